@@ -19,6 +19,7 @@
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/closing.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/seasons.h"
 
 namespace terva {
@@ -268,9 +269,40 @@ void MainWindowLogic::Activate() {
     TraceEvent("MDIForm", "/Activate()");
 }
 
+// ----------------------------------------------------------------- menus during a run
+
+bool MainWindowLogic::MenuCommandMayStart(std::string_view array, int index) {
+    constexpr int kExit = 17;
+    if (!RunHold::Busy() || array == "mnu_Window" || array == "mnu_Help" || (array == "mnu_file" && index == kExit))
+        return true;
+    std::string caption;
+    try {
+        for (char c : Menu(array).Caption(index))
+            if (c != '&') caption += c;
+    } catch (...) {
+        // A pop-up's item made at run time may have no caption to name.
+    }
+    while (!caption.empty() && caption.back() == '.') caption.pop_back();
+    FormTrace(std::string(array) + ":" + std::to_string(index) + " chosen during a run: nothing starts", TraceLog);
+    MyMsgBox((caption.empty() ? std::string("The command") : "\"" + caption + "\"") +
+                 " does nothing while another window's run is going on: choose it again when the run has ended.",
+             vbInformation);
+    return false;
+}
+
 // ----------------------------------------------------------------- closing
 
 bool MainWindowLogic::QueryUnload() {
+    // The closing's steps would unload the windows and close the databases
+    // under the run, and run the exit's transfer and backup inside it.
+    if (RunHold::Busy()) {
+        FormTrace("QueryUnload cancelled: a run is going on", TraceLog);
+        MyMsgBox(
+            "The program stays open while another window's run is going on: let the run end, or stop it, "
+            "then close the program.",
+            vbInformation);
+        return true;
+    }
     CMousePointer pointer;
     pointer.MousePointer(vbHourglass);
     TraceEvent("MDIForm", "QueryUnload()");

@@ -197,6 +197,12 @@ public:
     int ActiveWindowType() const;
     static int WindowType() { return kWindowOther; }
 
+    // --- Menus during a run
+    // False, after telling the user, for a menu command chosen while a
+    // window's run lets events through: the register's current season and
+    // site are the run's then. The Window and Help menus and Exit start.
+    bool MenuCommandMayStart(std::string_view array, int index);
+
     // --- Window menu
     void mnu_Window_Click(int index);
     void WindowsTile();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
@@ -13,6 +14,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/seasons.h"
 #include "windows/navigate.h"
 #include "windows/window_keys.h"
@@ -172,6 +174,19 @@ void SeasonsWindowLogic::SeasonClicked() {
     const long id = list_.ListIndex() < 0 ? -1 : list_.ItemData(list_.ListIndex());
     if (settingUp_) return;
     Guarded("FSeasons:Seasons_Click", [&] {
+        // The register's season is another window's run's meanwhile: the
+        // list goes back to the season the user chose last.
+        if (RunHold::Busy()) {
+            {
+                Guard guard(settingUp_);
+                SetValue(list_, Variant(StoredSeason()));
+            }
+            MyMsgBox(
+                "The season does not change while another window's run is going on: choose it again when the "
+                "run has ended.",
+                vbInformation);
+            return;
+        }
         if (!Seasons().FindRidAndSynchronise(id, kName)) {
             // The list stays on the season still current.
             SynchroniseCurrentRecord();
@@ -187,13 +202,21 @@ void SeasonsWindowLogic::SeasonClicked() {
 }
 
 void SeasonsWindowLogic::SeasonDoubleClicked() {
-    if (list_.ListIndex() < 0) return;
+    if (list_.ListIndex() < 0 || RunHold::Busy()) return;
     Guarded("FSeasons:Seasons_DblClick", [&] { Seasons().FindRID(list_.ItemData(list_.ListIndex())); });
 }
 
 void SeasonsWindowLogic::Command(int index) {
     Guarded("FSeasons:Command", [&] {
         Trace("Command:" + std::to_string(index), TraceSynchronise);
+        // Edit's commands delete, copy and check the seasons a run walks.
+        if (index == 13 && RunHold::Busy()) {
+            MyMsgBox(
+                "\"Edit Season\" does nothing while another window's run is going on: choose it again when the run "
+                "has ended.",
+                vbInformation);
+            return;
+        }
         if (!RefreshRegister()) return;
         const auto run = [](const std::function<void()>& f) {
             if (f) f();

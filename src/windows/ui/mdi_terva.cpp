@@ -580,6 +580,7 @@ QMenu* MDIForm_Terva::TitleMenu(std::string_view name) const {
 
 void MDIForm_Terva::OnCommand(const std::string& array, int index) {
     MainWindowLogic& logic = *logic_;
+    if (!logic.MenuCommandMayStart(array, index)) return;
     if (array == "mnu_file") {
         logic.mnu_file_Click(index);
     } else if (array == "mnu_RecentFile") {

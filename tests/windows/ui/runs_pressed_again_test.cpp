@@ -10,6 +10,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -60,6 +64,7 @@
 #include "schedule/schedule_window.h"
 #include "schedule/ui/frm_schedule.h"
 #include "schedule/ui/frm_schedule_output.h"
+#include "seasons/ui/frm_seasons.h"
 #include "support/many_sites.h"
 #include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
@@ -1190,6 +1195,198 @@ TEST_F(RunsPressedAgain, SystemOptionsCheckTakesNoPressUntilItEnds) {
     EXPECT_EQ(GetLocalSetting("GENERAL", "DataFolderOption", "0").ToText(), "1");
     ExpectNoErrorReports();
     main.close();
+}
+
+// How many sites the import window's Check said it went over, or -1
+// when it told no end.
+int SitesChecked(const std::vector<Box>& boxes) {
+    int checked = -1;
+    for (const Box& b : boxes) {
+        const auto at = b.text.find("Sites checked: ");
+        if (b.text.rfind("Import finished", 0) == 0 && at != std::string::npos)
+            checked = std::atoi(b.text.c_str() + at + 15);
+    }
+    return checked;
+}
+
+// The import window, a child window of the main one, with its Check over
+// every site.
+Frm_Import* ImportWindowOpen(MDIForm_Terva& main) {
+    if (!ChooseMenuItem(main, "mnu_Sites", 11)) return nullptr;
+    return OpenChild<Frm_Import>(main);
+}
+
+// The main window's menus reach the season register, whose current season
+// and site are the run's while a child window's run walks them: during the
+// import window's Check over every site, a menu command starts nothing and
+// says why; the Check goes over every site once, and the program stays on
+// the site it showed. Once the run is over, the same command works on that
+// site.
+TEST_F(RunsPressedAgain, TheMainMenusDuringAChildWindowsRunStartNothing) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    Frm_Import* w = ImportWindowOpen(main);
+    ASSERT_NE(w, nullptr);
+    const long site = Seasons().Sites().CurrentRID();
+    const std::string name = Seasons().Sites().RName();
+    const long seasons = Seasons().Count();
+    const auto filter = std::pair{Seasons().WhichSites(), Seasons().WhereID()};
+    const auto sitesThere = [&] {
+        std::vector<long> there;
+        for (long s = 1; s <= 12; ++s)
+            if (Seasons().Sites().FindRID(s, false)) there.push_back(s);
+        Seasons().Sites().FindRID(site, false);
+        return there;
+    };
+    // A dialog that opens is counted and closed.
+    int opened = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++opened;
+            modal->close();
+        }
+    });
+    const auto choose = [&](const char* array, int index) {
+        QAction* item = MenuItem(main, array, index);
+        ASSERT_NE(item, nullptr) << array << " " << index;
+        item->trigger();
+    };
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"Sites > Delete", [&] { choose("mnu_Sites", 4); }},     {"Seasons > Delete", [&] { choose("mnu_Season", 4); }},
+        {"Seasons > Edit", [&] { choose("mnu_Season", 3); }},    {"Sites > Edit", [&] { choose("mnu_Sites", 3); }},
+        {"Where > a farm", [&] { choose("mnu_WhereFarm", 1); }}, {"Probe > Update", [&] { choose("mnu_Probe", 3); }},
+    };
+    for (const auto& [what, press] : presses) {
+        SCOPED_TRACE(what);
+        messages_->boxes.clear();
+        opened = 0;
+        // Yes to every question the command asks.
+        messages_->agree = true;
+        look.start(20);
+        const bool during = PressDuringTheRun(w->Cmd_Import[2], press);
+        look.stop();
+        messages_->agree = false;
+        ASSERT_TRUE(during);
+        EXPECT_EQ(SitesChecked(messages_->boxes), 12) << "the Check did not go over every site once";
+        EXPECT_EQ(opened, 0) << "a window opened inside the run";
+        EXPECT_TRUE(std::any_of(messages_->boxes.begin(), messages_->boxes.end(), [](const Box& b) {
+            return b.text.find("does nothing while another window's run is going on") != std::string::npos;
+        })) << "the user was not told why nothing happened";
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+        EXPECT_EQ(sitesThere().size(), 12u);
+        EXPECT_EQ(Seasons().Count(), seasons);
+        EXPECT_EQ((std::pair{Seasons().WhichSites(), Seasons().WhereID()}), filter);
+    }
+    // After the run the command works on the site the program shows.
+    messages_->agree = true;
+    choose("mnu_Sites", 4);
+    messages_->agree = false;
+    const std::vector<long> there = sitesThere();
+    EXPECT_EQ(there.size(), 11u);
+    EXPECT_THAT(there, testing::Not(testing::Contains(site)));
+    ASSERT_FALSE(messages_->boxes.empty());
+    EXPECT_NE(messages_->boxes.back().text.find(name), std::string::npos) << messages_->boxes.back().text;
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The seasons window, beside a child window's run over every site: a click
+// on another season, its Edit and its activation start nothing and move the
+// register to no other season; the Check goes over every site once.
+TEST_F(RunsPressedAgain, TheSeasonsWindowDuringAChildWindowsRunStaysOnItsSeason) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    // A second season on a copy of the demonstration season's datafile.
+    const long demo = Seasons().RID();
+    std::filesystem::copy_file(Seasons().RDatabaseNameFull(), DataFullPath("2026DATA.MDB"),
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_GT(Seasons().AppendData({{Variant("SEASONNUMBER"), Variant("2026")},
+                                    {Variant("NAME"), Variant("Own season 2026-27")},
+                                    {Variant("DATABASENAME"), Variant("2026DATA.MDB")}},
+                                   3),
+              0);
+    ASSERT_TRUE(Seasons().FindRID(demo));
+    ASSERT_TRUE(Seasons().RefreshSites());
+    OpenWindows({window_names::kSeasons});
+    auto* seasons = OpenChild<frm_Seasons>(main);
+    ASSERT_NE(seasons, nullptr);
+    seasons->Logic().RefreshListBox();
+    ASSERT_EQ(seasons->lst_Seasons->count(), 2);
+    Frm_Import* w = ImportWindowOpen(main);
+    ASSERT_NE(w, nullptr);
+    const long site = Seasons().Sites().CurrentRID();
+    const int row = seasons->lst_Seasons->currentRow();
+    int opened = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++opened;
+            modal->close();
+        }
+    });
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"the other season clicked", [&] { seasons->lst_Seasons->setCurrentRow(1 - row); }},
+        {"Edit", [&] { seasons->cmd_doit[13]->click(); }},
+        {"the window activated",
+         [&] { main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(seasons->parentWidget())); }},
+    };
+    for (const auto& [what, press] : presses) {
+        SCOPED_TRACE(what);
+        messages_->boxes.clear();
+        opened = 0;
+        messages_->agree = true;
+        look.start(20);
+        const bool during = PressDuringTheRun(w->Cmd_Import[2], press);
+        look.stop();
+        messages_->agree = false;
+        ASSERT_TRUE(during);
+        EXPECT_EQ(SitesChecked(messages_->boxes), 12) << "the Check did not go over every site once";
+        EXPECT_EQ(opened, 0) << "a window opened inside the run";
+        EXPECT_EQ(Seasons().RID(), demo);
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+        EXPECT_EQ(seasons->lst_Seasons->currentRow(), row) << "the list shows a season the program is not on";
+        main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        QApplication::processEvents();
+    }
+    // After the run the click chooses the season.
+    seasons->lst_Seasons->setCurrentRow(1 - row);
+    EXPECT_NE(Seasons().RID(), demo);
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The program's close during a child window's run neither unloads the
+// windows from under the run nor runs the exit's transfer and backup inside
+// it: the program stays open and says so, the run ends whole, and a close
+// after it ends the program.
+TEST_F(RunsPressedAgain, TheProgramsCloseDuringARunLeavesItRunning) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kReadings, window_names::kSites});
+    Frm_Import* w = ImportWindowOpen(main);
+    ASSERT_NE(w, nullptr);
+    QPointer<Frm_Readings> readings = OpenChild<Frm_Readings>(main);
+    ASSERT_TRUE(readings);
+    const long site = Seasons().Sites().CurrentRID();
+    messages_->boxes.clear();
+    bool closing = false;
+    ASSERT_TRUE(PressDuringTheRun(w->Cmd_Import[2], [&] {
+        main.close();
+        closing = gb_Closing();
+    }));
+    EXPECT_FALSE(closing) << "the program was left closing inside the run";
+    EXPECT_EQ(SitesChecked(messages_->boxes), 12) << "the Check did not end whole";
+    std::string boxes;
+    for (const Box& b : messages_->boxes) boxes += "\n" + b.text;
+    EXPECT_THAT(boxes, testing::Not(testing::HasSubstr("still running"))) << "the closing tried to unload the windows";
+    EXPECT_THAT(boxes, testing::HasSubstr("The program stays open while another window's run is going on"));
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(readings) << "a window was unloaded from under the run";
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+    ExpectNoErrorReports();
+    main.close();
+    QApplication::processEvents();
+    EXPECT_FALSE(main.isVisible()) << "the close after the run did not end the program";
 }
 
 }  // namespace
