@@ -191,7 +191,7 @@ void ScheduleWindowLogic::DoCommand(int index) {
             case 2: view_.ShowWindow("frm_Graphs"); break;
             case 3:
                 ForgetPredictions();
-                RefreshAll();
+                ReadSitesAgain();
                 break;
             case 4:
             case 5: DoOutput(index == 4 ? kOutputPreview : kOutputPrinter); break;
@@ -203,6 +203,23 @@ void ScheduleWindowLogic::DoCommand(int index) {
         FormErrorReport("Command: " + std::to_string(index));
     }
     if (index != 0) ControlsEnable(false);
+}
+
+// Refresh shows the season as it is now: a site saved since the rows were
+// read is listed, also the first site of a season that had none, whose
+// grower the farm box did not hold and whose farm the window never followed.
+void ScheduleWindowLogic::ReadSitesAgain() {
+    if (Seasons().RID() > 0) {
+        fi_SettingUp = true;
+        LoadFarmNames();
+        SetValue2(view_.FarmCombo(), fi_WhereType == kWhereGroup ? -fl_WhereID : fl_WhereID);
+        fi_SettingUp = false;
+        fb_RefreshDataRequired = true;
+        fb_RefreshAllRequired = true;
+        ConfigureAll();
+        return;
+    }
+    RefreshAll();
 }
 
 void ScheduleWindowLogic::Resize() {

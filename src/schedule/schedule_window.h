@@ -172,6 +172,7 @@ public:
     void ConfigureForSeason();
     void ConfigureForFarm();
     bool ConfigureAll();
+    void ReadSitesAgain();
     void Cmb_Season_Click();
     void cmb_Farm_Click();
 

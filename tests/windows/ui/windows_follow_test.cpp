@@ -41,6 +41,7 @@
 #include "readings/ui/frm_post_gains.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/closing.h"
+#include "schedule/ui/frm_schedule.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "seasons/ui/frm_edit_season.h"
@@ -317,6 +318,50 @@ TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
     sites->grab().save(QString::fromStdString(test::ArtefactFolder() + "/follow-new-site.png"));
     // The new site chosen: its row names no grower a second time.
     EXPECT_EQ(RowsHolding(*sites, 0, grower), 1);
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// A season made from nothing while the schedule is open: after the first site
+// is saved in the site editor, Refresh lists it under its grower, chosen in
+// the farm box, and a second Refresh lists it once.
+TEST_F(FollowTest, TheScheduleOpenOnASeasonMadeFromNothingListsItsFirstSiteOnRefresh) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSchedule});
+    auto* schedule = OpenChild<frm_Schedule>(main);
+    ASSERT_NE(schedule, nullptr);
+    NewSeason(main, *messages_);
+    ASSERT_EQ(Seasons().Sites().Count(), 0);
+    EXPECT_EQ(schedule->Logic().RecordCount(), 0);
+    EXPECT_EQ(schedule->cmb_Farm->count(), 0);
+    {
+        Frm_EditSite editor(&main);
+        editor.resize(1100, 640);
+        editor.Opt_Create[0]->setChecked(true);
+        messages_->agree = true;
+        editor.show();
+        QApplication::processEvents();
+        ASSERT_EQ(editor.Logic().EditMode(), kSiteNew);
+        editor.Txt_EditSite[kSiteBoxName]->setText("North paddock");
+        emit editor.Txt_EditSite[kSiteBoxName]->textEdited("North paddock");
+        const int grower = editor.Cmb_Farms->findText("Hillside Berries", Qt::MatchStartsWith);
+        ASSERT_GE(grower, 0);
+        editor.Cmb_Farms->setCurrentIndex(grower);
+        emit editor.Cmb_Farms->activated(grower);
+        test::Press(editor, "Save");
+        messages_->agree = false;
+        ASSERT_EQ(editor.Logic().EditMode(), kSiteViewing);
+        test::Press(editor, "Close");
+    }
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE("Refresh " + std::to_string(press));
+        schedule->cmd_doit[3]->click();
+        QApplication::processEvents();
+        ASSERT_EQ(schedule->Logic().RecordCount(), 1);
+        EXPECT_EQ(schedule->Logic().Record(1).Name, "North paddock");
+        ASSERT_EQ(schedule->cmb_Farm->count(), 1);
+        EXPECT_EQ(schedule->cmb_Farm->currentText().toStdString(), "Hillside Berries [1]");
+    }
     ExpectNoErrorReports();
     main.close();
 }
