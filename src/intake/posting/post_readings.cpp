@@ -61,6 +61,7 @@ PostButtons PostButtonsFor(int mode, const PostButtons& previous) {
         case ModeSkipping: b.post = b.pause = b.skip = b.sortAlter = b.diviner = false; break;
         default: break;
     }
+    b.postChoice = mode == ModeStart;
     return b;
 }
 

@@ -38,6 +38,9 @@ struct PostButtons {
     // upload" only with generated names, the fixed name only without.
     bool newGroup = true;
     bool fixedName = false;
+    // The season, post folder and post file boxes: a run goes on with the
+    // ones it began with, also while it waits in a pause.
+    bool postChoice = true;
 };
 PostButtons PostButtonsFor(int mode, const PostButtons& previous);
 std::string ModeName(int mode);

@@ -1,5 +1,6 @@
 // The Post Readings window on the demonstration season: a post file posted
 // with its waits answered through the window's own buttons, and its look.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -206,6 +207,31 @@ TEST_F(PostReadingsWindowTest, EachWaitShowsTheNormalPointer) {
     ASSERT_GE(seen.size(), 2u);
     for (const Waiting& w : seen) EXPECT_EQ(w.pointer, vbDefault) << w.mode;
     EXPECT_EQ(program.Messages().pointer, vbDefault);
+}
+
+// The season, post folder and post file boxes name what a run posts: while
+// it waits for the user's press they stay greyed, as the run goes on with
+// the season and file it began with, and come back at its end.
+TEST_F(PostReadingsWindowTest, TheBoxesNamingWhatARunPostsWaitForItsEnd) {
+    const std::pair<const char*, QComboBox*> boxes[] = {{"season", window->cmb_PostYear},
+                                                        {"post folder", window->Cmb_CurrentPostFolder},
+                                                        {"post file", window->Cmb_PostFile}};
+    PostReadingsLogic& logic = window->Logic();
+    const auto steered = logic.waitWhile;
+    std::vector<std::string> offered;
+    logic.waitWhile = [&](const std::function<bool()>& waiting) {
+        for (const auto& [what, box] : boxes)
+            if (box->isEnabled()) offered.push_back(what);
+        steered(waiting);
+    };
+    window->chk_pause->setChecked(true);
+    window->Chk_CloseAfterPosting->setChecked(false);
+    answers = {1, 1};
+    test::Press(*window, "Post");
+    logic.waitWhile = steered;
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_THAT(offered, testing::IsEmpty()) << "a box was offered during the run";
+    for (const auto& [what, box] : boxes) EXPECT_TRUE(box->isEnabled()) << what << " after the run";
 }
 
 // The user clicks "Post" (which takes the focus) and confirms the first

@@ -665,6 +665,7 @@ void frm_PostReadingsFile::Bind() {
         Cmd_DoDiviner[1]->setEnabled(b.diviner);
         Chk_CreateGroup[1]->setEnabled(b.newGroup);
         txt_PostFile->setEnabled(b.fixedName);
+        for (QComboBox* box : {cmb_PostYear, Cmb_CurrentPostFolder, Cmb_PostFile}) box->setEnabled(b.postChoice);
     };
     // Past its two lines a text is whole in the tooltip.
     logic.status = [this](const std::string& t) {
