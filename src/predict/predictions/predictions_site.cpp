@@ -203,8 +203,9 @@ void PredictionsLogic::ShowForecastET() {
     PredictionsTrace(
         "SitesToControls:Call Forecast.Initialise():.LocationID=" + std::to_string(location) + ":to get ET on main tab",
         4, 14);
-    const std::string start = Variant(source_.FieldD("CRNTDATE")).ToText();
-    const std::string days = Variant(source_.DripDays()).ToText();
+    // With a point, as the forecast reads them under any language.
+    const std::string start = StrText(source_.FieldD("CRNTDATE"));
+    const std::string days = StrText(source_.DripDays());
     if (source_.ForecastInitialise(location, 1, start, days, "frm_Predictions.SitesToControls()")) {
         et.SetText(source_.ForecastTotal(location, 1, 1));
         et.SetToolTipText(source_.ForecastTotal(location, 1, 2));

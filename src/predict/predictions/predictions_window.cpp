@@ -9,6 +9,7 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "draw/surface.h"
 #include "formulas/evaluate.h"
 #include "predict/predictions/predictions_ids.h"
@@ -30,7 +31,8 @@ namespace {
 
 std::string BoxKey(std::string_view name, int index) { return std::string(name) + "#" + std::to_string(index); }
 
-std::string NumberText(double value) { return Variant(value).ToText(); }
+// As the user reads numbers, with the user's decimal mark.
+std::string ShownNumber(double value) { return Variant(value).ToText(); }
 
 }  // namespace
 
@@ -200,8 +202,10 @@ void PredictionsLogic::RefreshAll() {
                 const long location = source_.LocationID();
                 PredictionsTrace("FPredictions:RefreshAll:Call Forecast.Initialise():Seasons.Sites.LocationID=" +
                                  std::to_string(location) + ":to show forecast rain on tab:ScenarioType_Rain=0");
-                const std::string start = NumberText(source_.FieldD("CRNTDATE"));
-                if (source_.ForecastInitialise(location, 0, start, NumberText(source_.DripDays()),
+                // The forecast reads these numbers with a point, whatever
+                // the user's decimal mark.
+                const std::string start = StrText(source_.FieldD("CRNTDATE"));
+                if (source_.ForecastInitialise(location, 0, start, StrText(source_.DripDays()),
                                                "frm_Predictions.RefreshAll()")) {
                     rain.SetToolTipText(source_.ForecastTotal(location, 0, 2));
                     rain.SetText(VQ().FindTextVariable("ForecastRain_T"));
@@ -295,9 +299,9 @@ void PredictionsLogic::CalculateFormula(int which) {
             return;
         }
         if (which == 10) {
-            view_.Text("Lbl_Value").SetText(NumberText(value));
+            view_.Text("Lbl_Value").SetText(ShownNumber(value));
         } else {
-            MyMsgBox(formula + " = " + NumberText(value), vbOKOnly);
+            MyMsgBox(formula + " = " + ShownNumber(value), vbOKOnly);
         }
     });
 }
@@ -312,7 +316,7 @@ void PredictionsLogic::AddNextIrrigationDate() {
     const double proposed = BoxNumber("lbl_Current", 5) + period;
     const std::string question = Caption(ids::kNextDateQuestion, "Set the schedule date to the next irrigation date?") +
                                  "\n\n" + Caption(ids::kNextDateRule, "Last irrigation date ") + "(" + last.Format() +
-                                 ") +" + NumberText(period) + " days" + " = " +
+                                 ") +" + ShownNumber(period) + " days" + " = " +
                                  Format(Variant::Date(proposed), view_.Text("txt_dateFormat").Text());
     if (MyMsgBox(question, vbOKCancel) != vbOK) return;
     Box("Txt_PredictDate", 3).SetValue(Variant::Date(proposed));
@@ -465,7 +469,7 @@ void PredictionsLogic::Pic_Predict_Resize() {
 
 void PredictionsLogic::Slider_Drip_Scroll() {
     const int height = view_.SliderMin() + view_.SliderMax() - view_.SliderValue();
-    view_.SetToolTip("Slider_Drip", -1, NumberText(height * 0.001));
+    view_.SetToolTip("Slider_Drip", -1, ShownNumber(height * 0.001));
     PlotPedict();
 }
 

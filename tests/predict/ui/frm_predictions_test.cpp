@@ -30,6 +30,7 @@
 
 #include "base/paths/file_paths.h"
 #include "base/paths/program_folders.h"
+#include "base/vb/locale_profile.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_install.h"
 #include "draw/styles/plot_styles.h"
@@ -44,6 +45,7 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "support/demo_season_open.h"
+#include "support/month_names.h"
 #include "support/program_trace_file.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
@@ -171,6 +173,44 @@ TEST_F(FrmPredictionsTest, ANewUserOpensItFromTheMenuAndChangesALimit) {
     });
     ChildWindows().Open("Frm_Predictions");
     delete shown;
+}
+
+// Under a language that writes a decimal comma the window hands the forecast
+// the site's last reading and its drip days as it does under English: it
+// opens and refreshes without a date error, and shows the same forecast ET
+// and rain.
+TEST_F(FrmPredictionsTest, UnderADecimalCommaTheForecastStartsAtTheLastReading) {
+    FirstStart();
+    ASSERT_GT(Seasons().Sites().LocationID(), 0);
+    std::vector<std::string> shown;
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
+        LocaleProfile profile;
+        if (comma) {
+            profile = test::French();
+            profile.decimal = ',';
+            profile.thousands = ' ';
+        }
+        SetLocale(profile);
+        program.Messages().shown.clear();
+        {
+            Frm_Predictions w;
+            w.resize(1200, 800);
+            w.show();
+            QApplication::processEvents();
+            qobject_cast<QPushButton*>(w.Control("cmd_doit", 1))->click();
+            QApplication::processEvents();
+            std::string text = (TextOf(w, "Lbl_DWU", 6) + " | " + TextOf(w, "lbl_PredictedRain", 0) + " | " +
+                                w.Control("lbl_PredictedRain", 0)->toolTip())
+                                   .toStdString();
+            std::replace(text.begin(), text.end(), ',', '.');
+            shown.push_back(text);
+            w.reject();
+        }
+        for (const auto& box : program.Messages().shown) ADD_FAILURE() << box.text;
+    }
+    SetLocale(LocaleProfile{});
+    EXPECT_EQ(shown[1], shown[0]);
 }
 
 // The chart of a cyclic site and of a drip site of the demonstration season,
