@@ -2,6 +2,8 @@
 // and a vertical marker at its date on the time graph. On the interactive
 // screen they are drawn with the not-xor pen, so drawing them again
 // removes them.
+#include <algorithm>
+
 #include "base/kernel/trace.h"
 #include "base/text/bool_text.h"
 #include "base/vb/vb_format.h"
@@ -9,6 +11,7 @@
 #include "graphs/engine/vq_graph.h"
 #include "options/graph_options.h"
 #include "readings/vcr_data.h"
+#include "runtime/files/file_lists.h"
 
 namespace terva {
 
@@ -80,9 +83,16 @@ bool CVQGraph::ClearCurrentProfile() {
                 ShadeCurrentToPrevious();
             }
             PlotJustCurrentProfile(kCurrentProfileStyle);
-            if (GOptions().ErasePrevious() == 0) {
+            // The path keeps each reading's profile once, as the graph
+            // draws them, probe readings only: the not-xor pen over a
+            // profile already there would take it off again, or leave
+            // dotted traces of it where the two drawings differ.
+            const int column = f_Readings->CurrentColumn();
+            if (GOptions().ErasePrevious() == 0 && IsProbeColumnType(f_Readings->ColumnType()) &&
+                !ProfileShown(column)) {
                 TraceModule("..NOT ErasePrevious, so call PlotJustCurrentProfile(gi_sAutoDepth)", TraceLog, 12);
                 PlotJustCurrentProfile(kAutoDepthStyle);
+                f_ProfilesShown.push_back(column);
             }
             Graph(0).CurrentMarked = false;
         }
@@ -108,6 +118,10 @@ void CVQGraph::FlashCurrentProfile() {
     }
 }
 
+bool CVQGraph::ProfileShown(int column) const {
+    return std::find(f_ProfilesShown.begin(), f_ProfilesShown.end(), column) != f_ProfilesShown.end();
+}
+
 void CVQGraph::PlotJustCurrentProfile(std::int16_t style) {
     CVCRData& r = *f_Readings;
     CCanvas& c = *f_C;
@@ -123,6 +137,9 @@ void CVQGraph::PlotJustCurrentProfile(std::int16_t style) {
         if (style == kAutoDepthStyle && column + 1 >= 0 && column + 1 < static_cast<int>(f_ColumnColours.size()))
             c.SetForeColor(f_ColumnColours[static_cast<std::size_t>(column + 1)]);
         SetMarkerDrawMode();
+        // Inside the depth graph, as its plot draws the profiles: a profile
+        // deeper than the scale would run past its foot.
+        if (GraphUserMode) c.DoClipping2(3, "PlotJustCurrentProfile()");
         TraceModule("plot VSW points+value+top label=" + f_Label, TraceDetail1, 12);
         f_LineStarted = false;
         f_OptionsSet = false;
@@ -140,6 +157,7 @@ void CVQGraph::PlotJustCurrentProfile(std::int16_t style) {
             PlotGraphPoint(x, y);
         }
     });
+    if (GraphUserMode) c.DoClipping2(0, "PlotJustCurrentProfile()");
     f_OptionsSet = true;
     c.SetForeColor(pen);
     TraceModule("/PlotJustCurrentProfile()", TraceExit, 12);

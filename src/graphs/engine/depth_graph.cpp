@@ -113,6 +113,7 @@ bool CVQGraph::PlotProfile(std::int16_t style) {
         if (f_EndLabel && !GraphUserMode && f_LineStarted) c.LabelXYInGraph(f_Label, lastX, lastY, -3, 100, 0, false);
         c.SetAllowForSymbol(false);
         if (!GraphUserMode) c.DoClipping2(0, "PlotProfile()");
+        if (c.Destination() == 0) f_ProfilesShown.push_back(r.CurrentColumn());
         PlotLegend(f_Label);
     });
     if (!ran) {

@@ -126,6 +126,7 @@ bool CVQGraph::PlotGraphPrivate() {
         f_GainOnRZ1 = false;
         Graph(0).CurrentMarked = false;
         Graph(1).CurrentMarked = false;
+        if (Graph().GraphType == 0) f_ProfilesShown.clear();
         f_C->SetDefaults();
         InitialiseFields();
         f_LabelSuffix = GReports().Overlaid || associated ? " [" + r.SeasonSite() + "]" : std::string();

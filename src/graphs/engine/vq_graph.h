@@ -333,6 +333,10 @@ private:
     std::int16_t f_CalType = 0;
     // Indexed by column + 1 (column -1 is element 0).
     std::vector<draw::Rgb> f_ColumnColours;
+    // The columns whose profiles stand on the screen's depth graph since its
+    // last plot: drawn by the plot, or left on the path of the steps.
+    std::vector<int> f_ProfilesShown;
+    bool ProfileShown(int column) const;
     std::string f_DepthFormat;
     std::int16_t f_DepthFormatCode = 0;
     double ld_LastDate = 0;

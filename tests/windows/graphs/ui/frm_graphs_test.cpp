@@ -185,6 +185,75 @@ TEST_F(GraphsWindowUser, ShowsTheTimeGraphStepsHoversAndPrints) {
 
 // The desktop's print key prints the graph as its own "&Print" does; with
 // the button off it does nothing.
+// Pixels of the two pictures that differ.
+int PixelsApart(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
+    return n;
+}
+
+// However the steps go through the readings, the picture after them is the
+// one the window draws afresh at the reading reached: the profiles the steps
+// passed stay as the graph draws them, none taken off by the mixing pen
+// drawn over it again, none left as dotted traces, none run past the
+// graph's foot. With no profile drawn by the graph, each one passed stays
+// once, whatever number of times it is passed.
+TEST_F(GraphsWindowUser, AfterStepsThePictureIsTheOneDrawnAfresh) {
+    frm_Graphs w;
+    w.popUp = [] {};
+    w.resize(1000, 640);
+    w.show();
+    w.Activate();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(GOptions().ErasePrevious(), 0) << "a new user's graph keeps the profiles passed";
+    ASSERT_EQ(GOptions().PlotWhichColumns(), 0) << "a new user's depth graph draws every profile";
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"fast forward", [&] { w.Cmd_VCR[4]->click(); }},
+        {"forward to the last",
+         [&] {
+             while (w.Cmd_VCR[3]->isEnabled()) w.Cmd_VCR[3]->click();
+         }},
+        {"Ctrl+Right", [&] { test::SendKey(*w.pct_Graph, Qt::Key_Right, Qt::ControlModifier); }},
+    };
+    // From the first reading through the readings, then one back, off the
+    // last column (which need be no probe reading).
+    const auto through = [&](const std::function<void()>& go) {
+        w.Cmd_VCR[0]->click();
+        QCoreApplication::processEvents();
+        go();
+        QCoreApplication::processEvents();
+        w.Cmd_VCR[2]->click();
+        QCoreApplication::processEvents();
+        return w.pct_Graph->Image().copy();
+    };
+    for (const auto& [button, what] : {std::pair{8, "depth graph"}, std::pair{9, "both graphs"}}) {
+        w.Cmd_DoCmd[static_cast<std::size_t>(button)]->click();
+        QCoreApplication::processEvents();
+        for (const auto& [way, go] : ways) {
+            SCOPED_TRACE(std::string(what) + ", " + way);
+            const QImage stepped = through(go);
+            const int at = w.cmb_GoToDate->currentIndex();
+            w.MyRefresh(std::string("Resize"));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(w.cmb_GoToDate->currentIndex(), at);
+            EXPECT_EQ(PixelsApart(stepped, w.pct_Graph->Image()), 0);
+            if (testing::Test::HasFailure()) Save(w, "steps-left-traces.png");
+        }
+    }
+    GOptions().SetPlotWhichColumns(3);
+    w.MyRefresh(std::string("Resize"));
+    QCoreApplication::processEvents();
+    const QImage once = through(ways[0].second);
+    w.MyRefresh(std::string("Resize"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(PixelsApart(once, w.pct_Graph->Image()), 1000) << "the profiles passed are not shown";
+    through(ways[0].second);
+    EXPECT_EQ(PixelsApart(through(ways[0].second), once), 0) << "passed again, the profiles went";
+    w.close();
+}
+
 TEST_F(GraphsWindowUser, ThePrintKeyPressesTheWindowsPrintButton) {
     frm_Graphs w;
     w.resize(1000, 640);
