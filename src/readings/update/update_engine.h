@@ -226,8 +226,16 @@ private:
     void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const PeriodEnds* known);
     // Whether the period's start reading (and its end reading, when its
     // water use is worked out from both) has an RZ1; without, the walk
-    // writes missing in its columns. known: the period's ends as read.
-    bool PeriodHasRZ1(long startColumn, bool atEnd, const PeriodEnds* known);
+    // writes missing in its columns. known: the period's ends as read,
+    // which tell it in place.
+    bool PeriodHasRZ1(long startColumn, bool atEnd, const PeriodEnds* known) {
+        if (!known) return PeriodRZ1sFromCells(startColumn, atEnd);
+        return (known->startRead || StartsWithoutReading(startColumn)) && (!atEnd || known->endRead);
+    }
+    bool PeriodRZ1sFromCells(long startColumn, bool atEnd);
+    // A period that starts at a column other than a probe reading's (column 1
+    // with no reading before it).
+    bool StartsWithoutReading(long startColumn) const;
     // A probe-like column with an RZ1: one without counts yet is no reading,
     // and a period runs on over it to the next one.
     bool IsReadingColumn(long column, int type);

@@ -452,6 +452,9 @@ void CUpdateEngine::CalculateDWU() {
             const bool readAgain =
                 maybeLeftOut ? flood || !WalkWouldBeLeftOut(std::max(p, 1L)) : !gainsRead && !unstored && flood;
             if (readAgain) p = FindPreviousProbe(flood, numGains, periodGain, true);
+            // A fill until the period settles counts the cuts from the column
+            // after the reading the search found.
+            if (fillCuts_.to == col_) fillCuts_.from = p + 1;
             // Without an earlier probe reading the period starts at column 1
             // with its own date and RZ1, as the filling below takes it; a
             // start at day 0 with RZ1 0 would give a meaningless rate.
@@ -520,14 +523,9 @@ void CUpdateEngine::CalculateDWUUntilSettled() {
     // lower water use gives back, and a cut needs more than 1 over Full: the
     // rounds end.
     constexpr int kRounds = 8;
-    const CVCRData& store = *readings_;
-    long first = col_;
-    const auto reading = [&](long column) {
-        const int type = store.ColType(column);
-        return IsProbeLike(type) && IsReadingColumn(column, type);
-    };
-    while (first > 1 && !reading(first - 1)) --first;
-    fillCuts_.from = first;
+    // The period's first column comes from CalculateDWU's own search for
+    // the reading before; nothing is cut before it.
+    fillCuts_.from = col_ + 1;
     fillCuts_.to = col_;
     int round = 0;
     do {
@@ -1016,10 +1014,12 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU)
     InsertRZ1andPDWU(startColumn, dwu, givenDWU, nullptr);
 }
 
-bool CUpdateEngine::PeriodHasRZ1(long startColumn, bool atEnd, const PeriodEnds* known) {
+bool CUpdateEngine::StartsWithoutReading(long startColumn) const {
+    return !IsProbeLike(readings_->ColType(startColumn));
+}
+
+bool CUpdateEngine::PeriodRZ1sFromCells(long startColumn, bool atEnd) {
     CVCRData& store = *readings_;
-    // Both ends as the search read them, nothing to read again.
-    if (known) return (!IsProbeLike(store.ColType(startColumn)) || known->startRead) && (!atEnd || known->endRead);
     const PassRows* held = PassRows::Current(passRows_, store);
     const auto has = [&](long column) {
         double amount = 0;
