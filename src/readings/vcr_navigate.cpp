@@ -368,24 +368,23 @@ void CVCRData::NewLayout(bool moved) {
 bool CVCRData::ColumnsChangedSince(std::uint64_t stamp, std::vector<long>& columns) const {
     columns.clear();
     if (stamp < changesFrom_) return false;
-    // The first entry after the stamp: entries are in stamp order. Mostly
-    // asked for the last few changes, so the newest are looked at first.
-    std::size_t lo = 0, hi = changesHeld_;
-    for (int i = 0; i < 8 && hi > 0; ++i) {
-        if (changesBase_ + changes_[ChangeAt(hi - 1)].stamp <= stamp) {
-            lo = hi;
-            break;
-        }
-        --hi;
+    // Entries are in stamp order and mostly asked for the last few changes:
+    // those after the stamp are counted back from the newest, then put
+    // oldest first straight from the ring.
+    const std::size_t size = changes_.size();
+    std::size_t newer = 0;
+    for (std::size_t at = changesLast_; newer < changesHeld_; at = at == 0 ? size - 1 : at - 1) {
+        if (changesBase_ + changes_[at].stamp <= stamp) break;
+        ++newer;
     }
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (changesBase_ + changes_[ChangeAt(mid)].stamp > stamp)
-            hi = mid;
-        else
-            lo = mid + 1;
+    if (newer == 0) return true;
+    columns.resize(newer);
+    std::size_t at = changesLast_ + 1 >= newer ? changesLast_ + 1 - newer : changesLast_ + 1 + size - newer;
+    long* const out = columns.data();
+    for (std::size_t i = 0; i < newer; ++i) {
+        out[i] = changes_[at].column;
+        at = at + 1 < size ? at + 1 : 0;
     }
-    for (std::size_t i = lo; i < changesHeld_; ++i) columns.push_back(changes_[ChangeAt(i)].column);
     return true;
 }
 
