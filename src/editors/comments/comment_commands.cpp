@@ -13,6 +13,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 
 namespace terva {
 
@@ -41,7 +42,8 @@ void CommentsLogic::DoCommand(int index) {
                 if (SaveCommentIfDirty()) view_.HideWindow();
                 break;
             case 1: {
-                SaveComment();
+                // Refused during a run, which holds the register's site.
+                if (!SaveComment() && RunHold::Busy()) break;
                 // The other windows show what was stored; this one keeps an
                 // unsaved text, since they skip it.
                 if (program_.FindRidAndSynchronise(program_.SiteRID(), "COMMENTS")) {
@@ -51,7 +53,9 @@ void CommentsLogic::DoCommand(int index) {
                 }
                 break;
             }
-            case 2: LoadComment(); break;
+            case 2:
+                if (!RunGoesOn()) LoadComment();
+                break;
             case 3:
                 CommentsTrace("call AddToStandardComments():cmd=3", TraceDetail1);
                 AddToStandardComments();
@@ -249,6 +253,7 @@ void CommentsLogic::Cmb_GoToDate_Click() {
 }
 
 void CommentsLogic::cmd_DoDateCommand_Click(int index) {
+    if (RunGoesOn()) return;
     try {
         CommentsTrace("cmd_DoDateCommand_Click():index=" + std::to_string(index), TraceStart);
         if (!SaveCommentIfDirty()) {
@@ -287,6 +292,7 @@ void CommentsLogic::cmd_DoDateCommand_Click(int index) {
 }
 
 void CommentsLogic::NavigateToSite(int code) {
+    if (RunGoesOn()) return;
     try {
         CommentsTrace("NavigateToSite():navigate=" + std::to_string(code), TraceStart);
         settingUp = true;
@@ -306,6 +312,7 @@ void CommentsLogic::Cmb_Parent_Click() {
             CommentsTrace("Cmb_Parent_Click():settingup=True, so Exit Sub", TraceDetail1);
             return;
         }
+        if (RunGoesOn()) return;
         if (bar_.Click()) {
             GoToSite(bar_.Value());
             CommentsTrace("GoToSite():RID=" + std::to_string(program_.SiteRID()), TraceLog);

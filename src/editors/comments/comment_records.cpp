@@ -10,6 +10,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
+#include "runtime/system/run_hold.h"
 
 namespace terva {
 
@@ -31,12 +32,22 @@ std::string CommentsLogic::SiteFieldOfSource(int source) const {
     }
 }
 
+bool CommentsLogic::RunGoesOn() {
+    if (!RunHold::Busy()) return false;
+    CommentsTrace("a run goes on, so the window stays on its site", TraceLog);
+    settingUp = true;
+    bar_.SelectSite(LoadedRID_);
+    settingUp = false;
+    return true;
+}
+
 bool CommentsLogic::Synchronise(const std::string& caller) {
     try {
         if (fi_FormLoaded == 0) {
             settingUp = false;
             return true;
         }
+        if (RunGoesOn()) return true;
         CommentsTrace("Synchronise():caller=" + caller, TraceStart);
         fi_SynchroniseStatus = caller == "ACTIVATE" ? 0 : 1;
         const int saved = SaveCommentIfDifferentSeasonSite();
@@ -123,6 +134,7 @@ int CommentsLogic::SaveCommentIfDifferentSeasonSite() {
 }
 
 bool CommentsLogic::FindRecordAndLoadComment() {
+    if (RunGoesOn()) return false;
     try {
         const long id = Get_Value(view_.Dates());
         CommentsTrace("FindRecordAndLoadComment():id=" + std::to_string(id), TraceStart);
@@ -239,6 +251,13 @@ int CommentsLogic::WriteComment(const std::string& text) {
 }
 
 bool CommentsLogic::SaveComment() {
+    // The text stays in the window, to be saved after the run.
+    if (RunHold::Busy()) {
+        MyMsgBox("The comment for " + LoadedSiteName_ +
+                     " is not saved: another window's run is going on. Save it again when the run has ended.",
+                 vbInformation);
+        return false;
+    }
     std::string text;
     try {
         fi_Source = Get_Value(view_.Source());

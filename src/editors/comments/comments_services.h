@@ -87,6 +87,8 @@ public:
     virtual std::string ToolTipText(int index) = 0;
     // The chooser back on the current site after a move that did not happen.
     virtual void SelectCurrentSite() {}
+    // The chooser on the given site, which need not be the current one.
+    virtual void SelectSite(long /*siteID*/) {}
 };
 
 // The program's answers, over the season register and its readings store.

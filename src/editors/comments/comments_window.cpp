@@ -269,7 +269,14 @@ void CommentsLogic::ControlsEnable() {
 }
 
 void CommentsLogic::Cmb_Source_Click() {
-    if (!settingUp) LoadComment();
+    if (settingUp) return;
+    if (RunGoesOn()) {
+        settingUp = true;
+        SetValue(view_.Source(), Variant(fi_Source));
+        settingUp = false;
+        return;
+    }
+    LoadComment();
 }
 
 void CommentsLogic::Cmb_Comments_Click() {

@@ -136,6 +136,10 @@ private:
     // 1 written, 0 a write failed, -1 no reading chosen (said).
     int WriteComment(const std::string& text);
     std::string SiteFieldOfSource(int source) const;
+    // True while another window's run walks the sites: the register's
+    // current site is the run's, which this window neither reads nor writes
+    // meanwhile. The site chooser goes back to the site shown.
+    bool RunGoesOn();
 
     ICommentsView& view_;
     ICommentsSiteBar& bar_;

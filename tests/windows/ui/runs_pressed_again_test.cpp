@@ -39,6 +39,8 @@
 #include "base/paths/program_home.h"
 #include "comms/outbox/web_settings.h"
 #include "draw/ui/frm_preview_reports.h"
+#include "editors/comments/comments_window.h"
+#include "editors/comments/ui/frm_comments.h"
 #include "editors/site_editor/edit_site.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "intake/import/ui/frm_import.h"
@@ -1352,6 +1354,65 @@ TEST_F(RunsPressedAgain, TheSeasonsWindowDuringAChildWindowsRunStaysOnItsSeason)
     // After the run the click chooses the season.
     seasons->lst_Seasons->setCurrentRow(1 - row);
     EXPECT_NE(Seasons().RID(), demo);
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The comments window beside a child window's run over every site: its
+// Save writes to no site, the run's site least of all, and its site
+// buttons move nothing; the text waits in the window and, saved after the
+// run, goes to the site the window shows.
+TEST_F(RunsPressedAgain, TheCommentsWindowDuringAChildWindowsRunWritesToNoSite) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kComments});
+    auto* comments = OpenChild<frm_Comments>(main);
+    ASSERT_NE(comments, nullptr);
+    comments->Cmb_Source->setCurrentIndex(comments->Cmb_Source->findData(SourceTechs));
+    QApplication::processEvents();
+    Frm_Import* w = ImportWindowOpen(main);
+    ASSERT_NE(w, nullptr);
+    const long site = Seasons().Sites().CurrentRID();
+    const QString shown = comments->Cmb_Parent->currentText();
+    const std::string text = "Dripper line blocked, row 4";
+    const auto sitesSaying = [&] {
+        std::vector<long> sites;
+        for (long s = 1; s <= 12; ++s)
+            if (Seasons().Sites().FindRID(s, false) && Seasons().Sites().GetFieldS("COMMENT2") == text)
+                sites.push_back(s);
+        Seasons().Sites().FindRID(site, false);
+        return sites;
+    };
+    struct Press {
+        const char* what;
+        std::function<void()> press;
+        // What the user is told, or nothing.
+        std::string told;
+    };
+    const Press presses[] = {
+        {"Save",
+         [&] {
+             comments->txt_Edit->setPlainText(QString::fromStdString(text));
+             comments->Cmd_DoCommand[1]->click();
+         },
+         "is not saved: another window's run is going on"},
+        {"next site", [&] { comments->cmd_GoToSite[3]->click(); }, ""},
+    };
+    for (const auto& [what, press, told] : presses) {
+        SCOPED_TRACE(what);
+        messages_->boxes.clear();
+        ASSERT_TRUE(PressDuringTheRun(w->Cmd_Import[2], press));
+        EXPECT_EQ(SitesChecked(messages_->boxes), 12) << "the Check did not go over every site once";
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+        EXPECT_THAT(sitesSaying(), testing::IsEmpty()) << "a site took the comment during the run";
+        EXPECT_EQ(comments->txt_Edit->toPlainText().toStdString(), text) << "the text typed was lost";
+        EXPECT_EQ(comments->Cmb_Parent->currentText(), shown);
+        std::string boxes;
+        for (const Box& b : messages_->boxes) boxes += "\n" + b.text;
+        EXPECT_THAT(boxes, testing::HasSubstr(told));
+    }
+    comments->Cmd_DoCommand[1]->click();
+    QApplication::processEvents();
+    EXPECT_THAT(sitesSaying(), testing::ElementsAre(site));
     ExpectNoErrorReports();
     main.close();
 }

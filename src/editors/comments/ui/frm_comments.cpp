@@ -339,6 +339,7 @@ bool frm_Comments::Click() { return navigate_.Click(); }
 bool frm_Comments::ButtonEnabled(int index) { return navigate_.ButtonEnabled(index); }
 std::string frm_Comments::ToolTipText(int index) { return navigate_.ToolTipText(index); }
 void frm_Comments::SelectCurrentSite() { navigate_.SelectCurrentSite(); }
+void frm_Comments::SelectSite(long siteID) { navigate_.SelectSite(siteID); }
 
 // --- Opening -----------------------------------------------------------------------
 

@@ -76,6 +76,7 @@ private:
 
     // ICommentsSiteBar
     void SelectCurrentSite() override;
+    void SelectSite(long siteID) override;
     bool Load() override;
     int Changed() const override;
     bool Navigate(int code) override;
