@@ -208,9 +208,16 @@ void CCanvas::LabelXYDev(const std::string& text, std::int32_t x, std::int32_t y
                     const std::int32_t upper = std::min(fl_GraphLeftD[2], fl_GraphRightD[2]);
                     const std::int32_t lower = std::max(fl_GraphLeftD[2], fl_GraphRightD[2]);
                     if (H <= lower - upper) Y = std::clamp(Y, upper, lower - H);
-                    Y = ClearOfLabels(X, Y, W, H);
-                    if (f_GraphLabels.Size() < 4096) f_GraphLabels.Add({X, Y, X + W, Y + H});
-                    PatchOverRules(dc, X, Y, W, H);
+                    // A label drawn with a mixing pen is a mark that its
+                    // second drawing takes off: it stands where it falls
+                    // both times, moved by no label and moving none, on no
+                    // patch.
+                    const std::int16_t mode = dc.DrawMode();
+                    if (mode != 6 && mode != 7 && mode != 10) {
+                        Y = ClearOfLabels(X, Y, W, H);
+                        if (f_GraphLabels.Size() < 4096) f_GraphLabels.Add({X, Y, X + W, Y + H});
+                        PatchOverRules(dc, X, Y, W, H);
+                    }
                 }
                 if (border) {
                     const std::int32_t bx = CInt(h * 0.2);

@@ -254,6 +254,44 @@ TEST_F(GraphsWindowUser, AfterStepsThePictureIsTheOneDrawnAfresh) {
     w.close();
 }
 
+// The current profile's labels, when its style shows them, go with it as
+// it moves: each step takes the last profile's labels off with it, and the
+// picture is the one drawn afresh at the reading reached. They had been
+// moved clear of the labels drawn before, their own first drawing among
+// them, so the drawing that was to take them off wrote them again beside,
+// and each step left two behind.
+TEST_F(GraphsWindowUser, TheCurrentProfilesLabelsGoWithIt) {
+    const std::pair<const char*, std::int16_t PlotStyle::*> labels[] = {
+        {"data labels", &PlotStyle::DataLabels},
+        {"a start label", &PlotStyle::StartLabel},
+    };
+    for (const auto& [what, option] : labels) {
+        SCOPED_TRACE(what);
+        PlotStyle& current = PlotStyles().Style(23);
+        current.DataLabels = current.StartLabel = 0;
+        current.*option = -1;
+        frm_Graphs w;
+        w.popUp = [] {};
+        w.resize(1000, 640);
+        w.show();
+        w.Activate();
+        QCoreApplication::processEvents();
+        w.Cmd_DoCmd[8]->click();
+        w.Cmd_VCR[0]->click();
+        QCoreApplication::processEvents();
+        const QImage first = w.pct_Graph->Image().copy();
+        for (int i = 0; i < 5; ++i) w.Cmd_VCR[3]->click();
+        QCoreApplication::processEvents();
+        const QImage stepped = w.pct_Graph->Image().copy();
+        EXPECT_GT(PixelsApart(stepped, first), 0) << "the profile did not move";
+        w.MyRefresh(std::string("Resize"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(PixelsApart(stepped, w.pct_Graph->Image()), 0) << "labels left behind by the steps";
+        if (testing::Test::HasFailure()) Save(w, "labels-left-behind.png");
+        w.close();
+    }
+}
+
 TEST_F(GraphsWindowUser, ThePrintKeyPressesTheWindowsPrintButton) {
     frm_Graphs w;
     w.resize(1000, 640);
