@@ -9,6 +9,7 @@
 #include "base/paths/path_resolver.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "db/season_files.h"
@@ -175,12 +176,27 @@ bool EditSeasonLogic::DatafileOfAnotherSeason() {
     return true;
 }
 
+bool EditSeasonLogic::NumberOfAnotherSeason() {
+    // A number stored before this check keeps its season editable.
+    if (mode_ == kEditEdited && Trim(boxes_[kBoxSeasonNumber]) == Trim(Seasons().GetFieldS("SEASONNUMBER")))
+        return false;
+    std::string other;
+    const long self = mode_ == kEditNew ? 0 : static_cast<long>(NumberOrZero(Variant(boxes_[kBoxID])));
+    if (Seasons().SeasonUsingNumber(boxes_[kBoxSeasonNumber], self, other) == 0) return false;
+    MyMsgBox("Season: " + boxes_[kBoxSeasonNumber] + "\r\nThis is the number of season " + other +
+                 ". A season's folder and web pages are named by its number: give this season a number of its own.",
+             vbExclamation);
+    if (view_.focusNumber) view_.focusNumber();
+    return true;
+}
+
 bool EditSeasonLogic::SaveRecord() {
     return Guarded("FEditSeason:SaveSeason", false, [&] {
         if (mode_ == kEditViewing) return true;
         const bool adding = mode_ == kEditNew;
-        // Two seasons on one file would read and write each other's sites.
-        if (DatafileOfAnotherSeason()) return false;
+        // Two seasons on one file would read and write each other's sites;
+        // on one number, each other's exports, imports and web pages.
+        if (DatafileOfAnotherSeason() || NumberOfAnotherSeason()) return false;
         // A new season's datafile is settled before its record is stored: a
         // No to replacing a file keeps the editor on the unsaved season.
         const bool makeFile = adding && choices_.copy != 2;

@@ -44,7 +44,7 @@ public:
         std::function<void()> displayStatus;
         std::function<void(const std::string& text)> status;
         std::function<void(const std::string& text, long value, long maximum)> progress;
-        std::function<void()> focusName, focusStartDate, focusSource, focusDatafile;
+        std::function<void()> focusName, focusStartDate, focusSource, focusDatafile, focusNumber;
         std::function<void()> hide;
         // The "New season" choices as the controls show them, and back.
         std::function<void()> showChoices;
@@ -106,6 +106,8 @@ private:
     std::string FreeDatafileName(const std::string& year);
     // True, told, when the datafile box names another season's file.
     bool DatafileOfAnotherSeason();
+    // True, told, when the number box holds another season's number.
+    bool NumberOfAnotherSeason();
     // The file at the path may be made: nothing is there, or the user said
     // Yes twice to replacing it (replace then true).
     bool MayMakeDatafile(const std::string& path, bool& replace);

@@ -11,6 +11,7 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "db/build_sql.h"
 #include "db/data_hooks.h"
 #include "db/season_files.h"
@@ -165,6 +166,33 @@ long CSeasons::SeasonUsingDatafile(std::string_view fullPath, long exceptID, std
     if (!SeasonIDForMDBFileName(file, id, number, found, exceptID)) return 0;
     name = found;
     return id;
+}
+
+long CSeasons::SeasonUsingNumber(std::string_view number, long exceptID, std::string& name) {
+    const std::string wanted = LowerAscii(SeasonFolderName(Trim(number)));
+    if (wanted.empty()) return 0;
+    try {
+        long count = 0;
+        RecordsetPtr rs;
+        if (!OpenRecordset(AppFullPath(databaseName_), "SELECT ID, NAME, SEASONNUMBER FROM YEARS", db::dbOpenSnapshot,
+                           count, rs)) {
+            return 0;
+        }
+        for (long i = 0; i < count; ++i) {
+            rs->SetAbsolutePosition(i);
+            const long id = static_cast<long>(Num(rs->Value("ID")));
+            if (id == exceptID || LowerAscii(SeasonFolderName(Trim(TextOrEmpty(rs->Value("SEASONNUMBER"))))) != wanted)
+                continue;
+            name = TextOrEmpty(rs->Value("NAME"));
+            rs->Close();
+            return id;
+        }
+        rs->Close();
+        return 0;
+    } catch (...) {
+        ErrorReport("SeasonUsingNumber");
+        return 0;
+    }
 }
 
 bool CSeasons::SeasonIDForMDBFileName(std::string& databaseName, long& seasonID, std::string& seasonNumber,

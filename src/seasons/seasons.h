@@ -284,6 +284,11 @@ public:
     // The first season other than exceptID whose datafile is the file (full
     // paths compared without regard to case); 0 when none. name receives its name.
     long SeasonUsingDatafile(std::string_view fullPath, long exceptID, std::string& name);
+    // The first season other than exceptID whose number names the same
+    // season folder (letter case and blanks around it aside); 0 when none or
+    // the number is empty.
+    // name receives its name.
+    long SeasonUsingNumber(std::string_view number, long exceptID, std::string& name);
     bool Import();
     bool GenerateStructure();
 

@@ -313,5 +313,50 @@ TEST_F(EditSeasonTest, ANewSeasonNeverTakesAnotherSeasonsDatafile) {
     EXPECT_EQ(DCount(program.Home() + "2026DATA2.MDB", "*", "SITES"), 0);
 }
 
+// A season's number names its folder and its web pages: a number another
+// season has is refused, letter case and blanks around it aside, and the
+// editor stays on the record; a number stored before stays savable.
+TEST_F(EditSeasonTest, ANumberOfAnotherSeasonIsRefusedAndNothingIsStored) {
+    struct Case {
+        const char* how;
+        bool adding;
+        const char* number;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a new season of another's number", true, "2003", true},
+        {"the same with blanks and letter case aside", true, " 2004b ", true},
+        {"a new season of a number of its own", true, "2026", false},
+        {"an edit to another's number", false, "2004B", true},
+        {"an edit keeping a number two seasons had before", false, "2003", false},
+    };
+    SeasonFile("TWIN.MDB", {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Run(all, "DELETE FROM YEARS");
+        AddSeason(3, "Made before", "OLD.MDB");
+        AddSeason(4, "Other", "OTHER.MDB");
+        Run(all, "UPDATE YEARS SET SEASONNUMBER='2004B' WHERE ID=4");
+        AddSeason(5, "Twin", "TWIN.MDB");
+        Run(all, "UPDATE YEARS SET SEASONNUMBER='2003' WHERE ID=5");
+        ASSERT_TRUE(Open(5));
+        editor.reset();
+        EditSeasonLogic& e = Editor();
+        e.Activate();
+        if (c.adding) {
+            e.Command(6);
+            e.Choices().copy = 2;
+        }
+        e.BoxChanged(kBoxName, "Renamed");
+        e.BoxChanged(kBoxSeasonNumber, c.number);
+        program.Messages().shown.clear();
+        e.Command(8);
+        EXPECT_EQ(program.Shown("This is the number of season "), c.refused);
+        EXPECT_EQ(e.Mode(), c.refused ? (c.adding ? kEditNew : kEditEdited) : kEditViewing);
+        EXPECT_EQ(DCount(all, "*", "YEARS"), c.adding && !c.refused ? 4 : 3);
+        EXPECT_EQ(DCount(all, "*", "YEARS", "NAME='Renamed'"), c.refused ? 0 : 1);
+    }
+}
+
 }  // namespace
 }  // namespace terva

@@ -160,11 +160,15 @@ std::string MakeAppRelative(std::string& as_Path) {
     return as_Path;
 }
 
-std::string SeasonFolder() {
-    std::string season = CurrentSeason().GetFieldS("SeasonNumber");
+std::string SeasonFolderName(std::string_view seasonNumber) {
+    std::string season(seasonNumber);
     std::replace_if(
         season.begin(), season.end(), [](char c) { return c == ' ' || c == ':' || IsSep(c); }, '_');
-    return WithTrailingSlash(DataFolder()) + season;
+    return season;
+}
+
+std::string SeasonFolder() {
+    return WithTrailingSlash(DataFolder()) + SeasonFolderName(CurrentSeason().GetFieldS("SeasonNumber"));
 }
 
 std::string FolderByKind(int ai_Kind) {

@@ -51,6 +51,8 @@ std::string MakeAppRelative(std::string& as_Path);
 // The data folder and the current season's "SeasonNumber", with blanks,
 // separators and ":" made "_". Not created here.
 std::string SeasonFolder();
+// The last part of SeasonFolder() for a season number.
+std::string SeasonFolderName(std::string_view seasonNumber);
 
 // Folder kinds: 0 shared, 1 reports, 2 program folder (no trailing separator),
 // 3 season, 4 data; any other value is the program folder.

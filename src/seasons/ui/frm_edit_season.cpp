@@ -98,6 +98,7 @@ frm_EditSeason::frm_EditSeason(QWidget* parent) : QDialog(parent) {
     view.focusName = [this] { txt_Seasons[kBoxName]->setFocus(); };
     view.focusStartDate = [this] { Txt_StartDate->setFocus(); };
     view.focusDatafile = [this] { txt_Seasons[kBoxDatafile]->setFocus(); };
+    view.focusNumber = [this] { txt_Seasons[kBoxSeasonNumber]->setFocus(); };
     view.focusSource = [this] { Cmb_SourceDatabaseName->setFocus(); };
     view.hide = [this] { hide(); };
     view.showChoices = [this] { ShowChoices(); };

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 
 #include "base/paths/file_paths.h"
@@ -31,6 +32,7 @@
 #include "db/quillon.h"
 #include "runtime/settings/settings.h"
 #include "runtime/ui/qt_picture_box.h"
+#include "seasons/edit_season.h"
 #include "seasons/seasons.h"
 #include "seasons/ui/frm_edit_season.h"
 #include "seasons/ui/frm_seasons.h"
@@ -233,6 +235,48 @@ TEST_F(SeasonWindowsNewUser, ANewSeasonCopiesTheDemoSitesWithFullAndRefill) {
     EXPECT_GE(DCount(file, "*", table), 1);
     EXPECT_EQ(DCount(file, "*", table, "TYPE>=0"), 0);
     EXPECT_EQ(editor.lst_Seasons->count(), 2);
+}
+
+// "&New" pressed again after a new season was saved: the second season of
+// the year is refused while it has the first one's number, with a box naming
+// that season, and stays on the screen as "New" to be given a number of its
+// own. Both were stored as "2027 season" number 2027, sharing one season
+// folder and one set of web pages.
+TEST_F(SeasonWindowsNewUser, ASecondNewSeasonOfTheYearNeedsANumberOfItsOwn) {
+    program.SetNow(DateSerial(2027, 1, 2) + 0.4);
+    frm_EditSeason editor;
+    editor.show();
+    QApplication::processEvents();
+    const auto saveNew = [&] {
+        test::Press(editor, "New");
+        editor.Opt_Copy[1]->setChecked(true);
+        program.Messages().shown.clear();
+        test::Press(editor, "Save");
+        QApplication::processEvents();
+    };
+    saveNew();
+    ASSERT_EQ(editor.Logic().Mode(), kEditViewing);
+    const std::string first = DataFullPath(editor.txt_Seasons[kBoxDatafile]->text().toStdString());
+    ASSERT_EQ(editor.lst_Seasons->count(), 2);
+
+    saveNew();
+    EXPECT_TRUE(program.Shown("Season: 2027\r\nThis is the number of season 2027 season."));
+    EXPECT_EQ(editor.Logic().Mode(), kEditNew);
+    EXPECT_EQ(editor.Lbl_EditStatus->text(), "New");
+    EXPECT_EQ(editor.txt_Seasons[kBoxName]->text(), "2027 season") << "the boxes keep what was typed";
+    EXPECT_EQ(editor.lst_Seasons->count(), 2);
+    EXPECT_EQ(DCount(Seasons().DatabaseName(), "*", "YEARS", "SEASONNUMBER='2027'"), 1);
+    editor.grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_EditSeason_second_of_year.png"));
+
+    editor.txt_Seasons[kBoxSeasonNumber]->setText("2027B");
+    test::Press(editor, "Save");
+    QApplication::processEvents();
+    EXPECT_EQ(editor.Logic().Mode(), kEditViewing);
+    EXPECT_EQ(editor.lst_Seasons->count(), 3);
+    EXPECT_EQ(DCount(Seasons().DatabaseName(), "*", "YEARS", "SEASONNUMBER='2027B'"), 1);
+    const std::string second = DataFullPath(editor.txt_Seasons[kBoxDatafile]->text().toStdString());
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(std::filesystem::exists(first) && std::filesystem::exists(second));
 }
 
 // The editor keeps its size for each state, but never below what its

@@ -166,6 +166,8 @@ TEST_F(OwnSeason, SavingANewSeasonSaysOnceWhatBecameOfItsDatafile) {
             program.Messages().shown.clear();  // New's own hint to fill in the boxes
             file = DataFullPath(w.txt_Seasons[kBoxDatafile]->text().toStdString());
             w.txt_Seasons[kBoxName]->setText(QString("Own ") + c.name);
+            // Each case's season a number of its own.
+            w.txt_Seasons[kBoxSeasonNumber]->setText(QString::number(2030 + (&c - cases)));
             w.Opt_Copy[1]->setChecked(true);
             test::Press(w, "Save");
             test::Press(w, "Close");

@@ -609,7 +609,8 @@ void CopySeason(MDIForm_Terva& main, WalkMessages& messages) {
     QTimer::singleShot(0, [source] {
         auto* editor = qobject_cast<frm_EditSeason*>(QApplication::activeModalWidget());
         ASSERT_NE(editor, nullptr);
-        editor->txt_Seasons[0]->setText("2026");
+        // A number of its own beside a season Seasons > New made.
+        editor->txt_Seasons[0]->setText("2027");
         editor->txt_Seasons[1]->setText("Own season 2026-27");
         editor->Opt_Copy[0]->setChecked(true);
         editor->Opt_Empty[0]->setChecked(true);
