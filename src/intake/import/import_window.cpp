@@ -162,14 +162,45 @@ void ImportWindowLogic::Activate() {
     try {
         season_.SetBigLoopProgress(&f_Progress);
         if (c_.Cmb_IPTFile) LoadComboWithFiles(*c_.Cmb_IPTFile, "", "IPT", true, kSharedFolderKind);
-        if (c_.TV_Sites) season_.LoadNavigation(*c_.TV_Sites, 0);
-        LoadDataFileCombo();
-        fi_SettingUp = true;
-        LoadRecord();
-        view_.Lbl_SeasonFolder = season_.SeasonFolder();
-        fi_SettingUp = false;
+        ShowCurrentSite(true);
     } catch (...) {
         FormErrorReport("Activate");
+    }
+    if (refresh) refresh();
+}
+
+void ImportWindowLogic::ShowCurrentSite(bool loadTree) {
+    if (loadTree && c_.TV_Sites) season_.LoadNavigation(*c_.TV_Sites, 0);
+    LoadDataFileCombo();
+    fi_SettingUp = true;
+    LoadRecord();
+    view_.Lbl_SeasonFolder = season_.SeasonFolder();
+    fi_SettingUp = false;
+    shownSites_ = season_.SiteRows();
+    shownSite_ = season_.CurrentSite();
+}
+
+void ImportWindowLogic::Synchronise() {
+    // A run keeps the site it imports to; the activation after it shows
+    // where the other windows went.
+    if (fi_Mode != 0 || running_) return;
+    try {
+        const IImportWindowSeason::SitesShown sites = season_.SiteRows();
+        const long site = season_.CurrentSite();
+        if (sites == shownSites_ && site == shownSite_) return;
+        // The same rows: the site is chosen in the tree as it stands.
+        bool loadTree = true;
+        if (c_.TV_Sites && sites == shownSites_) {
+            const int node = c_.TV_Sites->FindNode("S" + std::to_string(site));
+            if (node > 0) {
+                c_.TV_Sites->SelectNode(node);
+                c_.TV_Sites->EnsureVisible(node);
+                loadTree = false;
+            }
+        }
+        ShowCurrentSite(loadTree);
+    } catch (...) {
+        FormErrorReport("Synchronise");
     }
     if (refresh) refresh();
 }
@@ -959,7 +990,10 @@ void ImportWindowLogic::TV_Sites_NodeClick() {
         if (node <= 0) return;
         const std::string key = c_.TV_Sites->NodeKey(node);
         if (key.size() < 2) return;
-        if (season_.FindSite(static_cast<long>(Val(key.substr(1))))) LoadRecord();
+        if (season_.FindSiteAndSynchronise(static_cast<long>(Val(key.substr(1))))) {
+            LoadRecord();
+            shownSite_ = season_.CurrentSite();
+        }
     } catch (...) {
         FormErrorReport("TV_Sites_NodeClick()");
     }

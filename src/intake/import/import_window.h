@@ -56,6 +56,19 @@ public:
     // problem), the current one selected.
     virtual bool LoadNavigation(ITreeControl& tree, int filter) = 0;
     virtual bool FindSite(long rid) = 0;
+    // The site chosen in the tree, current for the other windows too.
+    virtual bool FindSiteAndSynchronise(long rid) { return FindSite(rid); }
+    // What the tree is filled from: the season and its site rows as held.
+    struct SitesShown {
+        long season = 0;
+        std::uint64_t rows = 0;
+        friend bool operator==(const SitesShown&, const SitesShown&) = default;
+    };
+    virtual SitesShown SiteRows() { return {}; }
+    virtual long CurrentSite() { return 0; }
+    // Calls follow when another window made a season or site current; an
+    // empty function stops the calls.
+    virtual void Follow(std::function<void()> follow) { (void)follow; }
     // The current site's readings.
     virtual bool RefreshReadings() = 0;
     virtual bool GetLastProbeDate(double& date) = 0;
@@ -207,6 +220,9 @@ public:
     // --- Load, activation, closing -------------------------------------------
     void Load();
     void Activate();
+    // Another window made a season or site current: the tree and the
+    // site's settings show it, as at an activation.
+    void Synchronise();
     // False keeps the window open.
     bool QueryUnload();
 
@@ -280,10 +296,16 @@ private:
     void DeleteItem();
     void MoveItem(int direction);
     int DateStyle() const;
+    // The tree of the current season's sites, the site's settings and the
+    // season folder shown again.
+    void ShowCurrentSite(bool loadTree);
 
     // A run's loop is on the stack (fi_Mode goes to 0 on a cancel before
     // the loop has ended).
     bool running_ = false;
+    // The site rows the tree was filled from and the site it showed.
+    IImportWindowSeason::SitesShown shownSites_;
+    long shownSite_ = -1;
     ImportWindowControls c_;
     IImportWindowSeason& season_;
     ImportWindowValues values_;

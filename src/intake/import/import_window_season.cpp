@@ -8,10 +8,14 @@
 #include "runtime/controls/controls.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
+#include "seasons/sites/site_windows.h"
 #include "seasons/sites/sites.h"
 
 namespace terva {
 namespace {
+
+// The import window's name among the windows that follow the current site.
+constexpr std::string_view kWindow = "IMPORT";
 
 class ProgramSeason : public IImportWindowSeason {
 public:
@@ -30,6 +34,19 @@ public:
         return terva::LoadNavigation(Sites(), tree, 2, true, filter);
     }
     bool FindSite(long rid) override { return Sites().FindRID(rid, true); }
+    bool FindSiteAndSynchronise(long rid) override { return Sites().FindRidAndSynchronise(rid, kWindow); }
+    SitesShown SiteRows() override { return {Seasons().RID(), Sites().CurrentRecordStamp().rows}; }
+    long CurrentSite() override { return Sites().CurrentRID(); }
+    void Follow(std::function<void()> follow) override {
+        if (!follow) {
+            Seasons().Windows().Unregister(kWindow);
+            return;
+        }
+        Seasons().Windows().Register(kWindow, [follow = std::move(follow)](const std::string&) {
+            follow();
+            return true;
+        });
+    }
     bool RefreshReadings() override { return Sites().Readings().RefreshReadings(1); }
     bool GetLastProbeDate(double& date) override {
         CVCRData* store = Store();

@@ -14,10 +14,12 @@ public:
     using Synchronise = std::function<bool(const std::string& caller)>;
 
     // The caller names, in the order the windows are asked.
-    static constexpr std::array<std::string_view, 7> kOrder = {"SEASONS",  "SITES",   "READINGS", "GRAPHS",
-                                                               "COMMENTS", "SUMMARY", "SCHEDULE"};
+    // The import window, last, shows its tree of the season's sites and
+    // the site's import settings.
+    static constexpr std::array<std::string_view, 8> kOrder = {"SEASONS",  "SITES",   "READINGS", "GRAPHS",
+                                                               "COMMENTS", "SUMMARY", "SCHEDULE", "IMPORT"};
 
-    // False for a name that is none of the seven (exact, case-sensitive).
+    // False for a name that is none of kOrder (exact, case-sensitive).
     bool Register(std::string_view name, Synchronise synchronise);
     void Unregister(std::string_view name);
     // The window at a place of kOrder; empty when not loaded.

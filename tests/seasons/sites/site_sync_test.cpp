@@ -45,7 +45,8 @@ protected:
 TEST_F(SyncTest, AFoundSiteIsRememberedAndTheOtherWindowsFollowInOrder) {
     EXPECT_TRUE(Seasons().Sites().FindRidAndSynchronise(4, "READINGS"));
     EXPECT_EQ(DLookUp(all, "CURRENTSITE", "YEARS", "ID=1").Number(), 4);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"SEASONS", "SITES", "GRAPHS", "COMMENTS", "SUMMARY", "SCHEDULE"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"SEASONS", "SITES", "GRAPHS", "COMMENTS", "SUMMARY", "SCHEDULE", "IMPORT"}));
     EXPECT_EQ(asked.front(), "SEASONS<READINGS");
     EXPECT_EQ(menus, 1);
     for (int p : pointers) EXPECT_EQ(p, vbHourglass);
@@ -58,7 +59,7 @@ TEST_F(SyncTest, CallerNamesAreExactAndSynchronisingCanBeOff) {
         std::string navigation;
         std::size_t asked;
     };
-    const Case cases[] = {{"readings", "1", 7}, {"SITES", "1", 6}, {"LetWhereID", "1", 7}, {"READINGS", "0", 0}};
+    const Case cases[] = {{"readings", "1", 8}, {"SITES", "1", 7}, {"LetWhereID", "1", 8}, {"READINGS", "0", 0}};
     for (const auto& c : cases) {
         SaveLocalSetting("GENERAL", "NavigationSynchronise", Variant(c.navigation));
         asked.clear();
@@ -79,7 +80,7 @@ TEST_F(SyncTest, AMissingSiteWritesNothingButTheMenusFollow) {
 TEST_F(SyncTest, AClosedWindowIsNotAskedAndAFailingOneEndsThePass) {
     Seasons().Windows().Unregister("GRAPHS");
     EXPECT_TRUE(Seasons().Sites().SynchroniseAllForms("SEASONS"));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"SITES", "READINGS", "COMMENTS", "SUMMARY", "SCHEDULE"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"SITES", "READINGS", "COMMENTS", "SUMMARY", "SCHEDULE", "IMPORT"}));
     EXPECT_FALSE(Seasons().Windows().Register("Graphs", [](const std::string&) { return true; }));
 
     Seasons().Windows().Register("COMMENTS", [](const std::string&) -> bool { throw std::runtime_error("gone"); });

@@ -96,9 +96,14 @@ Frm_Import::Frm_Import(IImportWindowSeason& season, QWidget* parent) : QWidget(p
     logic_->Load();
     ShowState();
     Instance() = this;
+    // The tree follows a season or site made current elsewhere while the
+    // window is open, not only once it is active again.
+    season_ = &season;
+    season.Follow([this] { Follow(); });
 }
 
 Frm_Import::~Frm_Import() {
+    if (season_) season_->Follow(nullptr);
     if (Instance() == this) Instance() = nullptr;
     // The children go after the logic: what they signal meanwhile is not heard.
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
@@ -742,6 +747,12 @@ void Frm_Import::Activate() {
     ++depth_;
     logic_->Activate();
     --depth_;
+    ShowState();
+}
+
+void Frm_Import::Follow() {
+    TakeValues();
+    logic_->Synchronise();
     ShowState();
 }
 

@@ -36,6 +36,8 @@ public:
     ImportWindowLogic& Logic() { return *logic_; }
     // The window's activation: the site's settings shown again.
     void Activate();
+    // A season or site made current in another window, shown.
+    void Follow();
     void ShowState() override;
 
     QTreeWidget* TV_Sites = nullptr;
@@ -133,6 +135,7 @@ private:
     void CloseWindow();
 
     std::unique_ptr<ImportWindowLogic> logic_;
+    IImportWindowSeason* season_ = nullptr;
     std::vector<std::unique_ptr<IListControl>> lists_;
     std::unique_ptr<ITreeControl> tree_;
     std::vector<std::unique_ptr<IOptionGroup>> options_;
