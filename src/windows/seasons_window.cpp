@@ -89,8 +89,13 @@ void SeasonsWindowLogic::Load() {
         TraceEvent("FSEASONS", "Load()");
         loaded_ = true;
         navigate_->Configure(kName);
-        const long id = StoredSeason();
+        const long current = Seasons().RID();
         if (RefreshRegister()) {
+            // A season made current while the window was closed (Seasons >
+            // New, a posting window's box) stays current: the one stored at
+            // its last showing was taken back, unseen by the other windows.
+            if (current > 0 && Seasons().FindRID(current)) WriteCurrentSeason();
+            const long id = StoredSeason();
             if (!Seasons().FindRID(id)) Trace("FindRID fail:" + std::to_string(id));
         }
         ReLoadListBoxAndSetToPostSeason();

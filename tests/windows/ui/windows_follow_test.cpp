@@ -35,6 +35,7 @@
 #include "editors/site_editor/edit_site.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "graphs/ui/frm_summary.h"
+#include "intake/import/ui/frm_import.h"
 #include "intake/posting/ui/frm_post_readings_file.h"
 #include "options/option_keys.h"
 #include "readings/gains/post_gains_window.h"
@@ -47,6 +48,7 @@
 #include "seasons/ui/frm_edit_season.h"
 #include "seasons/ui/frm_seasons.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
 #include "support/ui/press.h"
 #include "windows/child_windows.h"
@@ -896,6 +898,283 @@ TEST_F(FollowTest, ANewSiteInASeasonMadeCurrentCopiesNothingOfTheSeasonBefore) {
         QApplication::processEvents();
         const auto [name, status] = shown(c.item, c.agree);
         EXPECT_EQ(name, c.copied) << status;
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The sites of the import window's tree, and the one chosen in it.
+std::vector<std::string> TreeSites(const QTreeWidget& tree) {
+    std::vector<std::string> sites;
+    for (int g = 0; g < tree.topLevelItemCount(); ++g)
+        for (int i = 0; i < tree.topLevelItem(g)->childCount(); ++i)
+            sites.push_back(tree.topLevelItem(g)->child(i)->text(0).toStdString());
+    return sites;
+}
+
+std::string TreeChosen(const QTreeWidget& tree) {
+    const auto chosen = tree.selectedItems();
+    return chosen.size() == 1 ? chosen.first()->text(0).toStdString() : std::string("<none chosen>");
+}
+
+// The import window left open behind another window: a site chosen in the
+// readings window, a new empty season and the demonstration season clicked
+// again are in its tree and its boxes at once, with the season's folder,
+// while it is not the active window. It kept the season before until made
+// active. A site clicked in its tree is the site of every window; the
+// other windows stayed on the site before.
+TEST_F(FollowTest, TheImportWindowFollowsASeasonOrSiteMadeCurrentElsewhere) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kReadings});
+    auto* import = ShowChild<Frm_Import>(main, "Frm_Import");
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* seasons = OpenChild<frm_Seasons>(main);
+    ASSERT_TRUE(import && readings && seasons);
+    const long demo = Seasons().RID();
+    const auto choose = [&](const QString& name) {
+        seasons->Logic().RefreshListBox();
+        QListWidget& list = *seasons->lst_Seasons;
+        for (int i = 0; i < list.count(); ++i)
+            if (list.item(i)->text().contains(name)) list.setCurrentRow(i);
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> makeCurrent;
+    };
+    const Case cases[] = {
+        {"another site chosen in the readings window",
+         [&] {
+             QComboBox& box = *readings->Cmb_ParentOD;
+             const int pick = box.count() - 1;
+             box.setCurrentIndex(pick);
+             emit box.activated(pick);
+             QApplication::processEvents();
+         }},
+        {"Seasons > New, an empty season", [&] { NewSeason(main, *messages_); }},
+        {"the demonstration season clicked", [&] { choose(QStringLiteral("Demo")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        main.MdiArea()->setActiveSubWindow(FrameOf(readings));
+        QApplication::processEvents();
+        const std::string before = TreeChosen(*import->TV_Sites);
+        c.makeCurrent();
+        ASSERT_NE(main.MdiArea()->activeSubWindow(), FrameOf(import)) << "the import window was made active";
+        CSites& sites = Seasons().Sites();
+        const long site = sites.CurrentRID();
+        if (site > 0) {
+            const std::string name = sites.GetFieldS("NAME") + " [" + std::to_string(site) + "]";
+            EXPECT_EQ(TreeChosen(*import->TV_Sites), name) << "it showed " << before;
+            EXPECT_EQ(import->Cmb_ImportDatafile->currentText().toStdString(), sites.ImportDataFile());
+        } else {
+            EXPECT_TRUE(TreeSites(*import->TV_Sites).empty()) << "a site of the season before: " << before;
+        }
+        EXPECT_EQ(import->Lbl_SeasonFolder->text().toStdString(), SeasonFolder());
+    }
+    ASSERT_EQ(Seasons().RID(), demo);
+    import->grab().save(QString::fromStdString(test::ArtefactFolder() + "/import-follows.png"));
+
+    // A site clicked in the import window's tree, as a user clicks it.
+    main.MdiArea()->setActiveSubWindow(FrameOf(import));
+    QApplication::processEvents();
+    QTreeWidgetItem* other = nullptr;
+    for (int g = 0; g < import->TV_Sites->topLevelItemCount() && !other; ++g) {
+        QTreeWidgetItem* grower = import->TV_Sites->topLevelItem(g);
+        for (int i = 0; i < grower->childCount() && !other; ++i)
+            if (!grower->child(i)->isSelected()) other = grower->child(i);
+    }
+    ASSERT_NE(other, nullptr);
+    const std::string clicked = other->text(0).toStdString();
+    import->TV_Sites->scrollToItem(other);
+    test::ClickAt(import->TV_Sites->viewport(), import->TV_Sites->visualItemRect(other).center());
+    QApplication::processEvents();
+    ASSERT_EQ(Seasons().Sites().GetFieldS("NAME") + " [" + std::to_string(Seasons().Sites().CurrentRID()) + "]",
+              clicked);
+    EXPECT_EQ(readings->windowTitle().toStdString(), Seasons().Sites().RNameAndFarm());
+    EXPECT_NE(Text(readings->Cmb_ParentOD).find(clicked), std::string::npos) << Text(readings->Cmb_ParentOD);
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// What a window shows of the season and the site: its caption, labels,
+// boxes, chosen tree items and chosen list lines, one text each.
+std::vector<std::string> ShownTexts(QWidget& w) {
+    std::vector<std::string> texts{"title: " + w.windowTitle().toStdString()};
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        if (l->isVisibleTo(&w) && !l->text().isEmpty())
+            texts.push_back(l->objectName().toStdString() + ": " + l->text().toStdString());
+    for (const QComboBox* c : w.findChildren<QComboBox*>())
+        if (!c->currentText().isEmpty())
+            texts.push_back(c->objectName().toStdString() + ": " + c->currentText().toStdString());
+    for (const QLineEdit* e : w.findChildren<QLineEdit*>())
+        if (!e->text().isEmpty() && !qobject_cast<QComboBox*>(e->parentWidget()))
+            texts.push_back(e->objectName().toStdString() + ": " + e->text().toStdString());
+    for (const QTreeWidget* t : w.findChildren<QTreeWidget*>())
+        for (const QTreeWidgetItem* i : t->selectedItems())
+            texts.push_back(t->objectName().toStdString() + " chosen: " + i->text(0).toStdString());
+    for (const QListWidget* l : w.findChildren<QListWidget*>())
+        for (const QListWidgetItem* i : l->selectedItems())
+            texts.push_back(l->objectName().toStdString() + " chosen: " + i->text().toStdString());
+    return texts;
+}
+
+// A dialog of a main menu item, what it shows read once it shows, then
+// closed by Escape.
+std::vector<std::string> ShownByMenuItem(MDIForm_Terva& main, const char* menu, int item) {
+    std::vector<std::string> texts;
+    bool read = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w == nullptr || !w->isVisible() || read) return;
+        read = true;
+        texts = ShownTexts(*w);
+        QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        QTimer::singleShot(50, w, [w] { w->close(); });
+    });
+    look.start(30);
+    EXPECT_TRUE(ChooseMenuItem(main, menu, item));
+    QApplication::processEvents();
+    if (!read) texts = {"<no window>"};
+    return texts;
+}
+
+// The seasons window closed while a season is made current by the menus,
+// then opened again: it shows that season chosen and leaves it current. It
+// made the season of its last showing current again, unseen by the sites
+// window, which went on naming the new one over the register's old one.
+TEST_F(FollowTest, TheSeasonsWindowOpenedAgainKeepsASeasonMadeCurrentWhileItWasClosed) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSites});
+    struct Case {
+        const char* how;
+        void (*make)(MDIForm_Terva&, WalkMessages&);
+    };
+    const Case cases[] = {{"Seasons > New, a copy of the season shown", CopySeason},
+                          {"Seasons > New, an empty season", NewSeason}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_NE(OpenChild<frm_Seasons>(main), nullptr);
+        FrameOf(OpenChild<frm_Seasons>(main))->close();
+        QApplication::processEvents();
+        ASSERT_EQ(OpenChild<frm_Seasons>(main), nullptr);
+        c.make(main, *messages_);
+        const long made = Seasons().RID();
+        const std::string name = Seasons().RName();
+        auto* seasons = ShowChild<frm_Seasons>(main, window_names::kSeasons);
+        ASSERT_NE(seasons, nullptr);
+        EXPECT_EQ(Seasons().RID(), made) << "the seasons window made " << Seasons().RName() << " current";
+        const auto chosen = seasons->lst_Seasons->selectedItems();
+        ASSERT_EQ(chosen.size(), 1);
+        EXPECT_TRUE(chosen.first()->text().contains(QString::fromStdString(name)))
+            << chosen.first()->text().toStdString();
+        auto* sites = OpenChild<frm_Sites2>(main);
+        ASSERT_NE(sites, nullptr);
+        EXPECT_EQ(sites->windowTitle().toStdString().rfind(Seasons().RName(), 0), 0u)
+            << sites->windowTitle().toStdString();
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The windows of the main menus that name the season or a site of it, each
+// opened and closed by Escape, then opened again after Seasons > New made a
+// copy of the season current and its site was renamed: nothing it shows
+// names the season before or the site's old name, and its season label and
+// site tree name the new ones.
+TEST_F(FollowTest, EachMenuWindowOpenedAgainShowsTheSeasonAndSiteMadeCurrentMeanwhile) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
+    struct Item {
+        const char* name;
+        const char* menu;
+        int item;
+    };
+    const Item items[] = {
+        {"Probe > Update", "mnu_Probe", 3},
+        {"File > Print Graph Reports", "mnu_file", 12},
+        {"File > Print and Export > MDB tables", "mnu_Export", 7},
+        {"File > Import > Keydata", "mnu_fileImport", 1},
+        {"Probe > Groups", "mnu_Probe", 12},
+        {"Probe > GPS Location", "mnu_Probe", 15},
+        {"Readings > Scheduling", "mnu_Readings", 6},
+        {"Readings > Delete Columns", "mnu_Readings", 3},
+        {"Readings > Insert Column", "mnu_Readings", 4},
+        {"Readings > Average Readings", "mnu_Readings", 5},
+        {"Farms > Edit", "mnu_Farms", 1},
+        {"Probe > Crops", "mnu_Probe", 10},
+    };
+    const std::string season = Seasons().RName();
+    const std::string site = Seasons().Sites().GetFieldS("NAME");
+    for (const Item& i : items) {
+        SCOPED_TRACE(i.name);
+        EXPECT_FALSE(ShownByMenuItem(main, i.menu, i.item).empty());
+    }
+    CopySeason(main, *messages_);
+    const std::string copy = Seasons().RName();
+    ASSERT_NE(copy, season);
+    ASSERT_TRUE(Seasons().Sites().SaveField("NAME", Variant(std::string("Creek Flats"))));
+    Seasons().Sites().SynchroniseAllForms("TEST");
+    QApplication::processEvents();
+    const std::string shownSite = "Creek Flats [" + std::to_string(Seasons().Sites().CurrentRID()) + "]";
+    for (const Item& i : items) {
+        SCOPED_TRACE(i.name);
+        const std::vector<std::string> texts = ShownByMenuItem(main, i.menu, i.item);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_NE(texts.front(), "<no window>");
+        for (const std::string& t : texts) {
+            EXPECT_EQ(t.find(season), std::string::npos) << t;
+            EXPECT_EQ(t.find(site), std::string::npos) << t;
+            if (t.rfind("lbl_CurrentSeason: ", 0) == 0) {
+                EXPECT_EQ(t, "lbl_CurrentSeason: " + copy);
+            }
+            if (t.rfind("TV_Sites chosen: ", 0) == 0) {
+                EXPECT_EQ(t, "TV_Sites chosen: " + shownSite);
+            }
+        }
+    }
+    EXPECT_EQ(Seasons().RName(), copy);
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The child windows closed, a copy of the season made current by Seasons >
+// New and another of its sites made current, then each opened again from
+// its menu item: nothing it shows names the season or the site before.
+TEST_F(FollowTest, EachChildWindowOpenedAgainShowsTheSeasonAndSiteMadeCurrentMeanwhile) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    const char* const names[] = {
+        window_names::kSites,   window_names::kReadings, window_names::kGraphs, window_names::kComments,
+        window_names::kSummary, window_names::kSchedule, "Frm_Import",          window_names::kSeasons};
+    const std::string season = Seasons().RName();
+    const std::string site = Seasons().Sites().GetFieldS("NAME");
+    const auto closeAll = [&] {
+        for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) sub->close();
+        QApplication::processEvents();
+    };
+    OpenWindows(std::initializer_list<const char*>{names[0], names[1], names[2], names[3], names[4], names[5], names[6],
+                                                   names[7]});
+    closeAll();
+    CopySeason(main, *messages_);
+    const std::string copy = Seasons().RName();
+    ASSERT_NE(copy, season);
+    // Another site of the copy current, as the sites window's rows make it.
+    const long other = Seasons().Sites().CurrentRID() == 5 ? 6 : 5;
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(other, "TEST"));
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        ChildWindows().Open(name);
+        QApplication::processEvents();
+        QMdiSubWindow* sub = main.MdiArea()->activeSubWindow();
+        ASSERT_TRUE(sub && sub->widget() && sub->widget()->objectName() == name);
+        for (const std::string& t : ShownTexts(*sub->widget())) {
+            EXPECT_EQ(t.find(season), std::string::npos) << t;
+            EXPECT_EQ(t.find(site), std::string::npos) << t;
+        }
+        EXPECT_EQ(Seasons().RName(), copy);
+        closeAll();
     }
     ExpectNoErrorReports();
     main.close();
