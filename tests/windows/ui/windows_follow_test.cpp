@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -918,8 +919,8 @@ std::string TreeChosen(const QTreeWidget& tree) {
 }
 
 // The import window left open behind another window: a site chosen in the
-// readings window, a new empty season and the demonstration season clicked
-// again are in its tree and its boxes at once, with the season's folder,
+// readings window, the site deleted, a new empty season and the
+// demonstration season clicked again are in its tree and its boxes at once, with the season's folder,
 // while it is not the active window. It kept the season before until made
 // active. A site clicked in its tree is the site of every window; the
 // other windows stayed on the site before.
@@ -938,6 +939,7 @@ TEST_F(FollowTest, TheImportWindowFollowsASeasonOrSiteMadeCurrentElsewhere) {
             if (list.item(i)->text().contains(name)) list.setCurrentRow(i);
         QApplication::processEvents();
     };
+    std::string deleted;
     struct Case {
         const char* how;
         std::function<void()> makeCurrent;
@@ -950,6 +952,17 @@ TEST_F(FollowTest, TheImportWindowFollowsASeasonOrSiteMadeCurrentElsewhere) {
              box.setCurrentIndex(pick);
              emit box.activated(pick);
              QApplication::processEvents();
+         }},
+        {"the site deleted by Sites > Delete",
+         [&] {
+             deleted =
+                 Seasons().Sites().GetFieldS("NAME") + " [" + std::to_string(Seasons().Sites().CurrentRID()) + "]";
+             messages_->agree = true;
+             ASSERT_TRUE(ChooseMenuItem(main, "mnu_Sites", 4));
+             messages_->agree = false;
+             ASSERT_NE(
+                 Seasons().Sites().GetFieldS("NAME") + " [" + std::to_string(Seasons().Sites().CurrentRID()) + "]",
+                 deleted);
          }},
         {"Seasons > New, an empty season", [&] { NewSeason(main, *messages_); }},
         {"the demonstration season clicked", [&] { choose(QStringLiteral("Demo")); }},
@@ -971,6 +984,8 @@ TEST_F(FollowTest, TheImportWindowFollowsASeasonOrSiteMadeCurrentElsewhere) {
             EXPECT_TRUE(TreeSites(*import->TV_Sites).empty()) << "a site of the season before: " << before;
         }
         EXPECT_EQ(import->Lbl_SeasonFolder->text().toStdString(), SeasonFolder());
+        const std::vector<std::string> listed = TreeSites(*import->TV_Sites);
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), deleted), listed.end()) << "the site deleted is listed";
     }
     ASSERT_EQ(Seasons().RID(), demo);
     import->grab().save(QString::fromStdString(test::ArtefactFolder() + "/import-follows.png"));
