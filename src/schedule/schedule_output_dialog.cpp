@@ -112,6 +112,9 @@ void ScheduleOutputLogic::Activate() {
             farms.SetSelected(i, true);
         }
         GroupsLoadNames();
+        // The owner names the printer layout just before each showing; the
+        // load came before it, with none.
+        view_.ShowReportName(reportName);
         if (destination_ < 1 || destination_ > 3) {
             Raise(vberr::InvalidCall, "No button for the destination " + std::to_string(destination_));
         }

@@ -33,6 +33,7 @@
 #include "runtime/units/units.h"
 #include "schedule/outbox.h"
 #include "schedule/ui/frm_schedule.h"
+#include "schedule/ui/frm_schedule_options.h"
 #include "schedule/ui/frm_schedule_output.h"
 #include "seasons/seasons.h"
 #include "support/program_trace_file.h"
@@ -314,6 +315,27 @@ TEST_F(ScheduleOutputNewUser, CancelAndTheCloseBoxRunNothing) {
         EXPECT_EQ(window.OutputDialog().Logic().Destination(), -1) << how;
         EXPECT_FALSE(window.Logic().fb_Previewing);
         EXPECT_TRUE(outbox.files.empty());
+    }
+    window.close();
+}
+
+// "Report:" names the printer layout of the schedule options, the one the
+// pages are laid out by, at the first showing and after it is changed there.
+TEST_F(ScheduleOutputNewUser, TheReportLabelNamesThePrinterLayoutOfTheOptions) {
+    frm_Schedule window;
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    for (const char* layout : {"SchedulingPrinter", "Scheduling"}) {
+        window.Options().Logic().ChooseLayoutName(1, layout);
+        std::string shown = "(no dialog)";
+        QTimer::singleShot(0, [&window, &shown] {
+            Frm_ScheduleOutput& d = window.OutputDialog();
+            shown = d.Lbl_Report->text().toStdString();
+            d.Cmd_Cancel->click();
+        });
+        window.MenuItem(kMenuFile, 1)->trigger();
+        EXPECT_EQ(shown, layout);
     }
     window.close();
 }
