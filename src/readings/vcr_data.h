@@ -575,8 +575,6 @@ private:
     void JournalColumn(std::uint64_t stamp, long column);
     // The first entry of an empty ring, or of one whose base is too old.
     void StartJournal(std::uint64_t stamp, long column);
-    // Where the journal's entry i lies (0 the oldest held).
-    std::size_t ChangeAt(std::size_t i) const;
     // A new layout stamp; the journal starts again from it. moved false: no
     // column took another place.
     void NewLayout(bool moved = true);

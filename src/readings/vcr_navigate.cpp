@@ -350,12 +350,6 @@ __attribute__((noinline)) void CVCRData::StartJournal(std::uint64_t stamp, long 
     changes_[0] = {1, static_cast<std::int32_t>(column)};
 }
 
-std::size_t CVCRData::ChangeAt(std::size_t i) const {
-    // Entry i of those held, 0 the oldest.
-    const std::size_t back = changesHeld_ - 1 - i;
-    return changesLast_ >= back ? changesLast_ - back : changesLast_ + changes_.size() - back;
-}
-
 void CVCRData::NewLayout(bool moved) {
     // Shared by every store: two stores never hold the same one.
     static std::atomic<std::uint64_t> arrangements{0};
