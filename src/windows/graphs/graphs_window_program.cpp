@@ -3,6 +3,7 @@
 #include "windows/graphs/graphs_window_program.h"
 
 #include <cmath>
+#include <optional>
 
 #include "base/vb/vb_format.h"
 #include "draw/canvas/canvas.h"
@@ -267,23 +268,17 @@ public:
     GraphArea GraphEdges(int kind, int width, int height) override {
         // Where the graph was drawn: the engine widens the options' margins
         // where its labels need the room.
-        CVQGraph* g = Graph();
-        if (g && g->Graph(kind).Axes && g->C().Destination() == 0) {
-            const std::int16_t noted = g->CurrentGraph();
-            g->SetCurrentGraph(static_cast<std::int16_t>(kind));
-            CCanvas& c = g->C();
-            const GraphArea e{c.GraphLeftD(1), c.GraphLeftD(2), c.GraphRightD(1), c.GraphRightD(2)};
-            g->SetCurrentGraph(noted);
-            return e;
-        }
+        if (const auto drawn = DrawnEdges(kind)) return *drawn;
         const ScaleRect picture{0, 0, static_cast<double>(width), static_cast<double>(height)};
         const CGraphOptions& o = GOptions();
         return {static_cast<int>(o.GraphXMinDev(picture, kind)), static_cast<int>(o.GraphYMaxDev(picture, kind)),
                 static_cast<int>(o.GraphXMaxDev(picture, kind)), static_cast<int>(o.GraphYMinDev(picture, kind))};
     }
     int TimeLabelsBottom(int width, int height) override {
+        // No graph drawn (a season without sites), no labels under it: the
+        // boxes may stand just under its edge, clear of its value box.
+        if (!DrawnEdges(1)) return GraphEdges(1, width, height).bottom + 1;
         CVQGraph* g = Graph();
-        if (!g || !g->Graph(1).Axes) return -1;
         CAxes& axes = *g->Graph(1).Axes;
         // The axis title stands under the labels; the time graph's own
         // value range maps it onto the picture.
@@ -300,6 +295,20 @@ public:
 
 private:
     CVCRData* Store() { return StoreOfSiteReadings(Seasons().Sites().Readings()); }
+    // The edges of the graph of that kind as the engine drew it on the
+    // screen; none when it has drawn nothing there yet (a season without
+    // sites keeps an engine for no site).
+    std::optional<GraphArea> DrawnEdges(int kind) {
+        CVQGraph* g = Graph();
+        if (!g || !g->Graph(kind).Axes || g->C().Destination() != 0) return std::nullopt;
+        const std::int16_t noted = g->CurrentGraph();
+        g->SetCurrentGraph(static_cast<std::int16_t>(kind));
+        CCanvas& c = g->C();
+        const GraphArea e{c.GraphLeftD(1), c.GraphLeftD(2), c.GraphRightD(1), c.GraphRightD(2)};
+        g->SetCurrentGraph(noted);
+        if (e.right <= e.left || e.bottom <= e.top) return std::nullopt;
+        return e;
+    }
     CVQGraph* Graph() {
         CVCRData* s = Store();
         return s ? GraphOf(*s) : nullptr;

@@ -255,6 +255,65 @@ int RowsHolding(const frm_Sites2& sites, int column, const QString& text) {
 
 // How many runs of consecutive rows the grower's sites make in the grid
 // (its band): one when the grower's sites stand together under its name.
+// The scale boxes and spins the graph window shows, with their places on
+// its picture.
+std::vector<std::pair<std::string, QRect>> ScaleBoxesShown(frm_Graphs& graphs) {
+    std::vector<std::pair<std::string, QRect>> shown;
+    for (std::size_t i = 0; i < graphs.txt_scale.size(); ++i) {
+        if (QWidget* box = graphs.txt_scale[i]; box && box->isVisible())
+            shown.emplace_back("box " + std::to_string(i), box->geometry());
+        if (QWidget* spin = graphs.Pic_Spin[i]; spin && spin->isVisible())
+            shown.emplace_back("spin " + std::to_string(i), spin->geometry());
+    }
+    return shown;
+}
+
+// In a season without sites the graph window's scale boxes stand as they
+// do with a site, at the corners and edges of the graphs shown, each clear
+// of the others, in each graph mode; opened after Seasons > "New" they had
+// all lain over one another at the picture's top left, some past its edge.
+TEST_F(FollowTest, WithoutSitesTheGraphsScaleBoxesStandApartAtTheGraphsEdges) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    NewSeason(main, *messages_);
+    auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
+    ASSERT_NE(graphs, nullptr);
+    ASSERT_EQ(Seasons().Sites().CurrentRID(), 0);
+    const auto expectApart = [&](std::size_t count) {
+        const auto shown = ScaleBoxesShown(*graphs);
+        EXPECT_EQ(shown.size(), count);
+        const QRect picture = graphs->pct_Graph->rect();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(picture.contains(shown[i].second)) << shown[i].first << " is past the picture's edge";
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i].second.intersects(shown[j].second))
+                    << shown[i].first << " lies over " << shown[j].first;
+        }
+        // Each graph's value boxes at its top and foot, its other axis's
+        // boxes at its left and right.
+        const auto at = [&](int box) { return graphs->txt_scale[static_cast<std::size_t>(box)]->geometry(); };
+        for (int first : {1, 7}) {
+            if (!graphs->txt_scale[static_cast<std::size_t>(first)]->isVisible()) continue;
+            EXPECT_LT(at(first).bottom(), at(first + 1).top());
+            EXPECT_LT(at(first + 2).right(), at(first + 3).left());
+            EXPECT_GT(at(first + 3).left(), picture.width() / 2);
+        }
+    };
+    {
+        SCOPED_TRACE("as opened");
+        expectApart(graphs->txt_scale[7]->isVisible() && graphs->txt_scale[1]->isVisible() ? 16u : 8u);
+    }
+    for (int mode : {7, 8, 9}) {
+        SCOPED_TRACE(graphs->Cmd_DoCmd[static_cast<std::size_t>(mode)]->text().toStdString());
+        graphs->Cmd_DoCmd[static_cast<std::size_t>(mode)]->click();
+        QApplication::processEvents();
+        expectApart(mode == 9 ? 16u : 8u);
+    }
+    if (testing::Test::HasFailure())
+        graphs->grab().save(QString::fromStdString(test::ArtefactFolder() + "/scale-boxes-without-sites.png"));
+    main.close();
+}
+
 int GrowerRuns(frm_Sites2& sites, long farm) {
     int runs = 0;
     bool in = false;
