@@ -45,16 +45,14 @@ PassTable& ThePassTable() {
     return *table;
 }
 
-// A column's entry in the pass's table, from its type and date cells.
-void KnowColumn(ReadingsPassColumn& known, Variant::Kind typeKind, double type, Variant::Kind dateKind, double date) {
+// A column's entry in the pass's table, from its type cell.
+void KnowColumn(ReadingsPassColumn& known, Variant::Kind typeKind, double type) {
     known.type = 0;
     if (typeKind == Variant::Kind::Number && type >= -32768 && type <= 32767 &&
         type == static_cast<double>(static_cast<int>(type)))
         known.type = static_cast<std::int32_t>(type);
     else if (typeKind != Variant::Kind::Empty)
         known.type = ReadingsPassColumn::kTypeInCell;
-    known.dateKind = dateKind;
-    known.date = dateKind == Variant::Kind::Number || dateKind == Variant::Kind::Date ? date : 0;
 }
 
 }  // namespace
@@ -226,7 +224,7 @@ void CVCRData::Put(int dataRow, long physical, const Variant& value) {
         number = value.Number();
     }
     kind = value.kind();
-    if (dataRow == passTypeDataRow_ || dataRow == passDateDataRow_) {
+    if (dataRow == passTypeDataRow_) {
         if (passColumns_)
             SetPassColumn(physical);
         else
@@ -341,21 +339,19 @@ void CVCRData::BeginPassColumns() {
     passTracingDetail_ = Program().TraceSink().Admits(TraceReadings, TraceDetail2);
     passTypeDataRow_ = typeDataRow;
     passDateDataRow_ = dateDataRow;
+    passDateCells_ = dateDataRow >= 0 ? static_cast<std::ptrdiff_t>(At(dateDataRow, 0)) : -1;
     const auto plain = [&](int row) {
         return static_cast<std::size_t>(row) < rows_.size() && dataRowOf(row) >= 0 && ModeFree(row);
     };
     passRowsPlain_ = plain(typeRow_) && plain(dateRow_);
     if (!kept) {
         keptColumns_.resize(count);
-        // SetPassColumn for every column, along the two rows.
-        const bool types = passTypeDataRow_ >= 0, dates = passDateDataRow_ >= 0;
+        // SetPassColumn for every column, along the type row.
+        const bool types = passTypeDataRow_ >= 0;
         const std::size_t typeAt = types ? At(passTypeDataRow_, -3) : 0;
-        const std::size_t dateAt = dates ? At(passDateDataRow_, -3) : 0;
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < count; ++i)
             KnowColumn(keptColumns_[i], types ? kinds_[typeAt + i] : Variant::Kind::Empty,
-                       types ? numbers_[typeAt + i] : 0.0, dates ? kinds_[dateAt + i] : Variant::Kind::Empty,
-                       dates ? numbers_[dateAt + i] : 0.0);
-        }
+                       types ? numbers_[typeAt + i] : 0.0);
     }
     passColumns_ = keptColumns_.data();
     passColumnsKept_ = true;
@@ -408,11 +404,8 @@ void CVCRData::EndPassColumns() {
 
 void CVCRData::SetPassColumn(long physical) {
     const std::size_t typeCell = passTypeDataRow_ >= 0 ? At(passTypeDataRow_, physical) : 0;
-    const std::size_t dateCell = passDateDataRow_ >= 0 ? At(passDateDataRow_, physical) : 0;
     KnowColumn(passColumns_[physical + 3], passTypeDataRow_ >= 0 ? kinds_[typeCell] : Variant::Kind::Empty,
-               passTypeDataRow_ >= 0 ? numbers_[typeCell] : 0.0,
-               passDateDataRow_ >= 0 ? kinds_[dateCell] : Variant::Kind::Empty,
-               passDateDataRow_ >= 0 ? numbers_[dateCell] : 0.0);
+               passTypeDataRow_ >= 0 ? numbers_[typeCell] : 0.0);
 }
 
 void CVCRData::ClearContents() {

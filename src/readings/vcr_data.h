@@ -52,13 +52,12 @@ public:
 };
 
 // A column of the update pass's table (CVCRData::BeginPassColumns).
+// Its dates are read from the date row in place: a copy beside the types
+// would be one more table to fill and fetch for every column.
 struct ReadingsPassColumn {
     static constexpr std::int32_t kTypeInCell = -0x10000;
-    double date = 0;
     // TypeOf's answer; kTypeInCell when only the cell's conversion tells.
     std::int32_t type = 0;
-    // The date cell's kind: a text date is read from the cell.
-    Variant::Kind dateKind = Variant::Kind::Empty;
 };
 
 class CVCRData : public IReadingsStore {
@@ -971,9 +970,17 @@ private:
     // The column's dirty mark set and its populated mark cleared.
     void MarkColumnDirty(long physical);
     void SetPassColumn(long physical);
+    // The date row's cell of a column during a pass: its kind, and its
+    // number in date; Empty without a date row.
+    Variant::Kind PassDateCell(long physical, double& date) const {
+        if (passDateCells_ < 0) return Variant::Kind::Empty;
+        const auto cell = static_cast<std::size_t>(passDateCells_ + physical);
+        date = numbers_[cell];
+        return kinds_[cell];
+    }
     PassColumn* passColumns_ = nullptr;
     // The column table of the store's last pass, and whether it still
-    // holds what the type and date rows hold.
+    // holds what the type row holds.
     std::vector<PassColumn> keptColumns_;
     bool passColumnsKept_ = false;
     // By row during the pass: the data row of a row whose numbers go in
@@ -982,6 +989,9 @@ private:
     const std::int16_t* passWriteRows_ = nullptr;
     int passTypeDataRow_ = -1;
     int passDateDataRow_ = -1;
+    // Where the date row's column 0 lies in the grid during a pass; -1
+    // without a date row.
+    std::ptrdiff_t passDateCells_ = -1;
     // The readings' detail-2 lines during the pass, read at its start.
     bool passTracingDetail_ = false;
     // The type and date rows read as stored (GetValueRC's plain path).
@@ -1187,8 +1197,10 @@ inline double CVCRData::ColumnDate(long column) const {
     if (passColumns_) {
         const long p = Physical(column);
         if (p == kNoColumn) return 0.0;
-        const PassColumn& known = passColumns_[p + 3];
-        if (known.dateKind != Variant::Kind::Text) return known.date;
+        double date = 0;
+        const Variant::Kind kind = PassDateCell(p, date);
+        if (kind != Variant::Kind::Text)
+            return kind == Variant::Kind::Number || kind == Variant::Kind::Date ? date : 0.0;
     }
     const std::ptrdiff_t cell = CellAt(dateRow_, column);
     if (cell == kNoCell) return 0.0;

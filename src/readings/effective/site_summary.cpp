@@ -221,28 +221,31 @@ bool TotalGains(CUpdateEngine& engine) {
                 lastIrrigation = found->lastIrrigation;
                 if (n >= 1) engine.SetCol(n);
             }
+            // Nothing in the walk moves the grid: the four rows' cells are
+            // found once.
+            const CVCRData::RowNumbers::Held diCells(di), eiCells(ei), drCells(dr), erCells(er);
             for (long c = same ? n + 1 : 1; c <= n; ++c) {
                 engine.SetCol(c);
                 // The column's place once for its four rows.
                 const CVCRData::Place at = store.PlaceOf(c);
                 double g = 0;
-                bool present = di.GainAt(at, g);
+                bool present = diCells.GainAt(at, g);
                 t.lastDeliveredIrrigation = g;
                 if (present) {
                     ++t.irrigations;
                     t.deliveredIrrigation += std::fabs(g);
                     lastIrrigation = c;
                 }
-                present = ei.GainAt(at, g);
+                present = eiCells.GainAt(at, g);
                 t.lastEffectiveIrrigation = g;
                 if (present) t.effectiveIrrigation += g;
-                present = dr.GainAt(at, g);
+                present = drCells.GainAt(at, g);
                 t.lastDeliveredRain = g;
                 if (present) {
                     ++t.rains;
                     t.deliveredRain += std::fabs(g);
                 }
-                present = er.GainAt(at, g);
+                present = erCells.GainAt(at, g);
                 t.lastEffectiveRain = g;
                 if (present) t.effectiveRain += g;
             }
@@ -257,7 +260,8 @@ bool TotalGains(CUpdateEngine& engine) {
             GainAmounts amounts(store);
             for (long c = 1; c <= n; ++c) {
                 engine.SetCol(c);
-                const std::int16_t type = types.Type(c);
+                const CVCRData::Place at = store.PlaceOf(c);
+                const std::int16_t type = types.TypeAt(at);
                 if (type == 2 || type == 26) lastIrrigation = c;
                 if (IsGainColumnType(type)) {
                     const bool rain = type == 3;
@@ -267,7 +271,6 @@ bool TotalGains(CUpdateEngine& engine) {
                         ++t.irrigations;
                     }
                     double e = 0, d = 0;
-                    const CVCRData::Place at = store.PlaceOf(c);
                     if (amounts.Get(0, at, e)) {
                         (rain ? t.effectiveRain : t.effectiveIrrigation) += e;
                         (rain ? t.lastEffectiveRain : t.lastEffectiveIrrigation) += e;

@@ -258,14 +258,16 @@ inline bool CVCRData::PassTypeAndDate(long column, int& type, double& date) {
     if (!passColumns_ || !passRowsPlain_ || column < 1) return false;
     const long p = Physical(column);
     if (p == kNoColumn) return false;
-    const PassColumn& known = passColumns_[p + 3];
+    const std::int32_t known = passColumns_[p + 3].type;
     // A type of 0 or one not in the table, or a date that is no number, is
     // told by the cells with its error.
-    if (known.type == 0 || known.type == kTypeInCell) return false;
-    if (known.dateKind != Variant::Kind::Number && known.dateKind != Variant::Kind::Date) return false;
-    if (!IsReasonableValue(known.date)) return false;
-    type = known.type;
-    date = cellValue_ = known.date;
+    if (known == 0 || known == kTypeInCell) return false;
+    double number = 0;
+    const Variant::Kind kind = PassDateCell(p, number);
+    if (kind != Variant::Kind::Number && kind != Variant::Kind::Date) return false;
+    if (!IsReasonableValue(number)) return false;
+    type = known;
+    date = cellValue_ = number;
     return true;
 }
 
@@ -511,8 +513,10 @@ inline std::uint64_t CVCRData::StampAt(const Place& at) const {
 
 inline double CVCRData::DateAt(const Place& at) const {
     if (passColumns_ && at.physical != kNoColumn) {
-        const PassColumn& known = passColumns_[at.physical + 3];
-        if (known.dateKind != Variant::Kind::Text) return known.date;
+        double date = 0;
+        const Variant::Kind kind = PassDateCell(at.physical, date);
+        if (kind != Variant::Kind::Text)
+            return kind == Variant::Kind::Number || kind == Variant::Kind::Date ? date : 0.0;
     }
     return ColumnDate(at.column);
 }
