@@ -5,6 +5,7 @@
 #include "graphs/graph_keys.h"
 #include "graphs/reports/graph_reports.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/seasons.h"
 
 namespace terva {
@@ -83,6 +84,9 @@ void SummaryLogic::QueryUnload() {
 }
 
 void SummaryLogic::MyRefresh(const std::string& caller) {
+    // The current site is another window's run's meanwhile: the window
+    // keeps showing the site it names.
+    if (RunHold::Busy()) return;
     Guarded("FSummary:MyRefresh:" + caller, [&] {
         if (loaded_) SummaryTrace("MyRefresh():caller=" + caller);
         if (!(minimised && minimised())) {

@@ -43,6 +43,7 @@
 #include "editors/comments/ui/frm_comments.h"
 #include "editors/site_editor/edit_site.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
+#include "graphs/ui/frm_summary.h"
 #include "intake/import/ui/frm_import.h"
 #include "intake/keydata/ui/frm_import_keydata.h"
 #include "intake/legacy/ui/frm_import_np.h"
@@ -1413,6 +1414,42 @@ TEST_F(RunsPressedAgain, TheCommentsWindowDuringAChildWindowsRunWritesToNoSite) 
     comments->Cmd_DoCommand[1]->click();
     QApplication::processEvents();
     EXPECT_THAT(sitesSaying(), testing::ElementsAre(site));
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The summary window beside a child window's run over every site: its
+// Refresh and its activation draw the site it shows, not the one the run
+// stands on, and its caption keeps naming that site.
+TEST_F(RunsPressedAgain, TheSummaryWindowDuringAChildWindowsRunShowsItsOwnSite) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSummary});
+    auto* summary = OpenChild<Frm_Summary>(main);
+    ASSERT_NE(summary, nullptr);
+    QWidget* frame = summary->parentWidget();
+    const QString caption = frame->windowTitle();
+    ASSERT_FALSE(caption.isEmpty());
+    Frm_Import* w = ImportWindowOpen(main);
+    ASSERT_NE(w, nullptr);
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"Refresh", [&] { summary->cmd_Refresh->click(); }},
+        {"the window activated",
+         [&] { main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(summary->parentWidget())); }},
+    };
+    for (const auto& [what, press] : presses) {
+        SCOPED_TRACE(what);
+        messages_->boxes.clear();
+        QString during;
+        ASSERT_TRUE(PressDuringTheRun(w->Cmd_Import[2], [&] {
+            press();
+            during = frame->windowTitle();
+        }));
+        EXPECT_EQ(SitesChecked(messages_->boxes), 12) << "the Check did not go over every site once";
+        EXPECT_EQ(during.toStdString(), caption.toStdString()) << "the window showed the run's site";
+        EXPECT_EQ(frame->windowTitle().toStdString(), caption.toStdString());
+        main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        QApplication::processEvents();
+    }
     ExpectNoErrorReports();
     main.close();
 }
