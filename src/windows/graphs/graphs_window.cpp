@@ -154,7 +154,8 @@ int Frm_GraphsLogic::ConfigureNavigation(const std::string& caller) {
         }
         if (dates && changed <= 4) {
             SettingUp_ = true;
-            SetValue2(*dates, static_cast<std::int32_t>(data_.UserProfileID()));
+            shownProfileID_ = data_.UserProfileID();
+            SetValue2(*dates, static_cast<std::int32_t>(shownProfileID_));
         }
         fb_NavigationLoaded = true;
         SettingUp_ = false;
@@ -185,7 +186,8 @@ void Frm_GraphsLogic::LoadData() {
             // steps are set from where it stands: no fast step goes on.
             if (IListControl* dates = view_.GoToDate()) {
                 data_.LoadNames(*dates, "frm_Graphs.LoadData()");
-                SetValue2(*dates, static_cast<std::int32_t>(data_.UserProfileID()));
+                shownProfileID_ = data_.UserProfileID();
+                SetValue2(*dates, static_cast<std::int32_t>(shownProfileID_));
             }
             EnableVCRControls(false);
             data_.SetGraphScreenInitialised(true);
@@ -199,6 +201,14 @@ void Frm_GraphsLogic::LoadData() {
 void Frm_GraphsLogic::MyRefresh(const std::string& reason) {
     TraceFGraph("MyRefresh():" + reason, 1);
     if (reason == "GStyle" && fi_FormLoaded == 0) return;
+    if (AnotherWindowsRun()) {
+        // The readings to hand are those of the site the run is on: drawn
+        // now they would show under this site's name and take the window
+        // to that site. The picture is drawn again after the run.
+        TraceFGraph("a run goes on, so the redraw waits for its end", 3);
+        view_.RedrawAfterTheRun();
+        return;
+    }
     Trap("MyRefresh", [&] {
         FollowCurrentSite();
         ControlsEnable(false);
@@ -255,6 +265,10 @@ void Frm_GraphsLogic::Unload() {
     fi_FormLoaded = 0;
     fb_NavigationLoaded = false;
     data_.SetHotSpots(nullptr);
+}
+
+bool Frm_GraphsLogic::AnotherWindowsRun() const {
+    return RunHold::Busy() && !RunHold::HeldBy(this, "Play") && !RunHold::HeldBy(this, "Key steps");
 }
 
 bool Frm_GraphsLogic::SiteMayMove() {

@@ -206,6 +206,8 @@ public:
     virtual void SetPanPointer(int /*shape*/) {}
     // Lets pending events through (a fast run's step).
     virtual void DoEvents() {}
+    // Asks for a redraw once no run of another window holds the program.
+    virtual void RedrawAfterTheRun() {}
     virtual void ShowSitesWindow() {}
     virtual void ShowPreview() {}
     virtual void ShowGraphOptions() {}
@@ -381,6 +383,11 @@ private:
     // False while another window's run goes on: the site moves do nothing
     // then, and the chooser goes back to the site shown.
     bool SiteMayMove();
+    // True while a run of another window holds the program: the current
+    // site is the run's, not the one this window shows.
+    bool AnotherWindowsRun() const;
+    // The reading the date box was last brought to.
+    long shownProfileID_ = 0;
     std::string paintTracePath_ = "PAINT.TXT";
     std::unique_ptr<PaintTraceFile> paintTrace_;
 };

@@ -214,6 +214,14 @@ void Frm_GraphsLogic::EnableVCRControls(bool doingFastForward) {
 }
 
 void Frm_GraphsLogic::VCRNavigate(int command) {
+    // Inside another window's run the readings to hand are those of the
+    // site the run is on: a step moves nothing.
+    if (!SettingUp_ && command != 6 && AnotherWindowsRun()) {
+        TraceFGraph("a run goes on, so the step moves nothing", 3);
+        EnableVCRControls(false);
+        view_.FocusGraph();
+        return;
+    }
     if (!SettingUp_) {
         // A play lets events through between its steps: it holds the run so
         // another window's press starts no pass and moves no site under it,
@@ -305,8 +313,9 @@ void Frm_GraphsLogic::VCRDoCurrentProfile() {
         data_.SetUserCurrentProfile();
         DoingVCR_ = true;
         if (IListControl* dates = view_.GoToDate()) {
-            if (Get_Value(*dates) != data_.UserProfileID()) {
-                SetValue2(*dates, static_cast<std::int32_t>(data_.UserProfileID()));
+            shownProfileID_ = data_.UserProfileID();
+            if (Get_Value(*dates) != shownProfileID_) {
+                SetValue2(*dates, static_cast<std::int32_t>(shownProfileID_));
                 EnableVCRControls(false);
             }
         }
@@ -318,6 +327,13 @@ void Frm_GraphsLogic::VCRDoCurrentProfile() {
 
 void Frm_GraphsLogic::Cmb_GoToDate_Click() {
     if (DoingVCR_ || SettingUp_) return;
+    if (AnotherWindowsRun()) {
+        // The box goes back to the reading shown.
+        SettingUp_ = true;
+        if (IListControl* dates = view_.GoToDate()) SetValue2(*dates, static_cast<std::int32_t>(shownProfileID_));
+        SettingUp_ = false;
+        return;
+    }
     Trap("Cmb_GotoDate_Click", [&] {
         if (IListControl* dates = view_.GoToDate()) VCRMoveToID(Get_Value(*dates));
     });

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -964,6 +965,77 @@ TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringTheKeysStepsStartsNothing) {
             EXPECT_EQ(dates->currentIndex(), 1) << "the key's steps ran inside the update";
         },
         site, [] {});
+    main.close();
+}
+
+// Lets the event loop run for a while, as a user waits.
+void WaitAMoment(int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The graph window used while another window's run walks the sites: its
+// steps, keys and date box move no reading, its resize, maximise, graph
+// buttons and scrolls draw nothing of the run's sites, and once the run has
+// ended it draws its own site as asked (the picture is the one a redraw then
+// gives); closed meanwhile, it goes and the run goes on. The steps had moved
+// whatever site the run was on, and a redraw took the window to that site.
+TEST_F(RunsPressedAgain, TheGraphWindowDuringAnotherRunMovesNothingAndDrawsAfterIt) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kGraphs});
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    const long site = Seasons().Sites().CurrentRID();
+    const std::string shown = graphs->Cmb_ParentOD->currentText().toStdString();
+    QMdiSubWindow* frame = FrameOf(graphs);
+    QComboBox* dates = graphs->cmb_GoToDate;
+    ASSERT_GT(dates->currentIndex(), 2);
+    // A first update settles the readings, and the picture drawn of them.
+    ExpectTheUpdateUntouchedBy(
+        main, [] {}, site, [] {});
+    graphs->MyRefresh(std::string("Resize"));
+    QApplication::processEvents();
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"a step forward", [&] { graphs->Cmd_VCR[3]->click(); }},
+        {"a step back", [&] { graphs->Cmd_VCR[2]->click(); }},
+        {"the first reading", [&] { graphs->Cmd_VCR[0]->click(); }},
+        {"fast back", [&] { graphs->Cmd_VCR[1]->click(); }},
+        {"the Left key", [&] { test::SendKey(*graphs->pct_Graph, Qt::Key_Left); }},
+        {"Ctrl+Left", [&] { test::SendKey(*graphs->pct_Graph, Qt::Key_Left, Qt::ControlModifier); }},
+        {"a date chosen", [&] { dates->setCurrentIndex(1); }},
+        {"a resize", [&] { frame->resize(frame->width() - 60, frame->height() - 40); }},
+        {"maximised", [&] { frame->showMaximized(); }},
+        {"the time graph alone", [&] { graphs->Cmd_DoCmd[7]->click(); }},
+        {"a scroll", [&] { graphs->Cmd_Scroll[0]->click(); }},
+        {"both graphs", [&] { graphs->Cmd_DoCmd[9]->click(); }},
+    };
+    for (const auto& [what, press] : presses) {
+        SCOPED_TRACE(what);
+        const int at = dates->currentIndex();
+        ExpectTheUpdateUntouchedBy(
+            main,
+            [&] {
+                press();
+                QApplication::processEvents();
+            },
+            site,
+            [&] {
+                EXPECT_EQ(graphs->Cmb_ParentOD->currentText().toStdString(), shown);
+                EXPECT_EQ(dates->currentIndex(), at) << "a reading moved inside the run";
+            });
+        WaitAMoment(400);
+        const QImage after = graphs->pct_Graph->Image().copy();
+        EXPECT_EQ(after.size(), graphs->pct_Graph->size()) << "not drawn again after the run";
+        graphs->MyRefresh(std::string("Resize"));
+        QApplication::processEvents();
+        EXPECT_TRUE(after == graphs->pct_Graph->Image()) << "the picture after the run is not the site's own";
+        EXPECT_EQ(graphs->Cmb_ParentOD->currentText().toStdString(), shown);
+    }
+    ExpectTheUpdateUntouchedBy(
+        main, [&] { frame->close(); }, site, [&] { EXPECT_EQ(OpenChild<frm_Graphs>(main), nullptr); });
+    WaitAMoment(300);
+    ExpectNoErrorReports();
     main.close();
 }
 

@@ -26,6 +26,7 @@
 #include "graphs/ui/frm_edit_gpt_file.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/closing.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
@@ -591,6 +592,23 @@ void frm_Graphs::PopUpMenu() {
 }
 void frm_Graphs::SetPanPointer(int shape) { Pic_Navigate->setCursor(shape == 1 ? Qt::ArrowCursor : Qt::CrossCursor); }
 void frm_Graphs::DoEvents() { QApplication::processEvents(); }
+
+void frm_Graphs::RedrawAfterTheRun() {
+    // The run lets events through between its steps; its end is seen at the
+    // first look after it.
+    if (redrawAfterRun_) return;
+    redrawAfterRun_ = true;
+    QTimer::singleShot(kRunLook, this, [this] { LookForTheRunsEnd(); });
+}
+
+void frm_Graphs::LookForTheRunsEnd() {
+    if (RunHold::Busy()) {
+        QTimer::singleShot(kRunLook, this, [this] { LookForTheRunsEnd(); });
+        return;
+    }
+    redrawAfterRun_ = false;
+    if (logic_->Loaded()) logic_->MyRefresh("AfterRun");
+}
 void frm_Graphs::ShowSitesWindow() { ChildWindows().Open(window_names::kSites); }
 void frm_Graphs::ShowPreview() {
     if (showPreview) showPreview();

@@ -123,6 +123,7 @@ private:
     void PopUpMenu() override;
     void SetPanPointer(int shape) override;
     void DoEvents() override;
+    void RedrawAfterTheRun() override;
     void ShowSitesWindow() override;
     void ShowPreview() override;
     void ShowGraphOptions() override;
@@ -138,6 +139,9 @@ private:
     // wrapping rows of buttons need at the width it has.
     void KeepLeastSize();
     void QueueRefresh();
+    // Redraws once no run holds the program, looked for every kRunLook ms.
+    void LookForTheRunsEnd();
+    static constexpr int kRunLook = 100;
 
     std::unique_ptr<IGraphsData> data_;
     std::unique_ptr<CNavigate> navigate_;
@@ -152,6 +156,7 @@ private:
     // window's keep each other.
     std::optional<CMousePointer> hourglass_;
     bool refreshQueued_ = false;
+    bool redrawAfterRun_ = false;
 };
 
 // Opens the graph window (or brings it to the front) in the main window.
