@@ -170,6 +170,10 @@ void ImportWindowLogic::Activate() {
 }
 
 void ImportWindowLogic::ShowCurrentSite(bool loadTree) {
+    // The register may have been moved to another season whose sites no
+    // window has read yet: the site of the season before would be shown,
+    // and its readings looked for in the new season's file.
+    season_.RefreshSites();
     if (loadTree && c_.TV_Sites) season_.LoadNavigation(*c_.TV_Sites, 0);
     LoadDataFileCombo();
     fi_SettingUp = true;
@@ -185,6 +189,7 @@ void ImportWindowLogic::Synchronise() {
     // where the other windows went.
     if (fi_Mode != 0 || running_) return;
     try {
+        season_.RefreshSites();
         const IImportWindowSeason::SitesShown sites = season_.SiteRows();
         const long site = season_.CurrentSite();
         if (sites == shownSites_ && site == shownSite_) return;
@@ -241,10 +246,13 @@ bool ImportWindowLogic::LoadDataFileCombo() {
 void ImportWindowLogic::LoadRecord() {
     try {
         fi_SettingUp = true;
-        values_.chk_AutoImportTextFile = season_.SiteOption(SiteOptAutoImport) != 0 ? 1 : 0;
-        if (c_.Cmb_IPTFile) c_.Cmb_IPTFile->SetText(season_.ImportDefinition());
-        if (c_.Cmb_ImportDatafile) c_.Cmb_ImportDatafile->SetText(season_.ImportDataFile());
-        values_.Txt_Factor2 = season_.Factor2T();
+        // A season without sites shows no settings; the data file's name
+        // would be made up for a site 0.
+        const bool site = season_.HasCurrentSite();
+        values_.chk_AutoImportTextFile = site && season_.SiteOption(SiteOptAutoImport) != 0 ? 1 : 0;
+        if (c_.Cmb_IPTFile) c_.Cmb_IPTFile->SetText(site ? season_.ImportDefinition() : std::string());
+        if (c_.Cmb_ImportDatafile) c_.Cmb_ImportDatafile->SetText(site ? season_.ImportDataFile() : std::string());
+        values_.Txt_Factor2 = site ? season_.Factor2T() : std::string();
         view_.lbl_ToolTip7 =
             season_.SiteOption(SiteOptGainsInKeyRows) == 1 ? "Gains in keydata" : "Gains in separate columns";
         ShowFileStatus();
@@ -447,13 +455,20 @@ void ImportWindowLogic::ShowFileStatus() {
             view_.Lbl_FileSize = "-";
             view_.Lbl_FileDate = "not exist";
         }
+        view_.Lbl_LastDate1.clear();
+        view_.Lbl_LineCount1.clear();
+        if (!season_.HasCurrentSite()) {
+            // Nothing to read: the readings held are the season before's.
+            view_.Lbl_LastDate0.clear();
+            view_.Lbl_LineCount0.clear();
+            return;
+        }
         f_Import->SetImportDefinitionFile(season_.ImportDefinition());
         f_Import->SetInputFile(season_.ImportDataFile());
         view_.Lbl_LastDate0 = f_Import->InitialiseImport()
                                   ? FormatDateOrInvalid(Variant::Date(f_Import->LastDateInCSV()), false)
                                   : "import fail";
         view_.Lbl_LineCount0 = f_Import->LineCount();
-        view_.Lbl_LastDate1.clear();
         if (season_.RefreshReadings()) {
             double date = 0;
             if (season_.GetLastProbeDate(date)) {

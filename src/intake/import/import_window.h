@@ -66,6 +66,8 @@ public:
     };
     virtual SitesShown SiteRows() { return {}; }
     virtual long CurrentSite() { return 0; }
+    // False in a season without sites: there are no settings to show.
+    virtual bool HasCurrentSite() { return true; }
     // Calls follow when another window made a season or site current; an
     // empty function stops the calls.
     virtual void Follow(std::function<void()> follow) { (void)follow; }

@@ -37,6 +37,7 @@ public:
     bool FindSiteAndSynchronise(long rid) override { return Sites().FindRidAndSynchronise(rid, kWindow); }
     SitesShown SiteRows() override { return {Seasons().RID(), Sites().CurrentRecordStamp().rows}; }
     long CurrentSite() override { return Sites().CurrentRID(); }
+    bool HasCurrentSite() override { return Sites().CurrentRID() > 0; }
     void Follow(std::function<void()> follow) override {
         if (!follow) {
             Seasons().Windows().Unregister(kWindow);

@@ -1023,15 +1023,25 @@ TEST_F(FollowTest, TheImportWindowFollowsASeasonOrSiteMadeCurrentElsewhere) {
                  Seasons().Sites().GetFieldS("NAME") + " [" + std::to_string(Seasons().Sites().CurrentRID()) + "]",
                  deleted);
          }},
-        {"Seasons > New, an empty season", [&] { NewSeason(main, *messages_); }},
+        // The import window the first to hear of it: no window read the
+        // new season's sites before it.
+        {"Seasons > New, an empty season",
+         [&] {
+             FrameOf(readings)->close();
+             QApplication::processEvents();
+             NewSeason(main, *messages_);
+         }},
         {"the demonstration season clicked", [&] { choose(QStringLiteral("Demo")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        main.MdiArea()->setActiveSubWindow(FrameOf(readings));
+        main.MdiArea()->setActiveSubWindow(FrameOf(seasons));
         QApplication::processEvents();
         const std::string before = TreeChosen(*import->TV_Sites);
+        const std::size_t boxes = messages_->boxes.size();
         c.makeCurrent();
+        for (std::size_t b = boxes; b < messages_->boxes.size(); ++b)
+            EXPECT_EQ(messages_->boxes[b].text.find("readings table"), std::string::npos) << messages_->boxes[b].text;
         ASSERT_NE(main.MdiArea()->activeSubWindow(), FrameOf(import)) << "the import window was made active";
         CSites& sites = Seasons().Sites();
         const long site = sites.CurrentRID();
@@ -1041,6 +1051,8 @@ TEST_F(FollowTest, TheImportWindowFollowsASeasonOrSiteMadeCurrentElsewhere) {
             EXPECT_EQ(import->Cmb_ImportDatafile->currentText().toStdString(), sites.ImportDataFile());
         } else {
             EXPECT_TRUE(TreeSites(*import->TV_Sites).empty()) << "a site of the season before: " << before;
+            EXPECT_EQ(import->Cmb_ImportDatafile->currentText().toStdString(), "");
+            EXPECT_EQ(import->Lbl_LineCount[1]->text().toStdString(), "") << "the readings of the site before";
         }
         EXPECT_EQ(import->Lbl_SeasonFolder->text().toStdString(), SeasonFolder());
         const std::vector<std::string> listed = TreeSites(*import->TV_Sites);
@@ -1050,6 +1062,8 @@ TEST_F(FollowTest, TheImportWindowFollowsASeasonOrSiteMadeCurrentElsewhere) {
     import->grab().save(QString::fromStdString(test::ArtefactFolder() + "/import-follows.png"));
 
     // A site clicked in the import window's tree, as a user clicks it.
+    readings = ShowChild<Frm_Readings>(main, window_names::kReadings);
+    ASSERT_NE(readings, nullptr);
     main.MdiArea()->setActiveSubWindow(FrameOf(import));
     QApplication::processEvents();
     QTreeWidgetItem* other = nullptr;
