@@ -11,6 +11,7 @@
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "layouts/screens.h"
+#include "runtime/system/run_hold.h"
 #include "schedule/schedule_window.h"
 #include "seasons/seasons.h"
 
@@ -44,6 +45,10 @@ void ScheduleWindowLogic::ResetDragState() {
 }
 
 void ScheduleWindowLogic::MouseDown(int pane, int button, int /*shift*/, float x, float y) {
+    // The current site is another window's run's meanwhile: a row pressed
+    // would make its site current under the run, and the highlight would
+    // stay there after the run went back to its own.
+    if (RunHold::Busy()) return;
     RunStep(canvas_.errorReport, "MouseDown", [&] {
         Drag.StartX = Nearest(x);
         Drag.StartY = Nearest(y);
@@ -224,6 +229,8 @@ void ScheduleWindowLogic::PlotDragMarker(bool show) {
 }
 
 void ScheduleWindowLogic::MouseUp(int pane, int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
+    // Its press did nothing either.
+    if (RunHold::Busy()) return;
     const bool ran = RunStep(canvas_.errorReport, "MouseUp", [&] {
         if (EditExtraIndex() >= 0) {
             ClearEditExtra();

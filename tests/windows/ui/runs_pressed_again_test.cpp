@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1522,6 +1523,43 @@ TEST_F(RunsPressedAgain, TheSummaryWindowDuringAChildWindowsRunShowsItsOwnSite) 
         main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
         QApplication::processEvents();
     }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The schedule beside a child window's run over every site: a click on the
+// row of another site moves no site and leaves its highlight on the row of
+// the site the program shows.
+TEST_F(RunsPressedAgain, TheScheduleDuringAChildWindowsRunMovesNoSite) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSchedule});
+    auto* schedule = OpenChild<frm_Schedule>(main);
+    ASSERT_NE(schedule, nullptr);
+    schedule->Activate();
+    QApplication::processEvents();
+    const ScheduleWindowLogic& logic = schedule->Logic();
+    const long site = Seasons().Sites().CurrentRID();
+    const std::int32_t row = logic.CurrentRecord();
+    std::int32_t other = 1;
+    while (other <= logic.RecordCount() && (logic.Record(other).SiteID == site || logic.Record(other).SiteID <= 0))
+        ++other;
+    ASSERT_LE(other, logic.RecordCount());
+    Frm_Import* w = ImportWindowOpen(main);
+    ASSERT_NE(w, nullptr);
+    messages_->boxes.clear();
+    ASSERT_TRUE(PressDuringTheRun(w->Cmd_Import[2], [&] {
+        QWidget* pane = schedule->Pic_ListBox[2];
+        const ScheduleRecord& rec = logic.Record(other);
+        const QPointF at(5, (rec.Top + rec.Bottom) / 2.0);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent mouse(type, at, pane->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(pane, &mouse);
+        }
+    }));
+    EXPECT_EQ(SitesChecked(messages_->boxes), 12) << "the Check did not go over every site once";
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+    EXPECT_EQ(logic.CurrentRecord(), row) << "the highlight went to a site the program is not on";
     ExpectNoErrorReports();
     main.close();
 }
