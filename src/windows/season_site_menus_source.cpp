@@ -28,6 +28,10 @@ public:
     void Show(std::string_view window) override { ChildWindows().Open(window); }
     void RefreshSeasonList() override {
         ChildWindows().MyRefresh(window_names::kSeasons, "RefreshListBox");
+        // A season made current by the editor (New) has its sites read before
+        // the windows and the menus are told: they counted and showed the
+        // season before's until a window read them.
+        Seasons().RefreshSites();
         Seasons().Sites().SynchroniseAllForms("SeasonsMenu");
     }
     void DeleteSeason() override { Seasons().Delete(); }

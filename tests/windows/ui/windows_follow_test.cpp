@@ -1166,6 +1166,25 @@ TEST_F(FollowTest, TheSeasonsWindowOpenedAgainKeepsASeasonMadeCurrentWhileItWasC
     main.close();
 }
 
+// Seasons > New with no window open to read the new season's sites: the
+// program holds its sites (none), which Sites > Show counts. It went on
+// holding the season before's, so the menu read "All   [12]" over an empty
+// season and the import window showed a site of the season before.
+TEST_F(FollowTest, ANewSeasonMadeWithNoWindowOpenHasItsOwnSitesCounted) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) sub->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(main.MdiArea()->subWindowList().isEmpty());
+    ASSERT_GT(Seasons().Sites().Count(), 0);
+    NewSeason(main, *messages_);
+    ASSERT_EQ(Seasons().RName(), "Own season 2026-27");
+    EXPECT_EQ(Seasons().Sites().Count(), 0);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), 0);
+    ExpectNoErrorReports();
+    main.close();
+}
+
 // The windows of the main menus that name the season or a site of it, each
 // opened and closed by Escape, then opened again after Seasons > New made a
 // copy of the season current and its site was renamed: nothing it shows
