@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -50,6 +51,9 @@ constexpr int kButtonRow = 30;
 constexpr int kControlsHeight = 2 * kButtonRow + 6;
 // Room for a few rows of readings below the controls.
 constexpr int kGridRowsAtLeast = 100;
+constexpr int kFindDateWidth = 200;
+constexpr int kSiteListWidest = 240;
+constexpr int kSiteListNarrowest = 120;
 
 Qt::CursorShape Shape(int pointer) {
     switch (pointer) {
@@ -175,20 +179,25 @@ void Frm_Readings::PlaceControls() {
         if (!b->isHidden()) x += b->width() + 4;
     }
     const int buttonsEnd = x;
-    x = 4;
-    cmd_GoToSitez[2]->setGeometry(x, kButtonRow + 3, 28, kButtonRow - 4);
-    Cmb_ParentOD->setGeometry(x + 32, kButtonRow + 3, 240, kButtonRow - 4);
-    cmd_GoToSitez[3]->setGeometry(x + 276, kButtonRow + 3, 28, kButtonRow - 4);
     QLabel* label = Pic_Controls->findChild<QLabel*>(QStringLiteral("Label1"));
     label->adjustSize();
-    label->move(x + 316, kButtonRow + 3 + (kButtonRow - 4 - label->height()) / 2);
-    Cmb_GoToDate->setGeometry(label->x() + label->width() + 6, kButtonRow + 3, 200, kButtonRow - 4);
-    lbl_Status->setGeometry(Cmb_GoToDate->x() + 206, kButtonRow + 3, 120, kButtonRow - 4);
+    // The site list gives way when the window is narrow, as in half of a
+    // small screen when tiled, so the date box keeps its room for a long
+    // date; the status line, empty in use, takes only what is left.
+    const int beside = 4 + 32 + 4 + 28 + 12 + label->width() + 6 + kFindDateWidth + 4;
+    const int siteWidth = std::clamp(width() - beside, kSiteListNarrowest, kSiteListWidest);
+    x = 4;
+    cmd_GoToSitez[2]->setGeometry(x, kButtonRow + 3, 28, kButtonRow - 4);
+    Cmb_ParentOD->setGeometry(x + 32, kButtonRow + 3, siteWidth, kButtonRow - 4);
+    cmd_GoToSitez[3]->setGeometry(Cmb_ParentOD->x() + siteWidth + 4, kButtonRow + 3, 28, kButtonRow - 4);
+    label->move(cmd_GoToSitez[3]->x() + 28 + 12, kButtonRow + 3 + (kButtonRow - 4 - label->height()) / 2);
+    Cmb_GoToDate->setGeometry(label->x() + label->width() + 6, kButtonRow + 3, kFindDateWidth, kButtonRow - 4);
+    const int statusLeft = Cmb_GoToDate->x() + kFindDateWidth + 6;
+    lbl_Status->setGeometry(statusLeft, kButtonRow + 3, std::max(0, width() - statusLeft - 4), kButtonRow - 4);
     // Never smaller than the two rows of controls and a few grid rows; when
     // this grows the window, the resize comes back here once with the same
     // minimum.
-    const QSize smallest(std::max(buttonsEnd, lbl_Status->x() + lbl_Status->width()) + 4,
-                         kControlsHeight + kGridRowsAtLeast);
+    const QSize smallest(std::max(buttonsEnd + 4, beside + kSiteListNarrowest), kControlsHeight + kGridRowsAtLeast);
     if (minimumSize() != smallest) setMinimumSize(smallest);
 }
 

@@ -20,9 +20,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "base/kernel/message_box.h"
 #include "base/text/line_parsing.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
@@ -35,6 +38,7 @@
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
+#include "support/month_names.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -470,6 +474,48 @@ TEST_F(ReadingsWindowUser, NothingIsCutOffAtTheSmallestSize) {
     }
     Save(w, ("readings-window-smallest-x" + std::to_string(static_cast<int>(w.devicePixelRatio())) + ".png").c_str());
     w.close();
+}
+
+// Window > Tile gives the readings window half the main window's width: on a
+// 1024 or 1280 pixel wide screen it takes that width, its controls inside it
+// and each date of the find-date box whole, in English and in French.
+TEST_F(ReadingsWindowUser, TiledOnASmallScreenItKeepsItsHalfAndEveryDateFits) {
+    struct Case {
+        const char* language;
+        LocaleProfile profile;
+        int width;  // half the screen less the child window's frame
+    };
+    const Case cases[] = {
+        {"English", LocaleProfile{}, 500}, {"French", test::French(), 500}, {"French", test::French(), 630}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " at " + std::to_string(c.width));
+        SetLocale(c.profile);
+        Frm_Readings w;
+        Open(w);
+        w.resize(c.width, 400);
+        QApplication::processEvents();
+        EXPECT_EQ(w.width(), c.width);
+        const QRect inside(QPoint(0, 0), w.size());
+        for (QWidget* control : w.Pic_Controls->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(&w) || control->objectName() == QLatin1String("lbl_Status")) continue;
+            if (control->parentWidget() != w.Pic_Controls) continue;
+            EXPECT_TRUE(inside.contains(QRect(control->mapTo(&w, QPoint(0, 0)), control->size())))
+                << control->objectName().toStdString();
+        }
+        QComboBox& box = *w.Cmb_GoToDate;
+        ASSERT_GT(box.count(), 2);
+        QStyleOptionComboBox option;
+        option.initFrom(&box);
+        const int room =
+            box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box).width();
+        for (int i = 0; i < box.count(); ++i) {
+            if (box.itemText(i).startsWith('{')) continue;
+            EXPECT_LE(box.fontMetrics().horizontalAdvance(box.itemText(i)), room) << box.itemText(i).toStdString();
+        }
+        Save(w, (std::string("readings-window-tiled-") + c.language + "-" + std::to_string(c.width) + ".png").c_str());
+        w.close();
+    }
+    SetLocale(LocaleProfile{});
 }
 
 }  // namespace
