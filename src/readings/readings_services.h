@@ -63,6 +63,10 @@ struct ReadingsServices {
     std::function<std::unique_ptr<IReadingsCompanion>()> makeExtra;
     // The import of a store's site, writing into that store.
     std::function<std::unique_ptr<IReadingsImport>(CVCRData& store)> makeImport;
+    // Stores what the readings window has typed into its open cell, before
+    // the store is saved: false when the text was kept in the box (it does
+    // not read, or the user said No), and the save does not go on.
+    std::function<bool(const CVCRData& store)> storeTypedCell;
 };
 
 ReadingsServices& ReadingsHooks();

@@ -15,6 +15,7 @@
 #include "base/vb/vb_number.h"
 #include "platform/db/db_errors.h"
 #include "platform/db/db_value.h"
+#include "readings/readings_services.h"
 #include "readings/vcr_data.h"
 #include "runtime/controls/progress.h"
 #include "runtime/files/file_lists.h"
@@ -537,6 +538,12 @@ bool CVCRData::SaveReadingsUnlessCancelled() { return SaveAsAnswered(true); }
 bool CVCRData::SaveAsAnswered(bool cancelStops) {
     saveCancelled_ = false;
     try {
+        // A cell still being typed is part of the readings saved: another
+        // window's site change, run or the program's end saves the store.
+        if (const auto& typed = ReadingsHooks().storeTypedCell; typed && !typed(*this)) {
+            saveCancelled_ = true;
+            return false;
+        }
         if (!readingsDirty_ && !fixedDirty_) return true;
         const int answer = cancelStops ? AskSaveReadingsOrCancel(name_) : (AskSaveReadings(name_) ? vbYes : vbNo);
         if (answer == vbCancel) {

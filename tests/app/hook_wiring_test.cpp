@@ -286,6 +286,7 @@ std::vector<HookGroup> HookTable() {
              HOOK(ReadingsHooks(), makePredict),
              HOOK(ReadingsHooks(), makeExtra),
              HOOK(ReadingsHooks(), makeImport),
+             HOOK(ReadingsHooks(), storeTypedCell),
          }},
         {"ImportWindowHooksOf()",
          FunctionMembers<ImportWindowHooks>(),

@@ -154,7 +154,8 @@ public:
     void Load();
     void Activate();
     void Resize();
-    void QueryUnload();
+    // False keeps the window open: a typed cell that does not read stays.
+    bool QueryUnload();
     void Unload();
     bool Synchronise(const std::string& caller);
     void MyRefresh(const std::string& reason);
@@ -203,6 +204,8 @@ public:
     // An update redraws the grid from the store: what the open cell editor
     // holds goes there first. False when it does not read.
     bool StoreTypedCell();
+    // The same, asked by a save of the store from anywhere.
+    bool StoreTypedCellBeforeSave();
     // Answers the key code left for the focused control (0 = swallowed).
     int KeyDown(int keyCode, int shift);
     void ApplyCurrentCell();

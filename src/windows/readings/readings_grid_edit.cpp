@@ -225,6 +225,14 @@ bool Frm_ReadingsLogic::StoreTypedCell() {
     return SaveCurrentCell();
 }
 
+bool Frm_ReadingsLogic::StoreTypedCellBeforeSave() {
+    if (!view_.EditVisible() || !fb_CellDirty || !f_Readings) return true;
+    // The store saved holds another site (a run walks them): the typed
+    // text is not that site's, and waits for its own.
+    if (!f_Readings->HoldsSite(fl_SeasonID, fl_SiteRID)) return true;
+    return SaveCurrentCell();
+}
+
 int Frm_ReadingsLogic::KeyDown(int keyCode, int shift) {
     fb_Shift = shift != 0;
     if (!f_Readings || fi_Cols < 1) return keyCode;

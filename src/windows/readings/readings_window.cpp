@@ -74,9 +74,12 @@ void Frm_ReadingsLogic::Resize() {
     TraceEvent("READINGS", "/Resize()");
 }
 
-void Frm_ReadingsLogic::QueryUnload() {
+bool Frm_ReadingsLogic::QueryUnload() {
     TraceEvent("READINGS", "QueryUnload()");
+    // The cell being typed goes to the store, saved with the site's readings.
+    if (!StoreTypedCell()) return false;
     Controls_Save();
+    return true;
 }
 
 void Frm_ReadingsLogic::Unload() {

@@ -1,4 +1,6 @@
 #include "graphs/reports/report_site.h"
+#include "readings/readings_services.h"
+#include "readings/site_readings_store.h"
 #include "seasons/seasons.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/readings_options.h"
@@ -44,6 +46,13 @@ void SetLoadedReadingsWindow(Frm_ReadingsLogic* window) {
 }
 
 void WireReadingsWindow() {
+    // Whoever saves the site's store (another window's site change or run,
+    // the program's end) saves the cell the user is typing in with it.
+    ReadingsHooks().storeTypedCell = [](const CVCRData& store) {
+        Frm_ReadingsLogic* window = LoadedReadingsWindow();
+        if (window == nullptr || &store != StoreOfSiteReadings(Seasons().Sites().Readings())) return true;
+        return window->StoreTypedCellBeforeSave();
+    };
     ReportHooksOf().showPWP = [] { return ReadingsOptionsOf().ShowPWP(); };
     Seasons().WindowHooks().redrawReadingsIfThisSeasonSite = [](long season, long site) {
         if (Frm_ReadingsLogic* window = LoadedReadingsWindow()) window->RedrawReadingsIfThisSeasonSite(season, site);

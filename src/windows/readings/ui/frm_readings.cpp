@@ -219,7 +219,10 @@ void Frm_Readings::resizeEvent(QResizeEvent* event) {
 }
 
 void Frm_Readings::closeEvent(QCloseEvent* event) {
-    logic_->QueryUnload();
+    if (!logic_->QueryUnload()) {
+        event->ignore();
+        return;
+    }
     WindowSaveState(parentWidget() ? parentWidget() : this, kReadingsPlace);
     logic_->Unload();
     if (LoadedReadingsWindow() == logic_.get()) SetLoadedReadingsWindow(nullptr);

@@ -1,0 +1,182 @@
+// What a user typed and has not stored yet, when another action comes after
+// it: the window's own close, the program's end, another site made current
+// elsewhere, a run started in another window. Nothing typed is lost without
+// a word, and nothing lands on another site.
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "readings/site_readings_store.h"
+#include "readings/ui/frm_update.h"
+#include "readings/vcr_data.h"
+#include "runtime/system/closing.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
+#include "support/ui/clicks.h"
+#include "support/ui/first_start.h"
+#include "support/ui/typed_entries.h"
+#include "windows/child_windows.h"
+#include "windows/readings/readings_grid.h"
+#include "windows/readings/ui/frm_readings.h"
+#include "windows/sites/ui/frm_sites2.h"
+
+namespace terva::pending_edits {
+namespace {
+
+class PendingEdits : public FirstStartTest {
+protected:
+    // The first probe depth of the site's Full typed into and left open: no
+    // Return, no move. An update leaves the Full as typed.
+    void TypeWithoutStoring(Frm_Readings& w, const std::string& text) {
+        Frm_ReadingsLogic& logic = w.Logic();
+        column = -2;
+        logic.SetCell(logic.DateRow() + 1, column);
+        logic.ShowCurrentCell();
+        ASSERT_TRUE(w.txt_DataEntry->isVisible());
+        w.txt_DataEntry->selectAll();
+        test::TypeKeys(*w.txt_DataEntry, QString::fromStdString(text));
+        ASSERT_TRUE(logic.CellDirty());
+    }
+    double Stored() {
+        CVCRData& store = test::CurrentSiteStore();
+        return std::stod(store.Text(store.FirstProbeRow(), static_cast<int>(column)));
+    }
+    // A soil water far from the one stored; the store keeps it as a count,
+    // so it reads back within a millimetre.
+    static std::string OtherThan(double stored) { return stored < 30 ? "40" : "20"; }
+    long column = 0;
+};
+
+// A row of the sites grid that is not the current site's.
+int AnotherSitesRow(frm_Sites2& sites) {
+    QTableView* grid = sites.MSHFlexGrid_Sites;
+    for (int r = 1; r < grid->model()->rowCount(); ++r) {
+        if (r != grid->currentIndex().row() &&
+            grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(r, 1))))
+            return r;
+    }
+    return -1;
+}
+
+// The readings grid's open cell, then each action a user may take next: the
+// number typed is the site's when its readings are next read, after the
+// save question's Yes.
+TEST_F(PendingEdits, AReadingsCellTypedAndLeftOpenIsSavedByWhatComesNext) {
+    struct Case {
+        const char* action;
+        std::function<void(MDIForm_Terva&, Frm_Readings*&)> act;
+    };
+    const Case cases[] = {
+        {"the window's X",
+         [](MDIForm_Terva& main, Frm_Readings*& readings) {
+             FrameNamed(main, window_names::kReadings)->close();
+             QApplication::processEvents();
+             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             EXPECT_EQ(FrameNamed(main, window_names::kReadings, true), nullptr);
+             readings = nullptr;
+         }},
+        {"another site clicked in the sites window",
+         [](MDIForm_Terva& main, Frm_Readings*&) {
+             auto* sites = OpenChild<frm_Sites2>(main);
+             ASSERT_NE(sites, nullptr);
+             QTableView* grid = sites->MSHFlexGrid_Sites;
+             const int r = AnotherSitesRow(*sites);
+             ASSERT_GE(r, 1);
+             const long before = Seasons().Sites().CurrentRID();
+             test::ClickAt(grid->viewport(), grid->visualRect(grid->model()->index(r, 1)).center());
+             QApplication::processEvents();
+             EXPECT_NE(Seasons().Sites().CurrentRID(), before);
+         }},
+        {"Probe > Update over every site",
+         [](MDIForm_Terva& main, Frm_Readings*&) {
+             frm_Update update(&main);
+             update.show();
+             QApplication::processEvents();
+             update.Opt_WhichSite->button(0)->click();
+             update.Cmd_DoIt[1]->click();
+             QApplication::processEvents();
+             EXPECT_TRUE(update.Logic().LastRun().started);
+             update.close();
+         }},
+    };
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        OpenWindows({window_names::kReadings});
+        auto* readings = OpenChild<Frm_Readings>(main);
+        ASSERT_NE(readings, nullptr);
+        const long site = Seasons().Sites().CurrentRID();
+        const double before = Stored();
+        const std::string typed = OtherThan(before);
+        TypeWithoutStoring(*readings, typed);
+        messages_->agree = true;
+        c.act(main, readings);
+        messages_->agree = false;
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(site, "TEST"));
+        EXPECT_NEAR(Stored(), std::stod(typed), 1.0) << "was " << before;
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The program's end with a cell typed and open: the number is in the site's
+// readings at the next start.
+TEST_F(PendingEdits, AReadingsCellLeftOpenAtTheProgramsEndIsThereAtTheNextStart) {
+    long site = 0;
+    std::string typed;
+    {
+        MDIForm_Terva main;
+        StartOnTheScreen(main, {window_names::kReadings});
+        auto* readings = OpenChild<Frm_Readings>(main);
+        ASSERT_NE(readings, nullptr);
+        site = Seasons().Sites().CurrentRID();
+        typed = OtherThan(Stored());
+        TypeWithoutStoring(*readings, typed);
+        messages_->agree = true;
+        main.close();
+        QApplication::processEvents();
+        messages_->agree = false;
+    }
+    SetClosing(false);
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(site, "TEST"));
+    EXPECT_NEAR(Stored(), std::stod(typed), 1.0);
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// A text that does not read, left open: the window's X says why and keeps
+// the window and the text for the user to mend or drop with Esc.
+TEST_F(PendingEdits, AReadingsCellThatDoesNotReadKeepsTheWindowOpenAtItsX) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kReadings});
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    TypeWithoutStoring(*readings, "4x");
+    const std::size_t boxes = messages_->boxes.size();
+    FrameNamed(main, window_names::kReadings)->close();
+    QApplication::processEvents();
+    ASSERT_EQ(FrameNamed(main, window_names::kReadings, true), readings->parentWidget());
+    EXPECT_GT(messages_->boxes.size(), boxes) << "closed without a word";
+    EXPECT_EQ(readings->txt_DataEntry->text().toStdString(), "4x");
+    EXPECT_TRUE(readings->txt_DataEntry->isVisible());
+    test::SendKey(*readings->txt_DataEntry, Qt::Key_Escape);
+    FrameNamed(main, window_names::kReadings)->close();
+    QApplication::processEvents();
+    EXPECT_EQ(FrameNamed(main, window_names::kReadings, true), nullptr);
+    main.close();
+}
+
+}  // namespace
+}  // namespace terva::pending_edits
