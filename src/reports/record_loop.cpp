@@ -310,14 +310,19 @@ std::string ReportWriter::OutputFileSuffix(int kind) const {
     }
 }
 
-std::string ReportWriter::LinkIcon(int kind, bool absolute) const {
+std::string ReportWriter::LinkIconSource(int kind, bool absolute) const {
     const std::string prefix = absolute ? run_.WebRootURL : run_.HTMLFileMode == 1 ? "../" : "";
     // Every icon sits in the web root, and an absolute link's icon must load
     // where the link goes: in a mail as much as in a grower's folder.
     std::string image;
     if (kind == web_output::Rss) image = map_icons::kFeedIconName;
     if (kind == web_output::GoogleMap || kind == web_output::Map) image = map_icons::kEarthLogoName;
-    return image.empty() ? std::string() : "<img src=" + Quote(prefix + image) + " border=\"0\">";
+    return image.empty() ? std::string() : prefix + image;
+}
+
+std::string ReportWriter::LinkIcon(int kind, bool absolute) const {
+    const std::string source = LinkIconSource(kind, absolute);
+    return source.empty() ? std::string() : "<img src=" + Quote(source) + " border=\"0\">";
 }
 
 std::string ReportWriter::XMLLink(int kind, bool absolute) {

@@ -14,6 +14,9 @@ inline constexpr std::string_view ExportShowGuide = "ShowGuide";
 
 // --- Shared file --------------------------------------------------------------------
 inline constexpr SettingKey ExportGoogleMapKey{ExportSection, "GoogleMapKey", ""};
+// The map page footer's feed icon; empty, the site's own at the web root, so
+// a page loads no image from another server unless one is named here.
+inline constexpr SettingKey ExportFeedIconURL{ExportSection, "FeedIconURL", ""};
 inline constexpr SettingKey ExportHandHeld{ExportSection, "HandHeld", "0"};
 inline constexpr SettingKey ExportCanDoTables{ExportSection, "CanDoTables", "1"};
 // The designer's own, apart from the "Web" keys of the same names.

@@ -232,6 +232,9 @@ public:
     std::string XMLLink(int kind, bool absolute);
     std::string OutputFileSuffix(int kind) const;
     std::string LinkIcon(int kind, bool absolute) const;
+    // The address of the site's own icon of a link kind; empty for a kind
+    // without one.
+    std::string LinkIconSource(int kind, bool absolute) const;
     // Ends the season and site batch of the run when one is open.
     void EndBatch();
 

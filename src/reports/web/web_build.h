@@ -62,7 +62,6 @@ struct WebBuildOptions {
     // The background of graphs and diagrams on the web.
     draw::Rgb graphBackColour = 0xFFFFFF;
     // Addresses of the outside services the pages link to.
-    std::string feedIconURL = "https://www.feedicons.com/feed-icon16x16.png";
     std::string mapServiceURL = "https://maps.google.com";
     std::string mapScriptURL = "https://maps.googleapis.com";
     // The time the build's texts carry; none is the clock's.

@@ -4,6 +4,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/text_helpers.h"
+#include "reports/report_keys.h"
 #include "reports/web/web_build.h"
 #include "runtime/units/text_conversions.h"
 #include "seasons/seasons.h"
@@ -106,8 +107,10 @@ void WebBuild::XMLReportFooter(int kind) {
         WriteFeedLine(
             3, "<a href=" + Quote(XMLEscape(URLEncode(OutputURL(web_output::WebPages, false)))) + ">" + base + "</a>");
         if (kind != web_output::Rss && Ticked(web_output::Rss)) {
-            WriteFeedLine(3, " | <img src=" + Quote(XMLEscape(options_.feedIconURL)) +
-                                 " border=\"0\" alt=\"RSS feed\"><a href=" +
+            // The RSS link is absolute, so its icon is too.
+            std::string icon = GetSharedSetting(keys::ExportFeedIconURL);
+            if (icon.empty()) icon = writer_.LinkIconSource(web_output::Rss, true);
+            WriteFeedLine(3, " | <img src=" + Quote(XMLEscape(icon)) + " border=\"0\" alt=\"RSS feed\"><a href=" +
                                  Quote(XMLEscape(URLEncode(OutputURL(web_output::Rss, true)))) + ">RSS</a>");
         }
         if (kind != web_output::Wap && Ticked(web_output::Wap)) {

@@ -14,6 +14,8 @@
 #include "platform/ini/safe_file.h"
 #include "reports/web/map_icons.h"
 #include "reports/web/web_fixture.h"
+#include "runtime/settings/option_hooks.h"
+#include "runtime/settings/settings.h"
 #include "seasons/seasons.h"
 #include "support/kill_midway.h"
 
@@ -299,6 +301,36 @@ TEST_F(FeedsTest, OneMapPageHasTheCentreOfAllAndAFooterPerGrower) {
     EXPECT_NE(map.find("<div class=\"mapmobile\" id=\"map\">"), std::string::npos);
     EXPECT_EQ(map.find("<h2"), std::string::npos);
     EXPECT_EQ(Count(map, "</p> <!-- /footer -->"), 3);
+}
+
+// The map page footer's feed icon is the site's own at the web root, as the
+// RSS address beside it is absolute, unless a setting names another.
+TEST_F(FeedsTest, TheMapFooterFeedIconIsTheSitesOwnUnlessASettingNamesOne) {
+    const std::string own = "http://example.com/growers/feed-icon16x16.png";
+    const struct {
+        int mode;
+        const char* setting;
+        const char* page;
+        std::string src;
+    } cases[] = {
+        {0, "", "weekly_map.htm", own},
+        {1, "", "north7/weekly_map.htm", own},
+        {1, "https://icons.example.net/rss.png", "north7/weekly_map.htm", "https://icons.example.net/rss.png"},
+    };
+    std::filesystem::create_directories(std::filesystem::path(SharedSettingsFile()).parent_path());
+    ReportDefinition& d = writer.Definition();
+    d.WebOutput[web_output::Map] = 1;
+    d.WebOutput[web_output::Rss] = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page + std::string(" ") + c.setting);
+        d.HTMLFileMode = c.mode;
+        ASSERT_TRUE(SaveSharedSetting("Export", "FeedIconURL", Variant(std::string(c.setting))));
+        ASSERT_TRUE(build.BuildWeb()) << Told();
+        const std::string map = File(c.page);
+        EXPECT_NE(map.find(" | <img src=\"" + c.src + "\" border=\"0\" alt=\"RSS feed\"><a href="), std::string::npos)
+            << map;
+        EXPECT_EQ(Count(map, "<img src="), Count(map, "<img src=\"" + c.src + "\""));
+    }
 }
 
 TEST_F(FeedsTest, SmsToGrowerJoinsItsSitesAndSmsEachSiteSendsOnePerSite) {
