@@ -186,14 +186,21 @@ QWidget* frm_Update::BuildGainTab() {
                          method);
     Cmb_IrrigDWU = Named(new QComboBox, "Cmb_IrrigDWU");
     Lbl_IrrigDWU = ValueLabel("Lbl_IrrigDWU");
-    pg->addWidget(method[0], 0, 0);
-    pg->addWidget(Named(new QLabel("PDWU = PDWU(lastWeek)"), "Lbl_Copy", 30059), 0, 1);
-    pg->addWidget(method[1], 1, 0);
-    pg->addWidget(Named(new QLabel("PDWU = (RZ1(lastweek) - RZ1 + EffectiveGain) / days"), "Lbl_Calc", 30060), 1, 1);
-    pg->addWidget(method[2], 2, 0);
-    pg->addWidget(Cmb_IrrigDWU, 2, 1);
-    pg->addWidget(Lbl_IrrigDWU, 2, 2);
-    pg->addWidget(Named(new QLabel("ProbeDWU if Ok: Use EstimatedDWU if outside dwu limits"), "Lbl_IfOk", 30061), 3, 0,
+    // Each method's rule stands under its button, not beside it: side by
+    // side the frame alone was wider than a 1024-pixel screen.
+    const auto rule = [](QLabel* label) {
+        label->setIndent(24);
+        return label;
+    };
+    pg->addWidget(method[0], 0, 0, 1, 3);
+    pg->addWidget(rule(Named(new QLabel("PDWU = PDWU(lastWeek)"), "Lbl_Copy", 30059)), 1, 0, 1, 3);
+    pg->addWidget(method[1], 2, 0, 1, 3);
+    pg->addWidget(rule(Named(new QLabel("PDWU = (RZ1(lastweek) - RZ1 + EffectiveGain) / days"), "Lbl_Calc", 30060)), 3,
+                  0, 1, 3);
+    pg->addWidget(method[2], 4, 0);
+    pg->addWidget(Cmb_IrrigDWU, 4, 1);
+    pg->addWidget(Lbl_IrrigDWU, 4, 2);
+    pg->addWidget(Named(new QLabel("ProbeDWU if Ok: Use EstimatedDWU if outside dwu limits"), "Lbl_IfOk", 30061), 5, 0,
                   1, 3);
 
     auto* demo = Named(new QGroupBox("Demonstration"), "Frame_Demo", 30065);

@@ -3,6 +3,8 @@
 // dragged reading in the demonstration, and the close box during a run.
 #include "readings/ui/frm_update.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -325,6 +327,31 @@ TEST_F(FrmUpdateTest, SmallestSizeShowsEveryTab) {
             EXPECT_TRUE(w.rect().contains(inside)) << control->objectName().toStdString();
         }
     }
+}
+
+// On a 1024 by 768 screen the window, at its smallest, leaves room for its
+// frame, and every tab shows each caption whole.
+TEST_F(FrmUpdateTest, FitsASmallScreenWithEveryCaptionWhole) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    frm_Update w;
+    w.show();
+    w.resize(w.minimumSizeHint());
+    QApplication::processEvents();
+    // What a window manager's frame and the screen's edges take.
+    constexpr int kFrame = 16;
+    EXPECT_LE(w.width(), 1024 - kFrame);
+    EXPECT_LE(w.height(), 768 - 3 * kFrame);
+    for (int tab = 0; tab < 4; ++tab) {
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        for (QLabel* label : w.SSTab1->currentWidget()->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            EXPECT_GE(label->contentsRect().width() - std::max(label->indent(), 0),
+                      label->fontMetrics().horizontalAdvance(label->text()))
+                << label->objectName().toStdString();
+        }
+    }
+    Grab(w, 1, "smallest-gain-options");
 }
 
 }  // namespace
