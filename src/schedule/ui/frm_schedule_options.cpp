@@ -496,6 +496,8 @@ void frm_ScheduleOptions::closeEvent(QCloseEvent* event) {
     }
 }
 
+void frm_ScheduleOptions::reject() { close(); }
+
 void frm_ScheduleOptions::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     ShowOptions();

@@ -14,14 +14,20 @@
 #include <functional>
 #include <string>
 
+#include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_update.h"
+#include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "runtime/system/closing.h"
+#include "schedule/ui/frm_schedule.h"
+#include "schedule/ui/frm_schedule_options.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 #include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
+#include "support/ui/press.h"
 #include "support/ui/typed_entries.h"
 #include "windows/child_windows.h"
 #include "windows/readings/readings_grid.h"
@@ -175,6 +181,37 @@ TEST_F(PendingEdits, AReadingsCellThatDoesNotReadKeepsTheWindowOpenAtItsX) {
     FrameNamed(main, window_names::kReadings)->close();
     QApplication::processEvents();
     EXPECT_EQ(FrameNamed(main, window_names::kReadings, true), nullptr);
+    main.close();
+}
+
+// The schedule options' season end typed, then the window left each way a
+// user leaves it: each keeps the date, as the close box always did.
+TEST_F(PendingEdits, AScheduleOptionTypedIsSavedByEachWayOutOfTheWindow) {
+    const std::pair<const char*, std::function<void(frm_ScheduleOptions&)>> ways[] = {
+        {"the close box", [](frm_ScheduleOptions& w) { w.close(); }},
+        {"Esc", [](frm_ScheduleOptions& w) { test::SendKey(*w.Txt_Date[1], Qt::Key_Escape); }},
+        {"Close", [](frm_ScheduleOptions& w) { w.Cmd_Close->click(); }},
+    };
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSchedule});
+    auto* schedule = OpenChild<frm_Schedule>(main);
+    ASSERT_NE(schedule, nullptr);
+    double end = DateSerial(2027, 6, 30);
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        test::Press(*schedule, "Options");
+        frm_ScheduleOptions& options = schedule->Options();
+        ASSERT_TRUE(options.isVisible());
+        end += 1;
+        options.Txt_Date[1]->setFocus();
+        options.Txt_Date[1]->selectAll();
+        test::TypeKeys(*options.Txt_Date[1], QString::fromStdString(FormatDateTime(end, "d mmm yyyy")));
+        leave(options);
+        QApplication::processEvents();
+        EXPECT_FALSE(options.isVisible());
+        EXPECT_EQ(UpdateSettings().SeasonEndDate(), end);
+    }
+    ExpectNoErrorReports();
     main.close();
 }
 
