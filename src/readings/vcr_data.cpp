@@ -236,9 +236,11 @@ namespace {
 
 // Kept out of the compiler's view of what calls it: a routine that only asks
 // for memory looks to it as if it did nothing, and its calls were dropped.
+// Into the nearest cache: asked for the second level only, the probe
+// columns' depth reads and the pass's start still waited on them.
 [[gnu::noipa]] void AskFor(const void* from, std::size_t bytes) {
     const auto* first = static_cast<const char*>(from);
-    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(first + at, 0, 2);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(first + at, 0, 3);
 }
 
 }  // namespace
@@ -271,7 +273,7 @@ void CVCRData::AskForPassRows(bool typeRow) const {
     // them. A row's record is cold, and read one at a time each would wait
     // for the one before.
     AskFor(this, sizeof(*this));
-    for (const CGraphLine& line : rows_) __builtin_prefetch(&line.DataRow, 0, 2);
+    for (const CGraphLine& line : rows_) __builtin_prefetch(&line.DataRow, 0, 3);
     // The column places and marks too: every step reads or writes them.
     AskFor(columnIndex_.data(), columnIndex_.size() * sizeof(std::int32_t));
     AskFor(stamps_.data(), stamps_.size() * sizeof(std::uint64_t));
