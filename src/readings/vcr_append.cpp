@@ -231,9 +231,14 @@ bool CVCRData::InOrderWithoutTexts(int row) const {
     const std::size_t rowStart = At(dataRow, -3);
     const Variant::Kind* kinds = kinds_.data() + rowStart;
     const double* numbers = numbers_.data() + rowStart;
+    // Physical(c), its table held for the walk.
+    const std::int32_t* const places = columnIndex_.data();
+    const std::size_t bound = columnBound_;
+    const long count = recordCount_;
     double previous = -std::numeric_limits<double>::infinity();
-    for (long c = 1; c <= recordCount_; ++c) {
-        const long p = Physical(c);
+    for (long c = 1; c <= count; ++c) {
+        const std::size_t at = static_cast<std::size_t>(c) + 3;
+        const long p = at < bound ? places[at] : kNoColumn;
         double key = 1E9;
         if (p != kNoColumn) {
             const auto cell = static_cast<std::size_t>(p + 3);
