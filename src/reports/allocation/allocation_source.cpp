@@ -73,6 +73,7 @@ public:
     }
     double MaxDeliveryVolume() override { return Sites().MaxDeliveryVolume(); }
     double SeasonStart() override { return Sites().SeasonStart(); }
+    double SeasonEnd() override { return Sites().SeasonEnd(); }
     std::string WebFolder() override { return Sites().Folder(); }
     std::string SeasonField(std::string_view name) override { return Seasons().GetFieldS(name); }
     long BigLoopGrowerSiteCount() override { return Seasons().BigLoopGrowerSiteCount(); }

@@ -77,6 +77,8 @@ public:
     virtual bool GetIrrigationStartEnd(double delivered, double date, double& start, double& end) = 0;
     virtual double MaxDeliveryVolume() = 0;
     virtual double SeasonStart() = 0;
+    // 0 when not known.
+    virtual double SeasonEnd() { return 0; }
     // The current site's web folder below the local web root.
     virtual std::string WebFolder() { return {}; }
     // A field of the current season ("SEASONNUMBER").

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -57,6 +58,8 @@ std::string BoxDate(double date) { return FormatDateTime(date, kBoxDate); }
 // A search's date other than its "nothing found" (999999 or 0), and not the
 // day 0 of a site never read.
 bool FoundDate(double date) { return date != kNotFoundEarly && !IsNoDate(date); }
+// With no dates stored, each report type's start and end in days from today.
+constexpr std::array<std::pair<double, double>, 2> kDefaultDays{{{0, 14}, {-90, 0}}};
 
 bool Flag(const std::string& text) { return !text.empty() && NumberOrZero(text) != 0; }
 
@@ -152,7 +155,9 @@ void AllocationWindowLogic::Load() {
         ControlsLoad();
         CaptionsLoad();
         GetDateRange(0);
-        FitUntouchedDatesToTheData();
+        const std::array<bool, 2> dropped = DropDatesOfAnotherSeason();
+        for (std::size_t i = 0; i < 2; ++i) todayDefaults_[i] = todayDefaults_[i] || dropped[i];
+        FitUntouchedDatesToTheData(todayDefaults_);
     } catch (...) {
         FormErrorReport("Load");
     }
@@ -182,6 +187,9 @@ void AllocationWindowLogic::Activate() {
         if (c_.Cmb_Farms) SetValue(*c_.Cmb_Farms, Variant(choices_.FarmID));
         IgnoreEvents = false;
         GetDateRange(0);
+        // The boxes as the user left them stay, unless another season has
+        // been made current since whose sites they do not reach.
+        FitUntouchedDatesToTheData(DropDatesOfAnotherSeason());
     } catch (...) {
         FormErrorReport("Activate");
     }
@@ -234,10 +242,10 @@ void AllocationWindowLogic::ControlsLoad() {
         for (std::size_t i = 0; i < 2; ++i) {
             todayDefaults_[i] = Setting(*fromDates[i], "").empty() && Setting(*toDates[i], "").empty();
         }
-        v.FromDate[0] = GetLocalSettingDateText(keys::AllocationFromDate0, BoxDate(today));
-        v.ToDate[0] = GetLocalSettingDateText(keys::AllocationToDate0, BoxDate(today + 14));
-        v.FromDate[1] = GetLocalSettingDateText(keys::AllocationFromDate1, BoxDate(today - 90));
-        v.ToDate[1] = GetLocalSettingDateText(keys::AllocationToDate1, BoxDate(today));
+        for (std::size_t i = 0; i < 2; ++i) {
+            v.FromDate[i] = GetLocalSettingDateText(*fromDates[i], BoxDate(today + kDefaultDays[i].first));
+            v.ToDate[i] = GetLocalSettingDateText(*toDates[i], BoxDate(today + kDefaultDays[i].second));
+        }
         v.DeltaDate[0] = Setting(keys::AllocationDeltaDate0);
         v.DeltaDate[1] = Setting(keys::AllocationDeltaDate1);
         for (std::size_t i = 0; i < 6; ++i) window_.Margin[i] = MarginText(NumberOrZero(Setting(*kMarginKeys[i])));
@@ -510,6 +518,7 @@ void AllocationWindowLogic::GetDateRange(int which) {
     EnableControls();
     state_.StartEarliest = state_.EndEarliest = kNotFoundEarly;
     state_.EndLatest = state_.MaxDelivery = 0;
+    seasonEndLatest_ = 0;
     try {
         if (model_.InitialiseData() && src_.BigLoopCreate(state_.WhichSeason, state_.WhichSite, state_.SelectionID)) {
             const bool schedules = which == 1 && choices_.ReportType == Prediction;
@@ -520,6 +529,7 @@ void AllocationWindowLogic::GetDateRange(int which) {
                 state_.StartEarliest = std::min(state_.StartEarliest, start);
                 state_.EndLatest = std::max(state_.EndLatest, last);
                 state_.EndEarliest = std::min(state_.EndEarliest, last);
+                seasonEndLatest_ = std::max(seasonEndLatest_, src_.SeasonEnd());
                 if (schedules && src_.RefreshReadings()) {
                     src_.UpdateReadings();
                     state_.EndLatest = std::max(state_.EndLatest, src_.ScheduleDate(state_.WhichDWU));
@@ -539,7 +549,29 @@ void AllocationWindowLogic::GetDateRange(int which) {
     EnableControls();
 }
 
-void AllocationWindowLogic::FitUntouchedDatesToTheData() {
+std::array<bool, 2> AllocationWindowLogic::DropDatesOfAnotherSeason() {
+    // Dates kept from a season current before, which the selected sites'
+    // seasons do not reach, would show that season's days as this one's:
+    // such boxes start again as though nothing were stored.
+    std::array<bool, 2> dropped{};
+    if (!FoundDate(state_.StartEarliest) || seasonEndLatest_ <= 0) return dropped;
+    const double first = std::floor(state_.StartEarliest);
+    const double last = std::floor(std::max(seasonEndLatest_, state_.EndLatest));
+    const double today = Today();
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto from = ReadDateTime(choices_.FromDate[i]);
+        const auto to = ReadDateTime(choices_.ToDate[i]);
+        if (!from || !to) continue;
+        if (std::floor(*to) >= first && std::floor(*from) <= last) continue;
+        choices_.FromDate[i] = BoxDate(today + kDefaultDays[i].first);
+        choices_.ToDate[i] = BoxDate(today + kDefaultDays[i].second);
+        dropped[i] = true;
+    }
+    if (dropped[0] || dropped[1]) UpdateDateToolTips();
+    return dropped;
+}
+
+void AllocationWindowLogic::FitUntouchedDatesToTheData(std::array<bool, 2> untouched) {
     // Dates from today's clock on a season that lies elsewhere would make the
     // first report an empty page: the boxes the user never set follow the
     // sites' readings instead.
@@ -552,13 +584,13 @@ void AllocationWindowLogic::FitUntouchedDatesToTheData() {
         return;
     }
     const double end = std::floor(state_.EndLatest) + 1;
-    if (todayDefaults_[0]) {
+    if (untouched[0]) {
         // A site never read (day 0) is no start for a prediction.
         const double from = state_.EndEarliest >= state_.StartEarliest ? std::floor(state_.EndEarliest) : end - 1;
         choices_.FromDate[0] = BoxDate(from);
         choices_.ToDate[0] = BoxDate(std::max(end, from + 14));
     }
-    if (todayDefaults_[1]) {
+    if (untouched[1]) {
         choices_.FromDate[1] = BoxDate(std::max(std::floor(state_.StartEarliest) - 1, end - 90));
         choices_.ToDate[1] = BoxDate(end);
     }

@@ -154,7 +154,11 @@ private:
     std::string Setting(std::string_view key, std::string_view defaultValue) const;
     void Save(std::string_view key, const std::string& value) const;
     void ShowFoundDates();
-    void FitUntouchedDatesToTheData();
+    // Fits the boxes of the types marked to the dates found.
+    void FitUntouchedDatesToTheData(std::array<bool, 2> untouched);
+    // The types whose boxes held dates outside the found seasons and now hold
+    // the defaults.
+    std::array<bool, 2> DropDatesOfAnotherSeason();
 
     AllocationControls c_;
     IAllocationSource& src_;
@@ -175,6 +179,8 @@ private:
     void LoadSelectionLists();
     // Date boxes that took today's defaults, not a stored choice.
     std::array<bool, 2> todayDefaults_{};
+    // The latest season end of the sites the last search walked; 0 when none.
+    double seasonEndLatest_ = 0;
 };
 
 }  // namespace allocation

@@ -52,6 +52,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/new_season.h"
 #include "support/ui/press.h"
 #include "support/ui/when_shown.h"
 
@@ -612,6 +613,80 @@ TEST_F(AllocationNewUser, OpenedAgainItFollowsTheSeasonMadeCurrentSince) {
     EXPECT_EQ(statusAfterRun.find("Posting"), std::string::npos) << statusAfterRun;
     EXPECT_FALSE(statusAfterRun.empty());
     if (frm_Allocation* w = LoadedAllocationWindow()) delete w;
+}
+
+// The dates the window was put away with on one season are that season's:
+// opened on a season made current since, whose sites' seasons they do not
+// reach, each report type's boxes start as with no dates stored, whether
+// the window is loaded afresh or was kept hidden. Dates inside the season
+// stay as they were left.
+TEST_F(AllocationNewUser, DatesOfAnotherSeasonGiveWayToTheSeasonMadeCurrent) {
+    program.SetNow(DateSerial(2027, 1, 2) + 0.5);
+    QWidget parent;
+    parent.resize(1000, 700);
+    parent.show();
+    QApplication::processEvents();
+    // Opened as the menu opens it, the step run, then closed (kept loaded):
+    // what the four date boxes showed on opening.
+    const auto opened = [&](const std::function<void(frm_Allocation&)>& step) {
+        std::string dates;
+        QTimer::singleShot(0, &parent, [&] {
+            frm_Allocation* w = LoadedAllocationWindow();
+            ASSERT_NE(w, nullptr);
+            QApplication::processEvents();
+            for (std::size_t t = 0; t < 2; ++t) {
+                dates += (t == 0 ? "" : ", ") + w->Txt_FromDate[t]->text().toStdString() + " - " +
+                         w->Txt_ToDate[t]->text().toStdString();
+            }
+            if (step) step(*w);
+            test::Press(*w, "Close");
+        });
+        ShowAllocationWindow(&parent, allocation::Prediction);
+        return dates;
+    };
+    const auto unload = [] {
+        delete LoadedAllocationWindow();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(LoadedAllocationWindow(), nullptr);
+    };
+    const std::string demoDates = "20 Feb 2026 - 6 Mar 2026, 23 Nov 2025 - 21 Feb 2026";
+    const std::string noneStored = "2 Jan 2027 - 16 Jan 2027, 4 Oct 2026 - 2 Jan 2027";
+    const long demo = Seasons().RID();
+    const long demoSite = Seasons().Sites().CurrentRID();
+    ASSERT_EQ(opened({}), demoDates);
+    unload();
+
+    ASSERT_NE(test::MakeEmptySeasonCurrent("Own 2026-27"), 0);
+    {
+        Frm_EditSite w;
+        test::ShowTheSiteEditorCopyingTheCurrentSite(w);
+        for (int s = 1; s <= 2; ++s) {
+            if (s > 1) test::Press(w, "New");
+            ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
+            QLineEdit* name = w.Txt_EditSite[kSiteBoxName];
+            name->setText(QString("Block %1").arg(s));
+            emit name->textEdited(name->text());
+            test::Press(w, "Save");
+            ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+        }
+        test::Press(w, "Close");
+    }
+    ASSERT_EQ(Seasons().Sites().Count(), 2);
+    program.Messages().shown.clear();
+    EXPECT_EQ(opened([](frm_Allocation& w) {
+                  w.Txt_FromDate[0]->setText("10 Jan 2027");
+                  w.Txt_ToDate[0]->setText("20 Jan 2027");
+              }),
+              noneStored)
+        << "loaded afresh";
+    unload();
+    EXPECT_EQ(opened({}), "10 Jan 2027 - 20 Jan 2027, 4 Oct 2026 - 2 Jan 2027") << "the season's own dates";
+
+    ASSERT_TRUE(Seasons().FindRidAndSynchronise(demo, "test") && Seasons().Sites().RefreshSites());
+    ASSERT_TRUE(Seasons().Sites().FindRID(demoSite, false));
+    EXPECT_EQ(opened({}), demoDates) << "kept hidden";
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    unload();
 }
 
 // A click on a site of the list chooses it and shows no message, with the
