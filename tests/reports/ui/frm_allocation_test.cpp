@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -144,6 +145,21 @@ TEST_F(AllocationNewUser, SeesTheTabsTheDefaultsAndTheFoundDates) {
 // A season whose sites have no reading yet: their last-reading date is
 // empty, day 0, which is no date; its labels and tips say so, and "Use
 // dates" puts no such date into the boxes. The season start is a date.
+// At the size it opens at, the season list shows each season's name whole,
+// with no bar to scroll across to its end.
+TEST_F(AllocationNewUser, OpensWithEachSeasonsNameWhole) {
+    frm_Allocation w(nullptr);
+    w.show();
+    QApplication::processEvents();
+    QListWidget& seasons = *w.Lst_Seasons;
+    ASSERT_GT(seasons.count(), 0);
+    // The width the list itself asks for its longest name.
+    EXPECT_LE(seasons.sizeHintForColumn(0), seasons.viewport()->width());
+    EXPECT_EQ(seasons.horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(seasons.horizontalScrollBar()->isVisible());
+    Save(w, "allocation-opening-size");
+}
+
 TEST_F(AllocationNewUser, ASeasonWithoutReadingsShowsNoDateAsADash) {
     const long copied = test::CopyDemoSeasonEmpty();
     ASSERT_GT(copied, 1);

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
@@ -773,7 +774,15 @@ void frm_Allocation::SetReportType(int type) {
     Event([this, type] { logic_->ShowReportType(type); });
 }
 
-void frm_Allocation::Activate() { logic_->Activate(); }
+void frm_Allocation::Activate() {
+    logic_->Activate();
+    // Wide enough for the seasons' names, up to a limit: the sites' frame
+    // beside it gives way.
+    constexpr int kWidest = 320;
+    QListWidget& list = *Lst_Seasons;
+    const int names = list.sizeHintForColumn(0) + 2 * list.frameWidth() + list.verticalScrollBar()->sizeHint().width();
+    list.setMinimumWidth(std::min(names, kWidest));
+}
 
 void frm_Allocation::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
