@@ -193,6 +193,10 @@ void ImportWindowLogic::Synchronise() {
         const IImportWindowSeason::SitesShown sites = season_.SiteRows();
         const long site = season_.CurrentSite();
         if (sites == shownSites_ && site == shownSite_) return;
+        // The definition's edits are the user's: the next site's load would
+        // drop them without a word. The program has moved on already, so
+        // there is no Cancel to stay.
+        SaveImportDefinitionIfDirty(false);
         // The same rows: the site is chosen in the tree as it stands.
         bool loadTree = true;
         if (c_.TV_Sites && sites == shownSites_) {
@@ -354,12 +358,13 @@ bool ImportWindowLogic::LoadImportDefinition() {
     return result;
 }
 
-bool ImportWindowLogic::SaveImportDefinitionIfDirty() {
+bool ImportWindowLogic::SaveImportDefinitionIfDirty(bool cancelOffered) {
     if (!fb_IPTDirty) return true;
     bool answer = false;
     try {
         const std::string name = SharedRelativePath(f_Import->ImportDefinitionFile());
-        const int button = MyMsgBox("Save changes to: " + name + " ?", vbYesNoCancel | vbQuestion);
+        const int button =
+            MyMsgBox("Save changes to: " + name + " ?", (cancelOffered ? vbYesNoCancel : vbYesNo) | vbQuestion);
         if (button == vbCancel) {
             // The caller abandons its action: the edits stay marked, so the
             // question comes again.

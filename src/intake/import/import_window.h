@@ -232,7 +232,9 @@ public:
     void LoadRecord();
     bool SaveSitesRecord();
     bool LoadImportDefinition();
-    bool SaveImportDefinitionIfDirty();
+    // Without Cancel where the caller cannot stay (another window moved the
+    // site): Yes saves, No drops.
+    bool SaveImportDefinitionIfDirty(bool cancelOffered = true);
     bool SaveImportDefinition();
     void SetIPTDirty();
     void SetIPTClean();

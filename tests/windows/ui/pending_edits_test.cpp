@@ -14,8 +14,11 @@
 #include <functional>
 #include <string>
 
+#include "base/paths/file_paths.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "intake/import/ui/frm_import.h"
+#include "options/system_options.h"
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_update.h"
 #include "readings/update_settings.h"
@@ -33,6 +36,11 @@
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <filesystem>
+#include <fstream>
 
 namespace terva::pending_edits {
 namespace {
@@ -211,6 +219,52 @@ TEST_F(PendingEdits, AScheduleOptionTypedIsSavedByEachWayOutOfTheWindow) {
         EXPECT_FALSE(options.isVisible());
         EXPECT_EQ(UpdateSettings().SeasonEndDate(), end);
     }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The import window's definition edited and not saved, then another site
+// chosen in the readings window: the window asks before it follows, and a
+// Yes writes the edit to the definition it was made in.
+TEST_F(PendingEdits, AnImportDefinitionEditedIsAskedAboutBeforeTheWindowFollowsAnotherSite) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kReadings});
+    std::filesystem::create_directories(SystemOptions().FullSharedPath());
+    std::ofstream(SharedFullPath("station.ipt"), std::ios::binary)
+        << "DELIMIT~0~,\r\nLATEST~0~1\r\nSAMEDAY~0\r\nFREQ1~0~24:00~FreqUnits~00:00\r\nWHERE~\r\n"
+           "ARRAYID~~Col0\r\nDATATYPE~3~1~Col1~Col2\r\nPOSTGAIN~0\r\nDATELIMIT~0\r\n"
+           "O1~1~DATE~DATE~0~~G~0~0\r\nO2~1~1~TYPE~0~~G~0~0\r\n";
+    Seasons().Sites().SetImportDefinition("station.ipt");
+    auto* import = ShowChild<Frm_Import>(main, "Frm_Import");
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_TRUE(import && readings);
+    const int site = readings->Cmb_ParentOD->currentIndex();
+    const QString definition = import->Cmb_IPTFile->currentText();
+    ASSERT_FALSE(definition.isEmpty());
+    const QString first = import->txt_FirstDataLine->text() == "7" ? "8" : "7";
+    test::TypeInto(import->txt_FirstDataLine, first);
+    ASSERT_TRUE(import->Lbl_Editstatus->isVisible());
+    const auto choose = [&](int pick) {
+        QComboBox& box = *readings->Cmb_ParentOD;
+        box.setCurrentIndex(pick);
+        emit box.activated(pick);
+        QApplication::processEvents();
+    };
+    const std::size_t boxes = messages_->boxes.size();
+    messages_->agree = true;
+    choose(site == 0 ? 1 : 0);
+    messages_->agree = false;
+    bool asked = false;
+    for (std::size_t b = boxes; b < messages_->boxes.size(); ++b)
+        asked |= messages_->boxes[b].text.rfind("Save changes to: ", 0) == 0;
+    EXPECT_TRUE(asked) << "the edit was dropped without a word";
+    std::ifstream in(SharedFullPath("station.ipt"), std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("DATATYPE~" + first.toStdString() + "~"), std::string::npos) << saved;
+    EXPECT_FALSE(import->Lbl_Editstatus->isVisible());
+    choose(site);
+    ASSERT_EQ(import->Cmb_IPTFile->currentText(), definition);
+    EXPECT_EQ(import->txt_FirstDataLine->text(), first);
     ExpectNoErrorReports();
     main.close();
 }
