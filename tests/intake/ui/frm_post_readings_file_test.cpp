@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 
@@ -81,6 +83,7 @@ protected:
         program.WriteFile("pf/27FEB26.PST", text);
         window = std::make_unique<frm_PostReadingsFile>();
         PostReadingsLogic& logic = window->Logic();
+        headerDialog = logic.confirmHeader;
         logic.confirmHeader = [](const HeaderCheck&, std::int32_t&, std::int32_t&) { return true; };
         const auto wait = logic.waitWhile;
         logic.waitWhile = [this, wait](const std::function<bool()>& waiting) {
@@ -105,6 +108,8 @@ protected:
         BindSeasonRegister({});
     }
     std::unique_ptr<frm_PostReadingsFile> window;
+    // The window's own header dialog, set aside for the tests that answer it.
+    std::function<bool(const HeaderCheck&, std::int32_t&, std::int32_t&)> headerDialog;
     std::deque<int> answers;
     std::vector<Waiting> seen;
 };
@@ -194,6 +199,51 @@ TEST_F(PostReadingsWindowTest, ThePostingFinishedBoxComesBeforeTheWindowCloses) 
         EXPECT_TRUE(atTheBox[0].first) << "the box came over a window already gone";
         EXPECT_EQ(atTheBox[0].second, "Posting finished");
         EXPECT_EQ(window->isVisible(), !close);
+    }
+}
+
+// The header dialog left by Escape or its close box posts nothing, and the
+// status line says the posting stopped, not that it finished.
+TEST_F(PostReadingsWindowTest, TheHeaderDialogCancelledSaysThePostingStopped) {
+    struct Case {
+        const char* name;
+        std::function<void(QDialog&)> leave;
+    } cases[] = {{"Escape",
+                  [](QDialog& dialog) {
+                      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                      QApplication::sendEvent(&dialog, &escape);
+                  }},
+                 {"close box", [](QDialog& dialog) { dialog.close(); }}};
+    window->Logic().confirmHeader = headerDialog;
+    window->chk_pause->setChecked(false);
+    window->Chk_CloseAfterPosting->setChecked(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long before3 = StoredColumns(3), before5 = StoredColumns(5);
+        program.Messages().shown.clear();
+        seen.clear();
+        std::string left;
+        // The user waits for the dialog to come up, then leaves it.
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            user.stop();
+            left = dialog->windowTitle().toStdString();
+            c.leave(*dialog);
+        });
+        user.start(10);
+        test::Press(*window, "Post");
+        user.stop();
+        ASSERT_THAT(left, testing::EndsWith("Neutron Probe Header Line"));
+        EXPECT_TRUE(seen.empty()) << "the run went on to a site";
+        EXPECT_EQ(window->lbl_Status->text().toStdString(), "Posting stopped");
+        for (const test::ShownMessage& m : program.Messages().shown)
+            EXPECT_EQ(m.text.find("Posting finished"), std::string::npos) << m.text;
+        EXPECT_EQ(StoredColumns(3), before3);
+        EXPECT_EQ(StoredColumns(5), before5);
+        EXPECT_EQ(test::ReadFile(program.Home() + "pf/27FEB26.PST")[0], ' ') << "the file was marked posted";
+        EXPECT_EQ(window->Logic().Mode(), ModeStart);
     }
 }
 
