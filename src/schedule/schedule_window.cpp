@@ -153,6 +153,10 @@ bool ScheduleWindowLogic::OkToClose() { return Screens().SaveScreenDefinitionIfD
 bool ScheduleWindowLogic::QueryUnload() {
     TraceEvent("SCHEDULE", "QueryUnload()");
     try {
+        // A cell still being typed is written to its site first: the close
+        // box takes no focus from the box, so its leaving never saved it.
+        // A value that could not be saved keeps the window and its box.
+        if (!SaveDataEntry()) return false;
         return OkToClose();
     } catch (...) {
         FormErrorReport("QueryUnload");

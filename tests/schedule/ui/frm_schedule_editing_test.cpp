@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <memory>
+
 #include "base/paths/program_home.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/units/code_tables.h"
@@ -131,6 +133,40 @@ TEST_F(ScheduleEditing, AnAmountTypedOnADripSiteIsTickedAndKept) {
     const QImage redrawn = CellImage(picture, logic, r, c);
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown, redrawn) << "the amount cell still shows its old text";
+}
+
+// An amount typed and left open in its cell, then the window closed by its
+// close box: the amount is the site's, as a press elsewhere would leave it.
+TEST_F(ScheduleEditing, AnAmountLeftOpenIsSavedWhenTheWindowCloses) {
+    auto window = std::make_unique<frm_Schedule>();
+    window->resize(1200, 600);
+    window->show();
+    window->Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window->Logic();
+    logic.LetWhereID(kWhereAll, 0);
+    QApplication::processEvents();
+    const std::int32_t r = DripRecord(logic);
+    ASSERT_GT(r, 0);
+    const std::int32_t c = logic.fi_ScheduleAmtColumn;
+    ASSERT_GT(c, 0);
+    const int pane = c <= logic.fi_FixedColumns ? 2 : 3;
+    logic.RepositionScroll(r);
+    QApplication::processEvents();
+    const long site = logic.Record(r).SiteID;
+    ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
+    const double before = Seasons().Sites().ScheduleQuantity();
+    Click(window->Pic_ListBox[static_cast<std::size_t>(pane)], CellMiddle(logic, r, c));
+    QApplication::processEvents();
+    ASSERT_TRUE(window->Txt_DataEntry0->isVisible());
+    window->Txt_DataEntry0->selectAll();
+    Keys(window->Txt_DataEntry0, before > 20 ? "12" : "31");
+    window->close();
+    QApplication::processEvents();
+    window.reset();
+    ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
+    EXPECT_NE(Seasons().Sites().ScheduleQuantity(), before) << "the amount typed was dropped";
+    EXPECT_EQ(Seasons().Sites().SiteOption(52), 1);
 }
 
 // "Recommendations" waits for the comments as for a dialog: the schedule
