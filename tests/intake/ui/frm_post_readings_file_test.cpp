@@ -261,17 +261,26 @@ TEST_F(PostReadingsWindowTest, EachWaitShowsTheNormalPointer) {
 
 // The season, post folder and post file boxes name what a run posts: while
 // it waits for the user's press they stay greyed, as the run goes on with
-// the season and file it began with, and come back at its end.
+// the season and file it began with, and come back at its end; so do the
+// buttons that make a new folder, edit the file or rewrite it.
 TEST_F(PostReadingsWindowTest, TheBoxesNamingWhatARunPostsWaitForItsEnd) {
-    const std::pair<const char*, QComboBox*> boxes[] = {{"season", window->cmb_PostYear},
-                                                        {"post folder", window->Cmb_CurrentPostFolder},
-                                                        {"post file", window->Cmb_PostFile}};
+    const std::pair<const char*, QWidget*> boxes[] = {
+        {"season", window->cmb_PostYear},    {"post folder", window->Cmb_CurrentPostFolder},
+        {"post file", window->Cmb_PostFile}, {"New", window->Cmd_GetPostFolder[1]},
+        {"Edit", window->cmd_EditPostFile},  {"Format IBIS", window->cmd_doit[8]}};
     PostReadingsLogic& logic = window->Logic();
     const auto steered = logic.waitWhile;
     std::vector<std::string> offered;
-    logic.waitWhile = [&](const std::function<bool()>& waiting) {
+    const auto look = [&](const char* wait) {
         for (const auto& [what, box] : boxes)
-            if (box->isEnabled()) offered.push_back(what);
+            if (box->isEnabled()) offered.push_back(std::string(what) + " at the " + wait);
+    };
+    logic.confirmHeader = [&](const HeaderCheck&, std::int32_t&, std::int32_t&) {
+        look("header");
+        return true;
+    };
+    logic.waitWhile = [&](const std::function<bool()>& waiting) {
+        look("site's wait");
         steered(waiting);
     };
     window->chk_pause->setChecked(true);

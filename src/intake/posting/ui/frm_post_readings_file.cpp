@@ -666,6 +666,10 @@ void frm_PostReadingsFile::Bind() {
         Chk_CreateGroup[1]->setEnabled(b.newGroup);
         txt_PostFile->setEnabled(b.fixedName);
         for (QComboBox* box : {cmb_PostYear, Cmb_CurrentPostFolder, Cmb_PostFile}) box->setEnabled(b.postChoice);
+        // A new folder, an edit or an IBIS rewrite of the file under a run
+        // would change what it posts from.
+        for (QPushButton* button : {Cmd_GetPostFolder[1], cmd_EditPostFile, cmd_doit[8]})
+            button->setEnabled(b.postChoice);
     };
     // Past its two lines a text is whole in the tooltip.
     logic.status = [this](const std::string& t) {
