@@ -452,8 +452,15 @@ TEST_F(ProgramOnScreen, TheSeasonEditorOpensForANewSeasonWhereItWasEachTime) {
         ASSERT_TRUE(Until(90000, [&] { return Titled(editor) == 1; }) && Still(90000))
             << "opening " << opening << ": the editor never showed\n"
             << Log();
-        const std::string geometry = Output("xdotool search --onlyvisible --name '^" + editor + "$' getwindowgeometry");
-        const std::size_t at = geometry.find("Position:");
+        // Under load the window system may not list the editor as visible
+        // at the first asking: ask again for a while.
+        std::string geometry;
+        std::size_t at = std::string::npos;
+        Until(20000, [&] {
+            geometry = Output("xdotool search --onlyvisible --name '^" + editor + "$' getwindowgeometry");
+            at = geometry.find("Position:");
+            return at != std::string::npos;
+        });
         ASSERT_NE(at, std::string::npos) << geometry;
         places.push_back(geometry.substr(at, geometry.find(" (", at) - at));
         // Cancel the new season, then close.
