@@ -162,6 +162,9 @@ void Frm_Readings::MakeControls() {
     // and a bar left where it was made would cover the buttons.
     VScroll1->hide();
     HScroll1->hide();
+    // Likewise the grid's viewports: left at their first place they lay
+    // over the "Sites" button on a season without sites.
+    for (QWidget* port : Pic_ViewPort) port->hide();
     // The window sees every key before its controls.
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
@@ -363,6 +366,7 @@ void Frm_Readings::ApplyPlaces(const ReadingsGridPlaces& p) {
         const int pw = p.width >= 0 ? p.width : pic->width();
         if (pw != pic->width() || ph != pic->height()) pic->Dev().ResizeTwips(pw * 15.0, ph * 15.0);
         pic->move(0, g == 0 ? 0 : p.picture1Top);
+        port->show();
     }
     const int sb = VScrollWidth();
     if (p.vscrollTop >= 0) VScroll1->setGeometry(VScroll1->x(), p.vscrollTop, sb, p.vscrollHeight);

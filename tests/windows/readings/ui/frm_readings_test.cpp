@@ -381,6 +381,31 @@ TEST_F(ReadingsWindowUser, AfterADeleteTheWindowShowsAnotherSiteOrNone) {
     w.close();
 }
 
+// Opened on a season without sites: no grid is placed, and nothing lies over
+// the buttons, "Sites" first among them, the way to make the first site.
+TEST_F(ReadingsWindowUser, OnASeasonWithoutSitesEveryButtonCanBePressed) {
+    SeasonSiteMenus menus;
+    CSites& sites = Seasons().Sites();
+    while (sites.Count() > 0) {
+        const long before = sites.Count();
+        menus.mnu_Sites_Click(4);
+        ASSERT_EQ(sites.Count(), before - 1);
+    }
+    Frm_Readings w;
+    Open(w);
+    ASSERT_EQ(w.windowTitle().toStdString(), "No site");
+    for (QPushButton* b : w.Pic_Controls->findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(&w)) continue;
+        const QPoint centre = b->mapTo(&w, b->rect().center());
+        QWidget* at = w.childAt(centre);
+        EXPECT_TRUE(at == b || b->isAncestorOf(at))
+            << b->text().toStdString() << " lies under " << (at ? at->objectName().toStdString() : "nothing");
+    }
+    for (QWidget* port : w.Pic_ViewPort) EXPECT_FALSE(port->isVisible());
+    Save(w, "readings-window-no-site.png");
+    w.close();
+}
+
 // A move draws again only the cell it leaves and the one it reaches; after
 // every key both pictures must be as the whole grid's lines drawn again
 // leave them: the grid's lines, the thick line after the fixed columns, the
