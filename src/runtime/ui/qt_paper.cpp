@@ -11,11 +11,18 @@ QColor InkOn(const QColor& back) {
 }
 
 void SetPaper(QPalette& palette, QPalette::ColorRole role, const QColor& back) {
-    palette.setColor(role, back);
     const QColor ink = InkOn(back);
     if (role == QPalette::Base) {
-        palette.setColor(QPalette::Text, ink);
-    } else if (role == QPalette::Button) {
+        // A box's paper and ink are its enabled look: greyed, it looks as
+        // every disabled box does, not like one that takes typing.
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, role, back);
+            palette.setColor(group, QPalette::Text, ink);
+        }
+        return;
+    }
+    palette.setColor(role, back);
+    if (role == QPalette::Button) {
         palette.setColor(QPalette::ButtonText, ink);
     } else {
         palette.setColor(QPalette::WindowText, ink);

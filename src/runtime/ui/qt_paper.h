@@ -14,7 +14,7 @@ namespace terva {
 QColor InkOn(const QColor& back);
 
 // Sets the palette's back colour of the role (Window or Base) and the text
-// colour that goes with it.
+// colour that goes with it; a Base (a box) keeps the disabled look it had.
 void SetPaper(QWidget& w, QPalette::ColorRole role, const QColor& back);
 
 // The same on a palette.

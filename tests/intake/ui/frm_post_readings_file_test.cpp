@@ -247,6 +247,29 @@ TEST_F(PostReadingsWindowTest, TheHeaderDialogCancelledSaysThePostingStopped) {
     }
 }
 
+// The cream boxes keep their paper and ink while enabled; greyed (through a
+// run, or with nothing to choose) they take the disabled look, the combo's
+// edit line too, not the cream and black of an enabled box.
+TEST_F(PostReadingsWindowTest, DisabledCreamBoxesLookDisabled) {
+    const QColor cream(255, 251, 240);
+    const std::pair<const char*, QComboBox*> boxes[] = {{"season", window->cmb_PostYear},
+                                                        {"post folder", window->Cmb_CurrentPostFolder},
+                                                        {"post file", window->Cmb_PostFile},
+                                                        {"lookup file", window->Cmb_LookupFile0}};
+    for (const auto& [what, box] : boxes) {
+        SCOPED_TRACE(what);
+        std::vector<QWidget*> drawn{box};
+        if (box->lineEdit()) drawn.push_back(box->lineEdit());
+        for (QWidget* w : drawn) {
+            const QPalette p = w->palette();
+            EXPECT_EQ(p.color(QPalette::Active, QPalette::Base), cream);
+            EXPECT_EQ(p.color(QPalette::Active, QPalette::Text), QColor(Qt::black));
+            EXPECT_NE(p.color(QPalette::Disabled, QPalette::Base), cream);
+            EXPECT_NE(p.color(QPalette::Disabled, QPalette::Text), p.color(QPalette::Active, QPalette::Text));
+        }
+    }
+}
+
 // The run keeps the hourglass from site to site, but a wait for the user's
 // press shows the normal pointer, and the run's end leaves it normal.
 TEST_F(PostReadingsWindowTest, EachWaitShowsTheNormalPointer) {
