@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -717,6 +718,43 @@ TEST_F(FrmPredictionsTest, AtItsSmallestSizeEveryControlIsInside) {
         test::ExpectControlsInsideWithWholeCaptions(w);
     }
     w.reject();
+}
+
+// On a 1024 by 768 screen the window, at its smallest, leaves room for its
+// frame and shows every caption whole on each tab, also under French, whose
+// dates and numbers are written longer.
+TEST_F(FrmPredictionsTest, FitsASmallScreenWithEveryCaptionWhole) {
+    FirstStart();
+    for (const bool french : {false, true}) {
+        SCOPED_TRACE(french ? "French" : "English");
+        LocaleProfile profile;
+        if (french) {
+            profile = test::French();
+            profile.decimal = ',';
+            profile.thousands = ' ';
+        }
+        SetLocale(profile);
+        Frm_Predictions w;
+        w.show();
+        w.resize(w.minimumSizeHint());
+        QApplication::processEvents();
+        // What a window manager's frame and the screen's edges take.
+        constexpr int kFrame = 16;
+        EXPECT_LE(w.width(), 1024 - kFrame);
+        EXPECT_LE(w.height(), 768 - 3 * kFrame);
+        // Each tab's caption whole on the bar, none scrolled out of sight.
+        QTabBar& bar = *w.SSTab1->tabBar();
+        for (int tab = 0; tab < bar.count(); ++tab)
+            EXPECT_TRUE(bar.rect().contains(bar.tabRect(tab))) << bar.tabText(tab).toStdString();
+        for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
+            SCOPED_TRACE(w.SSTab1->tabText(tab).toStdString());
+            Grab(w, tab, std::string(french ? "french" : "english") + "-smallest-" + std::to_string(tab));
+            test::ExpectControlsInsideWithWholeCaptions(w);
+            test::ExpectButtonCaptionsWhole(w);
+        }
+        w.reject();
+    }
+    SetLocale(LocaleProfile{});
 }
 
 }  // namespace

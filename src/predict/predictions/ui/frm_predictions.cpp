@@ -125,6 +125,8 @@ Frm_Predictions::Frm_Predictions(QWidget* parent) : QDialog(parent) {
     setSizeGripEnabled(true);
 
     SSTab1 = Named(new QTabWidget, "SSTab1", 34001);
+    // Every tab's caption in sight: the window's least width holds the bar.
+    SSTab1->setUsesScrollButtons(false);
     SSTab1->addTab(BuildScheduleTab(), "Schedule");
     SSTab1->addTab(BuildStateTab(), "Current State");
     SSTab1->addTab(BuildGainsTab(), "Gains");
@@ -220,13 +222,18 @@ QWidget* Frm_Predictions::BuildTreePane() {
     auto* pane = new QWidget;
     TV_Sites = Named(new QTreeWidget, "TV_Sites");
     TV_Sites->setHeaderHidden(true);
-    TV_Sites->setMinimumSize(180, 200);
+    // Wide enough for a grower's site names beside the tabs on a 1024-pixel screen.
+    TV_Sites->setMinimumSize(232, 200);
     auto* buttons = new QHBoxLayout;
     const std::pair<const char*, int> expand[] = {{"refresh", 34017}, {"+/-", 34018}, {"+/-", 34019}};
     const int expandIndex[] = {0, 2, 3};
     for (int k = 0; k < 3; ++k) {
-        buttons->addWidget(Element(new QPushButton(QString::fromUtf8(expand[k].first)), "cmd_Expand", expandIndex[k],
-                                   expand[k].second));
+        auto* button = Element(new QPushButton(QString::fromUtf8(expand[k].first)), "cmd_Expand", expandIndex[k],
+                               expand[k].second);
+        // As wide as its caption needs, not the style's least: the tree
+        // pane stays the tree's width and leaves the tabs their room.
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
+        buttons->addWidget(button);
     }
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
@@ -477,12 +484,18 @@ QWidget* Frm_Predictions::BuildDeliveryTab() {
     deliveryButtons->addWidget(Element(new QPushButton("&Update"), "cmd_doit", 4, 34225));
     deliveryButtons->addStretch(1);
 
+    // The factor, area, time and position stand under the non-drip frame,
+    // beside the drip frame: below both the tab was taller than a 768-pixel
+    // screen leaves room for.
+    auto* right = new QVBoxLayout;
+    right->addWidget(nonDrip);
+    right->addLayout(common);
+    right->addStretch(1);
     auto* columns = new QHBoxLayout;
     columns->addWidget(drip);
-    columns->addWidget(nonDrip);
+    columns->addLayout(right);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(columns);
-    layout->addLayout(common);
     layout->addWidget(figures);
     layout->addLayout(deliveryButtons);
     layout->addWidget(tipOne);
@@ -561,8 +574,10 @@ QWidget* Frm_Predictions::BuildModeTab() {
     other->addWidget(Box("Txt_IrrigationPeriod"), 1, 1);
     other->addWidget(Caption("Crop factor:", 34160), 2, 0);
     other->addWidget(Combo("Cmb_RDIFactor"), 2, 1);
-    other->addWidget(Value("lbl_RDIFactor"), 2, 2);
-    other->addWidget(Named(new QCheckBox("Chop gains to full point"), "Chk_ChopToFull", 34161), 3, 0, 1, 2);
+    // The factor's value under its combo and the target-lines box under the
+    // crop types: beside them the tab was wider than a 1024-pixel screen.
+    other->addWidget(Value("lbl_RDIFactor"), 3, 1);
+    other->addWidget(Named(new QCheckBox("Chop gains to full point"), "Chk_ChopToFull", 34161), 4, 0, 1, 2);
 
     auto* mode = Frame("Mode", "Frame_Mode", 34162);
     MakeGroup(this, "Opt_IrrigationModeCopy", {{"Lower", 34163}, {"Date", 34164}, {"Drip", 34165}}, made);
@@ -570,9 +585,10 @@ QWidget* Frm_Predictions::BuildModeTab() {
     for (QRadioButton* b : made) modeLayout->addWidget(b);
     auto* crop = Frame("Crop type", "Frame_CropType", 34166);
     MakeGroup(this, "Opt_CropType", {{"Permanent", 34167}, {"Annual", 34168}}, made);
-    auto* cropLayout = new QHBoxLayout(crop);
-    for (QRadioButton* b : made) cropLayout->addWidget(b);
-    cropLayout->addWidget(Named(new QCheckBox("Target lines on top"), "chk_ShadeLimits", 34169));
+    auto* cropLayout = new QGridLayout(crop);
+    cropLayout->addWidget(made[0], 0, 0);
+    cropLayout->addWidget(made[1], 0, 1);
+    cropLayout->addWidget(Named(new QCheckBox("Target lines on top"), "chk_ShadeLimits", 34169), 1, 0, 1, 2);
 
     auto* right = new QVBoxLayout;
     right->addLayout(other);
