@@ -964,13 +964,18 @@ IOutbox* ExportLogic::FurnishWebFolder(const ReportDefinition& d) {
         std::string why;
         if (!EnsureWebScript(script, why)) writer_.FormTrace("BuildWeb():" + why, TraceError);
     }
-    if (IReportWebOutput* web = ReportWebOutput()) web->Attach(writer_);
+    // The e-mails are written in the format the outbox is told they have.
+    IReportWebOutput::Choices choices;
+    choices.rssHTML = controls_.RSSAllowHTML != 0;
+    choices.emailHTML = controls_.EmailHTML != 0;
+    choices.mapKey = controls_.GoogleMapKey;
+    if (IReportWebOutput* web = ReportWebOutput()) web->Attach(writer_, choices);
     IOutbox* box = Outbox();
     if (box) {
         box->SetWebDataRoot(d.WebDataRoot);
         box->SetLocalDataRoot(d.LocalDataRoot);
         box->SetLocalCSSFile(d.CSSFile);
-        box->SetEmailHTML(controls_.EmailHTML != 0);
+        box->SetEmailHTML(choices.emailHTML);
         box->SetUseCSSFile(controls_.UseCSSFile != 0);
         // The sheet the pages link goes with them, when it lies in the web folder.
         const std::string css = ToForwardSlashes(RelativePath(d.CSSFile, d.LocalDataRoot));

@@ -28,9 +28,16 @@ class ITreeControl;
 class IReportWebOutput {
 public:
     virtual ~IReportWebOutput() = default;
-    // A build starts on the writer, before its run is set up; a writer
-    // going away is let go.
-    virtual void Attach(ReportWriter& /*writer*/) {}
+    // The window's boxes a build reads beside the definition: "RSS: HTML
+    // format", "Emails in HTML format" and "Google map key:".
+    struct Choices {
+        bool rssHTML = false;
+        bool emailHTML = false;
+        std::string mapKey;
+    };
+    // A build starts on the writer, before its run is set up, with the
+    // window's choices; a writer going away is let go.
+    virtual void Attach(ReportWriter& /*writer*/, const Choices& /*choices*/) {}
     virtual void Detach(ReportWriter& /*writer*/) {}
     virtual void DoImagesRequired(ReportWriter& writer) = 0;
     // The pages of every record, queuing the growers' e-mails and SMS.

@@ -12,9 +12,13 @@ namespace {
 
 class DesignerWebOutput : public IReportWebOutput {
 public:
-    void Attach(ReportWriter& writer) override {
+    void Attach(ReportWriter& writer, const Choices& choices) override {
         build_.reset();
         build_ = std::make_unique<WebBuild>(writer);
+        WebBuildOptions& options = build_->Options();
+        options.rssAllowHTML = choices.rssHTML;
+        options.emailHTML = choices.emailHTML;
+        options.googleMapKey = choices.mapKey;
         // The designer's builds always pack the KML, with the icons its
         // pictures step collects.
         build_->SetKmzWanted(true);
@@ -45,7 +49,7 @@ public:
 private:
     // A writer not yet attached (the address shown before any build) gets its build now.
     WebBuild& Build(ReportWriter& writer) {
-        if (writer_ != &writer || !build_) Attach(writer);
+        if (writer_ != &writer || !build_) Attach(writer, {});
         return *build_;
     }
     // One build at a time, on the writer of the designer that runs it.

@@ -1,0 +1,139 @@
+// The report designer's "RSS: HTML format", "Emails in HTML format" and
+// "Google map key:" as a user sets them before Build Web: the feed's item
+// descriptions, the growers' e-mails (and the format the outbox is told)
+// and the map page's script address follow them, and the key, a secret of
+// the user's account, is in no trace line of the build.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "comms/outbox/internet_outbox.h"
+#include "comms/outbox/outbox_service.h"
+#include "editors/farms/frm_farms.h"
+#include "reports/designer/export_logic.h"
+#include "reports/designer/ui/frm_export.h"
+#include "reports/ui/designer_fixture.h"
+#include "support/test_program.h"
+
+namespace terva {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Written(const std::string& root, const std::string& extension) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(root, ec)) {
+        if (entry.path().extension() == extension) files.push_back(entry.path().string());
+    }
+    return files;
+}
+
+class DesignerWebChoices : public test::DesignerWebTest {};
+
+TEST_F(DesignerWebChoices, FeedMailAndMapPageFollowTheBoxes) {
+    frm_Farms& farms = Farms();
+    for (long id = 1; id <= 200; ++id) {
+        if (!farms.FarmIDExists(id)) continue;
+        ASSERT_TRUE(farms.SaveValue(id, "Email", Variant("g" + std::to_string(id) + "@farm.test")));
+    }
+    struct Case {
+        const char* name;
+        bool rssHTML;
+        bool emailHTML;
+        const char* key;
+        // The key as the page's address carries it.
+        const char* inAddress;
+    };
+    const Case cases[] = {
+        {"all plain, no key", false, false, "", ""},
+        {"HTML feed, plain mail", true, false, "Ab12-xyz_Q", "Ab12-xyz_Q"},
+        {"plain feed, HTML mail, key to encode", false, true, "k+y&7", "k%2By%267"},
+        {"all HTML", true, true, "Zq9", "Zq9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TheOutbox().Files().clear();
+        TheOutbox().Emails().clear();
+        frm_Export w;
+        const std::string root = OpenWithOutputs(
+            w, {web_output::WebPages, web_output::Rss, web_output::EmailToGrower, web_output::GoogleMap});
+        // The first item goes into the feed, as its "RSS" box puts it there.
+        ASSERT_GT(w.Lst_Items->count(), 0);
+        w.Lst_Items->setCurrentRow(0);
+        QApplication::processEvents();
+        QCheckBox* inFeed = w.Chk_Option[static_cast<std::size_t>(item_option::Rss)];
+        if (!inFeed->isChecked()) inFeed->click();
+        w.Chk_RSSAllowHTML->setChecked(!c.rssHTML);
+        w.Chk_RSSAllowHTML->setChecked(c.rssHTML);
+        w.Chk_EmailHTML->setChecked(!c.emailHTML);
+        w.Chk_EmailHTML->setChecked(c.emailHTML);
+        w.txt_GoogleMapKey->setText("x");
+        w.txt_GoogleMapKey->setText(QString::fromUtf8(c.key));
+        QApplication::processEvents();
+        program.Messages().answers = {vbNo, vbNo, vbNo};
+        test::RecordingTrace& trace = program.TraceEverything();
+        trace.lines.clear();
+        ASSERT_TRUE(w.Logic().BuildWeb());
+
+        // Each item's description is markup in a CDATA section, or escaped plain text.
+        const std::vector<std::string> feeds = Written(root, ".rss");
+        ASSERT_FALSE(feeds.empty());
+        int descriptions = 0;
+        for (const std::string& feed : feeds) {
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_file(feed.c_str())) << feed;
+            for (pugi::xml_node item : doc.child("rss").child("channel").children("item")) {
+                const pugi::xml_node text = item.child("description").first_child();
+                ASSERT_TRUE(text) << test::ReadFile(feed);
+                EXPECT_EQ(text.type(), c.rssHTML ? pugi::node_cdata : pugi::node_pcdata) << text.value();
+                ++descriptions;
+            }
+        }
+        EXPECT_GT(descriptions, 0);
+
+        // The grower's e-mail is a table of the sites or plain lines, in the
+        // format the outbox is told.
+        ASSERT_FALSE(TheOutbox().Emails().empty());
+        for (const OutboxEmailRow& mail : TheOutbox().Emails()) {
+            EXPECT_EQ(mail.message.find("<table class=\"emailtable\">") != std::string::npos, c.emailHTML)
+                << mail.message;
+            if (!c.emailHTML) {
+                EXPECT_EQ(mail.message.find("<t"), std::string::npos) << mail.message;
+            }
+        }
+        EXPECT_EQ(TheOutbox().settings.EmailHTML != 0, c.emailHTML);
+
+        // The map page asks the map service with the user's key.
+        int maps = 0;
+        for (const std::string& page : Written(root, ".htm")) {
+            const std::string text = test::ReadFile(page);
+            if (text.find("/maps/api/js?") == std::string::npos) continue;
+            EXPECT_NE(text.find("/maps/api/js?key=" + std::string(c.inAddress) + "&amp;callback=initMap\""),
+                      std::string::npos)
+                << page;
+            ++maps;
+        }
+        EXPECT_GT(maps, 0);
+
+        if (*c.key) {
+            for (const std::string& line : trace.lines) {
+                EXPECT_EQ(line.find(c.key), std::string::npos) << line;
+                EXPECT_EQ(line.find(c.inAddress), std::string::npos) << line;
+            }
+        }
+        w.close();
+    }
+}
+
+}  // namespace
+}  // namespace terva
