@@ -373,6 +373,7 @@ TEST_F(PostingRunTest, CancelAtAnUnknownSiteStopsTheRun) {
     EXPECT_EQ(test::ReadFile(path).front(), ' ');
     EXPECT_EQ(sites.restores, 1);
     EXPECT_EQ(ui.mode, ModeStart);
+    EXPECT_EQ(ui.status, GetLanguageText(38114));
 }
 
 TEST_F(PostingRunTest, Id0LineSetsTheDateAndCancelThereEndsTheRun) {
@@ -389,6 +390,7 @@ TEST_F(PostingRunTest, Id0LineSetsTheDateAndCancelThereEndsTheRun) {
     EXPECT_FALSE(Post("5,0,0,1,1,1,1\r\n0,0,0,2307\r\n7,0,0,1,1,1,1\r\n", "C.PST"));
     EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{5}));
     EXPECT_EQ(test::ReadFile(path).front(), ' ');
+    EXPECT_EQ(ui.status, GetLanguageText(38114));
 }
 
 TEST_F(PostingRunTest, SkipAtTheFirstSiteSkipsEverySiteAfter) {

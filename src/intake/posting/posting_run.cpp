@@ -544,7 +544,6 @@ bool PostingRun::Run() {
     // After a failed save the one box has been said: what the run's end
     // writes would only fail again on the same disk.
     std::optional<HeldMessages> afterFailedSave;
-    bool endedBeforePosting = false;
     {
         // Every site's load looks again for the same files (a missing
         // calibrations file among them) in folders the run's own saves keep
@@ -614,9 +613,6 @@ bool PostingRun::Run() {
                 }
             };
             const PostFileLines::LoadResult loaded = file_.Load(setup_.postFilePath);
-            // A file not read, or a header not confirmed (the check's Cancel
-            // among them), posted nothing: the run says it stopped.
-            endedBeforePosting = true;
             if (loaded == PostFileLines::LoadResult::Refused) {
                 MyMsgBox(file_.Why(), vbExclamation);
                 stopped_ = true;
@@ -627,7 +623,6 @@ bool PostingRun::Run() {
                 Trace("GetHeaderAndCals():fail", 11);
                 if (stopped_) removeCopies();
             } else {
-                endedBeforePosting = false;
                 const bool cancelled = PostLines();
                 if (!cancelled && !saveFailed_) DoPostReadings();
                 if (!saveFailed_) UpdateSitesSharingReadings();
@@ -659,9 +654,11 @@ bool PostingRun::Run() {
             summary_ += "Already in the season, so not posted again: " + std::to_string(alreadyHeld_) +
                         (alreadyHeld_ == 1 ? " reading\r\n" : " readings\r\n");
         }
-        // A run an error stopped, or one that never reached a data line,
-        // does not say it finished.
-        ui_.ShowPostStatus(GetLanguageText(stopped_ || endedBeforePosting ? kStoppedText : 133));
+        // Only a run that went to the file's end says it finished: one an
+        // error stopped, one whose file or header was not taken, and one the
+        // user cancelled part-way (the rest of the file not posted) say it
+        // stopped.
+        ui_.ShowPostStatus(GetLanguageText(completed && !stopped_ ? 133 : kStoppedText));
         ui_.SetMode(ModeStart);
     }
     if (completed) MyMsgBox(GetLanguageText(133) + summary_, vbInformation);

@@ -202,25 +202,39 @@ TEST_F(PostReadingsWindowTest, ThePostingFinishedBoxComesBeforeTheWindowCloses) 
     }
 }
 
-// The header dialog left by Escape or its close box posts nothing, and the
-// status line says the posting stopped, not that it finished.
-TEST_F(PostReadingsWindowTest, TheHeaderDialogCancelledSaysThePostingStopped) {
+// A run the user cancels before the file's end says the posting stopped,
+// not that it finished: the header dialog left by Escape or its close box
+// posts nothing; Cancel in the box of a site not in the season keeps the
+// columns posted before it and posts none after. The file stays unmarked.
+TEST_F(PostReadingsWindowTest, ARunCancelledBeforeTheFilesEndSaysThePostingStopped) {
+    std::string header = test::ReadFile(program.Home() + "pf/27FEB26.PST");
+    header.erase(header.find("\r\n3,46080") + 2);
     struct Case {
         const char* name;
-        std::function<void(QDialog&)> leave;
-    } cases[] = {{"Escape",
+        std::function<void(QDialog&)> leave;  // empty: the header is confirmed
+        std::string lines;
+        long added3;
+    } cases[] = {{"header box Escape",
                   [](QDialog& dialog) {
                       QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                       QApplication::sendEvent(&dialog, &escape);
-                  }},
-                 {"close box", [](QDialog& dialog) { dialog.close(); }}};
-    window->Logic().confirmHeader = headerDialog;
+                  },
+                  "3,46080.4375,1550,1320,1210\r\n", 0},
+                 {"header box closed", [](QDialog& dialog) { dialog.close(); }, "3,46080.4375,1550,1320,1210\r\n", 0},
+                 {"Cancel at a site not found",
+                  {},
+                  "3,46080.4375,1550,1320,1210\r\n99,46080.4375,1,1,1\r\n5,46080.4375,1500,1300,1200\r\n",
+                  1}};
+    const auto confirmed = window->Logic().confirmHeader;
     window->chk_pause->setChecked(false);
     window->Chk_CloseAfterPosting->setChecked(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        program.WriteFile("pf/27FEB26.PST", header + c.lines);
+        window->Logic().confirmHeader = c.leave ? headerDialog : confirmed;
         const long before3 = StoredColumns(3), before5 = StoredColumns(5);
         program.Messages().shown.clear();
+        program.Messages().answers = {vbCancel};
         seen.clear();
         std::string left;
         // The user waits for the dialog to come up, then leaves it.
@@ -232,15 +246,20 @@ TEST_F(PostReadingsWindowTest, TheHeaderDialogCancelledSaysThePostingStopped) {
             left = dialog->windowTitle().toStdString();
             c.leave(*dialog);
         });
-        user.start(10);
+        if (c.leave) user.start(10);
         test::Press(*window, "Post");
         user.stop();
-        ASSERT_THAT(left, testing::EndsWith("Neutron Probe Header Line"));
-        EXPECT_TRUE(seen.empty()) << "the run went on to a site";
+        if (c.leave) {
+            ASSERT_THAT(left, testing::EndsWith("Neutron Probe Header Line"));
+            EXPECT_TRUE(seen.empty()) << "the run went on to a site";
+        } else {
+            ASSERT_FALSE(program.Messages().shown.empty());
+            EXPECT_THAT(program.Messages().shown[0].text, testing::EndsWith(": 99"));
+        }
         EXPECT_EQ(window->lbl_Status->text().toStdString(), "Posting stopped");
         for (const test::ShownMessage& m : program.Messages().shown)
             EXPECT_EQ(m.text.find("Posting finished"), std::string::npos) << m.text;
-        EXPECT_EQ(StoredColumns(3), before3);
+        EXPECT_EQ(StoredColumns(3), before3 + c.added3);
         EXPECT_EQ(StoredColumns(5), before5);
         EXPECT_EQ(test::ReadFile(program.Home() + "pf/27FEB26.PST")[0], ' ') << "the file was marked posted";
         EXPECT_EQ(window->Logic().Mode(), ModeStart);
@@ -290,7 +309,8 @@ TEST_F(PostReadingsWindowTest, TheBoxesNamingWhatARunPostsWaitForItsEnd) {
     const std::pair<const char*, QWidget*> boxes[] = {
         {"season", window->cmb_PostYear},    {"post folder", window->Cmb_CurrentPostFolder},
         {"post file", window->Cmb_PostFile}, {"New", window->Cmd_GetPostFolder[1]},
-        {"Edit", window->cmd_EditPostFile},  {"Format IBIS", window->cmd_doit[8]}};
+        {"Edit", window->cmd_EditPostFile},  {"Format IBIS", window->cmd_doit[8]},
+        {"Upload", window->cmd_doit[9]}};
     PostReadingsLogic& logic = window->Logic();
     const auto steered = logic.waitWhile;
     std::vector<std::string> offered;

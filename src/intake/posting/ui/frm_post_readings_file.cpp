@@ -649,8 +649,8 @@ void frm_PostReadingsFile::Bind() {
     logic.showButtons = [this](const PostButtons& b) {
         cmd_doit[0]->setText(ToQt(b.closeCaption));
         cmd_doit[0]->setEnabled(b.close);
-        // Disabling a focused "Post" hands the focus on to "Upload", where a
-        // Return at the next wait would start an upload inside the run.
+        // Disabling a focused "Post" hands the focus on to the next button,
+        // where a Return at the next wait would press it inside the run.
         if (!b.post && focusWidget() == cmd_doit[1]) postLostFocus_ = true;
         cmd_doit[1]->setEnabled(b.post);
         if (b.post && postLostFocus_) {
@@ -667,8 +667,9 @@ void frm_PostReadingsFile::Bind() {
         txt_PostFile->setEnabled(b.fixedName);
         for (QComboBox* box : {cmb_PostYear, Cmb_CurrentPostFolder, Cmb_PostFile}) box->setEnabled(b.postChoice);
         // A new folder, an edit or an IBIS rewrite of the file under a run
-        // would change what it posts from.
-        for (QPushButton* button : {Cmd_GetPostFolder[1], cmd_EditPostFile, cmd_doit[8]})
+        // would change what it posts from; an upload would write a new post
+        // file and open a window over the run.
+        for (QPushButton* button : {Cmd_GetPostFolder[1], cmd_EditPostFile, cmd_doit[8], cmd_doit[9]})
             button->setEnabled(b.postChoice);
     };
     // Past its two lines a text is whole in the tooltip.
