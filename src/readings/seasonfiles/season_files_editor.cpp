@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -603,11 +604,20 @@ void SeasonFilesEditor::DrawCurve(draw::Device& dev) {
     dev.SetDrawWidth(1);
     step([&] { dev.LineBox(f(xmin), f(ymin), f(xmax), f(ymax), dev.ForeColor()); });
     TickInterval(xmin, xmax, xStep_);
+    // The time axis is read as dates whatever "Format dates" says: day
+    // numbers such as 46388 mean nothing to a user and run into each other.
+    const std::string axisFormat = o.shortDateFormat.empty() ? std::string("d/m") : o.shortDateFormat;
+    double labelsEnd = -std::numeric_limits<double>::infinity();
     for (int i = 0; i <= kMaxGridLines && xStep_ > 0 && xmin + i * xStep_ <= xmax; ++i) {
         const double x = xmin + i * xStep_;
         step([&] {
             dev.Line(f(x), f(ymin), f(x), f(ymax));
-            PlaceText(dev, FormatPlotDate(x), x, ymin, 4);
+            const std::string label = Format(Variant::Date(x), axisFormat);
+            const double half = dev.TextWidth(label) / 2;
+            // A label that would touch the one before it is left out; its grid line stays.
+            if (x - half <= labelsEnd) return;
+            PlaceText(dev, label, x, ymin, 4);
+            labelsEnd = x + half + dev.TextWidth(" ");
         });
     }
     TickInterval(ymin, ymax, yStep_);
@@ -619,17 +629,22 @@ void SeasonFilesEditor::DrawCurve(draw::Device& dev) {
         });
     }
     double now = 0;
+    bool known = false;
     step([&] {
         // A file not saved yet has no value: the formula language would say so.
         if (!FileExistsAPI(SharedFullPath(o.file))) return;
         VQ().SetScope(145, "frm_EditDWU.PlotCurve()");
         VQ().SetCurrentDate(Now());
         now = VQ().Evaluate(o.file, false);
+        known = true;
     });
     const double labelX = (xmin + xmax) / 2;
     const double labelY = ymax + dy / 2.0;
+    // Without a value there is nothing to label and nothing to point at:
+    // a made-up 0 would draw a line from the label down to the axis.
     step([&] {
-        PlaceText(dev, FormatPlotValue(now, true) + " at: " + Format(Variant::Date(Now()), "c"), labelX, labelY, 8);
+        if (known)
+            PlaceText(dev, FormatPlotValue(now, true) + " at: " + Format(Variant::Date(Now()), "c"), labelX, labelY, 8);
     });
     const double today = Today();
     step([&] {
@@ -637,7 +652,7 @@ void SeasonFilesEditor::DrawCurve(draw::Device& dev) {
         dev.SetForeColor(o.todayColour);
         dev.Line(f(today), f(ymin), f(today), f(ymax));
         dev.SetDrawWidth(1);
-        if (Near(today, now)) dev.Line(f(labelX), f(labelY), f(today), f(now));
+        if (known && Near(today, now)) dev.Line(f(labelX), f(labelY), f(today), f(now));
     });
     dev.SetForeColor(o.editColour);
     dev.SetDrawWidth(1);

@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
+#include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_date_read.h"
+#include "base/vb/vb_format.h"
 #include "draw/recording_device.h"
 #include "runtime/units/units.h"
 #include "runtime/units/units_fakes.h"
@@ -367,6 +372,59 @@ TEST_F(SeasonFilesEditorTest, ADateOutsideTheCalendarCountsAsDayZeroAndTheCurveS
     picture.Recorder().ClearLog();
     editor.PlotCurve(picture.Dev());
     EXPECT_NE(picture.Recorder().Text().find("Circle"), std::string::npos);
+}
+
+// A new file, not saved yet and without rows, on the scale a first start
+// has: the time axis is labelled with dates that do not run into each
+// other, and nothing is drawn for the value the file does not have yet.
+TEST_F(SeasonFilesEditorTest, ANewFileDrawsDateLabelsAndNoLineFromNoData) {
+    editor.Options().file = "NEW.DWU";
+    editor.LoadAndShow(true);
+    ASSERT_TRUE(editor.Rows().empty());
+    editor.Options().xmin = DateSerial(2023, 1, 1);
+    editor.Options().xmax = DateSerial(2023, 6, 1);
+    const struct {
+        int width;
+        const char* shortFormat;
+    } cases[] = {{438, "d/m"}, {160, "d/m"}, {438, "d mmm yyyy"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + c.shortFormat);
+        editor.Options().shortDateFormat = c.shortFormat;
+        draw::RecordingSurface picture("Pic_Graph", c.width, 300);
+        editor.PlotCurve(picture.Dev());
+        const std::string log = picture.Recorder().Text();
+        // Labels along the bottom: their left edges and texts, in order.
+        const std::regex print(R"re(Print (-?\d+),(-?\d+) "([^"]*)" font=[^/]*/(\d+)/)re");
+        std::vector<std::pair<int, std::string>> below;
+        int bottomY = -1;
+        int charWidth = 0;
+        for (std::sregex_iterator it(log.begin(), log.end(), print), end; it != end; ++it) {
+            const std::string text = (*it)[3];
+            EXPECT_EQ(text.find(" at: "), std::string::npos) << "a value the file does not have: " << text;
+            const int y = std::stoi((*it)[2]);
+            if (y > bottomY) {
+                bottomY = y;
+                below.clear();
+            }
+            if (y == bottomY) below.emplace_back(std::stoi((*it)[1]), text);
+            charWidth = static_cast<int>(std::lround(0.6 * std::stoi((*it)[4])));
+        }
+        ASSERT_GE(below.size(), 2u) << log;
+        EXPECT_EQ(below.front().second, Format(Variant::Date(DateSerial(2023, 1, 1)), c.shortFormat));
+        for (std::size_t i = 1; i < below.size(); ++i) {
+            EXPECT_TRUE(ReadDateTime(below[i].second).has_value()) << below[i].second;
+            const int previousEnd = below[i - 1].first + static_cast<int>(below[i - 1].second.size()) * charWidth;
+            EXPECT_GT(below[i].first, previousEnd) << below[i - 1].second << " runs into " << below[i].second;
+        }
+        // Today's line stands upright; no line leaves it for a value.
+        const std::regex green(R"(Line (-?\d+),(-?\d+)-(-?\d+),(-?\d+) pen=solid/\d+/00FF00)");
+        int todayLines = 0;
+        for (std::sregex_iterator it(log.begin(), log.end(), green), end; it != end; ++it) {
+            ++todayLines;
+            EXPECT_EQ((*it)[1], (*it)[3]) << (*it)[0];
+        }
+        EXPECT_EQ(todayLines, 1) << log;
+    }
 }
 
 }  // namespace
