@@ -570,9 +570,10 @@ void ScheduleWindowLogic::PlotScheduleDates(int where) {
             const double d = gains_.PeriodDate(p);
             if (!IsPeriodStart(d)) continue;
             const std::int32_t xd = x(d);
-            // On paper a period that starts where the diagram ends would be
-            // drawn over the next column's heading.
-            if (!screen && canvas_.fi_Destination != kOutputWeb && xd >= fl_ScheduleRight) break;
+            // A period that starts where the diagram ends has no column: a
+            // window ending at midnight touches its end day, whose label would
+            // stand past the diagram (on paper over the next column's heading).
+            if (xd >= fl_ScheduleRight) break;
             if (first && fi_Interval != 0) {
                 const double before = DateAdd(fs_Interval, -1, d);
                 const char* pattern = fi_Interval == 1 ? "d mmm" : (fi_Interval == 2 ? "mmm" : "yyyy");

@@ -938,6 +938,33 @@ TEST_F(ScheduleRowsTest, DripLabelsStayInsideTheirRow) {
     }
 }
 
+// A window that ends at midnight, as the 20 days of a season without sites
+// do, touches the end day: its period starts on the diagram's right edge,
+// where there is no column to label, neither in the header nor in the
+// totals pane beside "Total=".
+TEST_F(ScheduleDatesTest, NoDayIsLabelledPastTheLastColumn) {
+    ScheduleWindowLogic& w = TenDays();
+    w.Gains().Initialise(static_cast<long>(At(26, 2, 2026)), static_cast<long>(At(8, 3, 2026)), 1);
+    w.fl_RatesHeight = 200;
+    for (const int where : {0, 1}) {
+        SCOPED_TRACE(where);
+        const int pane = where == 0 ? 1 : 5;
+        Pane(pane).ClearLog();
+        w.PlotScheduleDates(static_cast<std::int16_t>(where));
+        ASSERT_EQ(w.fi_Interval, 0);
+        std::vector<std::string> labels;
+        for (const auto& t : Ops(Pane(pane), "DrawText")) {
+            int left = 0;
+            ASSERT_EQ(std::sscanf(t.c_str(), "%d,", &left), 1) << t;
+            EXPECT_LT(left, 400) << t;
+            const std::size_t open = t.find('"') + 1;
+            labels.push_back(t.substr(open, t.find('"', open) - open));
+        }
+        // 26 February to 7 March: the ten days the diagram shows.
+        EXPECT_EQ(labels, (std::vector<std::string>{"26", "27", "28", "1", "2", "3", "4", "5", "6", "7"}));
+    }
+}
+
 TEST_F(ScheduleDatesTest, TheGridMarksTheWeekendsEdgesAndTheFirstOfTheMonthOnlyWhenAsked) {
     ScheduleWindowLogic& w = TenDays();
     options->SetGrid(false);
