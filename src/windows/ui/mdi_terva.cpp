@@ -14,11 +14,13 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QShortcut>
 #include <QShortcutEvent>
 #include <QStyleOptionMenuItem>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -153,6 +155,37 @@ private:
     QMainWindow* main_;
     QMdiArea* area_;
     QKeySequence key_;
+};
+
+// Ctrl+F4 closes the active child window as its close box does, whatever
+// key the desktop gives the frame's own Close (some give it only Ctrl+W).
+// The key is taken before the shortcuts, so a frame that has it as well is
+// closed once; the closing comes after the key, as the window may ask first.
+class CloseKeyToActiveChild : public QObject {
+public:
+    CloseKeyToActiveChild(QMainWindow* main, QMdiArea* area) : QObject(main), main_(main), area_(area) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride) return false;
+        auto* pressed = static_cast<QKeyEvent*>(e);
+        if (QKeySequence(pressed->keyCombination()) != QKeySequence(Qt::CTRL | Qt::Key_F4)) return false;
+        auto* focus = qobject_cast<QWidget*>(watched);
+        const bool inMain = focus != nullptr ? focus->window() == main_ : watched == main_->windowHandle();
+        if (!inMain) return false;
+        if (QApplication::activePopupWidget() != nullptr || QApplication::activeModalWidget() != nullptr) return false;
+        QPointer<QMdiSubWindow> child = area_->activeSubWindow();
+        if (child == nullptr) return false;
+        QTimer::singleShot(0, main_, [child] {
+            if (child) child->close();
+        });
+        pressed->accept();
+        return true;
+    }
+
+private:
+    QMainWindow* main_;
+    QMdiArea* area_;
 };
 
 // A menu's mnemonic key where a disabled item shares the letter with
@@ -290,6 +323,7 @@ MDIForm_Terva::MDIForm_Terva(std::unique_ptr<IMainWindowServices> services, std:
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     qApp->installEventFilter(new PrintKeyToActiveChild(this, mdi_));
+    qApp->installEventFilter(new CloseKeyToActiveChild(this, mdi_));
     SetMainForm(this);
     SetEditHost(&EditHostInstance());
     BuildMenus();

@@ -2,6 +2,7 @@
 // it: the window's own close, the program's end, another site made current
 // elsewhere, a run started in another window. Nothing typed is lost without
 // a word, and nothing lands on another site.
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +18,7 @@
 #include "base/paths/file_paths.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "editors/comments/ui/frm_comments.h"
 #include "intake/import/ui/frm_import.h"
 #include "options/system_options.h"
 #include "readings/site_readings_store.h"
@@ -265,6 +267,93 @@ TEST_F(PendingEdits, AnImportDefinitionEditedIsAskedAboutBeforeTheWindowFollowsA
     choose(site);
     ASSERT_EQ(import->Cmb_IPTFile->currentText(), definition);
     EXPECT_EQ(import->txt_FirstDataLine->text(), first);
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The frame's window menu closes it with the desktop's close key, which is
+// Ctrl+F4 under some desktops and only Ctrl+W under others: taken away, the
+// frame is as the latter show it.
+void WithoutTheFramesOwnCloseKey(QMdiSubWindow& frame) {
+    for (QAction* a : frame.findChildren<QAction*>()) {
+        QList<QKeySequence> keys = a->shortcuts();
+        keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4));
+        a->setShortcuts(keys);
+    }
+}
+
+// Ctrl+F4 closes the active child window as its close box does: one with
+// nothing pending goes at once; the comments window with a comment typed
+// asks about it first; the readings window with a cell that does not read
+// says so and stays open with the text kept.
+TEST_F(PendingEdits, CtrlF4ClosesTheActiveChildAsItsCloseBoxDoes) {
+    struct Case {
+        const char* window;
+        const char* asked;  // how the box shown begins; null for none
+        bool closes;
+        std::function<void(MDIForm_Terva&)> pend;
+    };
+    const Case cases[] = {
+        {window_names::kSites, nullptr, true, [](MDIForm_Terva&) {}},
+        {window_names::kComments, "Save changes: Comment", true,
+         [](MDIForm_Terva& main) {
+             auto* comments = OpenChild<frm_Comments>(main);
+             ASSERT_NE(comments, nullptr);
+             comments->txt_Edit->setFocus();
+             test::TypeKeys(*comments->txt_Edit, QStringLiteral(" checked the drippers"));
+         }},
+        {window_names::kReadings, nullptr, false,
+         [this](MDIForm_Terva& main) {
+             auto* readings = OpenChild<Frm_Readings>(main);
+             ASSERT_NE(readings, nullptr);
+             TypeWithoutStoring(*readings, "4x");
+         }},
+    };
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no window takes the keyboard here";
+    // With the frame's own Ctrl+F4 and without it: closed once either way.
+    for (const bool framesOwnKey : {true, false}) {
+        SCOPED_TRACE(framesOwnKey ? "the frame's own Ctrl+F4 there" : "no Ctrl+F4 of the frame's own");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.window);
+            OpenWindows({c.window});
+            QMdiSubWindow* frame = FrameNamed(main, c.window, true);
+            ASSERT_NE(frame, nullptr);
+            main.MdiArea()->setActiveSubWindow(frame);
+            if (!framesOwnKey) WithoutTheFramesOwnCloseKey(*frame);
+            c.pend(main);
+            QApplication::processEvents();
+            ASSERT_EQ(main.MdiArea()->activeSubWindow(), frame);
+            const std::size_t boxes = messages_->boxes.size();
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : frame->widget();
+            qt_sendShortcutOverrideEvent(focus, 0, Qt::Key_F4, Qt::ControlModifier, QString(), false, 1);
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (c.closes) {
+                EXPECT_EQ(FrameNamed(main, c.window, true), nullptr) << "still open after Ctrl+F4";
+            } else {
+                EXPECT_EQ(FrameNamed(main, c.window, true), frame) << "closed over what it could not keep";
+                EXPECT_EQ(OpenChild<Frm_Readings>(main)->txt_DataEntry->text().toStdString(), "4x");
+            }
+            if (c.asked != nullptr) {
+                ASSERT_EQ(messages_->boxes.size(), boxes + 1);
+                EXPECT_EQ(messages_->boxes.back().text.rfind(c.asked, 0), 0u) << messages_->boxes.back().text;
+            } else if (c.closes) {
+                EXPECT_EQ(messages_->boxes.size(), boxes) << messages_->boxes.back().text;
+            } else {
+                EXPECT_EQ(messages_->boxes.size(), boxes + 1) << "kept open without a word, or said twice";
+            }
+        }
+    }
+    // The readings window's text dropped with Esc, Ctrl+F4 closes it too.
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    test::SendKey(*readings->txt_DataEntry, Qt::Key_Escape);
+    WithoutTheFramesOwnCloseKey(*FrameNamed(main, window_names::kReadings, true));
+    qt_sendShortcutOverrideEvent(readings, 0, Qt::Key_F4, Qt::ControlModifier, QString(), false, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(FrameNamed(main, window_names::kReadings, true), nullptr);
     ExpectNoErrorReports();
     main.close();
 }
