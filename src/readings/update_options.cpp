@@ -6,7 +6,6 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
-#include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/bool_text.h"
@@ -569,11 +568,6 @@ void UpdateOptionsLogic::StartRun(int index) {
     lastRun_ = run.Run(choice, c_.Pic_Status ? &progress_ : nullptr);
     runMode_ = 0;
     Controls_Enable();
-    // Told inside the hold, a window puts its redraw off to the hold's end:
-    // one redraw, also when a press during the run asked for one.
-    if (lastRun_.started && UpdateOptionsHooksOf().runEnded) UpdateOptionsHooksOf().runEnded();
 }
-
-UpdateOptionsHooks& UpdateOptionsHooksOf() { return Program().Object<UpdateOptionsHooks>(); }
 
 }  // namespace terva
