@@ -969,6 +969,7 @@ IOutbox* ExportLogic::FurnishWebFolder(const ReportDefinition& d) {
     choices.rssHTML = controls_.RSSAllowHTML != 0;
     choices.emailHTML = controls_.EmailHTML != 0;
     choices.mapKey = controls_.GoogleMapKey;
+    choices.graphBackColour = controls_.Colours[0];
     if (IReportWebOutput* web = ReportWebOutput()) web->Attach(writer_, choices);
     IOutbox* box = Outbox();
     if (box) {

@@ -29,11 +29,13 @@ class IReportWebOutput {
 public:
     virtual ~IReportWebOutput() = default;
     // The window's boxes a build reads beside the definition: "RSS: HTML
-    // format", "Emails in HTML format" and "Google map key:".
+    // format", "Emails in HTML format", "Google map key:" and the web
+    // graphs' background (colour box 0).
     struct Choices {
         bool rssHTML = false;
         bool emailHTML = false;
         std::string mapKey;
+        std::int32_t graphBackColour = 0xFFFFFF;
     };
     // A build starts on the writer, before its run is set up, with the
     // window's choices; a writer going away is let go.

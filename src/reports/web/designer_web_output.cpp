@@ -19,6 +19,7 @@ public:
         options.rssAllowHTML = choices.rssHTML;
         options.emailHTML = choices.emailHTML;
         options.googleMapKey = choices.mapKey;
+        options.graphBackColour = choices.graphBackColour;
         // The designer's builds always pack the KML, with the icons its
         // pictures step collects.
         build_->SetKmzWanted(true);

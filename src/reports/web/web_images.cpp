@@ -131,7 +131,9 @@ bool WebBuild::InitialiseTempPicture(int item) {
         dev.SetScaleMode(draw::ScaleCentimetres);
         dev.ResizeTwips(width * cmToTwip, height * cmToTwip);
         dev.SetPersistent(true);
+        // A new colour starts a blank picture: nothing of the last one shows through.
         dev.SetBackColor(options_.graphBackColour);
+        dev.Clear();
         return true;
     } catch (...) {
         writer_.FormErrorReport("InitialiseTempPicture");

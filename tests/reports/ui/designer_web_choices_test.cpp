@@ -2,14 +2,18 @@
 // "Google map key:" as a user sets them before Build Web: the feed's item
 // descriptions, the growers' e-mails (and the format the outbox is told)
 // and the map page's script address follow them, and the key, a secret of
-// the user's account, is in no trace line of the build.
+// the user's account, is in no trace line of the build. The pictures of the
+// pages are drawn on the colour of the Colours tab's first box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +26,9 @@
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
 #include "reports/ui/designer_fixture.h"
+#include "runtime/ui/qt_text.h"
+#include "runtime/units/colours.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -131,6 +138,59 @@ TEST_F(DesignerWebChoices, FeedMailAndMapPageFollowTheBoxes) {
                 EXPECT_EQ(line.find(c.inAddress), std::string::npos) << line;
             }
         }
+        w.close();
+    }
+}
+
+// The web graphs' background is the colour the user gives colour box 0
+// before Build Web; the window's pictures are drawn on it, not on white.
+TEST_F(DesignerWebChoices, WebPicturesAreDrawnOnTheChosenBackground) {
+    // Red, green and blue all differ, so a swapped order shows.
+    const std::int32_t colours[] = {0xCCEEFF, 0x406080};
+    for (const std::int32_t colour : colours) {
+        SCOPED_TRACE(colour);
+        TheOutbox().Files().clear();
+        TheOutbox().Emails().clear();
+        frm_Export w;
+        const std::string root = OpenWithOutputs(w, {web_output::WebPages, web_output::PngFiles});
+        // A gauge for every site, drawn as a picture of the page.
+        ReportWriter& writer = w.Logic().Writer();
+        writer.AddPrintObject();
+        ReportItem& gauge = writer.Definition().Item(writer.Definition().ItemCount);
+        gauge = ReportItem{};
+        gauge.Active = true;
+        gauge.Section = report_section::Columns;
+        gauge.OpCode = 36;
+        gauge.Title = "Gauge";
+        gauge.Options = kDefaultItemOptions;
+        QPushButton* choose = nullptr;
+        for (QPushButton* b : w.findChildren<QPushButton*>(QStringLiteral("cmd_GetColour"))) {
+            if (b->property("Index").toInt() == 0) choose = b;
+        }
+        ASSERT_NE(choose, nullptr);
+        test::ScriptedDialogs dialogs;
+        test::DialogAnswer chosen;
+        chosen.color = colour;
+        dialogs.answers.push_back(chosen);
+        choose->click();
+        QApplication::processEvents();
+        ASSERT_EQ(dialogs.shown.size(), 1U);
+        EXPECT_EQ(w.Pic_Colour[0]->toolTip(), ToQt(ColourDescription(colour)));
+        program.Messages().answers = {vbNo, vbNo, vbNo};
+        ASSERT_TRUE(w.Logic().BuildWeb());
+
+        const std::string expected =
+            QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF).name().toStdString();
+        int pictures = 0;
+        for (const std::string& file : Written(root, ".png")) {
+            const QImage image(QString::fromStdString(file));
+            ASSERT_FALSE(image.isNull()) << file;
+            // The corners lie outside the gauge's bar.
+            EXPECT_EQ(image.pixelColor(0, 0).name().toStdString(), expected) << file;
+            EXPECT_EQ(image.pixelColor(0, image.height() - 1).name().toStdString(), expected) << file;
+            ++pictures;
+        }
+        EXPECT_GT(pictures, 0);
         w.close();
     }
 }
