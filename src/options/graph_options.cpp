@@ -175,6 +175,8 @@ std::string Kind(int o, int w) { return fmt::format("{}_{}", o, w); }
 constexpr std::array<std::int32_t, 30> kDefaultColours = [] {
     auto rgb = [](int r, int g, int b) { return static_cast<std::int32_t>(r + 256 * g + 65536 * b); };
     std::array<std::int32_t, 30> c{};
+    // The web pictures' background: white until the user picks another.
+    c[0] = rgb(255, 255, 255);
     c[1] = rgb(255, 255, 255);
     c[2] = rgb(0, 160, 255);
     c[3] = rgb(255, 160, 0);

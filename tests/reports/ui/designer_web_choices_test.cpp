@@ -145,10 +145,12 @@ TEST_F(DesignerWebChoices, FeedMailAndMapPageFollowTheBoxes) {
 // The web graphs' background is the colour the user gives colour box 0
 // before Build Web; the window's pictures are drawn on it, not on white.
 TEST_F(DesignerWebChoices, WebPicturesAreDrawnOnTheChosenBackground) {
-    // Red, green and blue all differ, so a swapped order shows.
-    const std::int32_t colours[] = {0xCCEEFF, 0x406080};
-    for (const std::int32_t colour : colours) {
-        SCOPED_TRACE(colour);
+    // Red, green and blue all differ, so a swapped order shows; -1: none
+    // chosen, as on a first start.
+    const std::int32_t colours[] = {-1, 0xCCEEFF, 0x406080};
+    for (const std::int32_t choice : colours) {
+        SCOPED_TRACE(choice);
+        const std::int32_t colour = choice < 0 ? 0xFFFFFF : choice;
         TheOutbox().Files().clear();
         TheOutbox().Emails().clear();
         frm_Export w;
@@ -168,13 +170,15 @@ TEST_F(DesignerWebChoices, WebPicturesAreDrawnOnTheChosenBackground) {
             if (b->property("Index").toInt() == 0) choose = b;
         }
         ASSERT_NE(choose, nullptr);
-        test::ScriptedDialogs dialogs;
-        test::DialogAnswer chosen;
-        chosen.color = colour;
-        dialogs.answers.push_back(chosen);
-        choose->click();
-        QApplication::processEvents();
-        ASSERT_EQ(dialogs.shown.size(), 1U);
+        if (choice >= 0) {
+            test::ScriptedDialogs dialogs;
+            test::DialogAnswer chosen;
+            chosen.color = choice;
+            dialogs.answers.push_back(chosen);
+            choose->click();
+            QApplication::processEvents();
+            ASSERT_EQ(dialogs.shown.size(), 1U);
+        }
         EXPECT_EQ(w.Pic_Colour[0]->toolTip(), ToQt(ColourDescription(colour)));
         program.Messages().answers = {vbNo, vbNo, vbNo};
         ASSERT_TRUE(w.Logic().BuildWeb());
