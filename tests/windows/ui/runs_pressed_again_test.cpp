@@ -707,6 +707,30 @@ int AnotherSitesRow(frm_Sites2& sites) {
     return -1;
 }
 
+using Presses = std::vector<std::pair<const char*, std::function<void()>>>;
+
+// The presses of other windows that work on a site: the predictions'
+// Refresh, the site editor's Save of a new name, the readings window's
+// Update and the sites window's pop-up Update on another row.
+Presses OtherWindowsSiteWork(MDIForm_Terva& main, frm_Sites2& sites, Frm_Readings& readings, SiteWorkWindows& windows,
+                             const char* renamed) {
+    return {
+        {"the predictions' Refresh", [&windows] { windows.Refresh(); }},
+        {"the site editor's Save", [&windows, renamed] { windows.SaveRenamed(renamed); }},
+        {"the readings window's Update", [&readings] { readings.cmd_doit[2]->click(); }},
+        {"the sites window's pop-up Update on another row",
+         [&main, &sites] {
+             QTableView* grid = sites.MSHFlexGrid_Sites;
+             const int r = AnotherSitesRow(sites);
+             ASSERT_GE(r, 1);
+             test::ClickAt(grid->viewport(), grid->visualRect(grid->model()->index(r, 1)).center(), Qt::RightButton);
+             QAction* update = MenuItem(main, "mnu_SitesPopUp", 0);
+             ASSERT_NE(update, nullptr);
+             update->trigger();
+         }},
+    };
+}
+
 // While another window's run walks the sites, the sites window's pop-up
 // Update, its rows, its Refresh and its farm box start nothing and move no
 // site: the run passes each site once, and the window shows the site it
@@ -822,7 +846,6 @@ TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringThePlayStartsNothing) {
     const long site = Seasons().Sites().CurrentRID();
     const std::string name = Seasons().Sites().RName();
     SiteWorkWindows windows;
-    QTableView* grid = sites->MSHFlexGrid_Sites;
     const auto play = [&](const std::function<void()>& press) {
         graphs->Cmd_VCR[0]->click();
         QApplication::processEvents();
@@ -830,20 +853,7 @@ TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringThePlayStartsNothing) {
         ASSERT_TRUE(PressDuringTheRun(graphs->Cmd_VCR[4], press));
         EXPECT_FALSE(graphs->Cmd_VCR[6]->isEnabled()) << "Stop stays enabled after the play";
     };
-    const std::pair<const char*, std::function<void()>> presses[] = {
-        {"the predictions' Refresh", [&] { windows.Refresh(); }},
-        {"the site editor's Save", [&] { windows.SaveRenamed("Renamed during the play"); }},
-        {"the readings window's Update", [&] { readings->cmd_doit[2]->click(); }},
-        {"the sites window's pop-up Update on another row",
-         [&] {
-             const int r = AnotherSitesRow(*sites);
-             ASSERT_GE(r, 1);
-             test::ClickAt(grid->viewport(), grid->visualRect(grid->model()->index(r, 1)).center(), Qt::RightButton);
-             QAction* update = MenuItem(main, "mnu_SitesPopUp", 0);
-             ASSERT_NE(update, nullptr);
-             update->trigger();
-         }},
-    };
+    const auto presses = OtherWindowsSiteWork(main, *sites, *readings, windows, "Renamed during the play");
     for (const auto& [what, press] : presses) {
         SCOPED_TRACE(what);
         PassesSeen passes;
@@ -899,7 +909,6 @@ TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringTheKeysStepsStartsNothing) {
     const long site = Seasons().Sites().CurrentRID();
     const std::string name = Seasons().Sites().RName();
     SiteWorkWindows windows;
-    QTableView* grid = sites->MSHFlexGrid_Sites;
     const auto ctrlRight = [&] { test::SendKey(*graphs->pct_Graph, Qt::Key_Right, Qt::ControlModifier); };
     // The dates the box shows from the first reading on, as the steps go
     // (the box passes through no selection as each is chosen).
@@ -914,22 +923,9 @@ TEST_F(RunsPressedAgain, OtherWindowsSiteWorkDuringTheKeysStepsStartsNothing) {
         shown.clear();
         ASSERT_TRUE(PressDuringTheRunOf(graphs, ctrlRight, press));
     };
-    const std::pair<const char*, std::function<void()>> presses[] = {
-        {"the predictions' Refresh", [&] { windows.Refresh(); }},
-        {"the site editor's Save", [&] { windows.SaveRenamed("Renamed during the steps"); }},
-        {"the readings window's Update", [&] { readings->cmd_doit[2]->click(); }},
-        {"the sites window's pop-up Update on another row",
-         [&] {
-             const int r = AnotherSitesRow(*sites);
-             ASSERT_GE(r, 1);
-             test::ClickAt(grid->viewport(), grid->visualRect(grid->model()->index(r, 1)).center(), Qt::RightButton);
-             QAction* update = MenuItem(main, "mnu_SitesPopUp", 0);
-             ASSERT_NE(update, nullptr);
-             update->trigger();
-         }},
-        {"a second Ctrl+Right", ctrlRight},
-        {"the fast back button", [&] { graphs->Cmd_VCR[1]->click(); }},
-    };
+    auto presses = OtherWindowsSiteWork(main, *sites, *readings, windows, "Renamed during the steps");
+    presses.emplace_back("a second Ctrl+Right", ctrlRight);
+    presses.emplace_back("the fast back button", [&] { graphs->Cmd_VCR[1]->click(); });
     for (const auto& [what, press] : presses) {
         SCOPED_TRACE(what);
         PassesSeen passes;
