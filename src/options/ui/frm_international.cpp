@@ -192,7 +192,8 @@ bool frm_International::CheckValues() {
     for (int i = 0; i < UnitCount; ++i) {
         auto& row = units_[static_cast<std::size_t>(i)];
         const std::string factor = FromQt(row.factor->text().trimmed());
-        if (IsNumericText(factor) && NumberOrZero(factor) != 0) continue;
+        // A comma would split the stored unit: "25,4" came back as 25.
+        if (IsNumericText(factor) && factor.find(',') == std::string::npos && NumberOrZero(factor) != 0) continue;
         // A stored factor that is no number is read as 1.
         std::string kept = Split(row.loaded, ',')[2];
         if (!IsNumericText(kept) || NumberOrZero(kept) == 0) kept = "1";

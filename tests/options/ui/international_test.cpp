@@ -91,7 +91,8 @@ TEST_F(InternationalTest, AFactorThatIsNoNumberIsRefusedWithAMessage) {
     } cases[] = {{"VSW", nullptr, "abc", "1"},
                  {"PUMPRATE", nullptr, "0", "24"},
                  {"AREA", "ac,1,2.47", "", "2.47"},
-                 {"DEPTH", "ft,0,many", "x", "1"}};  // a stored factor that is no number is read as 1
+                 {"DEPTH", "ft,0,many", "x", "1"},  // a stored factor that is no number is read as 1
+                 {"AMT", nullptr, "25,4", "1"}};    // a decimal comma would be read back as 25
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         if (c.stored) SaveLocalSetting("UNITS", c.key, c.stored);
