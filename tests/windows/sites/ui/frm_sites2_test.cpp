@@ -23,8 +23,10 @@
 #include "base/paths/program_home.h"
 #include "base/vb/rgb_colours.h"
 #include "db/quillon.h"
+#include "formulas/parser_units.h"
 #include "layouts/screens.h"
 #include "layouts/ui/frm_edit_spt.h"
+#include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
@@ -50,13 +52,18 @@ protected:
         ASSERT_GE(InstallResources(program.Home(), ResourcesFolder()), 0);
         LoadAlignCodes();
         LoadFormatCodes();
+        // As the start-up does: the unit labels reach the layouts' headings.
+        SetUnitsParser(&ParserUnitsHook());
         InitialiseUnits();
         Seasons().Windows().Register("READINGS", [this](const std::string& caller) {
             followed.push_back(caller + ":" + std::to_string(Seasons().Sites().CurrentRID()));
             return true;
         });
     }
-    void TearDown() override { Seasons().Windows().Unregister("READINGS"); }
+    void TearDown() override {
+        Seasons().Windows().Unregister("READINGS");
+        SetUnitsParser(nullptr);
+    }
 
     static int RowOf(const frm_Sites2& window, int column, const std::string& text) {
         const QAbstractItemModel* model = window.MSHFlexGrid_Sites->model();
@@ -317,6 +324,24 @@ TEST_F(SitesNewUser, ALayoutNobodyChangedIsNeverOfferedForSaving) {
 
 // The headings are no site: Up and Page Up stop at the first site, and a click
 // on a heading leaves the current site's row chosen.
+// Amounts shown in inches are headed in inches: the shipped layout's
+// headings take the unit's label, as the figures under them take its factor.
+TEST_F(SitesNewUser, AmountsShownInInchesAreHeadedInInches) {
+    SaveLocalSetting("UNITS", "AMT", "in,2,25.4");
+    InitialiseUnits();
+    frm_Sites2 window;
+    Open(window);
+    const QAbstractItemModel* model = window.MSHFlexGrid_Sites->model();
+    EXPECT_EQ(model->index(0, 4).data().toString().toStdString(), "Now\r\n(in)");
+    EXPECT_EQ(model->index(0, 5).data().toString().toStdString(), "Full\r\n(in)");
+    EXPECT_EQ(model->index(0, 6).data().toString().toStdString(), "Refill\r\n(in)");
+    // Hillside Tunnel 3: Full 159.5 mm / 25.4, Refill 115 mm / 25.4.
+    const int row = RowOf(window, 1, "Hillside Tunnel 3");
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(model->index(row, 5).data().toString().toStdString(), "6.28");
+    EXPECT_EQ(model->index(row, 6).data().toString().toStdString(), "4.53");
+}
+
 TEST_F(SitesNewUser, KeysAndClicksNeverChooseTheHeadings) {
     frm_Sites2 window;
     Open(window);
