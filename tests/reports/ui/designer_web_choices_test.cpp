@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <cstdint>
 #include <filesystem>
@@ -140,6 +142,25 @@ TEST_F(DesignerWebChoices, FeedMailAndMapPageFollowTheBoxes) {
         }
         w.close();
     }
+}
+
+// The Colours tab names what its first box colours, where it read only its
+// number.
+TEST_F(DesignerWebChoices, TheColoursTabNamesTheWebPicturesBackground) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.show();
+    w.SSTab1->setCurrentIndex(w.SSTab1->indexOf(w.Pic_Colour[0]->parentWidget()));
+    QApplication::processEvents();
+    QLabel* label = nullptr;
+    for (QLabel* l : w.findChildren<QLabel*>(QStringLiteral("lbl_Colour"))) {
+        if (l->property("Index").toInt() == 0) label = l;
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text().toStdString(), "Background:");
+    EXPECT_NE(label->toolTip().toStdString().find("web pages"), std::string::npos) << label->toolTip().toStdString();
+    w.close();
 }
 
 // The web graphs' background is the colour the user gives colour box 0

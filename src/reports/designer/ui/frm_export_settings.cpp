@@ -86,6 +86,8 @@ constexpr Text kTexts[] = {
     {23160, "Local web root folder:"},
     {23161, "Output"},
     {23162, "Output default colours"},
+    {23163, "Background:"},
+    {23164, "The background of the gauges, profiles, buckets and graphs of the web pages"},
     {23196, "Subject:"},
     {23197, "Email message:"},
     {23198, "SMS message:"},
@@ -301,12 +303,16 @@ QWidget* frm_Export::ColoursTab() {
     for (int box : kReportColourBoxes) {
         std::string use = CGraphOptions::ColourUse(box);
         if (use.empty()) use = "Colour " + std::to_string(box);
+        // Box 0 has no use of its own in the colour table: here it is the
+        // web pictures' background.
+        if (box == 0) use = Std(Caption(23163));
         auto* swatch = Tagged(new QPushButton(tab), 0, "Pic_Colour", box);
         swatch->setFixedWidth(swatch->fontMetrics().horizontalAdvance(QString(6, QLatin1Char('x'))) + 16);
         swatch->setToolTip(Caption(23159));
         Pic_Colour[static_cast<std::size_t>(box)] = swatch;
         auto* dots = Dots(tab, "cmd_GetColour", box, 23159);
-        auto* label = Tagged(new QLabel(ToQt(use), tab), 0, "lbl_Colour", box);
+        auto* label = Tagged(new QLabel(ToQt(use), tab), box == 0 ? 23163 : 0, "lbl_Colour", box);
+        if (box == 0) label->setToolTip(Caption(23164));
         const int column = (row / 8) * 3;
         grid->addWidget(swatch, row % 8, column);
         grid->addWidget(dots, row % 8, column + 1);
