@@ -103,9 +103,11 @@ public:
     }
     long LastProbeCol() override { return Store() ? Store()->LastProbeCol() : 0; }
     long LatestProbeCol() override { return Store() ? Store()->LatestProbeCol() : 0; }
+    // The status panel formats these in the user's units: read as stored,
+    // or an amount shown in inches is divided by 25.4 twice.
     bool RZ1Of(long column, double& value) override {
         CVCRData* s = Store();
-        return s && s->GetUserValueRC(s->RZ1Row(), column, value);
+        return s && s->GetValueRC(s->RZ1Row(), column, value);
     }
     bool DateOf(long column, double& value) override {
         CVCRData* s = Store();
@@ -113,7 +115,7 @@ public:
     }
     bool PDWUOf(long column, double& value) override {
         CVCRData* s = Store();
-        return s && s->GetUserValueRC(s->PDwuRow(), column, value);
+        return s && s->GetValueRC(s->PDwuRow(), column, value);
     }
     bool CurrentDateAndRZ1(double& date, double& value) override {
         CVCRData* s = Store();

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 
@@ -32,6 +33,7 @@
 #include "options/graph_options.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
+#include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
@@ -180,6 +182,41 @@ TEST_F(GraphsWindowUser, ShowsTheTimeGraphStepsHoversAndPrints) {
     test::RunCommand({"pdfinfo", pdf}, &info);
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    w.close();
+}
+
+// The status panel shows the site's amounts in the units of Display Units,
+// converted once: in inches, Full 6.67 in where it showed 0.26.
+TEST_F(GraphsWindowUser, TheStatusPanelShowsAmountsInTheUsersUnits) {
+    SaveLocalSetting("UNITS", "AMT", "in,2,25.4");
+    InitialiseUnits();
+    frm_Graphs w;
+    w.popUp = [] {};
+    w.resize(1000, 640);
+    w.show();
+    w.Activate();
+    QCoreApplication::processEvents();
+    double full = 0, refill = 0;
+    ASSERT_TRUE(Store().GetValueRC(Store().RZ1Row(), -2, full));
+    ASSERT_TRUE(Store().GetValueRC(Store().RZ1Row(), -1, refill));
+    ASSERT_GT(full, refill);
+    const auto inches = [](double mm) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f in", mm / 25.4);
+        return std::string(text);
+    };
+    const struct {
+        int button, label;
+        std::string title, amount;
+    } cases[] = {
+        {0, 2, "Refill", inches(refill)}, {1, 2, "Full", inches(full)}, {2, 1, "Full-Refill", inches(full - refill)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        w.Cmd_Shade[static_cast<std::size_t>(c.button)]->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.lbl_Status[0]->text().toStdString(), c.title);
+        EXPECT_EQ(w.lbl_Status[static_cast<std::size_t>(c.label)]->text().toStdString(), c.amount);
+    }
     w.close();
 }
 
