@@ -324,6 +324,37 @@ TEST_F(DriveTest, TheImportWindowOpensLargeEnoughForEveryCaption) {
     main.close();
 }
 
+// On a laptop's screen the import window's first opening kept the corner of
+// its narrower default and grew to the right, past the area: its Close and
+// its title's close box out of reach.
+class LaptopArea : public DriveTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(LaptopArea, EachWindowOpenedFirstLiesWhollyInsideTheArea) {
+    const char* windows[] = {"Frm_Import", window_names::kComments, window_names::kSummary};
+    MDIForm_Terva& main = Start();
+    main.resize(GetParam());
+    QApplication::processEvents();
+    const QRect area = main.MdiArea()->viewport()->rect();
+    for (const char* name : windows) {
+        SCOPED_TRACE(name);
+        ChildWindows().Open(name);
+        QApplication::processEvents();
+        QMdiSubWindow* sub = FrameNamed(main, name, true);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(area.contains(sub->geometry()))
+            << "at " << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height() << " in an area of "
+            << area.width() << "x" << area.height();
+        sub->close();
+        QApplication::processEvents();
+    }
+    main.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LaptopArea, ::testing::Values(QSize(1280, 800), QSize(1024, 768)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
 // Escape as the user presses it: to the widget with the focus, from where
 // an unused key goes on to its window.
 void Escape(QWidget& window) {

@@ -39,6 +39,7 @@
 #include "runtime/ui/qt_picture_box.h"
 #include "windows/child_windows.h"
 #include "windows/ui/mdi_terva.h"
+#include "windows/ui/qt_child_window.h"
 
 namespace terva {
 namespace {
@@ -801,9 +802,11 @@ void RegisterImportWindow(MDIForm_Terva& main) {
         QMdiSubWindow* sub = owner->AddChild(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         WindowLoadState(sub, kPlaceSection, 10950, 7275 + 2400, 0);
-        // The first opening's size is narrower than the tabs' captions need.
+        // The first opening's size is narrower than the tabs' captions need;
+        // grown, it is moved back inside the area rather than left reaching
+        // past its right edge with Close out of reach.
         const QSize room = owner->MdiArea()->viewport()->size();
-        sub->resize(sub->size().expandedTo(sub->minimumSizeHint().boundedTo(room)));
+        PlaceInsideArea(*sub, QRect(sub->pos(), sub->size().expandedTo(sub->minimumSizeHint().boundedTo(room))));
         QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
             if (active == sub) window->Activate();
         });
