@@ -314,6 +314,7 @@ bool MainWindowLogic::QueryUnload() {
         FormTrace(std::string("QueryUnload cancelled: ") + why, TraceLog);
     };
     Step("QueryUnload", "SaveStylesIfDirty", [&] { services_.SaveStylesIfDirty(); });
+    Step("QueryUnload", "SaveGraphReportsIfDirty", [&] { services_.SaveGraphReportsIfDirty(); });
     Step("QueryUnload", "WindowState", [&] { view_.SaveState(); });
     Step("QueryUnload", "AllWindowsSave", [&] { AllWindowsSave(); });
     // Readings that could not be saved keep the program open, also when the

@@ -66,6 +66,8 @@ public:
 
     // --- Closing
     virtual void SaveStylesIfDirty() = 0;
+    // Report edits the editor holds unwritten: its Close alone writes them.
+    virtual void SaveGraphReportsIfDirty() = 0;
     virtual bool SaveReadings() = 0;
     // The season and site the windows show, for the next start to open.
     virtual void SaveCurrentSite() = 0;

@@ -156,6 +156,9 @@ public:
     void SaveStylesIfDirty() override {
         if (MPlotStyles* styles = LoadedPlotStyles()) styles->SaveStylesIfDirty();
     }
+    void SaveGraphReportsIfDirty() override {
+        if (CGraphReports* reports = Program().Existing<CGraphReports>()) reports->SaveFilesIfDirty();
+    }
     bool SaveReadings() override {
         CSeasons* seasons = Program().Existing<CSeasons>();
         if (seasons == nullptr) return true;

@@ -179,6 +179,7 @@ public:
         return false;
     }
     void SaveStylesIfDirty() override { Note("SaveStylesIfDirty"); }
+    void SaveGraphReportsIfDirty() override { Note("SaveGraphReportsIfDirty"); }
     bool SaveReadings() override {
         Note("SaveReadings");
         return readingsSaved;

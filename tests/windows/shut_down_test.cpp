@@ -35,6 +35,7 @@ TEST_F(ShutDown, ARunEndsInOrderWithTheTraceFileClosedLast) {
     EXPECT_FALSE(rig.logic.QueryUnload());
     const std::vector<std::string> expected = {
         "SaveStylesIfDirty",
+        "SaveGraphReportsIfDirty",
         "MDIWindowSaveState",
         "SaveReadings",
         "SaveCurrentSite",
@@ -78,7 +79,7 @@ TEST_F(ShutDown, EachCancelKeepsTheProgramOpen) {
         EXPECT_TRUE(r.logic.QueryUnload());
         EXPECT_EQ(r.log.back(), c.lastCall);
         // The window's place and the open windows were written before.
-        EXPECT_EQ(r.log[1], "MDIWindowSaveState");
+        EXPECT_EQ(r.log[2], "MDIWindowSaveState");
         EXPECT_FALSE(gb_Closing());
         EXPECT_TRUE(program.Traced("MDI", "QueryUnload cancelled"));
     }

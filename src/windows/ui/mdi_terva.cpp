@@ -699,6 +699,9 @@ void MDIForm_Terva::closeEvent(QCloseEvent* e) {
         return;
     }
     closing_ = true;
+    // The report editor's box typed and not left goes into the reports the
+    // closing writes.
+    if (frm_EditGPTFile* editor = FindEditGPTFileWindow()) editor->Logic().SaveRecord();
     const bool cancel = logic_->QueryUnload();
     closing_ = false;
     if (cancel) {

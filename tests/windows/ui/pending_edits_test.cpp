@@ -19,6 +19,7 @@
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "editors/comments/ui/frm_comments.h"
+#include "graphs/ui/frm_edit_gpt_file.h"
 #include "intake/import/ui/frm_import.h"
 #include "options/system_options.h"
 #include "readings/site_readings_store.h"
@@ -269,6 +270,52 @@ TEST_F(PendingEdits, AnImportDefinitionEditedIsAskedAboutBeforeTheWindowFollowsA
     EXPECT_EQ(import->txt_FirstDataLine->text(), first);
     ExpectNoErrorReports();
     main.close();
+}
+
+// A graph report's item moved in the report editor and the program ended
+// with no Close pressed there: the editor left open with the box just typed,
+// or closed from its title bar, which writes no file. The next start shows
+// the item where it was put.
+TEST_F(PendingEdits, AGraphReportEditedIsThereAtTheNextStartWithoutTheEditorsClose) {
+    const std::pair<const char*, bool> ways[] = {{"the editor left open", false}, {"its title bar's close", true}};
+    for (const auto& [way, closedFirst] : ways) {
+        SCOPED_TRACE(way);
+        std::string moved;
+        {
+            MDIForm_Terva main;
+            StartOnTheScreen(main);
+            frm_EditGPTFile* editor = frm_EditGPTFile::ShowAndBringToFront(&main);
+            ASSERT_NE(editor, nullptr);
+            ASSERT_GT(editor->Lst_Reports->count(), 0);
+            editor->Lst_Reports->setCurrentRow(0);
+            ASSERT_GT(editor->Lst_Items->count(), 0);
+            editor->Lst_Items->setCurrentRow(0);
+            QLineEdit& x1 = *editor->Txt_Item[0];
+            moved = x1.text() == "7" ? "8" : "7";
+            x1.setFocus();
+            x1.selectAll();
+            test::TypeKeys(x1, QString::fromStdString(moved));
+            if (closedFirst) {
+                editor->close();
+                QApplication::processEvents();
+            }
+            main.close();
+            QApplication::processEvents();
+        }
+        SetClosing(false);
+        MDIForm_Terva main;
+        StartOnTheScreen(main);
+        frm_EditGPTFile* editor = frm_EditGPTFile::ShowAndBringToFront(&main);
+        ASSERT_NE(editor, nullptr);
+        editor->Lst_Reports->setCurrentRow(0);
+        editor->Lst_Items->setCurrentRow(0);
+        EXPECT_EQ(editor->Txt_Item[0]->text().toStdString(), moved);
+        ExpectNoErrorReports();
+        editor->close();
+        main.close();
+        QApplication::processEvents();
+        SetClosing(false);
+    }
 }
 
 // The frame's window menu closes it with the desktop's close key, which is
