@@ -102,6 +102,7 @@ public:
     void RestoreCurrentSeasonSite() override {}
     bool SaveCurrentReadings() override { return store_.SaveReadings(); }
     bool FindSeason(std::int32_t) override { return true; }
+    std::string SeasonText(std::int32_t season) override { return std::to_string(season); }
     bool FindSite(std::int32_t, std::int32_t site) override { return site >= 1 && site <= sites_; }
     std::string SiteFullName() override { return "Bench"; }
     std::string SiteName() override { return "Bench"; }

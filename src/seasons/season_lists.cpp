@@ -219,6 +219,21 @@ std::string CSeasons::SeasonName(long seasonID) {
     }
 }
 
+std::string CSeasons::SeasonListText(long seasonID) {
+    try {
+        if (!RefreshSeasons() || count_ == 0 || !RecordsetOK()) return std::to_string(seasonID);
+        const db::Bookmark back = rs_->GetBookmark();
+        rs_->FindFirst("ID=" + std::to_string(seasonID));
+        std::string text = rs_->NoMatch() ? std::to_string(seasonID)
+                                          : ListBoxText(rs_->Value("SeasonNumber"), rs_->Value("NAME"), false);
+        rs_->SetBookmark(back);
+        return text;
+    } catch (...) {
+        ErrorReport("SeasonListText():SeasonID=" + std::to_string(seasonID));
+        return std::to_string(seasonID);
+    }
+}
+
 void CSeasons::LoadSeasonNames(IControl& control, bool setCurrentSeason) {
     try {
         if (!CheckParentData()) return;

@@ -305,6 +305,9 @@ public:
     void NodeCheck(ITreeControl& tree, int node);
     static std::string ListBoxText(const Variant& number, const Variant& name, bool listBox);
     std::string SeasonName(long seasonID);
+    // The season as the season boxes list it, "name [number]"; the ID when
+    // the register does not hold it.
+    std::string SeasonListText(long seasonID);
     void LoadSeasonNames(IControl& control, bool setCurrentSeason);
     void Sort();
     bool DeSelectAll();

@@ -27,6 +27,7 @@ public:
     void RestoreCurrentSeasonSite() override { ++restores; }
     bool SaveCurrentReadings() override { return true; }
     bool FindSeason(std::int32_t season) override { return season == 2025; }
+    std::string SeasonText(std::int32_t) override { return "Riverbend [2026]"; }
     bool FindSite(std::int32_t, std::int32_t site) override {
         current = site;
         return known.count(site) > 0;
@@ -254,7 +255,7 @@ TEST_F(PostingRunTest, ColumnsFollowSiteChanges) {
 TEST_F(PostingRunTest, UnknownSiteGoesToTheRejectFileAndTheNextSiteWaits) {
     ASSERT_TRUE(Post("5,0,0,1,1,1,1\r\n99,0,0,1,1700,1360,1250\r\n-4,0,0,1,1,1,1\r\n7,0,0,1,1,1,1\r\n"));
     const std::string text =
-        GetLanguageText(142) + " " + GetLanguageText(200) + ": 2025 " + GetLanguageText(210) + ": 99";
+        GetLanguageText(142) + " " + GetLanguageText(200) + ": Riverbend [2026] " + GetLanguageText(210) + ": 99";
     EXPECT_TRUE(program.Shown(text));
     EXPECT_EQ(program.Messages().shown.size(), 2u);  // the unknown site and the completion; -4 has no box
     EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{5, 7}));

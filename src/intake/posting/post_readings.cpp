@@ -324,7 +324,14 @@ void PostReadingsLogic::ShowSite(std::string_view fullName, std::int32_t site) {
 
 bool PostReadingsLogic::ConfirmHeader(const HeaderCheck& check, std::int32_t& serialNumber,
                                       std::int32_t& standardCount) {
-    return confirmHeader ? confirmHeader(check, serialNumber, standardCount) : true;
+    if (!confirmHeader) return true;
+    // The run waits on the box: "&Pause" behind it is greyed with "&Post"
+    // and "&Skip", as nothing it could pause has started.
+    buttons_.pause = false;
+    if (showButtons) showButtons(buttons_);
+    const bool confirmed = confirmHeader(check, serialNumber, standardCount);
+    Status_Display();
+    return confirmed;
 }
 
 void PostReadingsLogic::ReadIrrigationChoice() {

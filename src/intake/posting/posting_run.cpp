@@ -512,9 +512,10 @@ bool PostingRun::PostLines() {
         } else if (!DoPostReadings()) {
             ShowAndTrace("Could not post data", ui_.Mode() != ModeStart, true);
         } else if (!site || !NewSite(line, date, type)) {
+            // The season as the window names it: its ID means nothing to the user.
             const int answer = MyMsgBox(site ? GetLanguageText(142) + " " + GetLanguageText(200) + ": " +
-                                                   std::to_string(setup_.season) + " " + GetLanguageText(210) + ": " +
-                                                   std::to_string(line.site)
+                                                   sites_.SeasonText(setup_.season) + " " + GetLanguageText(210) +
+                                                   ": " + std::to_string(line.site)
                                              : siteProblem + "\r\n" + GetLanguageText(kSiteLineAnswers),
                                         vbOKCancel);
             if (answer == vbCancel) {

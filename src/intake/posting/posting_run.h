@@ -86,6 +86,8 @@ public:
     // Saves the current site's readings and marks them not loaded.
     virtual bool SaveCurrentReadings() = 0;
     virtual bool FindSeason(std::int32_t season) = 0;
+    // The season as the window's season box names it.
+    virtual std::string SeasonText(std::int32_t season) = 0;
     // Makes the season's site current (no message of its own).
     virtual bool FindSite(std::int32_t season, std::int32_t site) = 0;
     virtual std::string SiteFullName() = 0;

@@ -78,6 +78,7 @@ public:
         return saved;
     }
     bool FindSeason(std::int32_t season) override { return Seasons().FindRID(season); }
+    std::string SeasonText(std::int32_t season) override { return Seasons().SeasonListText(season); }
     bool FindSite(std::int32_t season, std::int32_t site) override { return Seasons().FindYS(season, site, 0); }
     std::string SiteFullName() override { return Seasons().Sites().RFullName().ToText(); }
     std::string SiteName() override { return Seasons().Sites().RName(); }

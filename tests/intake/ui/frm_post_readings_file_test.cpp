@@ -237,6 +237,7 @@ TEST_F(PostReadingsWindowTest, ARunCancelledBeforeTheFilesEndSaysThePostingStopp
         program.Messages().answers = {vbCancel};
         seen.clear();
         std::string left;
+        std::string enabledBehind;
         // The user waits for the dialog to come up, then leaves it.
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {
@@ -244,6 +245,9 @@ TEST_F(PostReadingsWindowTest, ARunCancelledBeforeTheFilesEndSaysThePostingStopp
             if (!dialog) return;
             user.stop();
             left = dialog->windowTitle().toStdString();
+            // "&Post", "&Pause" and "&Skip" behind the box.
+            for (const std::size_t b : {1u, 4u, 6u})
+                if (window->cmd_doit[b]->isEnabled()) enabledBehind += window->cmd_doit[b]->text().toStdString();
             c.leave(*dialog);
         });
         if (c.leave) user.start(10);
@@ -251,10 +255,13 @@ TEST_F(PostReadingsWindowTest, ARunCancelledBeforeTheFilesEndSaysThePostingStopp
         user.stop();
         if (c.leave) {
             ASSERT_THAT(left, testing::EndsWith("Neutron Probe Header Line"));
+            EXPECT_EQ(enabledBehind, "") << "run buttons enabled while the header box is up";
             EXPECT_TRUE(seen.empty()) << "the run went on to a site";
         } else {
             ASSERT_FALSE(program.Messages().shown.empty());
-            EXPECT_THAT(program.Messages().shown[0].text, testing::EndsWith(": 99"));
+            // The season as the window's season box names it, not its ID.
+            EXPECT_EQ(program.Messages().shown[0].text,
+                      "File not found Season: " + window->cmb_PostYear->currentText().toStdString() + " Continue: 99");
         }
         EXPECT_EQ(window->lbl_Status->text().toStdString(), "Posting stopped");
         for (const test::ShownMessage& m : program.Messages().shown)
