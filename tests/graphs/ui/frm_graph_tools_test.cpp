@@ -42,6 +42,8 @@
 #include "graphs/ui/graph_window_port.h"
 #include "options/graph_options.h"
 #include "runtime/settings/settings.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
 #include "support/scripted_dialogs.h"
@@ -49,6 +51,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/drawn_calls.h"
 #include "support/ui/press.h"
 #include "support/ui/selected_flags.h"
 #include "support/ui/tree_names.h"
@@ -128,6 +131,34 @@ TEST_F(GraphToolsTest, TheSummaryDrawsItsReportForTheDemoSiteAndKeepsOnTop) {
     EXPECT_TRUE(SummarySynchronise("SITES"));
     Frm_Summary again;
     EXPECT_TRUE(again.chk_OnTop->isChecked());
+}
+
+// The shipped summary gives the site's amounts in the units of Display
+// Units: in inches Riverbend North Block is 6.54 in now, Full 6.67 in,
+// Refill 4.88 in (166, 169.5 and 124 mm / 25.4), where it showed the millimetres
+// under headings saying "(mm)".
+TEST_F(GraphToolsTest, TheShippedSummaryShowsTheAmountsInTheUsersUnits) {
+    std::filesystem::copy_file(ResourcesFolder() + "/Reports/TERVA.GPT", ReportsFolder() + "/TERVA.GPT",
+                               std::filesystem::copy_options::overwrite_existing);
+    GReports().ReLoadReports();
+    LoadFormatCodes();
+    SaveLocalSetting("UNITS", "AMT", "in,2,25.4");
+    SaveLocalSetting("UNITS", "DWU", "in/day,2,25.4");
+    InitialiseUnits();
+    std::vector<draw::DrawnCall> drawn;
+    auto summary = std::make_unique<Frm_Summary>();
+    test::LogDrawing(drawn, [&] {
+        summary->resize(200, 300);
+        summary->show();
+        summary->Activate();
+    });
+    std::string texts;
+    for (const draw::DrawnCall& c : drawn)
+        if (c.call.op == "TextOut" || c.call.op == "Print" || c.call.op == "DrawText") texts += c.call.args + "\n";
+    for (const char* shown : {"Soil water", "Full point", "Refill point", "6.54 in", "6.67 in", "4.88 in", "in/day"})
+        EXPECT_NE(texts.find(shown), std::string::npos) << shown << " in\n" << texts;
+    EXPECT_EQ(texts.find("mm"), std::string::npos) << texts;
+    summary->close();
 }
 
 TEST_F(GraphToolsTest, TheReportEditorWritesEachEditAndDrawsTheReport) {
