@@ -784,6 +784,13 @@ std::string FormatVolume(double volume, bool withLabel) {
     return MyFormatN(Variant(volume), "", FormatCodeVolume, withLabel);
 }
 
+std::string FormatQuantity(const CGains& gains, std::int32_t r, std::int16_t period) {
+    const double quantity = gains.SitePeriodVolume(r, period);
+    if (!gains.SiteHoldsDepths(r)) return Seasons().Sites().FormatIrrigationRequired(quantity, true);
+    if (!(quantity > 0)) return "[-]";
+    return MyFormatN(Variant(quantity), "", FormatCodeAmount, true);
+}
+
 double RateToUser(double rate) {
     std::int16_t code = FormatCodePumpRate;
     std::int16_t units = 9;

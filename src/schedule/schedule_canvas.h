@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "draw/device.h"
+#include "readings/gains/gains.h"
 
 namespace terva {
 
@@ -304,6 +305,10 @@ std::int32_t WhichRecord(float y, std::int32_t rowHeight);
 
 // Volumes and pumping rates in the user's units.
 std::string FormatVolume(double volume, bool withLabel);
+// A summary cell's quantity of the current site, which is the site r of the
+// gains: its volume in its irrigation units, or for a site without a volume
+// the depth it needs; "[-]" when the period has none.
+std::string FormatQuantity(const CGains& gains, std::int32_t r, std::int16_t period);
 double RateToUser(double rate);
 double ConvertRate(double rate);
 std::string FormatRate(double rate, bool withLabel);

@@ -224,8 +224,7 @@ void ScheduleWindowLogic::SizeSummaryCells(int style) {
         if (style == 2) cell = std::max(cell, cm(name) / 2);
         if (Seasons().RID() <= 0 || !sites.FindRID(Records_[static_cast<std::size_t>(r)].SiteID, true)) continue;
         for (std::int16_t p = 1; p <= gains_.PeriodsCount(); ++p) {
-            cell = std::max({cell, cm(gains_.SiteStartTime(r, p)),
-                             cm(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(r, p), true))});
+            cell = std::max({cell, cm(gains_.SiteStartTime(r, p)), cm(FormatQuantity(gains_, r, p))});
         }
     }
     if (font) canvas_.RestoreOldFont();
@@ -419,7 +418,7 @@ void ScheduleWindowLogic::PrintTotalsRecord(int style, std::int32_t index) {
             cell(Records_[static_cast<std::size_t>(index)].Name, summaryEdge_);
             for (std::int16_t p = s16(summaryFirst_); p <= std::min<int>(gains_.PeriodsCount(), summaryLast_); ++p) {
                 cell(gains_.SiteStartTime(index, p), summaryCell_);
-                cell(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(index, p), true), summaryCell_);
+                cell(FormatQuantity(gains_, index, p), summaryCell_);
             }
             if (last) cell(FormatVolume(gains_.SiteVolume(index), false), kSummaryEdge);
         } else if (style == 2) {
@@ -427,7 +426,7 @@ void ScheduleWindowLogic::PrintTotalsRecord(int style, std::int32_t index) {
             for (std::int32_t r = summaryFirst_; r <= std::min(fi_RecordCount, summaryLast_); ++r) {
                 if (!found(r)) continue;
                 cell(gains_.SiteStartTime(r, s16(index)), summaryCell_);
-                cell(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(r, s16(index)), true), summaryCell_);
+                cell(FormatQuantity(gains_, r, s16(index)), summaryCell_);
             }
             if (last) cell(FormatVolume(gains_.PeriodVolume(s16(index)), false), kSummaryEdge);
         }

@@ -68,6 +68,8 @@ struct ScheduleRecord {
     struct TotalsDelivery {
         std::int16_t type = 0;
         double volume = 0, start = 0, end = 0;
+        // A depth of a site without a volume, not a volume.
+        bool depth = false;
     };
     std::vector<TotalsDelivery> TotalsAdded;
     std::int64_t TotalsGeneration = -1;

@@ -335,7 +335,7 @@ void ScheduleWindowLogic::DoGainStuff(std::int32_t r) {
     }
     // The totals add volumes: a site shown in hours or per emitter would
     // otherwise add hours to kilolitres. A site without an area has no
-    // volume to add.
+    // volume to add: its own periods show the depths it needs.
     sites.DoAreaStuff();
     const bool volumeKnown = IsNonZero(sites.CanDoIrrigationDisplayUnits(1)) != 0 &&
                              (!sites.Drip() || IsNonZero(sites.CanDoIrrigationDisplayUnits(3)) != 0);
@@ -350,6 +350,9 @@ void ScheduleWindowLogic::DoGainStuff(std::int32_t r) {
             const double volume = sites.IrrigationQuantity(deliver, 1);
             gains_.AccumulateGain(r, static_cast<std::int16_t>(type), volume, cell.StartDate, cell.EndDate);
             rec.TotalsAdded.push_back({static_cast<std::int16_t>(type), volume, cell.StartDate, cell.EndDate});
+        } else if (IsWateringGain(type)) {
+            gains_.AccumulateDepth(r, deliver, cell.StartDate, cell.EndDate);
+            rec.TotalsAdded.push_back({static_cast<std::int16_t>(type), deliver, cell.StartDate, cell.EndDate, true});
         }
         cell.XStart = Nearest(DateScale.AnswerX(cell.StartDate));
         cell.XSchedule = Nearest(DateScale.AnswerX(p.GainScheduleDate(g)));
@@ -532,8 +535,13 @@ bool ScheduleWindowLogic::AddKeptTotals(std::int32_t r) {
     rec.Top = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{r - 1} * fl_RowHeight, 0, INT32_MAX));
     rec.Bottom = rec.Top + fl_RowHeight;
     gains_.ClearTotalsForSite(r);
-    for (const ScheduleRecord::TotalsDelivery& d : rec.TotalsAdded)
-        gains_.AccumulateGain(r, d.type, d.volume, d.start, d.end);
+    for (const ScheduleRecord::TotalsDelivery& d : rec.TotalsAdded) {
+        if (d.depth) {
+            gains_.AccumulateDepth(r, d.volume, d.start, d.end);
+        } else {
+            gains_.AccumulateGain(r, d.type, d.volume, d.start, d.end);
+        }
+    }
     return true;
 }
 

@@ -318,7 +318,7 @@ void ScheduleWindowLogic::WebTotalsRecord(int style, std::int32_t index) {
             WebElement("td", Html(Records_[static_cast<std::size_t>(index)].Name));
             for (std::int16_t p = 1; p <= gains_.PeriodsCount(); ++p) {
                 WebElement("td", Html(gains_.SiteStartTime(index, p)));
-                WebElement("td", Html(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(index, p), true)));
+                WebElement("td", Html(FormatQuantity(gains_, index, p)));
             }
             WebElement("td", Html(FormatVolume(gains_.SiteVolume(index), false)));
         } else if (style == 2) {
@@ -326,7 +326,7 @@ void ScheduleWindowLogic::WebTotalsRecord(int style, std::int32_t index) {
             for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
                 if (!found(r)) continue;
                 WebElement("td", Html(gains_.SiteStartTime(r, s16(index))));
-                WebElement("td", Html(sites.FormatIrrigationRequired(gains_.SitePeriodVolume(r, s16(index)), true)));
+                WebElement("td", Html(FormatQuantity(gains_, r, s16(index))));
             }
             WebElement("td", Html(FormatVolume(gains_.PeriodVolume(s16(index)), false)));
         }

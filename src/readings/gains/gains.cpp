@@ -36,6 +36,7 @@ bool CGains::Initialise(long scheduleStartDate, long scheduleEndDate, std::int32
         periodVolume_.assign(static_cast<std::size_t>(periods_) + 1, 0);
         siteVolume_.assign(static_cast<std::size_t>(siteCount_) + 1, 0);
         siteEvents_.assign(static_cast<std::size_t>(siteCount_) + 1, 0);
+        siteDepths_.assign(static_cast<std::size_t>(siteCount_) + 1, 0);
         totalVolume_ = 0;
         return true;
     } catch (...) {
@@ -73,31 +74,55 @@ void CGains::AccumulateGain(std::int32_t site, std::int16_t /*gainType*/, double
         events_[static_cast<std::size_t>(numGains_ - 1)] = {startDate, 1, site, rate};
         events_[static_cast<std::size_t>(numGains_)] = {endDate, -1, site, rate};
         siteEvents_[static_cast<std::size_t>(site)] += 2;
-        // Each delivery adds to the periods it covers and marks only those,
-        // so several deliveries of a site in the window all count.
-        std::int16_t p = 1;
-        for (long d = start_; d <= end_ && p <= periods_; ++d, ++p) {
-            const double day = static_cast<double>(d);
-            if (day + 1 < startDate) continue;
-            if (day > endDate) break;
-            const std::size_t cell = Cell(site, p);
-            double from = day;
-            double& marker = startMarker_[cell];
-            if (day < startDate) {
-                from = startDate;
-                // The earliest start of the day is the one shown.
-                if (marker == 0 || marker == kNoStart || marker == kRunningOn || startDate < marker) marker = startDate;
-            } else if (marker == 0 || marker == kNoStart) {
-                marker = kRunningOn;
-            }
-            const double to = day + 1 < endDate ? day + 1 : endDate;
-            const double v = (to - from) * rate;
-            sitePeriod_[cell] += v;
-            siteVolume_[static_cast<std::size_t>(site)] += v;
-        }
+        siteVolume_[static_cast<std::size_t>(site)] += SpreadOverPeriods(site, rate, startDate, endDate);
     } catch (...) {
         Report("AccumulateGain");
     }
+}
+
+void CGains::AccumulateDepth(std::int32_t site, double depth, double startDate, double endDate) {
+    try {
+        if (endDate < static_cast<double>(start_) || startDate > static_cast<double>(end_)) return;
+        if (depth == 0) return;
+        const double days = endDate - startDate;
+        const double rate = std::fabs(days) < 0.001 ? depth : depth / days;
+        Cell(site, 1);  // a site outside the tables changes nothing
+        siteDepths_.at(static_cast<std::size_t>(site)) = 1;
+        SpreadOverPeriods(site, rate, startDate, endDate);
+    } catch (...) {
+        Report("AccumulateDepth");
+    }
+}
+
+bool CGains::SiteHoldsDepths(std::int32_t site) const {
+    return site >= 1 && site <= siteCount_ && siteDepths_[static_cast<std::size_t>(site)] != 0;
+}
+
+double CGains::SpreadOverPeriods(std::int32_t site, double rate, double startDate, double endDate) {
+    // Each delivery adds to the periods it covers and marks only those,
+    // so several deliveries of a site in the window all count.
+    double added = 0;
+    std::int16_t p = 1;
+    for (long d = start_; d <= end_ && p <= periods_; ++d, ++p) {
+        const double day = static_cast<double>(d);
+        if (day + 1 < startDate) continue;
+        if (day > endDate) break;
+        const std::size_t cell = Cell(site, p);
+        double from = day;
+        double& marker = startMarker_[cell];
+        if (day < startDate) {
+            from = startDate;
+            // The earliest start of the day is the one shown.
+            if (marker == 0 || marker == kNoStart || marker == kRunningOn || startDate < marker) marker = startDate;
+        } else if (marker == 0 || marker == kNoStart) {
+            marker = kRunningOn;
+        }
+        const double to = day + 1 < endDate ? day + 1 : endDate;
+        const double v = (to - from) * rate;
+        sitePeriod_[cell] += v;
+        added += v;
+    }
+    return added;
 }
 
 void CGains::ClearTotalsForSite(std::int32_t site) {
@@ -107,6 +132,7 @@ void CGains::ClearTotalsForSite(std::int32_t site) {
     }
     if (siteCount_ < 1) return;
     siteVolume_.at(static_cast<std::size_t>(site)) = 0;
+    siteDepths_.at(static_cast<std::size_t>(site)) = 0;
     std::int32_t& count = siteEvents_.at(static_cast<std::size_t>(site));
     if (count == 0) return;
     // The other sites' events keep their order.
@@ -120,6 +146,7 @@ void CGains::CalculateGrandTotals() {
     totalVolume_ = 0;
     for (std::int16_t p = 1; p <= periods_; ++p) periodVolume_[static_cast<std::size_t>(p)] = 0;
     for (std::int32_t s = 1; s <= siteCount_; ++s) {
+        if (siteDepths_[static_cast<std::size_t>(s)] != 0) continue;
         for (std::int16_t p = 1; p <= periods_; ++p) {
             const double v = sitePeriod_[Cell(s, p)];
             periodVolume_[static_cast<std::size_t>(p)] += v;

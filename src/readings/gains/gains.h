@@ -27,6 +27,12 @@ public:
 
     // Adds one delivery of a site (1-based). The gain type is not used.
     void AccumulateGain(std::int32_t site, std::int16_t gainType, double volume, double startDate, double endDate);
+    // A delivery of a site that has no volume (no area): its depth and start
+    // show in the site's own periods, but it adds to no volume, total or
+    // pumping rate, which would mix millimetres into kilolitres.
+    void AccumulateDepth(std::int32_t site, double depth, double startDate, double endDate);
+    // True when the site's periods hold depths (AccumulateDepth), not volumes.
+    bool SiteHoldsDepths(std::int32_t site) const;
     // Forgets what the site's deliveries added: its volumes, its start times
     // and its events, so a row worked out again is not counted twice.
     void ClearTotalsForSite(std::int32_t site);
@@ -34,7 +40,8 @@ public:
 
     double PeriodDate(std::int16_t column) const { return static_cast<double>(start_ + column - 1); }
     std::int16_t PeriodsCount() const { return periods_; }
-    // Site and period numbers outside the tables raise Subscript.
+    // Site and period numbers outside the tables raise Subscript. A site
+    // that holds depths answers its depth.
     double SitePeriodVolume(std::int32_t site, std::int16_t period) const;
     // The periods of both dates included.
     double SitePeriodVolumeByDates(std::int32_t site, double startDate, double endDate) const;
@@ -61,6 +68,9 @@ private:
     std::size_t Cell(std::int32_t site, std::int16_t period) const;
     std::int16_t PeriodOfDate(double date) const;
     bool Report(const char* procedure) const;
+    // Spreads a rate over the days of the window the delivery covers, into
+    // the site's periods and start times; answers what the periods took.
+    double SpreadOverPeriods(std::int32_t site, double rate, double startDate, double endDate);
 
     long start_ = 0;
     long end_ = 0;
@@ -73,6 +83,7 @@ private:
     std::vector<double> periodVolume_;      // index 0 unused
     std::vector<double> siteVolume_;        // index 0 unused
     std::vector<std::int32_t> siteEvents_;  // events of each site; index 0 unused
+    std::vector<char> siteDepths_;          // the site's periods hold depths; index 0 unused
     double totalVolume_ = 0;
     double maxRate_ = 0;
     double maxDate_ = 0;

@@ -66,6 +66,32 @@ TEST_F(GainsTest, SeveralDeliveriesOfASiteAddUpAndKeepTheirStarts) {
     EXPECT_DOUBLE_EQ(gains.SiteVolume(1), 0);
 }
 
+// A site without a volume shows the depths it needs and their starts in its
+// own periods; the volumes, totals and pumping rates never take them.
+TEST_F(GainsTest, ADepthShowsInItsSitesPeriodsButInNoVolumeOrRate) {
+    gains.AccumulateGain(1, 1, 8, 202.25, 202.75);
+    gains.AccumulateDepth(2, 30, 202.5, 203.5);
+    gains.CalculateGrandTotals();
+    EXPECT_FALSE(gains.SiteHoldsDepths(1));
+    EXPECT_TRUE(gains.SiteHoldsDepths(2));
+    EXPECT_DOUBLE_EQ(gains.SitePeriodVolume(2, 3), 15);
+    EXPECT_DOUBLE_EQ(gains.SitePeriodVolume(2, 4), 15);
+    EXPECT_EQ(gains.SiteStartTime(2, 3), "12:00");
+    EXPECT_EQ(gains.SiteStartTime(2, 4), "...");
+    EXPECT_DOUBLE_EQ(gains.SiteVolume(2), 0);
+    EXPECT_DOUBLE_EQ(gains.PeriodVolume(3), 8);
+    EXPECT_DOUBLE_EQ(gains.PeriodVolume(4), 0);
+    EXPECT_DOUBLE_EQ(gains.TotalVolume(), 8);
+    // Only the volume's start and end move the pump's rate.
+    EXPECT_EQ(gains.NumGains(), 2);
+
+    // Worked out again with a volume, the site is an ordinary one.
+    gains.ClearTotalsForSite(2);
+    EXPECT_FALSE(gains.SiteHoldsDepths(2));
+    EXPECT_DOUBLE_EQ(gains.SitePeriodVolume(2, 3), 0);
+    EXPECT_EQ(gains.SiteStartTime(2, 3), "");
+}
+
 // A season may list more sites than 16 bits count: every site keeps its own
 // volumes, start times and events, however high its number.
 TEST_F(GainsTest, SitesPast32767KeepTheirOwnTotals) {

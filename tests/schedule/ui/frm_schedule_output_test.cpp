@@ -36,6 +36,7 @@
 #include "schedule/ui/frm_schedule_options.h"
 #include "schedule/ui/frm_schedule_output.h"
 #include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -297,6 +298,45 @@ TEST_F(ScheduleOutputNewUser, SummaryPagesShowTheGrowersIrrigations) {
     // The previewed summary adds up the same.
     logic.PrintReport(2, kOutputPreview);
     EXPECT_GT(logic.Gains().TotalVolume(), 0);
+    window.close();
+}
+
+// A site without an area has no volume, but its row of the summary shows
+// when its irrigations start and the depth they need, where it read "[-]"
+// as if none were due; the volumes' totals leave it out.
+TEST_F(ScheduleOutputNewUser, ASiteWithoutAnAreaShowsItsIrrigationsInTheSummary) {
+    const std::string name = "Riverbend Pear Row";
+    ASSERT_TRUE(Seasons().Sites().FindRID(3, false));
+    ASSERT_EQ(Seasons().Sites().GetFieldS("NAME"), name);
+    Seasons().Sites().SaveField("AREA", Variant(0.0));
+    frm_Schedule window;
+    window.resize(1000, 700);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    bool seen = false;
+    program.Messages().answers = {vbNo};
+    AnswerDialog(window, 1, kOutputWeb, &seen);
+    window.MenuItem(kMenuFile, 1)->trigger();
+    ASSERT_TRUE(seen);
+    ASSERT_FALSE(outbox.files.empty());
+    std::ifstream in(logic.fs_LocalDataRoot + outbox.files.back(), std::ios::binary);
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = page.find("<td>" + name + "</td>");
+    ASSERT_NE(at, std::string::npos) << page;
+    const std::string row = page.substr(at, page.find("</tr>", at) - at);
+    EXPECT_TRUE(std::regex_search(row, std::regex("<td>[0-2][0-9]:[0-5][0-9]</td>\r\n<td>[0-9.]+ mm</td>"))) << row;
+    // No volume of its own: its total is empty.
+    EXPECT_NE(row.find("<td>-</td>\r\n"), std::string::npos) << row;
+    std::int32_t r = 1;
+    while (r <= logic.RecordCount() && logic.Record(r).Name != name) ++r;
+    ASSERT_LE(r, logic.RecordCount());
+    EXPECT_TRUE(logic.Gains().SiteHoldsDepths(r));
+    double others = 0;
+    for (std::int32_t s = 1; s <= logic.RecordCount(); ++s) others += logic.Gains().SiteVolume(s);
+    EXPECT_GT(others, 0);
+    EXPECT_NEAR(logic.Gains().TotalVolume(), others, 1e-6);
     window.close();
 }
 
