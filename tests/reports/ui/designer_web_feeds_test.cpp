@@ -155,6 +155,43 @@ TEST_F(DesignerWebFeeds, EveryTickedOutputIsWrittenLinkedAndQueuedBelowTheOneWeb
     w.close();
 }
 
+// The shipped report puts its site, name and soil water into each site's
+// feed item and map balloon, where both were empty boxes.
+TEST_F(DesignerWebFeeds, TheShippedReportsFeedItemsAndMapBalloonsCarryEachSitesFigures) {
+    frm_Export w;
+    Build(w);
+    const std::string root = w.Logic().Definition().LocalDataRoot;
+    const std::regex figure("Soil water:(</td><td>)?[0-9]");
+    int items = 0;
+    for (const std::string& feed : Written(root, ".rss")) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(feed.c_str())) << feed;
+        for (pugi::xml_node item : doc.child("rss").child("channel").children("item")) {
+            const std::string name = item.child_value("title");
+            const std::string text = item.child_value("description");
+            EXPECT_NE(text.find("Name:" + name), std::string::npos) << name << ": " << text;
+            EXPECT_TRUE(std::regex_search(text, figure)) << name << ": " << text;
+            ++items;
+        }
+    }
+    EXPECT_GT(items, 0);
+    int balloons = 0;
+    for (const std::string& file : Written(root, ".kml")) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(file.c_str())) << file;
+        for (pugi::xpath_node found : doc.select_nodes("//Placemark[starts-with(@id, 'S')]")) {
+            const pugi::xml_node placemark = found.node();
+            const std::string name = placemark.child_value("name");
+            const std::string text = placemark.child("description").text().get();
+            EXPECT_NE(text.find("Name:</td><td>" + name + "</td>"), std::string::npos) << name << ": " << text;
+            EXPECT_TRUE(std::regex_search(text, figure)) << name << ": " << text;
+            ++balloons;
+        }
+    }
+    EXPECT_GT(balloons, 0);
+    w.close();
+}
+
 // A grower's icons land in one folder: the designer's build looks into each
 // folder once for all the files it makes there, not once for each new file.
 TEST_F(DesignerWebFeeds, ABuildListsEachFolderOnceForAllItsFiles) {
