@@ -47,8 +47,10 @@ bool PredictionChart::CalculatePlotRange(const ChartView& view) {
         }
     }
     for (int row = 0; row < 2; ++row) {
+        // In the chart's own units, as Full and Refill: in the user's units
+        // they pulled the range off the chart whenever amounts are not in mm.
         for (const auto& point : data_.ExtraPoints(row)) {
-            const double v = ToUserUnits(point.second, kAmountCode);
+            const double v = point.second;
             yMin = std::min(yMin, v);
             yMax = std::max(yMax, v);
         }
@@ -357,9 +359,13 @@ void PredictionChart::PlotExtra(int row, int style) {
             for (std::size_t i = 0; i < points.size() && !passed; ++i) {
                 const int v = static_cast<int>(i) + 1;
                 const double x = points[i].first;
-                const double y = ToUserUnits(points[i].second, static_cast<std::int16_t>(code));
+                // The limit series lie on the soil-water chart, drawn in
+                // standard units; a series of its own scale is drawn in the
+                // user's. The label converts the stored value once.
+                const double stored = points[i].second;
+                const double y = ownScale ? ToUserUnits(stored, static_cast<std::int16_t>(code)) : stored;
                 if (v > 1) PlotLine(info, lastX, lastY, x, y, -1, -1, -1);
-                PlotText(" ", MyFormatN(Variant(y), "", static_cast<std::int16_t>(code), Units), x, y, 8, 4);
+                PlotText(" ", MyFormatN(Variant(stored), "", static_cast<std::int16_t>(code), Units), x, y, 8, 4);
                 PlotSymbol(data_.PointInfo(row, v), x, y, -1, 1);
                 if (x > XMax && v > 1) {
                     double atEdge = 0;

@@ -26,8 +26,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "base/paths/file_paths.h"
 #include "base/paths/program_folders.h"
@@ -41,6 +43,7 @@
 #include "predict/prediction_kinds.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
+#include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
@@ -53,6 +56,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
+#include "support/ui/drawn_calls.h"
 #include "support/ui/tree_names.h"
 #include "windows/child_windows.h"
 #include "windows/readings_graphs_menus.h"
@@ -257,6 +261,54 @@ TEST_F(FrmPredictionsTest, TheChartShowsTheLimitsTheNextIrrigationAndDripBlocks)
         EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
         w.reject();
     }
+}
+
+// With amounts shown in inches the chart is the one drawn in millimetres:
+// its range runs from about Refill to about Full, and the limit series
+// "Upper" and "Lower" (Full and Refill here) lie on their lines, labelled
+// once in inches. They were taken in inches into a chart of millimetres,
+// pulling its foot below 0 and drawing "Lower" at 4.5 mm, labelled 0.18 in.
+TEST_F(FrmPredictionsTest, InInchesTheLimitSeriesLieOnFullAndRefill) {
+    FirstStart();
+    SaveLocalSetting("UNITS", "AMT", "in,2,25.4");
+    InitialiseUnits();
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(12, "SITES"));
+    Frm_Predictions w;
+    std::vector<draw::DrawnCall> drawn;
+    test::LogDrawing(drawn, [&] {
+        w.resize(1200, 800);
+        w.show();
+    });
+    auto* values = qobject_cast<QCheckBox*>(w.Control("Chk_Option", 4));
+    ASSERT_NE(values, nullptr);
+    test::LogDrawing(drawn, [&] { values->click(); });
+    PredictionChart& c = w.Logic().Chart();
+    const double full = w.Logic().BoxNumber("lbl_Current", 2);
+    const double refill = w.Logic().BoxNumber("lbl_Current", 3);
+    ASSERT_NEAR(full, 159.5, 0.5);
+    ASSERT_NEAR(refill, 115, 0.5);
+    EXPECT_GT(c.YMin, refill - 20);
+    EXPECT_LT(c.YMax, full + 20);
+    // Where the chart writes each series' name, and the labels of its points.
+    std::map<std::string, long> nameAt;
+    std::string texts;
+    for (const draw::DrawnCall& d : drawn) {
+        if (d.device != &w.Pic_Predict->Dev() || d.call.op != "Print") continue;
+        texts += d.call.args + "\n";
+        for (const char* name : {"Upper", "Lower"}) {
+            int x = 0, y = 0;
+            if (d.call.args.find(std::string("\"") + name + "\"") != std::string::npos &&
+                std::sscanf(d.call.args.c_str(), "%d,%d", &x, &y) == 2)
+                nameAt[name] = y;
+        }
+    }
+    ASSERT_EQ(nameAt.size(), 2u) << texts;
+    const long textHeight = 20;
+    EXPECT_NEAR(nameAt["Upper"], c.YToPixel(full), textHeight) << texts;
+    EXPECT_NEAR(nameAt["Lower"], c.YToPixel(refill), textHeight) << texts;
+    EXPECT_NE(texts.find("\"4.53 in\""), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("\"0.18 in\""), std::string::npos) << texts;
+    w.reject();
 }
 
 // The drip site "Hillside Tunnel 3" stands at 158 mm at 12:00 on 20 Feb
