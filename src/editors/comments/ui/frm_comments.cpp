@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <cmath>
 
 #include "runtime/controls/forms.h"
@@ -55,6 +57,17 @@ QComboBox* Combo(QWidget* parent, const char* name) {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
     return c;
+}
+
+// The width a combo needs to show its longest entry whole.
+int WidthForEntries(const QComboBox& box) {
+    int text = 0;
+    for (int i = 0; i < box.count(); ++i) text = std::max(text, box.fontMetrics().horizontalAdvance(box.itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    return box.style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, box.fontMetrics().height()), &box)
+        .width();
 }
 
 }  // namespace
@@ -180,7 +193,11 @@ void frm_Comments::Connect() {
     connect(escape, &QShortcut::activated, Cmd_DoCommand[0], &QPushButton::click);
 }
 
-void frm_Comments::Activate() { logic_->Activate(); }
+void frm_Comments::Activate() {
+    logic_->Activate();
+    // The activation fills the date box: its width follows its entries.
+    Resize();
+}
 
 QWidget* frm_Comments::Outer() {
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
@@ -195,6 +212,12 @@ comments::ControlSizes frm_Comments::Sizes() const {
     const auto fit = [](std::int32_t& size, std::int32_t need) { size = std::max(size, need); };
     fit(s.comboHeight, TwY(Cmb_Source->sizeHint().height()));
     for (const QPushButton* b : Cmd_DoCommand) fit(s.commandWidth, TwX(fm.horizontalAdvance(b->text()) + 16));
+    // The source box shares the command column's width, and the date box
+    // reads which reading's comment shows: each as wide as its longest
+    // entry, the date box as far as its row has room.
+    fit(s.commandWidth, TwX(WidthForEntries(*Cmb_Source)));
+    const std::int32_t dateRoom = TwX(width()) - 2 * 60 - 4 * s.dateButton;
+    fit(s.dateComboWidth, std::min(TwX(WidthForEntries(*Cmb_GoToDate)), dateRoom));
     fit(s.charactersHeight, line);
     fit(s.checkHeight, line);
     fit(s.editStandardHeight, line);

@@ -14,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <cmath>
 #include <fstream>
 
@@ -245,6 +247,31 @@ TEST_F(CommentsNewUser, ClosingWithChangedTextCanBeRefusedAndThePlaceIsKept) {
               "not yet saved");
     EXPECT_EQ(Seasons().Sites().CurrentRID(), first + 1);
     EXPECT_EQ(window->Logic().LoadedRID(), first + 1);
+}
+
+// The room a combo gives its text, where the style draws it.
+int TextRoom(QComboBox& box) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    return box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box).width();
+}
+
+// At the opening size the source box read "Readin" and the date box cut the
+// reading's number off: which comment and which reading showed was guessed.
+TEST_F(CommentsNewUser, TheSourceAndDateBoxesShowTheirTextsWholeAtTheOpeningSize) {
+    frm_Comments* window = Open();
+    ASSERT_NE(window, nullptr);
+    Grab(window, "opening");
+    QComboBox* boxes[] = {window->Cmb_Source, window->Cmb_GoToDate};
+    for (QComboBox* box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ASSERT_GT(box->count(), 0);
+        for (int i = 0; i < box->count(); ++i) {
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), TextRoom(*box))
+                << "\"" << box->itemText(i).toStdString() << "\" in a box of " << box->width();
+        }
+    }
+    ExpectInside(window);
 }
 
 TEST_F(CommentsNewUser, SmallestSizeKeepsEveryControlInside) {
