@@ -487,6 +487,16 @@ bool frm_EditGPTFile::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void frm_EditGPTFile::keyPressEvent(QKeyEvent* event) {
+    // Escape left over by the lists and boxes is the Close button's, as in
+    // the program's other windows.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Cmd_DoCommand[0]->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void frm_EditGPTFile::closeEvent(QCloseEvent* event) {
     // From the title bar: no question and no file written.
     logic_->QueryUnload();

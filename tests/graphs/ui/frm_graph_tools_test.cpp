@@ -189,6 +189,33 @@ TEST_F(GraphToolsTest, TheReportEditorWritesEachEditAndDrawsTheReport) {
     EXPECT_FALSE(std::filesystem::exists(ReportsFolder() + "/TERVA.GPX"));
 }
 
+// Escape in the report editor, from its lists or a box, does what its Close
+// does: the edit written to the report file and the window put away. It did
+// nothing at all.
+TEST_F(GraphToolsTest, EscapeInTheReportEditorClosesItAsItsCloseDoes) {
+    frm_EditGPTFile* editor = frm_EditGPTFile::ShowAndBringToFront(nullptr);
+    ASSERT_NE(editor, nullptr);
+    editor->Lst_Reports->setCurrentRow(1);
+    editor->Lst_Items->setCurrentRow(0);
+    QLineEdit& x1 = *editor->Txt_Item[0];
+    x1.setText("33");
+    emit x1.textEdited(x1.text());
+    QWidget* const from[] = {&x1, editor->Lst_Items};
+    for (QWidget* w : from) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        editor->show();
+        ASSERT_TRUE(editor->isVisible());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::processEvents();
+        EXPECT_FALSE(editor->isVisible()) << "still open after Escape";
+    }
+    std::ifstream in(ReportsFolder() + "/TERVA.GPT", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("~33~"), std::string::npos) << written;
+    editor->close();
+}
+
 // The "Graph" and "Graph Report" boxes choose what "Refresh" redraws: the
 // graphs or a cleared picture, then the chosen report or nothing.
 TEST_F(GraphToolsTest, TheReportEditorsRefreshBoxesChooseWhatIsRedrawn) {
