@@ -1128,6 +1128,75 @@ std::vector<std::string> ShownByMenuItem(MDIForm_Terva& main, const char* menu, 
     return texts;
 }
 
+// A season made from nothing with one site and no readings: each tool
+// window a new user opens next comes up with no error box, its picture kept
+// for a look.
+TEST_F(FollowTest, OnASeasonMadeFromNothingWithOneSiteEachToolWindowOpensWithoutAnErrorBox) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    NewSeason(main, *messages_);
+    ASSERT_EQ(Seasons().Sites().Count(), 0);
+    {
+        Frm_EditSite editor(&main);
+        editor.resize(1100, 640);
+        editor.Opt_Create[0]->setChecked(true);
+        messages_->agree = true;
+        editor.show();
+        QApplication::processEvents();
+        editor.Txt_EditSite[kSiteBoxName]->setText("North paddock");
+        emit editor.Txt_EditSite[kSiteBoxName]->textEdited("North paddock");
+        test::Press(editor, "Save");
+        messages_->agree = false;
+        ASSERT_EQ(editor.Logic().EditMode(), kSiteViewing);
+        test::Press(editor, "Close");
+    }
+    ASSERT_EQ(Seasons().Sites().Count(), 1);
+    struct Item {
+        const char* name;
+        const char* menu;
+        int item;
+    };
+    const Item items[] = {
+        {"comments", "mnu_Graphs", 20}, {"summary", "mnu_Graphs", 19},     {"edit-gpt", "mnu_Graphs", 28},
+        {"styles", "mnu_Graphs", 23},   {"import", "mnu_Sites", 11},       {"keydata", "mnu_fileImport", 1},
+        {"groups", "mnu_Probe", 12},    {"season-files", "mnu_Probe", 13}, {"farms", "mnu_Farms", 1},
+        {"internet", "mnu_file", 4},    {"transfer", "mnu_file", 9},       {"print-setup", "mnu_file", 13},
+    };
+    for (const Item& i : items) {
+        SCOPED_TRACE(i.name);
+        const std::size_t boxes = messages_->boxes.size();
+        const std::string shot = test::ArtefactFolder() + "/made-from-nothing-" + i.name + ".png";
+        bool seen = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w == nullptr || !w->isVisible() || seen) return;
+            seen = true;
+            w->grab().save(QString::fromStdString(shot));
+            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+            QTimer::singleShot(50, w, [w] { w->close(); });
+        });
+        look.start(30);
+        ASSERT_TRUE(ChooseMenuItem(main, i.menu, i.item));
+        QApplication::processEvents();
+        look.stop();
+        if (!seen) {
+            QWidget* shown = nullptr;
+            if (QMdiSubWindow* sub = main.MdiArea()->activeSubWindow()) shown = sub;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != &main && top->isVisible() && top->isActiveWindow()) shown = top;
+            ASSERT_NE(shown, nullptr) << "no window came up";
+            shown->grab().save(QString::fromStdString(shot));
+            shown->close();
+            QApplication::processEvents();
+        }
+        for (std::size_t b = boxes; b < messages_->boxes.size(); ++b)
+            EXPECT_FALSE(IsErrorReport(messages_->boxes[b])) << messages_->boxes[b].text;
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
 // The seasons window closed while a season is made current by the menus,
 // then opened again: it shows that season chosen and leaves it current. It
 // made the season of its last showing current again, unseen by the sites
