@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -25,6 +26,7 @@
 #include "comms/outbox/internet_outbox.h"
 #include "comms/outbox/outbox_service.h"
 #include "editors/farms/frm_farms.h"
+#include "options/graph_options.h"
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
 #include "reports/ui/designer_fixture.h"
@@ -47,7 +49,22 @@ std::vector<std::string> Written(const std::string& root, const std::string& ext
     return files;
 }
 
-class DesignerWebChoices : public test::DesignerWebTest {};
+class DesignerWebChoices : public test::DesignerWebTest {
+protected:
+    // A gauge for every site, drawn as a picture of the page: a column item
+    // with no width of its own, as an item added to the shipped report is.
+    static void AddGauge(frm_Export& w) {
+        ReportWriter& writer = w.Logic().Writer();
+        writer.AddPrintObject();
+        ReportItem& gauge = writer.Definition().Item(writer.Definition().ItemCount);
+        gauge = ReportItem{};
+        gauge.Active = true;
+        gauge.Section = report_section::Columns;
+        gauge.OpCode = 36;
+        gauge.Title = "Gauge";
+        gauge.Options = kDefaultItemOptions;
+    }
+};
 
 TEST_F(DesignerWebChoices, FeedMailAndMapPageFollowTheBoxes) {
     frm_Farms& farms = Farms();
@@ -176,16 +193,7 @@ TEST_F(DesignerWebChoices, WebPicturesAreDrawnOnTheChosenBackground) {
         TheOutbox().Emails().clear();
         frm_Export w;
         const std::string root = OpenWithOutputs(w, {web_output::WebPages, web_output::PngFiles});
-        // A gauge for every site, drawn as a picture of the page.
-        ReportWriter& writer = w.Logic().Writer();
-        writer.AddPrintObject();
-        ReportItem& gauge = writer.Definition().Item(writer.Definition().ItemCount);
-        gauge = ReportItem{};
-        gauge.Active = true;
-        gauge.Section = report_section::Columns;
-        gauge.OpCode = 36;
-        gauge.Title = "Gauge";
-        gauge.Options = kDefaultItemOptions;
+        AddGauge(w);
         QPushButton* choose = nullptr;
         for (QPushButton* b : w.findChildren<QPushButton*>(QStringLiteral("cmd_GetColour"))) {
             if (b->property("Index").toInt() == 0) choose = b;
@@ -216,6 +224,44 @@ TEST_F(DesignerWebChoices, WebPicturesAreDrawnOnTheChosenBackground) {
             ++pictures;
         }
         EXPECT_GT(pictures, 0);
+        w.close();
+    }
+}
+
+// A gauge's web picture takes the size of the web gauge settings, the bar's
+// width by the picture's height, whatever the item's box: the column gives
+// the item no width.
+TEST_F(DesignerWebChoices, AWebGaugeOfAColumnWithoutWidthTakesTheSizeOfItsSettings) {
+    CGraphOptions& options = GOptions();
+    // The fuel style with neither labels nor values: the picture is the bar.
+    options.SetGaugeOption(1, 0, 1);
+    options.SetGaugeOption(1, 3, 0);
+    options.SetGaugeOption(1, 4, 0);
+    struct Case {
+        const char* width;
+        const char* height;
+    };
+    for (const Case& c : {Case{"0.5", "3.0"}, Case{"2.5", "1.5"}}) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        options.SetGaugeWidth(1, c.width);
+        options.SetGaugeHeight(1, c.height);
+        TheOutbox().Files().clear();
+        frm_Export w;
+        const std::string root = OpenWithOutputs(w, {web_output::WebPages, web_output::PngFiles});
+        AddGauge(w);
+        program.Messages().answers = {vbNo, vbNo, vbNo};
+        ASSERT_TRUE(w.Logic().BuildWeb());
+        const std::vector<std::string> pictures = Written(root, ".png");
+        ASSERT_FALSE(pictures.empty());
+        for (const std::string& file : pictures) {
+            const QImage image(QString::fromStdString(file));
+            ASSERT_FALSE(image.isNull()) << file;
+            const auto pixels = [&](const char* cm, int dotsPerMetre) {
+                return static_cast<int>(std::lround(std::stod(cm) * dotsPerMetre / 100.0));
+            };
+            EXPECT_NEAR(image.width(), pixels(c.width, image.dotsPerMeterX()), 1) << file;
+            EXPECT_NEAR(image.height(), pixels(c.height, image.dotsPerMeterY()), 1) << file;
+        }
         w.close();
     }
 }
