@@ -398,6 +398,22 @@ public:
     long CurrentID();
     void SetJustProbes(bool on) { justProbes_ = on; }
     bool JustProbes() const { return justProbes_; }
+    // Where a walk over the columns stands and how cells are shown: what a
+    // window that walks or draws the shared store for itself puts back, so
+    // that the next window to walk or draw it finds what it left.
+    struct WalkState {
+        long current = 0;
+        bool atEnd = false;
+        bool justProbes = false;
+        std::int16_t row = 0;
+        bool doingGraphics = false;
+        std::int16_t units = 0;
+        std::uint64_t arrangement = 0;
+    };
+    WalkState Walk() const;
+    // The places only while the columns stand where they stood: after a
+    // load they are the load's.
+    void RestoreWalk(const WalkState& walk);
 
     long UserCurrentColumn() const { return userCurrent_; }
     bool UserCurrentRecordOK() const { return ColumnOK(userCurrent_); }

@@ -167,6 +167,20 @@ bool CVCRData::GotColumn() {
 
 long CVCRData::UserProfileID() { return UserCurrentRecordOK() ? ColumnID(userCurrent_) : 0; }
 
+CVCRData::WalkState CVCRData::Walk() const {
+    return {current_, atEnd_, justProbes_, row_, doingGraphics_, units_, arrangementStamp_};
+}
+
+void CVCRData::RestoreWalk(const WalkState& walk) {
+    justProbes_ = walk.justProbes;
+    doingGraphics_ = walk.doingGraphics;
+    if (units_ != walk.units) SetUnits(walk.units);
+    if (arrangementStamp_ != walk.arrangement) return;
+    current_ = walk.current;
+    atEnd_ = walk.atEnd;
+    row_ = walk.row;
+}
+
 void CVCRData::SetUserCurrentProfile() {
     userCurrent_ = current_;
     userCurrentSet_ = true;

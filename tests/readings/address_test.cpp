@@ -229,3 +229,50 @@ TEST_F(ReadingsTest, VisibleRowsAndRowProperties) {
 
 }  // namespace
 }  // namespace terva
+
+namespace terva {
+namespace {
+
+// A walk put back restores the flags and the place it stood; after a load
+// in between, the flags only: the columns it stood on are gone.
+TEST_F(ReadingsTest, AWalkPutBackStandsWhereItStoodUnlessTheStoreWasLoadedSince) {
+    AddReadings({1, 2, 1, 3, 1});
+    Load();
+    store.SetJustProbes(true);
+    store.MoveTo(3);
+    store.SetRow(4);
+    store.SetDoingGraphics(false);
+    const CVCRData::WalkState kept = store.Walk();
+    const auto wander = [&] {
+        store.SetJustProbes(false);
+        store.SetDoingGraphics(true);
+        store.SetUnits(1);
+        store.SetRow(7);
+        store.MoveLast();
+        store.NextRecord(1);
+        ASSERT_TRUE(store.AtEnd());
+    };
+    wander();
+    store.RestoreWalk(kept);
+    EXPECT_TRUE(store.JustProbes());
+    EXPECT_FALSE(store.DoingGraphics());
+    EXPECT_EQ(store.Units(), 0);
+    EXPECT_EQ(store.CurrentColumn(), 3);
+    EXPECT_EQ(store.Row(), 4);
+    EXPECT_FALSE(store.AtEnd());
+
+    wander();
+    Exec("DELETE FROM R10 WHERE DATE >= 45002");
+    store.SetLoaded(false);
+    ASSERT_TRUE(store.RefreshReadings(0));
+    ASSERT_EQ(store.RecordCount(), 2);
+    const int loadedAt = store.CurrentColumn();
+    store.RestoreWalk(kept);
+    EXPECT_TRUE(store.JustProbes());
+    EXPECT_FALSE(store.DoingGraphics());
+    EXPECT_EQ(store.Units(), 0);
+    EXPECT_EQ(store.CurrentColumn(), loadedAt) << "the walk stands on a column the store no longer has";
+}
+
+}  // namespace
+}  // namespace terva

@@ -329,6 +329,9 @@ void Frm_GraphsLogic::GoToSite(long rid) {
 void Frm_GraphsLogic::PlotScreenGraphs() {
     TraceFGraph("PlotScreenGraphs():settingup=" + TrueFalse(SettingUp_), 1);
     if (!SettingUp_) {
+        // The readings window, a run or a report walks and shows the store
+        // next: the drawing's own walk and formats end with it.
+        const auto walkBack = data_.KeepWalk();
         const bool drew = Trap("PlotScreenGraphs", [&] {
             const int mode = data_.GraphMode();
             data_.ReloadIfAsked(mode);

@@ -106,6 +106,10 @@ public:
     virtual int GraphType() = 0;
     virtual void SetGraphUserMode(bool on) = 0;
     virtual void PlotGraph() = 0;
+    // The shared store's walk and cell display as they are now, put back
+    // when the answer is let go: a drawing leaves them as it found them for
+    // the window that walks or draws the store next.
+    virtual std::shared_ptr<void> KeepWalk() { return nullptr; }
     virtual void SetDefaults() = 0;
     virtual void SetDrawMode(int mode) = 0;
     virtual void InitialiseReports() = 0;

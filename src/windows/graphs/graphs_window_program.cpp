@@ -26,6 +26,24 @@ namespace terva {
 
 namespace {
 
+// The walk of the store held now comes back to that store, and only while
+// it is still the store held: a season opened meanwhile made another.
+class WalkKept {
+public:
+    explicit WalkKept(CVCRData* store) : store_(store) {
+        if (store_) walk_ = store_->Walk();
+    }
+    ~WalkKept() {
+        if (store_ && store_ == StoreOfSiteReadings(Seasons().Sites().Readings())) store_->RestoreWalk(walk_);
+    }
+    WalkKept(const WalkKept&) = delete;
+    WalkKept& operator=(const WalkKept&) = delete;
+
+private:
+    CVCRData* store_;
+    CVCRData::WalkState walk_;
+};
+
 class ProgramGraphsData final : public IGraphsData {
 public:
     void RefreshSeasonReadings() override { Seasons().RefreshReadings(); }
@@ -46,20 +64,22 @@ public:
     bool HaveStore() override { return Store() != nullptr; }
     bool RefreshReadings() override {
         CVQGraph* g = Graph();
+        const WalkKept kept(Store());
         return g && g->RefreshReadings();
     }
     bool GraphScreenInitialised() override { return Store() && Store()->GraphScreenInitialised != 0; }
+    // The store is marked for the graphs' cell formats by each drawing, for
+    // as long as it draws: marked here, it kept them for the readings grid.
     void SetGraphScreenInitialised(bool on) override {
-        if (CVCRData* s = Store()) {
-            s->GraphScreenInitialised = on ? 1 : 0;
-            s->SetDoingGraphics(true);
-        }
+        if (CVCRData* s = Store()) s->GraphScreenInitialised = on ? 1 : 0;
     }
     void LoadNames(IListControl& combo, std::string_view calledBy) override {
-        if (CVCRData* s = Store())
+        if (CVCRData* s = Store()) {
+            const WalkKept kept(s);
             s->LoadNames(combo, calledBy);
-        else
+        } else {
             combo.Clear();
+        }
     }
     long UserProfileID() override { return Store() ? Store()->UserProfileID() : 0; }
     long CurrentID() override { return Store() ? Store()->CurrentID() : 0; }
@@ -160,6 +180,7 @@ public:
     void PlotGraph() override {
         if (CVCRData* s = Store()) s->PlotGraph();
     }
+    std::shared_ptr<void> KeepWalk() override { return std::make_shared<WalkKept>(Store()); }
     void SetDefaults() override {
         if (CVQGraph* g = Graph()) g->C().SetDefaults();
     }
@@ -209,13 +230,13 @@ public:
         if (CVQGraph* g = Graph()) g->C().LabelXYDev(text, x, y, static_cast<std::int16_t>(orientation), 100, 0, false);
     }
     void DoShading(int index) override {
-        if (CVQGraph* g = Graph()) g->DoShading(static_cast<std::int16_t>(index));
+        Drawing([&](CVQGraph& g) { g.DoShading(static_cast<std::int16_t>(index)); });
     }
     void DoCurrentProfile() override {
-        if (CVQGraph* g = Graph()) g->DoCurrentProfile();
+        Drawing([](CVQGraph& g) { g.DoCurrentProfile(); });
     }
     void ClearCurrentProfile() override {
-        if (CVQGraph* g = Graph()) g->ClearCurrentProfile();
+        Drawing([](CVQGraph& g) { g.ClearCurrentProfile(); });
     }
     void ShowTimeGraphMarker(double x1, double y1, double x2, double y2) override {
         if (CVQGraph* g = Graph()) g->ShowTimeGraphMarker(x1, y1, x2, y2);
@@ -223,6 +244,7 @@ public:
     bool PrintGraphPage() override {
         CVQGraph* g = Graph();
         if (!g) return false;
+        const WalkKept kept(Store());
         StartOutput();
         if (Seasons().RID() > 0) NameNextDocument("Graph of " + Seasons().Sites().RName(), Seasons().RName());
         if (!g->C().InitialiseToPrinter()) return false;
@@ -297,6 +319,17 @@ public:
 
 private:
     CVCRData* Store() { return StoreOfSiteReadings(Seasons().Sites().Readings()); }
+    // A drawing over the picture drawn shows the cells in the graphs'
+    // formats, as the whole drawing did, and leaves the store as it was.
+    template <class Draw>
+    void Drawing(Draw draw) {
+        CVQGraph* g = Graph();
+        CVCRData* s = Store();
+        if (!g || !s) return;
+        const WalkKept kept(s);
+        s->SetDoingGraphics(true);
+        draw(*g);
+    }
     // The edges of the graph of that kind as the engine drew it on the
     // screen; none when it has drawn nothing there yet (a season without
     // sites keeps an engine for no site).
