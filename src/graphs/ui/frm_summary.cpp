@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -42,6 +43,11 @@ Frm_Summary::Frm_Summary(QWidget* parent) : QWidget(parent) {
     Pic_Report = new draw::QtPictureSurface(this);
     Pic_Report->setObjectName(QStringLiteral("Pic_Report"));
     Pic_Report->setMinimumSize(120, 120);
+    // Made in the order Tab takes them, the row's from left to right: the
+    // sub-window's focus chain follows the order of making.
+    chk_OnTop = new QCheckBox(QStringLiteral("On top"), this);
+    chk_OnTop->setObjectName(QStringLiteral("chk_OnTop"));
+    SetTag(chk_OnTop, "29004");
     cmd_Refresh = new QPushButton(QStringLiteral("Refresh"), this);
     cmd_Refresh->setObjectName(QStringLiteral("cmd_Command"));
     SetIndex(cmd_Refresh, 0);
@@ -50,9 +56,6 @@ Frm_Summary::Frm_Summary(QWidget* parent) : QWidget(parent) {
     cmd_Close->setObjectName(QStringLiteral("cmd_Command"));
     SetIndex(cmd_Close, 1);
     SetTag(cmd_Close, "29003");
-    chk_OnTop = new QCheckBox(QStringLiteral("On top"), this);
-    chk_OnTop->setObjectName(QStringLiteral("chk_OnTop"));
-    SetTag(chk_OnTop, "29004");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(chk_OnTop);
     buttons->addStretch();
@@ -115,6 +118,15 @@ Frm_Summary::Frm_Summary(QWidget* parent) : QWidget(parent) {
 Frm_Summary::~Frm_Summary() = default;
 
 void Frm_Summary::MyRefresh(const QString& reason) { logic_.MyRefresh(reason.toStdString()); }
+
+void Frm_Summary::keyPressEvent(QKeyEvent* event) {
+    // Escape is Close, as in the comments window beside it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmd_Close->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void Frm_Summary::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

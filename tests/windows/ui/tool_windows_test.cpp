@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -322,6 +323,45 @@ void Click(QWidget* w, Qt::MouseButton button) {
         QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button,
                           type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &event);
+    }
+}
+
+// The controls Tab goes to in turn from the window's first, as the user
+// meets them.
+std::vector<QWidget*> TabChain(QWidget& content) {
+    std::vector<QWidget*> chain;
+    for (QWidget* w = content.nextInFocusChain(); w != &content; w = w->nextInFocusChain()) {
+        if (content.isAncestorOf(w) && w->isVisibleTo(&content) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            chain.push_back(w);
+    }
+    return chain;
+}
+
+// The summary's Tab went Refresh, Close, then "On top" to their left, and
+// Escape left it open where the comments window beside it closes.
+TEST_F(ToolWindowsTest, TheSummaryTabsFromLeftToRightAndEscapeClosesIt) {
+    QPointer<QMdiSubWindow> sub = Open("Frm_Summary");
+    ASSERT_NE(sub, nullptr);
+    auto* summary = qobject_cast<Frm_Summary*>(sub->widget());
+    ASSERT_NE(summary, nullptr);
+    const std::vector<QWidget*> chain = TabChain(*summary);
+    const std::vector<QWidget*> reading = {summary->chk_OnTop, summary->cmd_Refresh, summary->cmd_Close};
+    EXPECT_EQ(chain, reading);
+    const char* const from[] = {"Refresh", "On top", "the window"};
+    for (const char* where : from) {
+        SCOPED_TRACE(where);
+        if (!sub || !sub->isVisible()) sub = Open("Frm_Summary");
+        ASSERT_NE(sub, nullptr);
+        summary = qobject_cast<Frm_Summary*>(sub->widget());
+        ASSERT_NE(summary, nullptr);
+        QWidget* target = where == from[0]   ? static_cast<QWidget*>(summary->cmd_Refresh)
+                          : where == from[1] ? static_cast<QWidget*>(summary->chk_OnTop)
+                                             : static_cast<QWidget*>(summary);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(ChildWindows().Find("Frm_Summary"), nullptr) << "still open after Escape";
     }
 }
 
