@@ -167,6 +167,26 @@ void frm_FarmsEditor::Build() {
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(top, 1);
     layout->addLayout(bottom);
+    SetTabOrder();
+}
+
+// Tab as the window reads: the list, down each tab's boxes, then the row of
+// buttons under them from left to right. Moved onto their tabs, the boxes
+// had left the order of making behind.
+void frm_FarmsEditor::SetTabOrder() {
+    std::vector<QWidget*> order = {lst_Farms, SSTab1};
+    for (int i : {0, 1}) order.push_back(txt_farms[i]);
+    order.push_back(txt_ID);
+    for (int i : {12, 2, 3, 4, 5, 11, 6, 7}) order.push_back(txt_farms[i]);
+    for (QWidget* w : {static_cast<QWidget*>(cmb_GraphReport), static_cast<QWidget*>(Cmb_RegionID),
+                       static_cast<QWidget*>(cmd_EditLocation)})
+        order.push_back(w);
+    for (int i : {8, 9, 10, 14, 13, 15, 16, 17, 18, 19}) order.push_back(txt_farms[i]);
+    for (QWidget* w : {static_cast<QWidget*>(cmd_BrowseFolder), static_cast<QWidget*>(cmd_doit[12]),
+                       static_cast<QWidget*>(cmd_doit[13]), static_cast<QWidget*>(Cmd_GPS)})
+        order.push_back(w);
+    for (int i : {1, 2, 11, 6, 7, 8, 9, 10, 0}) order.push_back(cmd_doit[i]);
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void frm_FarmsEditor::BuildControls() {

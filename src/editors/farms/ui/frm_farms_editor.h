@@ -42,6 +42,7 @@ public:
 
 private:
     void Build();
+    void SetTabOrder();
     void BuildControls();
     void BuildTabs();
     QWidget* IdRow();

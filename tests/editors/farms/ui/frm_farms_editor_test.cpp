@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <vector>
+
 #include "base/paths/program_home.h"
 #include "editors/farms/frm_farms.h"
 #include "editors/farms/ui/frm_farms_editor.h"
@@ -19,6 +22,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/press.h"
+#include "support/ui/tab_order.h"
 
 namespace terva {
 namespace {
@@ -80,6 +84,33 @@ TEST_F(FarmsEditorNewUser, SeesTheGrowersWithTheFirstShownOnEveryTab) {
     // The list keeps the back colour of every list of the editors.
     const QImage list = w.lst_Farms->viewport()->grab().toImage();
     EXPECT_EQ(list.pixelColor(list.width() - 3, list.height() - 3), QColor(255, 251, 240));
+}
+
+// Tab from the grower list went to the comments box, down the address, to
+// the buttons under the tabs, and only then up to the number and the name.
+TEST_F(FarmsEditorNewUser, TabGoesDownEachTabAndAlongTheButtonsAsTheyRead) {
+    frm_FarmsEditor w;
+    w.resize(900, 600);
+    w.show();
+    QApplication::processEvents();
+    for (int tab = 0; tab < w.SSTab1->count(); ++tab) {
+        SCOPED_TRACE(w.SSTab1->tabText(tab).toStdString());
+        w.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        test::ExpectReadingOrder(w, test::TabChainIn(w, *w.SSTab1->currentWidget()));
+    }
+    // The list, the tabs, then the row of buttons under both.
+    w.SSTab1->setCurrentIndex(0);
+    const std::vector<QWidget*> chain = test::TabChainIn(w, w);
+    ASSERT_GE(chain.size(), 3u);
+    EXPECT_EQ(chain.front(), w.lst_Farms);
+    std::vector<QWidget*> buttons;
+    for (QWidget* c : chain)
+        if (qobject_cast<QPushButton*>(c) && !w.SSTab1->isAncestorOf(c)) buttons.push_back(c);
+    EXPECT_GE(buttons.size(), 5u) << "Sort, New, Delete, Help, Close (Save and Cancel greyed)";
+    test::ExpectReadingOrder(w, buttons);
+    const auto at = [&](QWidget* c) { return std::find(chain.begin(), chain.end(), c) - chain.begin(); };
+    EXPECT_LT(at(w.txt_farms[kFarmBoxName]), at(buttons.front())) << "the buttons come before the grower's name";
 }
 
 TEST_F(FarmsEditorNewUser, AddsAGrowerFromTheMenuAndSavesIt) {
