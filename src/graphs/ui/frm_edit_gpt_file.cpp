@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "base/kernel/errors.h"
 #include "graphs/ui/graph_window_port.h"
@@ -90,6 +91,8 @@ frm_EditGPTFile::frm_EditGPTFile(QWidget* parent) : QWidget(parent, Qt::Tool) {
     layout->setMenuBar(menus);
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
+
+    SetTabOrder();
 
     WireLogic();
     ConnectControls();
@@ -268,6 +271,23 @@ QVBoxLayout* frm_EditGPTFile::BuildListsColumn() {
     for (int i : {3, 4, 5, 6}) itemButtons->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
     left->addLayout(itemButtons);
     return left;
+}
+
+// Tab as the window reads: down the lists and their buttons, down the
+// item's fields (Y1 over the X1-X2 row, Y2 under it), then along the bottom
+// row. The order of making had sent it from X1 to X2, back up to Y1, and
+// from the fields to Close before the lists' buttons.
+void frm_EditGPTFile::SetTabOrder() {
+    const auto command = [this](int i) { return static_cast<QWidget*>(Cmd_DoCommand[static_cast<std::size_t>(i)]); };
+    const auto item = [this](int i) { return static_cast<QWidget*>(Txt_Item[static_cast<std::size_t>(i)]); };
+    std::vector<QWidget*> order = {Lst_Reports,    Lst_Items,       command(3),  command(4), command(5), command(6),
+                                   Txt_ReportName, Chk_Active,      Cmb_Opcodes, Cmb_Source, item(5),    Cmb_Format,
+                                   cmb_Alignment,  Cmb_Orientation, item(2),     item(0),    item(1),    item(3)};
+    for (int i = 1; i <= 5; ++i) order.push_back(Chk_Option[static_cast<std::size_t>(i)]);
+    for (QWidget* w : {static_cast<QWidget*>(getColour_), item(4), static_cast<QWidget*>(chk_RefreshGraph),
+                       static_cast<QWidget*>(chk_RefreshGraphReport), command(2), command(7), command(0)})
+        order.push_back(w);
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 // The chosen item's fields, on the right.

@@ -58,6 +58,7 @@ protected:
 
 private:
     void BuildControls();
+    void SetTabOrder();
     QMenuBar* BuildMenus();
     QVBoxLayout* BuildListsColumn();
     QGridLayout* BuildFieldsGrid();

@@ -17,6 +17,7 @@
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,6 +55,7 @@
 #include "support/ui/drawn_calls.h"
 #include "support/ui/press.h"
 #include "support/ui/selected_flags.h"
+#include "support/ui/tab_order.h"
 #include "support/ui/tree_names.h"
 #include "support/ui/when_shown.h"
 
@@ -213,6 +215,36 @@ TEST_F(GraphToolsTest, EscapeInTheReportEditorClosesItAsItsCloseDoes) {
     std::ifstream in(ReportsFolder() + "/TERVA.GPT", std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(written.find("~33~"), std::string::npos) << written;
+    editor->close();
+}
+
+// Tab in the report editor: down the lists and their buttons, then down the
+// item's fields, then along the bottom row. It went from X1 to X2 and back
+// up to Y1, from the fields to "Close" and then back to the lists' "New".
+TEST_F(GraphToolsTest, TabInTheReportEditorGoesDownEachColumnThenAlongTheBottomRow) {
+    frm_EditGPTFile* editor = frm_EditGPTFile::ShowAndBringToFront(nullptr);
+    ASSERT_NE(editor, nullptr);
+    editor->Lst_Reports->setCurrentRow(1);
+    editor->Lst_Items->setCurrentRow(0);
+    QApplication::processEvents();
+    const std::vector<QWidget*> chain = test::TabChainIn(*editor, *editor);
+    const int fieldsLeft = editor->Txt_ReportName->mapTo(editor, QPoint(0, 0)).x();
+    const int bottomTop = editor->Cmd_DoCommand[0]->mapTo(editor, QPoint(0, 0)).y() - 4;
+    std::vector<QWidget*> parts[3];
+    std::vector<int> partOf;
+    for (QWidget* w : chain) {
+        const QPoint at = w->mapTo(editor, w->rect().center());
+        const int part = at.y() >= bottomTop ? 2 : at.x() < fieldsLeft ? 0 : 1;
+        parts[part].push_back(w);
+        partOf.push_back(part);
+    }
+    const char* names[] = {"the lists", "the fields", "the bottom row"};
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(names[p]);
+        EXPECT_GE(parts[p].size(), 3u);
+        test::ExpectReadingOrder(*editor, parts[p]);
+    }
+    EXPECT_TRUE(std::is_sorted(partOf.begin(), partOf.end())) << "Tab goes back to a part it left";
     editor->close();
 }
 
