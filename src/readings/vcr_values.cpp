@@ -451,6 +451,29 @@ std::uint32_t CVCRData::GetDepthValuesRC(long column, int count, double* values)
     // whole column asked once: the plain mode, no serial, the calibrations
     // made. Any other cell goes the long way. A pass finds the rows once.
     const std::int16_t mode = ReadingsDisplayMode();
+    if (column >= -3 && column <= 0 && (mode < 2 || mode > 5)) {
+        // A fixed record's depth outside the percent modes reads as
+        // ShownValueRC reads it, its mode and format set alike: the stored
+        // number as it stands, uncalibrated, and a blank cell none.
+        for (int i = 0; i < count; ++i) {
+            const int row = firstProbeRow_ + i;
+            if (row < 1 || static_cast<std::size_t>(row) >= rows_.size()) continue;
+            const std::ptrdiff_t cell = CellAt(row, column);
+            const Variant::Kind kind = cell != kNoCell ? KindAt(cell) : Variant::Kind::Text;
+            bool known = false;
+            if (kind == Variant::Kind::Number || kind == Variant::Kind::Date || kind == Variant::Kind::Empty ||
+                kind == Variant::Kind::Null) {
+                mode_ = mode;
+                SetCellFormat(row, column);
+                known = kind == Variant::Kind::Number || kind == Variant::Kind::Date;
+                if (known) cellValue_ = values[i] = NumberAt(cell);
+            } else {
+                known = GetValueRC(row, column, values[i]);
+            }
+            if (known) got |= 1u << i;
+        }
+        return got;
+    }
     const long p = column >= 1 ? Physical(column) : kNoColumn;
     const bool held = passDepthCells_ && count <= passDepthCount_;
     bool direct = p != kNoColumn && mode == 0;

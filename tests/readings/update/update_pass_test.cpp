@@ -156,6 +156,37 @@ TEST_F(UpdatePassTest, RootZonesFromDepthValuesWithMissingDepthsFilled) {
     for (int k = 0; k < 3; ++k) EXPECT_FALSE(Has(store.RZ1Row() + k, 3)) << k;
 }
 
+TEST_F(UpdatePassTest, FixedRecordsZonesReadTheirDepthsAsStored) {
+    // The fixed records' depth cells hold soil water as typed: never
+    // calibrated, a blank one filled from its neighbours, a number typed as
+    // text read as the number.
+    sites.Set(10, "ZONES", "0-60~20-60");
+    struct Case {
+        const char* name;
+        std::vector<Variant> depths;
+        double rz1;  // NAN: no root zone
+    } const cases[] = {
+        {"numbers", {Variant(30.0), Variant(28.0), Variant(26.0), Variant(24.0)}, 168.0},
+        {"a blank depth", {Variant(30.0), Variant::Null(), Variant(26.0), Variant(24.0)}, 165.0},
+        {"an empty first depth", {Variant(), Variant(28.0), Variant(26.0), Variant(24.0)}, 163.5},
+        {"a depth typed as text", {Variant(30.0), Variant(std::string("28")), Variant(26.0), Variant(24.0)}, 168.0},
+        {"every depth blank", {Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null()}, NAN},
+    };
+    for (long fixed : {-2L, -1L, 0L}) {
+        for (const auto& c : cases) {
+            Fresh();
+            Columns({{1, 0, 20}, {1, 1, 20}});
+            for (int d = 0; d < 4; ++d) store.SetCell(store.FirstProbeRow() + d, fixed, c.depths[d]);
+            ASSERT_TRUE(Run()) << c.name;
+            if (std::isnan(c.rz1)) {
+                for (int k = 0; k < 3; ++k) EXPECT_FALSE(Has(store.RZ1Row() + k, fixed)) << c.name << " " << fixed;
+            } else {
+                EXPECT_NEAR(At(store.RZ1Row(), fixed), c.rz1, 1e-9) << c.name << " " << fixed;
+            }
+        }
+    }
+}
+
 TEST_F(UpdatePassTest, SeventeenDepthsAreReportedWithoutACrash) {
     sites.Set(10, "DEPTHS", "10~20~30~40~50~60~70~80~90~100~110~120~130~140~150~160~170");
     store.SetParentSites(&sites);
