@@ -289,10 +289,15 @@ void CVCRData::AskForPassRows(bool typeRow) const {
         }
         AskForRow(row);
     };
-    for (const int row : {rz1Row_, deficitRow_, pdwuRow_, edwuRow_, effectiveRow_, deliveredRow_, recordedRow_, drRow_,
-                          erRow_, diRow_, eiRow_})
-        ask(row);
-    for (int i = 0; i < numKeys_; ++i) ask(keyRow_ + i);
+    for (const int row : {rz1Row_, deficitRow_, pdwuRow_, edwuRow_}) ask(row);
+    // A site keeps its gains in its key rows or in its gain columns' rows:
+    // the pass reads the one set alone.
+    if (parent_ && parent_->SiteOption(SiteOptGainsInKeyRows) != 0) {
+        for (const int row : {drRow_, erRow_, diRow_, eiRow_}) ask(row);
+        for (int i = 0; i < numKeys_; ++i) ask(keyRow_ + i);
+    } else {
+        for (const int row : {effectiveRow_, deliveredRow_, recordedRow_}) ask(row);
+    }
     // The site's summary reads the dates of the last columns and of the
     // latest probe readings.
     ask(dateRow_);
