@@ -1,5 +1,6 @@
 #include "windows/ui/qt_child_window.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QMdiArea>
@@ -28,9 +29,53 @@ int ToPixelsY(std::int32_t twips) { return static_cast<int>(std::lround(twips / 
 
 }  // namespace
 
+namespace {
+
+// A window hidden while it was the active one ("&Close" hides the sites and
+// graph windows) hands the keyboard to the window used before it, as a
+// closed one does: the area left the hidden one active, with the keyboard
+// in it, so the letters of the window in sight went to the menus.
+class HandOverWhenHidden : public QObject {
+public:
+    explicit HandOverWhenHidden(QMdiSubWindow& sub) : QObject(&sub), sub_(&sub) { sub.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && sub_ && sub_->isHidden())
+            // After whatever else hides or shows windows meanwhile.
+            QMetaObject::invokeMethod(
+                this, [this] { HandOver(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void HandOver() {
+        QMdiArea* area = sub_ ? sub_->mdiArea() : nullptr;
+        if (area == nullptr || !sub_->isHidden()) return;
+        QMdiSubWindow* active = area->activeSubWindow();
+        if (active != nullptr && active != sub_) return;
+        const QList<QMdiSubWindow*> used = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = used.crbegin(); it != used.crend(); ++it) {
+            if (*it != sub_ && (*it)->isVisible()) {
+                area->setActiveSubWindow(*it);
+                return;
+            }
+        }
+        // None left in sight: the keys go to the main window, not to the hidden one.
+        area->setActiveSubWindow(nullptr);
+        if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && sub_->isAncestorOf(focus))
+            area->setFocus(Qt::OtherFocusReason);
+    }
+
+    QPointer<QMdiSubWindow> sub_;
+};
+
+}  // namespace
+
 QtChildWindow::QtChildWindow(QMdiSubWindow* sub, QWidget* content)
     : QObject(sub), sub_(sub), content_(content), form_(sub) {
     if (content) LettersBeforeMenus(content);
+    if (sub) new HandOverWhenHidden(*sub);
     ChildWindows().Register(*this);
     registered_ = true;
 }
@@ -133,9 +178,11 @@ void KeepLeastHeightForWidth(QWidget& content) {
 
 namespace {
 
-// Gives the work control the keyboard once, when the window is first both
-// active and showing it: a window that hid itself as it loaded (a graph
-// window with no site to draw) is shown only after its activation.
+// Gives the work control the keyboard when the window is first both active
+// and showing it: a window that hid itself as it loaded (a graph window with
+// no site to draw) is shown only after its activation. Hidden (its
+// "&Close") and shown again, it gives it again: the area would give the
+// keyboard back to the button that hid it.
 class WorkFocus : public QObject {
 public:
     WorkFocus(QMdiSubWindow& sub, QWidget& work) : QObject(&work), sub_(&sub), work_(&work) {
@@ -148,10 +195,13 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show)
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
             QMetaObject::invokeMethod(
                 this, [this] { Try(); }, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Hide && watched == sub_ && sub_->isHidden()) {
+            done_ = false;
+        }
         return false;
     }
 
@@ -162,9 +212,6 @@ private:
         if (!work_->isVisible() || !work_->isEnabled()) return;
         done_ = true;
         work_->setFocus(Qt::OtherFocusReason);
-        sub_->removeEventFilter(this);
-        if (QWidget* content = sub_->widget()) content->removeEventFilter(this);
-        deleteLater();
     }
 
     QPointer<QMdiSubWindow> sub_;

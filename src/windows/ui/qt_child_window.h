@@ -40,7 +40,8 @@ void KeepLeastHeightForWidth(QWidget& content);
 // keyboard when its sub-window is first made active: the main window's area
 // gives it to the first control of the tab order, a box or a button, where
 // the keys did nothing for the grid until it was clicked. A window hidden at
-// its first activation gives it once it shows. Later activations keep the
+// its first activation gives it once it shows, and so does a window shown
+// again after it was hidden (its "&Close"). Later activations keep the
 // control the user left the keyboard in.
 void OpensWorkingIn(QMdiSubWindow& sub, QWidget& work);
 

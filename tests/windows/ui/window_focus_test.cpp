@@ -295,5 +295,67 @@ TEST_F(WindowFocusTest, FromTheSeasonsToASitesGraphByTheKeysAlone) {
     main.close();
 }
 
+// A window closed by its own "&Close" (which hides it) hands the keyboard
+// to the window behind it, and shown again it opens with the keyboard in
+// its work control: the seasons window's "&Sites", the sites grid's Enter
+// and its "&Graphs" work by the keys alone, as the first time. The window
+// behind had been left with no window active, so its letters went to the
+// menus (Alt+S dropped the Seasons menu open), and the window shown again
+// had the keyboard on the button that hid it.
+TEST_F(WindowFocusTest, AWindowClosedAndShownAgainLeavesTheKeyboardWhereItWorks) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    auto* seasons = main.findChild<frm_Seasons*>();
+    ASSERT_NE(seasons, nullptr);
+    main.MdiArea()->setActiveSubWindow(FrameOf(seasons));
+    QApplication::processEvents();
+    // Alt and the letter, pressed where the keyboard is, the pressed button
+    // given its moment.
+    const auto alt = [](Qt::Key key, const char* letter) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "the keyboard is nowhere";
+        test::AltKey(*focus, key, QString::fromLatin1(letter));
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+" << letter << " dropped a menu open";
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    };
+    const struct {
+        const char* window;
+        Qt::Key key;  // pressed in the window behind
+        const char* letter;
+        const char* behind;
+        std::function<QWidget*(MDIForm_Terva&)> work;
+    } cases[] = {
+        {window_names::kSites, Qt::Key_S, "s", window_names::kSeasons,
+         [](MDIForm_Terva& m) -> QWidget* { return OpenChild<frm_Sites2>(m)->MSHFlexGrid_Sites; }},
+        {window_names::kGraphs, Qt::Key_G, "g", window_names::kSites,
+         [](MDIForm_Terva& m) -> QWidget* { return OpenChild<frm_Graphs>(m)->pct_Graph; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        for (int opening = 1; opening <= 2; ++opening) {
+            SCOPED_TRACE(opening);
+            alt(c.key, c.letter);
+            QMdiSubWindow* frame = FrameNamed(main, c.window, true);
+            ASSERT_NE(frame, nullptr) << "not opened";
+            EXPECT_EQ(QApplication::focusWidget(), c.work(main))
+                << "the keyboard is in " << Name(QApplication::focusWidget());
+            alt(Qt::Key_C, "c");
+            ASSERT_FALSE(frame->isVisible()) << "\"&Close\" left it shown";
+            QMdiSubWindow* behind = FrameNamed(main, c.behind, true);
+            ASSERT_NE(behind, nullptr);
+            EXPECT_EQ(main.MdiArea()->activeSubWindow(), behind);
+            EXPECT_TRUE(behind->isAncestorOf(QApplication::focusWidget()))
+                << "the keyboard is in " << Name(QApplication::focusWidget());
+        }
+        // Left open behind the next case's window.
+        alt(c.key, c.letter);
+    }
+    main.close();
+}
+
 }  // namespace
 }  // namespace terva
