@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -30,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -737,18 +739,19 @@ protected:
         if (widget == nullptr || (widget != content_ && !content_->isAncestorOf(widget))) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() != Qt::AltModifier) return false;
-        int tab = -1;
-        QWidget* control = Reached(key->keyCombination(), tab);
-        if (control == nullptr) return false;
+        const Letter reached = Reached(key->keyCombination());
+        if (reached.control == nullptr) return false;
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept();
             return true;
         }
-        if (auto* bar = qobject_cast<QTabBar*>(control)) {
-            bar->setCurrentIndex(tab);
-        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        if (auto* bar = qobject_cast<QTabBar*>(reached.control)) {
+            bar->setCurrentIndex(reached.tab);
+        } else if (auto* menus = qobject_cast<QMenuBar*>(reached.control)) {
+            menus->setActiveAction(reached.title);
+        } else if (auto* label = qobject_cast<QLabel*>(reached.control)) {
             label->buddy()->setFocus(Qt::ShortcutFocusReason);
-        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        } else if (auto* button = qobject_cast<QAbstractButton*>(reached.control)) {
             if (button->focusPolicy() & Qt::TabFocus) button->setFocus(Qt::ShortcutFocusReason);
             // Seen pressed for a moment, as the toolkit's own letters are.
             button->animateClick();
@@ -757,17 +760,25 @@ protected:
     }
 
 private:
-    // The one shown, enabled control whose letter this is.
-    QWidget* Reached(QKeyCombination key, int& tab) const {
-        QWidget* found = nullptr;
+    struct Letter {
+        QWidget* control = nullptr;
+        int tab = -1;
+        QAction* title = nullptr;
+    };
+
+    // The one shown, enabled control whose letter this is; without one, the
+    // one title of the window's own menu bar that has it (the schedule's
+    // "&File" and "&Help" before the main window's).
+    Letter Reached(QKeyCombination key) const {
+        Letter found;
         int count = 0;
         const auto offer = [&](QWidget* control, const QString& text, int index) {
             const QKeySequence mnemonic = QKeySequence::mnemonic(text);
             if (mnemonic.isEmpty() || mnemonic[0] != key) return;
-            found = control;
-            tab = index;
+            found = {control, index, nullptr};
             ++count;
         };
+        std::vector<QMenuBar*> bars;
         for (QWidget* w : content_->findChildren<QWidget*>()) {
             if (!w->isVisible() || !w->isEnabled()) continue;
             if (auto* button = qobject_cast<QAbstractButton*>(w)) {
@@ -777,9 +788,22 @@ private:
             } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
                 for (int i = 0; i < bar->count(); ++i)
                     if (bar->isTabEnabled(i) && bar->isTabVisible(i)) offer(bar, bar->tabText(i), i);
+            } else if (auto* menus = qobject_cast<QMenuBar*>(w)) {
+                bars.push_back(menus);
             }
         }
-        return count == 1 ? found : nullptr;
+        if (count == 0) {
+            for (QMenuBar* bar : bars) {
+                for (QAction* title : bar->actions()) {
+                    if (!title->isVisible() || !title->isEnabled() || title->menu() == nullptr) continue;
+                    const QKeySequence mnemonic = QKeySequence::mnemonic(title->text());
+                    if (mnemonic.isEmpty() || mnemonic[0] != key) continue;
+                    found = {bar, -1, title};
+                    ++count;
+                }
+            }
+        }
+        return count == 1 ? found : Letter{};
     }
 
     QWidget* content_;

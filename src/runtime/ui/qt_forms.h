@@ -121,9 +121,10 @@ void WindowLoadState(QWidget* window, std::string_view as_Section, std::int32_t 
                      std::int16_t ai_Orientate);
 // In a child window of the main window, Alt and a letter underlined on one
 // of its controls (a button, a label's buddy, a tab) reach that control, also
-// where a menu of the main window has the letter: the menus stay a press of
-// Alt away (Alt alone, then the arrows). A letter two controls share is left
-// to the toolkit.
+// where a menu of the main window has the letter; a letter none of them has
+// opens the window's own menu of that letter (the schedule's "&File") before
+// the main window's. The main menus stay a press of Alt away (Alt alone,
+// then the arrows). A letter two controls share is left to the toolkit.
 void LettersBeforeMenus(QWidget* content);
 
 // A dialog made afresh at each opening: placed now from the section as
