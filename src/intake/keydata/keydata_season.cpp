@@ -1,7 +1,9 @@
 // Keydata's season side over the season register and the current site's
 // readings store.
 #include <algorithm>
+#include <cmath>
 
+#include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
@@ -52,7 +54,16 @@ public:
     }
     bool AppendRecord(std::int32_t season, std::int32_t site, const ReadingRecord& record, bool sameDay) override {
         CVCRData* store = Store();
-        return store != nullptr && store->FindYSAndAppendRecord(season, site, record, sameDay);
+        if (store == nullptr) return false;
+        if (!sameDay) {
+            if (!(store->Loaded() && store->SeasonID() == season && store->SiteID() == site) &&
+                !store->FindYSAndLoadReadings(season, site))
+                return false;
+            // The same record posted again is that column again, not a second
+            // one beside it.
+            if (const long column = PostedColumn(*store, record)) return Rewrite(*store, column, record);
+        }
+        return store->FindYSAndAppendRecord(season, site, record, sameDay);
     }
     bool UpdateAndSave() override {
         CVCRData* store = Store();
@@ -65,6 +76,34 @@ public:
 
 private:
     using Members = std::vector<GroupMember>;
+    static constexpr int kKeydataType = 12;
+
+    // The keydata column at the record's time to the second, or 0.
+    static long PostedColumn(CVCRData& store, const ReadingRecord& record) {
+        const auto date = std::find_if(record.begin(), record.end(),
+                                       [](const ReadingItem& item) { return EqualNoCase(item.field, "DATE"); });
+        if (date == record.end() || !(date->value.IsNumber() || date->value.IsDate())) return 0;
+        const long long at = std::llround(date->value.Number() * 86400.0);
+        for (long c = store.RecordCount(); c >= 1; --c) {
+            if (store.ColType(c) == kKeydataType && std::llround(store.ColumnDate(c) * 86400.0) == at) return c;
+        }
+        return 0;
+    }
+    // The record's values into its column, each only where it differs; the
+    // column keeps its date, type and water use as a same-day post does.
+    static bool Rewrite(CVCRData& store, long column, const ReadingRecord& record) {
+        for (const ReadingItem& item : record) {
+            if (EqualNoCase(item.field, "DATE") || EqualNoCase(item.field, "TYPE") || EqualNoCase(item.field, "EDWU"))
+                continue;
+            std::int16_t row = 0;
+            if (!store.GetRowNumber(item.field, row) || row <= 0 || row > store.FieldCount()) continue;
+            const Variant held = store.Cell(row, column);
+            const bool same = held.IsNumber() && item.value.IsNumber() ? held.Number() == item.value.Number()
+                                                                       : held.ToText() == item.value.ToText();
+            if (!same) store.SetCell(row, column, item.value);
+        }
+        return true;
+    }
     static CVCRData* Store() { return StoreOfSiteReadings(Seasons().Sites().Readings()); }
     Members members_;
 };

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "base/vb/vb_date.h"
 #include "intake/keydata/import_keydata.h"
@@ -66,6 +68,17 @@ long ColumnsOf(std::int32_t site, double day, Column* on = nullptr) {
         }
     }
     return store->RecordCount();
+}
+
+// Every cell of a site's readings, read afresh, column by column.
+std::vector<std::string> CellsOf(std::int32_t site) {
+    std::vector<std::string> cells;
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    store->SetLoaded(false);
+    if (!store->FindYSAndLoadReadings(kSeason, site)) return cells;
+    for (long c = 1; c <= store->RecordCount(); ++c)
+        for (int r = 1; r <= store->FieldCount(); ++r) cells.push_back(store->Cell(r, c).ToText());
+    return cells;
 }
 
 class ImportKeydataWindowTest : public test::ProgramTest {
@@ -152,6 +165,28 @@ TEST_F(ImportKeydataWindowTest, PostSameDayWritesIntoThatColumnAndKeepsItsDateAn
     EXPECT_EQ(after.r1, 1234);
     EXPECT_EQ(after.date, existing.date);
     EXPECT_EQ(after.type, existing.type);
+}
+
+// Posted again, the same keydata goes into the column the first post made:
+// the site holds what one post gave, and a value typed since is written there.
+TEST_F(ImportKeydataWindowTest, PostedTwiceItHoldsWhatOnePostGave) {
+    QAbstractItemModel* model = window->TDBGrid1->model();
+    ASSERT_TRUE(model->setData(model->index(0, 5), "7"));
+    const std::int32_t site = static_cast<std::int32_t>(model->data(model->index(0, 2)).toInt());
+    const long before = ColumnsOf(site, 0);
+    window->Chk_PostSameDay->setChecked(false);
+    test::Press(*window, "Post");
+    const std::vector<std::string> once = CellsOf(site);
+    ASSERT_EQ(ColumnsOf(site, 0), before + 1);
+    test::Press(*window, "Post");
+    EXPECT_EQ(CellsOf(site), once);
+
+    ASSERT_TRUE(model->setData(model->index(0, 5), "9"));
+    test::Press(*window, "Post");
+    Column posted;
+    EXPECT_EQ(ColumnsOf(site, DateSerial(2026, 2, 27), &posted), before + 1);
+    EXPECT_EQ(posted.type, 12);
+    EXPECT_EQ(posted.r1, 9);
 }
 
 TEST_F(ImportKeydataWindowTest, ASortAndAResizeOfAColumn) {
