@@ -1,6 +1,7 @@
 #include "transfer/ui/frm_transfer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -279,6 +280,19 @@ void frm_Transfer::BuildStatusAndCommands() {
     whole->addWidget(Pic_Status);
     whole->addWidget(Pic_FTP);
     whole->addLayout(bottom);
+    // Made before the tabs, the row under them came first to Tab: it goes
+    // last, left to right, as it reads. Qt takes a widget whose previous
+    // stop, round past the window, is already `first` as in order, so the
+    // window stands as a stop while the row is moved.
+    const std::vector<QWidget*> row = {Cmd_Doit[CmdHelp], Cmd_Doit[CmdCancel], Cmd_Doit[CmdClose]};
+    QWidget* last = nullptr;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && std::find(row.begin(), row.end(), w) == row.end()) last = w;
+    const Qt::FocusPolicy own = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    if (last != nullptr) setTabOrder(last, row[0]);
+    for (std::size_t i = 1; i < row.size(); ++i) setTabOrder(row[i - 1], row[i]);
+    setFocusPolicy(own);
 }
 
 // What the logic asks of the window.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +35,7 @@
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/press.h"
+#include "support/ui/tab_order.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/transfer_fixtures.h"
 #include "transfer/ui/frm_backup.h"
@@ -136,6 +139,28 @@ TEST_F(TransferWindowTest, EveryColumnShowsItsWholeCaption) {
             << caption.toStdString();
     }
     Grab(w, "captions");
+    w.close();
+}
+
+// Tab went first to "Close", then to "Help", and only then into the tabs:
+// the row under the tabs comes last, left to right, as it reads.
+TEST_F(TransferWindowTest, TabGoesThroughTheTabsBeforeTheButtonsUnderThem) {
+    frm_Transfer w;
+    w.show();
+    QApplication::processEvents();
+    const std::vector<QWidget*> chain = test::TabChainIn(w, w);
+    ASSERT_GE(chain.size(), 4u);
+    const auto at = [&](QWidget* c) { return std::find(chain.begin(), chain.end(), c) - chain.begin(); };
+    const auto help = at(w.Cmd_Doit[CmdHelp]);
+    const auto close = at(w.Cmd_Doit[CmdClose]);
+    ASSERT_LT(close, static_cast<std::ptrdiff_t>(chain.size())) << "Tab never reaches Close";
+    EXPECT_EQ(close, static_cast<std::ptrdiff_t>(chain.size()) - 1) << "Close is not the last Tab stop";
+    EXPECT_LT(help, close);
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (w.SSTab1->isAncestorOf(chain[i])) {
+            EXPECT_LT(static_cast<std::ptrdiff_t>(i), help) << chain[i]->objectName().toStdString() << " after Help";
+        }
+    }
     w.close();
 }
 
