@@ -149,6 +149,9 @@ void Frm_Summary::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void Frm_Summary::closeEvent(QCloseEvent* event) {
+    // Its place and size for the next opening, which had opened it centred
+    // at its design size whatever the user left.
+    WindowSaveState(parentWidget() ? parentWidget() : this, "Summary");
     logic_.QueryUnload();
     event->accept();
 }

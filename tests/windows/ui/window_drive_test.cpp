@@ -350,6 +350,37 @@ TEST_P(LaptopArea, EachWindowOpenedFirstLiesWhollyInsideTheArea) {
     main.close();
 }
 
+// Each tool child window moved and sized, closed and opened again: it comes
+// back where and as large as it was left.
+TEST_F(DriveTest, EachToolChildWindowOpensAgainWhereItWasLeft) {
+    MDIForm_Terva& main = Start();
+    main.resize(1280, 800);
+    QApplication::processEvents();
+    for (const char* name : {"Frm_Import", window_names::kComments, window_names::kSummary}) {
+        SCOPED_TRACE(name);
+        ChildWindows().Open(name);
+        QApplication::processEvents();
+        QMdiSubWindow* sub = FrameNamed(main, name, true);
+        ASSERT_NE(sub, nullptr);
+        QRect left = sub->geometry().translated(-sub->x() + 40, -sub->y() + 30);
+        left.setSize(left.size() + QSize(20, 10));
+        sub->setGeometry(left);
+        QApplication::processEvents();
+        left = sub->geometry();
+        sub->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ChildWindows().Open(name);
+        QApplication::processEvents();
+        sub = FrameNamed(main, name, true);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->geometry(), left);
+        sub->close();
+        QApplication::processEvents();
+    }
+    main.close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, LaptopArea, ::testing::Values(QSize(1280, 800), QSize(1024, 768)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
@@ -582,9 +613,14 @@ TEST_F(DriveTest, DialogsOpenAgainWhereAndAsLargeAsTheyWereLeft) {
     main.setGeometry(screen.adjusted(0, 0, -screen.width() / 10, 0));
     QApplication::processEvents();
     const std::vector<std::vector<const char*>> items = {
-        {"File", "Print GraphReports..."}, {"Probe", "Calibrations..."}, {"Probe", "Display Units..."},
-        {"Probe", "System Options..."},    {"Probe", "Formulas..."},     {"Graphs", "Options", "Global"},
+        {"File", "Print GraphReports..."}, {"Probe", "Calibrations..."},
+        {"Probe", "Display Units..."},     {"Probe", "System Options..."},
+        {"Probe", "Formulas..."},          {"Graphs", "Options", "Global"},
         {"Graphs", "Options", "Local"},    {"Graphs", "Field Lists..."},
+        {"File", "Import", "Keydata..."},  {"Probe", "Groups..."},
+        {"Probe", "Season files..."},      {"Farms", "Edit..."},
+        {"File", "Transfer..."},           {"File", "Internet..."},
+        {"Graphs", "Styles..."},           {"File", "Print and Export", "Soil water.rpt"},
     };
     for (const auto& path : items) {
         SCOPED_TRACE(PathName(path));
