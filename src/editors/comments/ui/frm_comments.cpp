@@ -214,8 +214,9 @@ comments::ControlSizes frm_Comments::Sizes() const {
     for (const QPushButton* b : Cmd_DoCommand) fit(s.commandWidth, TwX(fm.horizontalAdvance(b->text()) + 16));
     // The source box shares the command column's width, and the date box
     // reads which reading's comment shows: each as wide as its longest
-    // entry, the date box as far as its row has room.
-    fit(s.commandWidth, TwX(WidthForEntries(*Cmb_Source)));
+    // entry, the date box as far as its row has room, the column to a little
+    // under half the window, so a narrow one (tiled) keeps room to type.
+    fit(s.commandWidth, std::min(TwX(WidthForEntries(*Cmb_Source)), TwX(width()) * 45 / 100));
     const std::int32_t dateRoom = TwX(width()) - 2 * 60 - 4 * s.dateButton;
     fit(s.dateComboWidth, std::min(TwX(WidthForEntries(*Cmb_GoToDate)), dateRoom));
     fit(s.charactersHeight, line);

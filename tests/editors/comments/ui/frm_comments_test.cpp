@@ -272,6 +272,15 @@ TEST_F(CommentsNewUser, TheSourceAndDateBoxesShowTheirTextsWholeAtTheOpeningSize
         }
     }
     ExpectInside(window);
+    // As narrow as it goes, as a tiling makes it: the wider column still
+    // leaves the text room to type in.
+    QMdiSubWindow* sub = Sub(window);
+    ASSERT_NE(sub, nullptr);
+    sub->resize(10, sub->height());
+    QApplication::processEvents();
+    Grab(window, "narrowest");
+    EXPECT_GE(window->txt_Edit->width(), window->width() / 3) << "of " << window->width();
+    ExpectInside(window);
 }
 
 TEST_F(CommentsNewUser, SmallestSizeKeepsEveryControlInside) {
