@@ -193,6 +193,26 @@ TEST_F(ImportWindowTest, FirstLookPreviewNewItemAndImport) {
     }
 }
 
+// "Import" pressed a second time on the same file: the site's readings as
+// the first press left them, no reading twice.
+TEST_F(ImportWindowTest, ImportPressedTwiceLeavesTheReadingsAsOncePressed) {
+    // Every record of the file, not only those after the site's last reading.
+    if (window->Chk_LatestDate->isChecked()) window->Chk_LatestDate->click();
+    ASSERT_FALSE(window->Chk_LatestDate->isChecked());
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    ASSERT_NE(store, nullptr);
+    const long before = store->RecordCount();
+    test::Press(*window, "Import");
+    store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    ASSERT_NE(store, nullptr);
+    const long once = store->RecordCount();
+    ASSERT_EQ(once, before + 30);
+    test::Press(*window, "Import");
+    store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->RecordCount(), once);
+}
+
 // The status line as it shows the text at the bar's place: a box of the
 // same size and font given the text through a progress object, as the
 // window's own is.

@@ -102,6 +102,32 @@ TEST_F(FrmSeasonFilesTest, ANewUserWritesAFirstSeasonFile) {
     EXPECT_NEAR(VQ().Evaluate("APPLES.DWU*1.2"), 1.2 * today, 1e-9);
 }
 
+// "Save" pressed twice, with nothing changed between: the file as one
+// press left it, and no box.
+TEST_F(FrmSeasonFilesTest, SavePressedTwiceLeavesTheFileAsOncePressed) {
+    Frm_EditDWU w;
+    w.resize(900, 560);
+    w.show();
+    QApplication::processEvents();
+    auto* grid = qobject_cast<QtUnboundGrid*>(w.TDBGrid1->model());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->AddNewRow({Variant("10"), Variant(""), Variant("3")}));
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer chosen;
+    chosen.fileName = SharedFullPath("PEARS.DWU");
+    dialogs.answers.push_back(chosen);
+    test::Press(w, "Save As...");
+    const std::string once = test::ReadFile(SharedFullPath("PEARS.DWU"));
+    ASSERT_EQ(once, "0\r\n10, 3\r\n");
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        test::Press(w, "Save");
+        EXPECT_EQ(test::ReadFile(SharedFullPath("PEARS.DWU")), once);
+        EXPECT_EQ(w.TDBGrid1->model()->rowCount(), 1);
+    }
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
 TEST_F(FrmSeasonFilesTest, CaptionsComeFromTheShippedLanguageFile) {
     Frm_EditDWU w;
     for (QWidget* control : w.findChildren<QWidget*>()) {
