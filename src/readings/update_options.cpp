@@ -6,6 +6,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/bool_text.h"
@@ -546,10 +547,17 @@ void UpdateOptionsLogic::Cmd_DoIt_Click(int index) {
 }
 
 void UpdateOptionsLogic::StartRun(int index) {
+    if (!RunHeld(index)) return;
+    // Told once the hold is let go, a window draws at once, of its own site
+    // the run has returned to, before any other run can start.
+    if (lastRun_.started && UpdateOptionsHooksOf().runEnded) UpdateOptionsHooksOf().runEnded();
+}
+
+bool UpdateOptionsLogic::RunHeld(int index) {
     // Its own button during its run is the stop (Cmd_DoIt_Click); a run
     // of another window's holds it off here.
     const RunHold hold(this, "Update", [this] { runSeasons_->BLUserCancel(); });
-    if (!hold) return;
+    if (!hold) return false;
     Controls_Save();
     runMode_ = index == 1 ? 1 : 2;
     UpdateRunChoice choice;
@@ -568,6 +576,9 @@ void UpdateOptionsLogic::StartRun(int index) {
     lastRun_ = run.Run(choice, c_.Pic_Status ? &progress_ : nullptr);
     runMode_ = 0;
     Controls_Enable();
+    return true;
 }
+
+UpdateOptionsHooks& UpdateOptionsHooksOf() { return Program().Object<UpdateOptionsHooks>(); }
 
 }  // namespace terva

@@ -41,6 +41,15 @@ enum class UpdateCheck {
     SaveAllocation,
 };
 
+// What the window's runs tell the windows above this layer; unset, nothing.
+struct UpdateOptionsHooks {
+    // A run has saved the sites it passed: a window that keeps a picture of
+    // its site's figures draws them again. Called once, at the run's end.
+    std::function<void()> runEnded;
+};
+
+UpdateOptionsHooks& UpdateOptionsHooksOf();
+
 // What the logic asks of the window beyond its lists and texts.
 class IUpdateOptionsView {
 public:
@@ -172,6 +181,8 @@ public:
 
 private:
     void StartRun(int index);
+    // The run itself, inside the hold; false when another run held it.
+    bool RunHeld(int index);
     int Chosen(IOptionGroup* group) const;
     void Choose(IOptionGroup* group, int index);
     IListControl* ListOf(int siteChoice) const;

@@ -46,6 +46,7 @@
 #include "readings/readings_services.h"
 #include "readings/update/update_engine.h"
 #include "readings/update/update_steps.h"
+#include "readings/update_options.h"
 #include "reports/designer/export_logic.h"
 #include "reports/page_writer.h"
 #include "reports/web/web_build.h"
@@ -293,6 +294,11 @@ std::vector<HookGroup> HookTable() {
          {
              HOOK(ImportWindowHooksOf(), reConfigureReadings),
              HOOK(ImportWindowHooksOf(), showUpdateOptions),
+         }},
+        {"UpdateOptionsHooksOf()",
+         FunctionMembers<UpdateOptionsHooks>(),
+         {
+             HOOK(UpdateOptionsHooksOf(), runEnded),
          }},
         {"ReportHooksOf()",
          FunctionMembers<ReportHooks>(),

@@ -252,6 +252,21 @@ void Frm_GraphsLogic::MyRefresh2(const std::string& caller, int action) {
     SettingUp_ = false;
 }
 
+void Frm_GraphsLogic::RedrawAfterUpdate() {
+    if (fi_FormLoaded == 0) return;
+    // The run loaded the site's readings again, and a load chooses no
+    // reading: the one the window showed is chosen again, so its marks
+    // are drawn where they were.
+    Trap("RedrawAfterUpdate", [&] {
+        const long at = data_.CurrentColumn();
+        if (data_.CurrentRID() == siteShown_ && shownProfileID_ > 0 && !data_.HaveUserColumn() &&
+            data_.FindID(shownProfileID_))
+            data_.SetUserCurrentProfile();
+        data_.SetCurrentColumn(at);
+    });
+    MyRefresh("AfterUpdate");
+}
+
 bool Frm_GraphsLogic::QueryUnload() {
     TraceEvent("Graphs", "QueryUnload()");
     paintTrace_.reset();

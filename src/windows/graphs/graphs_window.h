@@ -235,6 +235,9 @@ public:
     bool Synchronise(const std::string& caller);
     void MyRefresh(const std::string& reason);
     void MyRefresh2(const std::string& caller, int action);
+    // An update over the sites has ended: its own site's new figures, on
+    // the reading the window showed.
+    void RedrawAfterUpdate();
     // False: closing refused (still drawing).
     bool QueryUnload();
     void Unload();

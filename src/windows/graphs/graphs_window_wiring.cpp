@@ -1,5 +1,6 @@
 #include "graphs/engine/graph_window_hooks.h"
 #include "graphs/reports/report_site.h"
+#include "readings/update_options.h"
 #include "seasons/seasons.h"
 #include "windows/graphs/graphs_window_program.h"
 #include "windows/readings_graphs_menus.h"
@@ -49,6 +50,10 @@ void WireGraphsWindow() {
     };
     GraphWindow().showCurrentRZ1 = [] {
         if (Frm_GraphsLogic* window = LoadedGraphsWindow()) window->ShowCurrentRZ1();
+    };
+    // The picture holds the figures of before an update over the sites.
+    UpdateOptionsHooksOf().runEnded = [] {
+        if (Frm_GraphsLogic* window = LoadedGraphsWindow()) window->RedrawAfterUpdate();
     };
     GraphWindow().xAxisList = []() -> IListControl* {
         Frm_GraphsLogic* window = LoadedGraphsWindow();

@@ -1036,6 +1036,52 @@ TEST_F(RunsPressedAgain, TheGraphWindowDuringAnotherRunMovesNothingAndDrawsAfter
     main.close();
 }
 
+// The graph window open while the update goes over every site: none of the
+// sites the run passes is drawn in it, and as the run ends, with the update
+// window still open, it shows its own site's new figures, the picture a
+// redraw then gives, with the reading it showed still marked (the run's
+// reload of the readings chose none). It kept the picture of before the
+// update until a step or a resize.
+TEST_F(RunsPressedAgain, TheGraphWindowShowsItsSitesNewFiguresAfterTheUpdate) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kGraphs});
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    const long site = Seasons().Sites().CurrentRID();
+    const std::string shown = graphs->Cmb_ParentOD->currentText().toStdString();
+    // A reading before the last one marked, as a step back marks it.
+    graphs->Cmd_VCR[2]->click();
+    QApplication::processEvents();
+    const QImage before = graphs->pct_Graph->Image().copy();
+    const std::string reading = graphs->cmb_GoToDate->currentText().toStdString();
+    ASSERT_TRUE(StoreOfSiteReadings(Seasons().Sites().Readings())->HaveUserColumn()) << "no reading is marked";
+    const long marked = StoreOfSiteReadings(Seasons().Sites().Readings())->UserProfileID();
+    int redrawnInside = 0;
+    const auto pass = ReadingsHooks().updateReadings;
+    ReadingsHooks().updateReadings = [&](CVCRData& store, bool wholeSeason) {
+        redrawnInside += graphs->pct_Graph->Image() != before;
+        return pass(store, wholeSeason);
+    };
+    ExpectTheUpdateUntouchedBy(
+        main, [] {}, site,
+        [&] {
+            EXPECT_EQ(redrawnInside, 0) << "the graph was drawn inside the run";
+            const QImage after = graphs->pct_Graph->Image().copy();
+            EXPECT_FALSE(after == before) << "the picture keeps the figures of before the update";
+            graphs->MyRefresh(std::string("Resize"));
+            QApplication::processEvents();
+            EXPECT_TRUE(after == graphs->pct_Graph->Image()) << "the picture after the run is not the site's own";
+            EXPECT_EQ(graphs->Cmb_ParentOD->currentText().toStdString(), shown);
+            EXPECT_EQ(graphs->cmb_GoToDate->currentText().toStdString(), reading);
+            CVCRData& store = *StoreOfSiteReadings(Seasons().Sites().Readings());
+            EXPECT_TRUE(store.HaveUserColumn()) << "the reading shown is no longer marked";
+            EXPECT_EQ(store.UserProfileID(), marked);
+        });
+    ReadingsHooks().updateReadings = pass;
+    ExpectNoErrorReports();
+    main.close();
+}
+
 // The play shows the pointer as the same steps made one at a time do: it
 // keeps no hourglass from its first step to its end.
 TEST_F(RunsPressedAgain, ThePlayShowsThePointerAsItsStepsDo) {
