@@ -2131,6 +2131,50 @@ void SpoilDeficits(const std::string& season) {
     sqlite3_close(db);
 }
 
+// Probe > Update with the readings or the graph window active opens on the
+// current season and site whatever the choices saved; with the sites window
+// active, on the choices saved.
+TEST_F(DriveTest, ProbeUpdateFromTheReadingsOrGraphWindowOpensOnTheCurrentSite) {
+    MDIForm_Terva& main = Start({window_names::kSites, window_names::kReadings, window_names::kGraphs});
+    QWidget* const sites = OpenChild<frm_Sites2>(main);
+    QWidget* const readings = OpenChild<Frm_Readings>(main);
+    QWidget* const graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_TRUE(sites && readings && graphs);
+    // Saved: every site of the current season.
+    SaveLocalSetting("Update", "WhichSeason", Variant(2));
+    SaveLocalSetting("Update", "WhichSite", Variant(0));
+    QAction* item = MenuItem(main, "mnu_Probe", 3);
+    ASSERT_NE(item, nullptr);
+    const struct {
+        const char* active;
+        QWidget* window;
+        int season, site;
+    } cases[] = {
+        {"the graph window", graphs, 2, 2},
+        {"the sites window", sites, 2, 0},
+        {"the readings window", readings, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.active);
+        main.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(c.window->parentWidget()));
+        QApplication::processEvents();
+        int season = -1, site = -1;
+        test::WhenShown([] { return qobject_cast<frm_Update*>(QApplication::activeModalWidget()); },
+                        [&](QWidget& window) {
+                            auto& update = static_cast<frm_Update&>(window);
+                            season = update.Opt_WhichSeason->checkedId();
+                            site = update.Opt_WhichSite->checkedId();
+                            // The close box saves no choice.
+                            update.close();
+                        });
+        item->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(season, c.season) << "\"Which Season\"";
+        EXPECT_EQ(site, c.site) << "\"Which Sites\"";
+    }
+    ExpectNoErrorReports();
+}
+
 // With the option to ask before readings are saved, an update run over
 // every site started from its menu asks at each site it changes, offering
 // "Yes to all" and "No to all" beside Yes, No and Cancel: Yes and No answer
