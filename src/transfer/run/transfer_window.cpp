@@ -329,6 +329,14 @@ void TransferLogic::SetDirty() {
 
 void TransferLogic::AddNew(const std::string& file) {
     Guarded("FTransfer:AddNew", [&] {
+        // A file the list already names keeps its one row and its flags:
+        // added again, it would be fetched or sent twice.
+        for (std::int16_t i = 1; i <= list.FileCount(); ++i) {
+            if (list.Record(i).FileName == file) {
+                list.CurrentRecord = i;
+                return;
+            }
+        }
         if (list.FileCount() == INT16_MAX) Raise(vberr::Overflow, "The list is full");
         list.AddNew(file, Cmb_FTPService);
         SetDirty();

@@ -111,6 +111,38 @@ TEST_F(TransferWindowTest, NewListDroppedFilesGetFlagAndSend) {
     EXPECT_NE(test::ReadFile(SharedFullPath("north_farm.tfr")).find("exports/c.csv~~ 1 ~ 0 ~ 0 "), std::string::npos);
 }
 
+// Files dropped again that the list already names add no row and keep their
+// flags: the list saved after it is the one saved after the first drop.
+TEST_F(TransferWindowTest, FilesDroppedTwiceAreListedOnce) {
+    frm_Transfer w;
+    w.show();
+    program.Messages().inputs = {std::string("south farm")};
+    w.Cmd_Doit[CmdNew]->click();
+    const std::string home = WithTrailingSlash(App().Path());
+    fs::create_directories(home + "exports");
+    QStringList files;
+    for (const char* name : {"a.csv", "b.csv", "c.csv"}) {
+        std::ofstream(home + "exports/" + name) << name;
+        files << QString::fromStdString(home + "exports/" + name);
+    }
+    const QStringList first{files[0], files[1]};
+    w.DropFiles(first);
+    w.MSFlexGrid1->cellClicked(0, 2);
+    w.Cmd_Doit[CmdSave]->click();
+    const std::string once = test::ReadFile(SharedFullPath("south_farm.tfr"));
+    ASSERT_NE(once.find("exports/a.csv~~ 1 ~ 0 ~ 0 "), std::string::npos);
+
+    w.DropFiles(first);
+    EXPECT_EQ(w.MSFlexGrid1->rowCount(), 2);
+    EXPECT_EQ(w.Cmd_Doit[CmdSend]->text(), ">Send 1 file>");
+    w.Cmd_Doit[CmdSave]->click();
+    EXPECT_EQ(test::ReadFile(SharedFullPath("south_farm.tfr")), once);
+    // One more among them is the one row added.
+    w.DropFiles({files[1], files[2]});
+    ASSERT_EQ(w.MSFlexGrid1->rowCount(), 3);
+    EXPECT_EQ(w.MSFlexGrid1->item(2, 4)->text(), "exports/c.csv");
+}
+
 // A new folder has no transfer list: the window opens and closes without a
 // box and without a message for the message log.
 TEST_F(TransferWindowTest, ANewFolderWithoutAListIsNoFault) {
