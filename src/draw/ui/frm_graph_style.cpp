@@ -13,8 +13,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -114,8 +117,23 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
     WireLogic();
 
     LoadCaptions(this);
+    // Room for every tab's caption: at the design width the last tab hid
+    // behind the tab row's scroll arrows.
+    SSTab1->setMinimumWidth(SSTab1->tabBar()->sizeHint().width() +
+                            2 * SSTab1->style()->pixelMetric(QStyle::PM_TabBarBaseOverlap));
     FillAxisStyles();
     logic_.Load();
+    // And the tree as wide as its longest style's name, which the wider tab
+    // row would otherwise squeeze.
+    int names = 0;
+    for (QTreeWidgetItemIterator it(TV_Styles); *it; ++it) {
+        int depth = 1;
+        for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
+        names = std::max(
+            names, depth * TV_Styles->indentation() + TV_Styles->fontMetrics().horizontalAdvance((*it)->text(0)) + 8);
+    }
+    const int scroll = TV_Styles->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TV_Styles);
+    TV_Styles->setMinimumWidth(std::max(TV_Styles->minimumWidth(), names + scroll + 2 * TV_Styles->frameWidth()));
     WindowLoadState(this, kGraphStylePlace, 11400, 8200, 0);
     Loaded() = this;
 }

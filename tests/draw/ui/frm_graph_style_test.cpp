@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -209,6 +211,32 @@ TEST_F(FrmGraphStyleTest, CancelAsksOnlyWhenTheStylesChanged) {
     QApplication::sendEvent(window, &escape);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// At its opening size, and its smallest, the tab row showed seven tabs and
+// the eighth's first letter beside the scroll arrows: every tab shows whole.
+TEST_F(FrmGraphStyleTest, EveryTabShowsWholeAtTheOpeningAndSmallestSizes) {
+    auto* window = new Frm_GraphStyle;
+    window->show();
+    QApplication::processEvents();
+    for (const bool smallest : {false, true}) {
+        SCOPED_TRACE(smallest ? "smallest" : "opening");
+        if (smallest) window->resize(window->minimumSizeHint());
+        QApplication::processEvents();
+        QTabBar* bar = window->SSTab1->tabBar();
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(tab)))
+                << bar->tabText(tab).toStdString() << " at " << bar->tabRect(tab).x() << " in a row of "
+                << bar->width();
+        }
+        // Nor is the style tree squeezed for it: every style's name shows whole.
+        QTreeWidget& tree = *window->TV_Styles;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+            const int right = tree.visualItemRect(*it).left() + tree.fontMetrics().horizontalAdvance((*it)->text(0));
+            EXPECT_LE(right, tree.viewport()->width()) << (*it)->text(0).toStdString();
+        }
+        Grab(*window, smallest ? "graph-style-tabs-smallest.png" : "graph-style-tabs-opening.png");
+    }
 }
 
 TEST_F(FrmGraphStyleTest, TheSmallestSizeKeepsEveryTabControlWhole) {
