@@ -1276,6 +1276,19 @@ void ExpectCaught(const std::vector<DrawnPage>& pages, const std::string& what, 
 
 class PageTest : public MenuWalkTest {};
 
+// The file named in a file box, typed into its name field, then Save. A
+// name given by selectFile alone is dropped once the name field has the
+// keyboard, and the box saves under the name it offered: whether the box
+// was answered before or after that depended on the machine's load.
+void SaveAs(QFileDialog& box, const std::string& file) {
+    const QString name = QString::fromStdString(file);
+    box.selectFile(name);
+    auto* field = box.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    EXPECT_NE(field, nullptr) << "the file box's name field";
+    if (field != nullptr) field->setText(name);
+    static_cast<QDialog&>(box).accept();
+}
+
 // Every PDF file box shown, counted: cancelled, or the file named when one
 // is given.
 struct PdfBoxes {
@@ -1291,8 +1304,7 @@ struct PdfBoxes {
                 box->reject();
                 return;
             }
-            box->selectFile(QString::fromStdString(file));
-            static_cast<QDialog*>(box)->accept();
+            SaveAs(*box, file);
         });
         watch.start(10);
     }
@@ -1560,11 +1572,7 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     // The PDF box: the file named, then Save.
     const auto answerPdfBox = [](const std::string& file) {
         test::WhenShown([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
-                        [file](QWidget& window) {
-                            auto& box = static_cast<QFileDialog&>(window);
-                            box.selectFile(QString::fromStdString(file));
-                            static_cast<QDialog&>(box).accept();
-                        });
+                        [file](QWidget& window) { SaveAs(static_cast<QFileDialog&>(window), file); });
     };
     // The report's print dialog: what it says, then Print.
     const auto answerPrintDialog = [&] {
@@ -1877,11 +1885,7 @@ TEST_F(PageTest, TheGraphPrintsKeepTheirKeysInsideTheFrame) {
         graphs->Logic().DoCommand(7 + mode);
         QApplication::processEvents();
         test::WhenShown([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
-                        [pdf](QWidget& window) {
-                            auto& box = static_cast<QFileDialog&>(window);
-                            box.selectFile(QString::fromStdString(pdf));
-                            static_cast<QDialog&>(box).accept();
-                        });
+                        [pdf](QWidget& window) { SaveAs(static_cast<QFileDialog&>(window), pdf); });
         graphs->Logic().DoCommand(0);
         QApplication::processEvents();
         ASSERT_TRUE(std::filesystem::exists(pdf)) << name;
