@@ -224,6 +224,28 @@ TEST_F(CropsImportTest, AddsUnderNewIDsInTheOtherFilesNameOrder) {
     EXPECT_TRUE(Crops().FindRID(22));
 }
 
+// The same file imported again adds none of its crops a second time; a crop
+// changed in it since comes in as a new one.
+TEST_F(CropsImportTest, TheSameFileImportedTwiceAddsItsCropsOnce) {
+    const std::string other = MakeOther("OTHER.MDB");
+    const std::string own = MakeCrops("OWN.MDB", {{3, "Kale"}});
+    const std::string all = "SELECT CropID, CropName, Area FROM CROPS ORDER BY CropID";
+    Choose(other);
+    ASSERT_TRUE(Crops().Import());
+    const std::vector<std::string> once = Rows(own, all);
+    ASSERT_EQ(once, (std::vector<std::string>{"3:Kale:", "4:Apple:3.5", "5:Zinnia:"}));
+    Choose(other);
+    EXPECT_TRUE(Crops().Import());
+    EXPECT_TRUE(Shown("Import 0 crop(s) from: " + other));
+    EXPECT_EQ(Rows(own, all), once);
+
+    ASSERT_TRUE(DoActionQuery("UPDATE CROPS SET Area = 4 WHERE CropID = 2", other));
+    Choose(other);
+    EXPECT_TRUE(Crops().Import());
+    EXPECT_TRUE(Shown("Import 1 crop(s) from: " + other));
+    EXPECT_EQ(Rows(own, all), (std::vector<std::string>{"3:Kale:", "4:Apple:3.5", "5:Zinnia:", "6:Apple:4"}));
+}
+
 TEST_F(CropsImportTest, TakesEachFieldByItsNameWhereverTheOtherTableHasIt) {
     const std::string other = MakeOther("OTHER.MDB");
     {

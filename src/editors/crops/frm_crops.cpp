@@ -1,6 +1,10 @@
 #include "editors/crops/frm_crops.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
@@ -330,9 +334,12 @@ bool Frm_Crops::Import() {
                     const long firstID = GetNextID();
                     RecordsetPtr temp;
                     long count = 0;
-                    if (firstID > 0 &&
-                        OpenRecordsetDB(db, "SELECT * FROM TEMP ORDER BY CROPNAME", db::dbOpenDynaset, count, temp) &&
-                        AskYesNo("Import " + std::to_string(count) + " crop(s) from: " + file)) {
+                    std::vector<bool> held;
+                    const bool opened = firstID > 0 && OpenRecordsetDB(db, "SELECT * FROM TEMP ORDER BY CROPNAME",
+                                                                       db::dbOpenDynaset, count, temp);
+                    if (opened) held = CropsHeldAlready(*temp);
+                    const long fresh = static_cast<long>(std::count(held.begin(), held.end(), false));
+                    if (opened && AskYesNo("Import " + std::to_string(fresh) + " crop(s) from: " + file)) {
                         // All the crops or none: a failure part way leaves the
                         // table as it was.
                         db::Transaction tx(*db);
@@ -346,7 +353,9 @@ bool Frm_Crops::Import() {
                                 if (db::JetNamesEqual(rs_->FieldName(i), "CROPID")) continue;
                                 copies.emplace_back(i, temp->FieldIndex(rs_->FieldName(i)));
                             }
-                            for (temp->MoveFirst(); !temp->Eof() && count > 0; temp->MoveNext()) {
+                            std::size_t row = 0;
+                            for (temp->MoveFirst(); !temp->Eof() && count > 0; temp->MoveNext(), ++row) {
+                                if (row < held.size() && held[row]) continue;
                                 rs_->AddNew();
                                 rs_->SetValue("CROPID", Variant(id));
                                 for (const auto& [mine, theirs] : copies) {
@@ -392,6 +401,45 @@ bool Frm_Crops::Import() {
     if (!ok && !rs_) OpenRecordset();
     Trace(TraceExit, "/Import()");
     return ok;
+}
+
+// Which of the other file's crops, in its order, the table holds already
+// field for field (the file imported before): those are not added again.
+std::vector<bool> Frm_Crops::CropsHeldAlready(db::Recordset& other) {
+    std::vector<int> fields;
+    for (int i = 0; i < rs_->FieldCount(); ++i) {
+        if (!db::JetNamesEqual(rs_->FieldName(i), "CROPID")) fields.push_back(i);
+    }
+    const auto text = [](const Variant& v) { return v.IsNull() ? std::string("\x01") : v.ToText() + "\x1f"; };
+    std::set<std::string> held;
+    if (rs_->RecordCount() > 0) {
+        const bool hadCurrent = !rs_->Eof() && !rs_->Bof();
+        db::Bookmark mark;
+        if (hadCurrent) mark = rs_->GetBookmark();
+        for (rs_->MoveFirst(); !rs_->Eof(); rs_->MoveNext()) {
+            std::string key;
+            for (const int i : fields) key += text(rs_->Value(i));
+            held.insert(std::move(key));
+        }
+        if (hadCurrent) rs_->SetBookmark(mark);
+    }
+    std::vector<int> theirs;
+    for (const int i : fields) theirs.push_back(other.FieldIndex(rs_->FieldName(i)));
+    std::vector<bool> found;
+    for (other.MoveFirst(); !other.Eof(); other.MoveNext()) {
+        std::string key;
+        bool whole = true;
+        for (const int t : theirs) {
+            // A field the other table lacks makes its crops new ones.
+            if (t < 0) {
+                whole = false;
+                break;
+            }
+            key += text(other.Value(t));
+        }
+        found.push_back(whole && held.count(key) > 0);
+    }
+    return found;
 }
 
 // ------------------------------------------------------- lists and names

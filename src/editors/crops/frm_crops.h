@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/vb/variant.h"
 #include "db/quillon.h"
@@ -101,6 +102,7 @@ private:
     void ResolvePath();
     bool Report(std::string_view procedure);
     void Trace(int lineType, std::string_view text);
+    std::vector<bool> CropsHeldAlready(db::Recordset& other);
 
     RecordsetPtr rs_;
     long cropCount_ = 0;
