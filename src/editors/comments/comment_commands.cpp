@@ -151,7 +151,10 @@ void CommentsLogic::AddToStandardComments() {
             // The file as it is now: other computers' additions come in too.
             LoadStandardComments();
         } else {
-            view_.Standard().AddItem(stored);
+            IListControl& list = view_.Standard();
+            bool listed = false;
+            for (int i = 0; i < list.ListCount() && !listed; ++i) listed = list.List(i) == stored;
+            if (!listed) list.AddItem(stored);
             CommentsTrace("SaveStandardComments():fail:" + why, TraceError);
             if (!toldStandardWrite_) {
                 toldStandardWrite_ = true;

@@ -60,6 +60,10 @@ StandardCommentsRead ReadStandardComments(const std::string& path) {
 bool AppendStandardComment(const std::string& path, std::string_view storedLine, std::string& why) {
     std::string text;
     if (ReadText(path, text, why) == StandardCommentsRead::Failed) return false;
+    // A comment saved before stays one line: saving it again writes nothing.
+    for (const std::string& line : SplitCommentLines(text)) {
+        if (line == storedLine) return true;
+    }
     // A last line without its break gets one, so the new line stays apart.
     if (!text.empty() && text.back() != '\r' && !(text.size() >= 2 && text.ends_with("\r\n"))) text += "\r\n";
     text.append(storedLine);

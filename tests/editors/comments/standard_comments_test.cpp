@@ -69,6 +69,22 @@ TEST_F(StandardCommentsFileTest, AnAdditionKeepsLinesAnotherComputerAddedMeanwhi
     EXPECT_EQ(ReadFile(file), "Pump@on|check filter\r\nfrom the other office\r\nmine\r\n");
 }
 
+// A comment saved again that the file holds, from this computer or another,
+// leaves the file as the first save did.
+TEST_F(StandardCommentsFileTest, ACommentSavedTwiceIsHeldOnce) {
+    Write(file, "Pump@on|check filter\r\nfrom the other office");
+    std::string why;
+    ASSERT_TRUE(AppendStandardComment(file, "mine", why)) << why;
+    const std::string once = ReadFile(file);
+    for (const char* again : {"mine", "from the other office", "Pump@on|check filter"}) {
+        ASSERT_TRUE(AppendStandardComment(file, again, why)) << why;
+        EXPECT_EQ(ReadFile(file), once) << again;
+    }
+    // Part of a held comment is a comment of its own.
+    ASSERT_TRUE(AppendStandardComment(file, "Pump", why)) << why;
+    EXPECT_EQ(ReadFile(file), once + "Pump\r\n");
+}
+
 TEST_F(StandardCommentsFileTest, AMissingFileIsAnEmptyListAndTheFirstAdditionMakesIt) {
     EXPECT_EQ(ReadStandardComments(file).status, StandardCommentsRead::Missing);
     std::string why;
@@ -187,6 +203,25 @@ TEST_F(StandardCommentsWindowTest, AnEditorThatReturnsAtOnceIsCaughtUpAtTheNextA
     logic.Activate();
     ASSERT_EQ(view.standard.ListCount(), 2);
     EXPECT_EQ(view.standard.List(1), "two, saved later");
+}
+
+// Saved twice, a standard comment is one entry, whether the file takes it
+// or it stays in the list only.
+TEST_F(StandardCommentsWindowTest, ACommentSavedTwiceIsOneEntry) {
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "file" : "list only");
+        data.commentsFile = program.Home() + (writable ? "comments.txt" : "no such folder/comments.txt");
+        if (writable) Write(data.commentsFile, "");
+        logic.Load();
+        view.editor = "Pump\ton";
+        logic.DoCommand(3);
+        logic.DoCommand(3);
+        ASSERT_EQ(view.standard.ListCount(), 1);
+        EXPECT_EQ(view.standard.List(0), "Pump@on");
+        if (writable) {
+            EXPECT_EQ(ReadFile(data.commentsFile), "Pump@on\r\n");
+        }
+    }
 }
 
 TEST_F(StandardCommentsWindowTest, AnUnwritableFileKeepsTheEntryInTheListAndSaysSoOnce) {
