@@ -230,6 +230,27 @@ bool CSeasons::SeasonIDForMDBFileName(std::string& databaseName, long& seasonID,
     }
 }
 
+// A season of another register that this one holds already: one on the
+// datafile of a season here (two seasons on one file would write each
+// other's sites), or, keeping its data in its register, one of the same
+// number and name. Imported again, it would be that season twice.
+bool CSeasons::HeldAlready(db::Recordset& other) {
+    const std::string datafile = Trim(TextOrEmpty(other.Value("DATABASENAME")));
+    const std::string name = TextOrEmpty(other.Value("NAME"));
+    std::string found;
+    if (!datafile.empty()) {
+        if (SeasonUsingDatafile(LowerAscii(DataFullPath(datafile)), 0, found) == 0) return false;
+    } else {
+        const long id = SeasonUsingNumber(TextOrEmpty(other.Value("SEASONNUMBER")), 0, found);
+        if (id == 0 || found != name ||
+            !Trim(TextOrEmpty(DLookUp(AppFullPath(databaseName_), "DATABASENAME", "YEARS", "ID=" + std::to_string(id))))
+                 .empty())
+            return false;
+    }
+    Trace("Import: season " + name + " is here already as " + found + ", not imported again", TraceLog);
+    return true;
+}
+
 bool CSeasons::Import() {
     std::string file;
     Database db;
@@ -252,6 +273,7 @@ bool CSeasons::Import() {
             }
             for (long i = 0; i < sourceCount; ++i) {
                 source->SetAbsolutePosition(i);
+                if (HeldAlready(*source)) continue;
                 destination->AddNew();
                 for (int f = 0; f < destination->FieldCount(); ++f) {
                     const std::string name = destination->FieldName(f);

@@ -339,6 +339,7 @@ private:
     bool ErrorReport(std::string_view text);
     void Trace(std::string_view text, int lineType, int section = 1);
     void ClearFilter();
+    bool HeldAlready(db::Recordset& other);
     void SaveFilter();
     void LoadFilter();
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/kernel/message_box.h"
 #include "seasons/register_fakes.h"
@@ -169,6 +171,42 @@ TEST_F(ChecksTest, ImportAddsTheOtherFilesSeasonsUnderNewIds) {
     EXPECT_EQ(DLookUp(all, "ID", "YEARS", "NAME='Later'").Number(), 6);
     EXPECT_EQ(DLookUp(all, "SEASONNUMBER", "YEARS", "NAME='Again'").ToText(), "2001");
     EXPECT_FALSE(TableExistInFile("TEMP", all));
+    EXPECT_EQ(Seasons().Count(), 6);
+}
+
+// Each row's values joined by ":".
+std::vector<std::string> Rows(const std::string& file, const std::string& sql) {
+    std::vector<std::string> rows;
+    RecordsetPtr rs;
+    long count = 0;
+    EXPECT_TRUE(OpenRecordset(file, sql, 2, count, rs)) << sql;
+    for (; rs && count > 0 && !rs->Eof(); rs->MoveNext()) {
+        std::string row;
+        for (int i = 0; i < rs->FieldCount(); ++i) row += (i ? ":" : "") + rs->Value(i).ToText();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The same file imported again adds none of its seasons a second time, nor
+// a season on the datafile of one already here.
+TEST_F(ChecksTest, ImportingTheSameFileTwiceAddsItsSeasonsOnce) {
+    const std::string other = program.Home() + "AllOther.MDB";
+    ASSERT_TRUE(CheckTableAndDatabase("YEARS", "YEARS.DEF", other));
+    Run(other,
+        "INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (1, '2030', 'Later', 'X3.MDB'), "
+        "(2, '2031', 'Kept in its register', NULL), (3, '2040', 'Onto three', 'c3.mdb')");
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer answer;
+    answer.fileName = other;
+    dialogs.answers = {answer, answer};
+    const std::string seasons = "SELECT ID, SEASONNUMBER, NAME, DATABASENAME FROM YEARS ORDER BY ID";
+    EXPECT_TRUE(Seasons().Import());
+    const std::vector<std::string> once = Rows(all, seasons);
+    EXPECT_EQ(once.size(), 6u);
+    EXPECT_EQ(DCount(all, "ID", "YEARS", "NAME='Onto three'"), 0);
+    EXPECT_TRUE(Seasons().Import());
+    EXPECT_EQ(Rows(all, seasons), once);
     EXPECT_EQ(Seasons().Count(), 6);
 }
 
