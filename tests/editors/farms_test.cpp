@@ -182,6 +182,27 @@ TEST_F(FarmsTest, ImportCopiesFarmsUnderFreeIDs) {
     EXPECT_FALSE(TableExistInFile("TEMP", own));
 }
 
+// The same file imported again asks about none of its growers and adds none:
+// each is in the table already, under whichever ID the first import gave it.
+TEST_F(FarmsTest, ImportingTheSameFileTwiceAddsItsGrowersOnce) {
+    const std::string own = MakeFarms({"1, 14, 'Ridge'"});
+    const std::string other = Make("OTHER.MDB", {"CREATE TABLE FARMS (ID INTEGER, FarmName TEXT(50), Email TEXT(50))",
+                                                 "INSERT INTO FARMS VALUES (40, 'Far', 'f@x'), (1, 'Dup', NULL)"});
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer choice;
+    choice.fileName = other;
+    dialogs.answers = {choice, choice};
+    program.Messages().answers = {vbYes};
+    ASSERT_TRUE(Farms().Import());
+    const std::string all = "SELECT ID, FarmName, Email FROM FARMS ORDER BY ID";
+    const std::vector<std::string> once = Rows(own, all);
+    ASSERT_EQ(once, (std::vector<std::string>{"1:Ridge:", "40:Far:f@x", "501:Dup:"}));
+    program.Messages().shown.clear();
+    EXPECT_TRUE(Farms().Import());
+    EXPECT_EQ(Rows(own, all), once);
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
 class UsersFileTest : public FarmsTest {
 protected:
     std::string Out() const { return program.Home() + "web/login/users.dat"; }

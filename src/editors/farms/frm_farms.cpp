@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -353,6 +355,29 @@ int frm_Farms::GetNextFarmID(long requested, long& newID) {
     }
 }
 
+// A farm's values in the fields both tables have, ID aside, as one text.
+std::string frm_Farms::FarmKey(db::Recordset& from, db::Recordset& other) {
+    std::string key;
+    for (int i = 0; i < rs_->FieldCount(); ++i) {
+        const std::string name = rs_->FieldName(i);
+        if (db::JetNamesEqual(name, "ID") || other.FieldIndex(name) < 0) continue;
+        const Variant v = from.Value(name);
+        key += v.IsNull() ? std::string("\x01") : v.ToText() + "\x1f";
+    }
+    return key;
+}
+
+std::set<std::string> frm_Farms::FarmsHeld(db::Recordset& other) {
+    std::set<std::string> held;
+    if (rs_->RecordCount() <= 0) return held;
+    const bool hadCurrent = !rs_->Eof() && !rs_->Bof();
+    db::Bookmark mark;
+    if (hadCurrent) mark = rs_->GetBookmark();
+    for (rs_->MoveFirst(); !rs_->Eof(); rs_->MoveNext()) held.insert(FarmKey(*rs_, other));
+    if (hadCurrent) rs_->SetBookmark(mark);
+    return held;
+}
+
 bool frm_Farms::Import() {
     std::string file;
     Database db;
@@ -370,9 +395,13 @@ bool frm_Farms::Import() {
                 OpenRecordsetDB(db, "SELECT * FROM TEMP", db::dbOpenDynaset, count, temp)) {
                 // Farms copied before a failure go with it; a Cancel keeps
                 // those copied so far.
+                const std::set<std::string> held = FarmsHeld(*temp);
                 db::Transaction tx(*db);
                 try {
                     for (; count > 0 && !temp->Eof(); temp->MoveNext()) {
+                        // A grower the table holds already, from this file
+                        // imported before, is neither asked about nor added.
+                        if (held.count(FarmKey(*temp, *temp)) > 0) continue;
                         long newID = 0;
                         const int answer = GetNextFarmID(static_cast<long>(NumberOrZero(temp->Value("ID"))), newID);
                         if (answer == vbCancel) break;

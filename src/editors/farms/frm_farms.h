@@ -2,6 +2,7 @@
 // The farms object: the FARMS table of the farms file (growers) and its one
 // shared recordset, the farm lists and names, and the web login users file.
 // Other subsystems call it whether or not the farm editor is shown.
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,6 +77,8 @@ public:
     bool OutputUsers(const std::string& fullFilename);
 
 private:
+    std::string FarmKey(db::Recordset& from, db::Recordset& other);
+    std::set<std::string> FarmsHeld(db::Recordset& other);
     bool Report(std::string_view procedure);
     void Trace(int lineType, std::string_view text);
     void Assert(std::string_view text);
