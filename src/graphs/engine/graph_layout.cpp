@@ -3,6 +3,7 @@
 // and the axes.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
@@ -11,6 +12,7 @@
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
 #include "base/text/trim_text.h"
+#include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
@@ -26,6 +28,55 @@ namespace terva {
 namespace {
 
 std::string CoordinateText(double v) { return Format(v, ""); }
+
+// A site without a reading has no CRNTDATE, and the scale formulas work
+// from it ("CRNTDATE-100"): while they are read, CRNTDATE stands for today,
+// kept within the site's season when it has its dates, so that the axis
+// shows the season and not the days around 30 Dec 1899.
+class NoReadingDate : public ISiteRecord {
+public:
+    NoReadingDate(ISiteSource& site) {
+        date_ = Today();
+        const double start = site.CriticalDate(0), end = site.CriticalDate(8);
+        if (end > 0 && date_ > end) date_ = end;
+        if (start > 0 && date_ < start) date_ = start;
+        sources_ = VQ().Sources();
+        FormulaSources mine = sources_;
+        mine.site = this;
+        VQ().SetSources(mine);
+    }
+    ~NoReadingDate() override {
+        // Sources a formula set meanwhile are kept; only the site goes back.
+        FormulaSources now = VQ().Sources();
+        now.site = sources_.site;
+        VQ().SetSources(now);
+    }
+    NoReadingDate(const NoReadingDate&) = delete;
+    NoReadingDate& operator=(const NoReadingDate&) = delete;
+
+    static bool Needed(ISiteSource& site) { return Val(site.GetFieldS("CRNTDATE")) <= 0; }
+
+    bool GetFieldNumber(std::string_view name, int& ordinal) override {
+        if (EqualNoCase(name, "CRNTDATE")) {
+            ordinal = kOrdinal;
+            return true;
+        }
+        return sources_.site && sources_.site->GetFieldNumber(name, ordinal);
+    }
+    Variant GetFieldByNumber(int ordinal) override {
+        if (ordinal == kOrdinal) return Variant(date_);
+        return sources_.site ? sources_.site->GetFieldByNumber(ordinal) : Variant();
+    }
+    double StressAMT(double date) override { return sources_.site ? sources_.site->StressAMT(date) : 0; }
+    double TargetAMT(double date) override { return sources_.site ? sources_.site->TargetAMT(date) : 0; }
+    double PredictedRZ1(double date) override { return sources_.site ? sources_.site->PredictedRZ1(date) : 0; }
+
+private:
+    // No field of a site record has this ordinal.
+    static constexpr int kOrdinal = -1000;
+    FormulaSources sources_;
+    double date_ = 0;
+};
 
 }  // namespace
 
@@ -48,6 +99,8 @@ bool CVQGraph::SetGraphScale() {
         for (int i = count + 1; i < 7; ++i) fields[static_cast<std::size_t>(i)].clear();
         if (!g.Title) g.Title = std::make_unique<CTextXY>();
         g.Title->SetText(fields[1]);
+        std::optional<NoReadingDate> noReading;
+        if (f_Sites && NoReadingDate::Needed(*f_Sites)) noReading.emplace(*f_Sites);
         auto value = [&](int i) { return VQ().EvaluateCoordinate(Variant(fields[static_cast<std::size_t>(i)])); };
         CAxes& axes = Axes();
         CAxis& x = axes.Axis(1);

@@ -122,8 +122,9 @@ TEST_F(GraphObjectTest, SiteSettingGivesTitleRangesAndXRow) {
         // A site without a setting of its own: the scales "Reset" gives.
         {0, "", "", 10, 40, 0, 120, "", false},
         {0, "~~~~", "", 10, 40, 0, 120, "", false},
-        // CRNTDATE-100 to CRNTDATE+10: this site has no current date.
-        {1, "", "", -100, 10, 400, 100, "DATE", true},
+        // CRNTDATE-100 to CRNTDATE+10: this site has no current date, so
+        // the days before today.
+        {1, "", "", 45900, 46010, 400, 100, "DATE", true},
     };
     for (const Case& c : cases) {
         sites.Set(10, c.graph == 0 ? "DGRAPH" : "TGRAPH", c.setting);
@@ -196,6 +197,81 @@ TEST_F(GraphObjectTest, LayoutTakesThePanOffsetAndThePagePosition) {
     g.DoIncrement(1, true, -1);
     EXPECT_DOUBLE_EQ(g.LeftProblem(1), -5 - step);
     EXPECT_DOUBLE_EQ(g.RightProblem(1), 45);
+}
+
+// The formulas' view of the fixture's current site, as the program's
+// current site record gives it to them.
+class FormulaSite : public ISiteRecord {
+public:
+    explicit FormulaSite(test::FakeSites& sites) : sites_(sites) {}
+    bool GetFieldNumber(std::string_view name, int& ordinal) override {
+        for (const auto& [field, value] : sites_.sites[sites_.current]) {
+            if (EqualNoCase(field, name)) {
+                names_.push_back(field);
+                ordinal = static_cast<int>(names_.size()) - 1;
+                return true;
+            }
+        }
+        return false;
+    }
+    Variant GetFieldByNumber(int ordinal) override {
+        const std::string text = sites_.GetFieldS(names_.at(static_cast<std::size_t>(ordinal)));
+        return text.empty() ? Variant() : Variant(std::atof(text.c_str()));
+    }
+    double StressAMT(double) override { return 0; }
+    double TargetAMT(double) override { return 0; }
+    double PredictedRZ1(double) override { return 0; }
+
+private:
+    test::FakeSites& sites_;
+    std::vector<std::string> names_;
+};
+
+// A site without a reading (a copied season, or new sites) has no CRNTDATE
+// for the "CRNTDATE-100" scale to work from: the axis stands at today, kept
+// within the site's season, never at the days around 30 Dec 1899.
+TEST_F(GraphObjectTest, TimeScaleOfASiteWithoutAReadingStandsWithinItsSeason) {
+    Load();
+    ASSERT_EQ(store.RecordCount(), 0);
+    CVQGraph& g = Graph();
+    Bind();
+    program.SetNow(46000.4);
+    FormulaSite record(sites);
+    FormulaSources sources = VQ().Sources();
+    sources.site = &record;
+    VQ().SetSources(sources);
+    struct Case {
+        const char* what;
+        const char* current;
+        const char* start;
+        const char* end;
+        double xLeft, xRight;
+    } cases[] = {
+        {"no season dates", "", "", "", 45900, 46010},
+        {"a copied season yet to start", "", "46100", "46300", 46000, 46110},
+        {"a season already ended", "", "45500", "45800", 45700, 45810},
+        {"today within the season", "", "45950", "46200", 45900, 46010},
+        {"a reading date of 0", "0", "46100", "", 46000, 46110},
+        {"the site's reading", "45990", "46100", "", 45890, 46000},
+    };
+    for (const Case& c : cases) {
+        sites.Set(10, "CRNTDATE", c.current);
+        sites.Set(10, "SEASONSTART", c.start);
+        sites.Set(10, "SEASONEND", c.end);
+        sites.Set(10, "TGRAPH", "Soil water~400~100~CRNTDATE-100~CRNTDATE+10~");
+        g.SetCurrentGraphIndex(1);
+        ASSERT_TRUE(g.SetGraphScale()) << c.what;
+        const CAxis& x = g.Graph(1).Axes->Axis(1);
+        EXPECT_DOUBLE_EQ(x.LeftBaseProblem(), c.xLeft) << c.what;
+        EXPECT_DOUBLE_EQ(x.RightBaseProblem(), c.xRight) << c.what;
+        EXPECT_DOUBLE_EQ(VQ().FindVariable("TXMIN"), c.xLeft) << c.what;
+        // Other formulas read the site as it is.
+        EXPECT_EQ(VQ().Sources().site, &record) << c.what;
+        VQ().SetScope(scope::Site);
+        EXPECT_DOUBLE_EQ(VQ().Evaluate("CRNTDATE+1", false), std::atof(c.current) + 1) << c.what;
+    }
+    sources.site = nullptr;
+    VQ().SetSources(sources);
 }
 
 TEST_F(GraphObjectTest, AssignCoordinateTakesDatesAndNumbersAndSkipsEmpty) {
