@@ -409,10 +409,6 @@ private:
     // irrigation's test and the trail's mark read. A walk by the cache
     // passes columns by without carrying it on.
     double rz1Start_ = 0;
-    // The date of the column before, read at the last step when it was that
-    // step's column (the chop writes no date).
-    long datedColumn_ = 0;
-    double datedEnd_ = 0;
     // The column a look of this walk saved into: the look at the next one
     // reads it.
     long savedColumn_ = -1;
@@ -424,9 +420,9 @@ inline void ChopWalk::ChopColumn(const CVCRData::Place& here, const CVCRData::Pl
     double rainChopped = -999;
     bool error = false;
     const double end = store_.DateAt(here);
-    const double start = c == 1 ? end - 7 : datedColumn_ == p ? datedEnd_ : store_.DateAt(before);
-    datedColumn_ = c;
-    datedEnd_ = end;
+    // Read again, not kept from the look before: the chop writes no date,
+    // and the kept copy made the walk slower.
+    const double start = c == 1 ? end - 7 : store_.DateAt(before);
     const double days = end - start;
     TraceIf(traceDetail_, 4, [&] {
         return "column=" + std::to_string(c) + " :previousColumn=" + std::to_string(p) + " :days=" + Num(days);
