@@ -254,9 +254,8 @@ TEST_F(PostingRunTest, ColumnsFollowSiteChanges) {
 
 TEST_F(PostingRunTest, UnknownSiteGoesToTheRejectFileAndTheNextSiteWaits) {
     ASSERT_TRUE(Post("5,0,0,1,1,1,1\r\n99,0,0,1,1700,1360,1250\r\n-4,0,0,1,1,1,1\r\n7,0,0,1,1,1,1\r\n"));
-    const std::string text =
-        GetLanguageText(142) + " " + GetLanguageText(200) + ": Riverbend [2026] " + GetLanguageText(210) + ": 99";
-    EXPECT_TRUE(program.Shown(text));
+    // The box names the site and the season, not a file not found.
+    EXPECT_TRUE(program.Shown("Site not found in the posting season: 99\r\nSeason: Riverbend [2026]"));
     EXPECT_EQ(program.Messages().shown.size(), 2u);  // the unknown site and the completion; -4 has no box
     EXPECT_EQ(PostedSites(), (std::vector<std::int32_t>{5, 7}));
     EXPECT_EQ(ui.pauses.size(), 2u);

@@ -325,13 +325,21 @@ void PostReadingsLogic::ShowSite(std::string_view fullName, std::int32_t site) {
 bool PostReadingsLogic::ConfirmHeader(const HeaderCheck& check, std::int32_t& serialNumber,
                                       std::int32_t& standardCount) {
     if (!confirmHeader) return true;
-    // The run waits on the box: "&Pause" behind it is greyed with "&Post"
-    // and "&Skip", as nothing it could pause has started.
-    buttons_.pause = false;
-    if (showButtons) showButtons(buttons_);
+    WaitingOnBox(true);
     const bool confirmed = confirmHeader(check, serialNumber, standardCount);
-    Status_Display();
+    WaitingOnBox(false);
     return confirmed;
+}
+
+void PostReadingsLogic::WaitingOnBox(bool waiting) {
+    if (!waiting) {
+        Status_Display();
+        return;
+    }
+    // The run waits on the box: "&Post", "&Pause" and "&Skip" behind it are
+    // greyed, as none could take a press until the box is answered.
+    buttons_.post = buttons_.pause = buttons_.skip = false;
+    if (showButtons) showButtons(buttons_);
 }
 
 void PostReadingsLogic::ReadIrrigationChoice() {

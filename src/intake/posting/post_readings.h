@@ -140,6 +140,7 @@ public:
     void ShowGainsNote(std::string_view text) override;
     void ShowSite(std::string_view fullName, std::int32_t site) override;
     bool ConfirmHeader(const HeaderCheck& check, std::int32_t& serialNumber, std::int32_t& standardCount) override;
+    void WaitingOnBox(bool waiting) override;
 
     // --- Controls -------------------------------------------------------------------
     void Cmd_Doit_Click(int index);

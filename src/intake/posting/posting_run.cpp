@@ -32,6 +32,8 @@ constexpr int kTraceSection = 10;
 constexpr std::int32_t kStoppedText = 38114;
 // What the two answers do at a line whose site number cannot be a site.
 constexpr std::int32_t kSiteLineAnswers = 38133;
+// A line of a site the posting season does not hold.
+constexpr std::int32_t kSiteNotInSeason = 38134;
 
 // Returns to the season and site of the run's start however the run ends.
 class SeasonSiteKeeper {
@@ -91,12 +93,24 @@ bool PostingRun::Initialise() {
     return sites_.FindSeason(setup_.season);
 }
 
+int PostingRun::Box(std::string_view text, int buttons) {
+    ui_.WaitingOnBox(true);
+    const int answer = MyMsgBox(text, buttons);
+    ui_.WaitingOnBox(false);
+    return answer;
+}
+
+void PostingRun::Warn(std::string_view text, bool show, bool trace) {
+    if (show) Box(text, vbExclamation);
+    if (trace) TraceLine(text);
+}
+
 bool PostingRun::ReadHeaderAndCalibrations() {
     if (!file_.GetNextLine(options_.stripLineNumbers, false)) return false;
     header_ = ReadPostHeader(file_);
     const std::string headerAt = file_.Where();
     if (const std::string problem = PostHeaderProblem(file_); !problem.empty()) {
-        ShowAndTrace(problem, true, true);
+        Warn(problem, true, true);
         stopped_ = true;
         return false;
     }
@@ -108,7 +122,7 @@ bool PostingRun::ReadHeaderAndCalibrations() {
     const std::string countProblem =
         PostHeaderCountProblem(header_, file_.MostFieldsAfter(options_.stripLineNumbers, options_.reformatDate));
     if (!countProblem.empty()) {
-        ShowAndTrace(headerAt + ": " + countProblem, true, true);
+        Warn(headerAt + ": " + countProblem, true, true);
         stopped_ = true;
         return false;
     }
@@ -116,7 +130,7 @@ bool PostingRun::ReadHeaderAndCalibrations() {
     // would leave half its readings in.
     if (const std::string problem = PostDataProblem(file_, header_, options_.stripLineNumbers, options_.reformatDate);
         !problem.empty()) {
-        ShowAndTrace(problem, true, true);
+        Warn(problem, true, true);
         stopped_ = true;
         return false;
     }
@@ -139,7 +153,7 @@ bool PostingRun::ReadHeaderAndCalibrations() {
     if (!check.warnings.empty() && !ui_.Activated()) {
         std::string text;
         for (const auto& w : check.warnings) text += (text.empty() ? "" : "\r\n") + w.second;
-        MyMsgBox(text + "\r\n" + GetLanguageText(38109), vbExclamation);
+        Box(text + "\r\n" + GetLanguageText(38109), vbExclamation);
         return false;
     }
     return ui_.ConfirmHeader(check, header_.serialNumber, header_.standardCount);
@@ -218,7 +232,7 @@ bool PostingRun::CheckData() {
     bool ok = true;
     auto missing = [&](const Variant& value, int text) {
         if (!(value.IsNull() || value.IsEmpty() || (value.IsText() && value.TextValue().empty()))) return;
-        MyMsgBox(GetLanguageText(text));
+        Box(GetLanguageText(text));
         ok = false;
         ui_.SetMode(ModePause);
     };
@@ -234,8 +248,7 @@ bool PostingRun::CheckData() {
 }
 
 void PostingRun::StopAtFailedSave(const std::string& what, const std::string& reason) {
-    ShowAndTrace(what + " could not be saved: " + reason + ". Posting stopped; the file is not marked as posted.", true,
-                 true);
+    Warn(what + " could not be saved: " + reason + ". Posting stopped; the file is not marked as posted.", true, true);
     saveFailed_ = true;
     stopped_ = true;
     ui_.SetMode(ModeStart);
@@ -287,7 +300,7 @@ bool PostingRun::CheckPostDate() {
     if (ui_.PostDate() > 0) return true;
     std::string caption = GetLanguageText(38016);
     while (!caption.empty() && (caption.back() == ':' || caption.back() == ' ')) caption.pop_back();
-    MyMsgBox(GetLanguageText(38103) + " (" + caption + ")");
+    Box(GetLanguageText(38103) + " (" + caption + ")");
     ui_.SetMode(ModePause);
     return false;
 }
@@ -336,7 +349,7 @@ bool PostingRun::DoPostReadings() {
             return false;
         }
         if (!ok) {
-            ShowAndTrace("Could not find " + where, true, true);
+            Warn("Could not find " + where, true, true);
             ui_.SetMode(ModePause);
         } else if (sites_.HoldsReading(setup_.season, currentSite_, lastRecord_, setup_.sqlMethod)) {
             // The same file posted again, or a copy of it: the site keeps the
@@ -450,7 +463,7 @@ void PostingRun::ConfirmDate() {
     const Id0Result id0 = Id0PostDate(file_.Line(), header_.numKeys, options_.Ibis(), ui_.PostDate(),
                                       options_.defaultTime, Now(), standard);
     header_.standardCount = standard;
-    if (id0.badTime) ShowAndTrace("FPostReadings:ID0Stuff: no time of day in: " + file_.Line(), true, true);
+    if (id0.badTime) Warn("FPostReadings:ID0Stuff: no time of day in: " + file_.Line(), true, true);
     ui_.SetPostDate(id0.postDate);
     ui_.SetGainDates();
     ui_.SetMode(ModePause);
@@ -471,7 +484,7 @@ bool PostingRun::NewSite(const PostDataLine& line, double date, std::int16_t typ
 }
 
 bool PostingRun::Refuse(const std::string& why) {
-    ShowAndTrace(why, true, true);
+    Warn(why, true, true);
     stopped_ = true;
     ui_.ShowPostStatus(GetLanguageText(kStoppedText));
     ui_.SetMode(ModeStart);
@@ -510,14 +523,14 @@ bool PostingRun::PostLines() {
         } else if (site && line.site == currentSite_ && options_.Averaging()) {
             AccumulateCounts(line);
         } else if (!DoPostReadings()) {
-            ShowAndTrace("Could not post data", ui_.Mode() != ModeStart, true);
+            Warn("Could not post data", ui_.Mode() != ModeStart, true);
         } else if (!site || !NewSite(line, date, type)) {
-            // The season as the window names it: its ID means nothing to the user.
-            const int answer = MyMsgBox(site ? GetLanguageText(142) + " " + GetLanguageText(200) + ": " +
-                                                   sites_.SeasonText(setup_.season) + " " + GetLanguageText(210) +
-                                                   ": " + std::to_string(line.site)
-                                             : siteProblem + "\r\n" + GetLanguageText(kSiteLineAnswers),
-                                        vbOKCancel);
+            // The site and the season as the window names it: the season's ID
+            // means nothing to the user, nor "file not found" of a file read.
+            const int answer = Box(site ? GetLanguageText(kSiteNotInSeason) + ": " + std::to_string(line.site) +
+                                              "\r\n" + GetLanguageText(200) + ": " + sites_.SeasonText(setup_.season)
+                                        : siteProblem + "\r\n" + GetLanguageText(kSiteLineAnswers),
+                                   vbOKCancel);
             if (answer == vbCancel) {
                 ui_.SetMode(ModeStart);
                 cancelled = true;
@@ -580,7 +593,7 @@ bool PostingRun::Run() {
                 const std::string lookupFile = SharedFullPath(options_.lookup);
                 if (!lookup.Create(lookupFile, setup_.lookupKeyColumn, setup_.lookupResultColumn, 1,
                                    setup_.lookupHeaderLine ? 1 : 0)) {
-                    ShowAndTrace("Could not create lookup file: " + lookupFile, true, true);
+                    Warn("Could not create lookup file: " + lookupFile, true, true);
                     sideFiles_.Close();
                     return false;
                 }
@@ -615,11 +628,11 @@ bool PostingRun::Run() {
             };
             const PostFileLines::LoadResult loaded = file_.Load(setup_.postFilePath);
             if (loaded == PostFileLines::LoadResult::Refused) {
-                MyMsgBox(file_.Why(), vbExclamation);
+                Box(file_.Why(), vbExclamation);
                 stopped_ = true;
                 removeCopies();
             } else if (loaded != PostFileLines::LoadResult::Ok) {
-                MyMsgBox(userFile + ": " + GetLanguageText(38110));
+                Box(userFile + ": " + GetLanguageText(38110));
             } else if (!ReadHeaderAndCalibrations()) {
                 Trace("GetHeaderAndCals():fail", 11);
                 if (stopped_) removeCopies();
@@ -635,9 +648,8 @@ bool PostingRun::Run() {
                     std::string unmarked;
                     if (ui_.Mode() == ModePosting && postedColumns_ + alreadyHeld_ > 0 &&
                         !MarkPostFilePosted(setup_.postFilePath, &unmarked)) {
-                        ShowAndTrace(
-                            setup_.postFilePath + ": " + (unmarked.empty() ? GetLanguageText(38110) : unmarked), true,
-                            true);
+                        Warn(setup_.postFilePath + ": " + (unmarked.empty() ? GetLanguageText(38110) : unmarked), true,
+                             true);
                     }
                     completed = ui_.Mode() != ModeStart;
                 }
@@ -662,7 +674,7 @@ bool PostingRun::Run() {
         ui_.ShowPostStatus(GetLanguageText(completed && !stopped_ ? 133 : kStoppedText));
         ui_.SetMode(ModeStart);
     }
-    if (completed) MyMsgBox(GetLanguageText(133) + summary_, vbInformation);
+    if (completed) Box(GetLanguageText(133) + summary_, vbInformation);
     Trace("/PrivatePostNPReadings()", 2);
     return completed;
 }

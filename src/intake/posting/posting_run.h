@@ -70,6 +70,9 @@ public:
     // Shows the header check; false when the user cancels. The serial number
     // and standard count may be changed.
     virtual bool ConfirmHeader(const HeaderCheck& check, std::int32_t& serialNumber, std::int32_t& standardCount) = 0;
+    // A box of the run is up (true) or has been answered (false): the run
+    // waits on it, so nothing behind it can pause the run.
+    virtual void WaitingOnBox(bool waiting) {}
 };
 
 // The season side of posting.
@@ -186,6 +189,10 @@ private:
     // Ends a run refused before anything was written: told once, false.
     bool Refuse(const std::string& why);
     void Trace(std::string_view text, int lineType = 4);
+    // The program's box and its warn-and-trace, with the window told that
+    // the run waits on the box.
+    int Box(std::string_view text, int buttons = 0);
+    void Warn(std::string_view text, bool show, bool trace);
     void RejectLine();
     bool PostLines();
     void ConfirmDate();

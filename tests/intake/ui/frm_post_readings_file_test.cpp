@@ -214,17 +214,26 @@ TEST_F(PostReadingsWindowTest, ARunCancelledBeforeTheFilesEndSaysThePostingStopp
         std::function<void(QDialog&)> leave;  // empty: the header is confirmed
         std::string lines;
         long added3;
-    } cases[] = {{"header box Escape",
-                  [](QDialog& dialog) {
-                      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                      QApplication::sendEvent(&dialog, &escape);
-                  },
-                  "3,46080.4375,1550,1320,1210\r\n", 0},
-                 {"header box closed", [](QDialog& dialog) { dialog.close(); }, "3,46080.4375,1550,1320,1210\r\n", 0},
-                 {"Cancel at a site not found",
-                  {},
-                  "3,46080.4375,1550,1320,1210\r\n99,46080.4375,1,1,1\r\n5,46080.4375,1500,1300,1200\r\n",
-                  1}};
+        std::string box;  // the run's box Cancel is pressed in
+    } cases[] = {
+        {"header box Escape",
+         [](QDialog& dialog) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&dialog, &escape);
+         },
+         "3,46080.4375,1550,1320,1210\r\n", 0, ""},
+        {"header box closed", [](QDialog& dialog) { dialog.close(); }, "3,46080.4375,1550,1320,1210\r\n", 0, ""},
+        {"Cancel at a site not found",
+         {},
+         "3,46080.4375,1550,1320,1210\r\n99,46080.4375,1,1,1\r\n5,46080.4375,1500,1300,1200\r\n",
+         1,
+         // The site and the season as the window's season box names them.
+         "Site not found in the posting season: 99\r\nSeason: Demo season 2025-26 [2025]"},
+        {"Cancel at a number no site can have",
+         {},
+         "99999999999,46080.4375,1,1,1\r\n5,46080.4375,1500,1300,1200\r\n",
+         0,
+         "the site number '99999999999' in field 1 cannot be a site"}};
     const auto confirmed = window->Logic().confirmHeader;
     window->chk_pause->setChecked(false);
     window->Chk_CloseAfterPosting->setChecked(false);
@@ -237,7 +246,13 @@ TEST_F(PostReadingsWindowTest, ARunCancelledBeforeTheFilesEndSaysThePostingStopp
         program.Messages().answers = {vbCancel};
         seen.clear();
         std::string left;
+        // "&Post", "&Pause" and "&Skip" enabled behind the run's box.
         std::string enabledBehind;
+        const auto runButtonsEnabled = [&] {
+            for (const std::size_t b : {1u, 4u, 6u})
+                if (window->cmd_doit[b]->isEnabled()) enabledBehind += window->cmd_doit[b]->text().toStdString();
+        };
+        program.Messages().whileShown = runButtonsEnabled;
         // The user waits for the dialog to come up, then leaves it.
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {
@@ -245,23 +260,20 @@ TEST_F(PostReadingsWindowTest, ARunCancelledBeforeTheFilesEndSaysThePostingStopp
             if (!dialog) return;
             user.stop();
             left = dialog->windowTitle().toStdString();
-            // "&Post", "&Pause" and "&Skip" behind the box.
-            for (const std::size_t b : {1u, 4u, 6u})
-                if (window->cmd_doit[b]->isEnabled()) enabledBehind += window->cmd_doit[b]->text().toStdString();
+            runButtonsEnabled();
             c.leave(*dialog);
         });
         if (c.leave) user.start(10);
         test::Press(*window, "Post");
         user.stop();
+        program.Messages().whileShown = {};
+        EXPECT_EQ(enabledBehind, "") << "run buttons enabled behind the run's box";
         if (c.leave) {
             ASSERT_THAT(left, testing::EndsWith("Neutron Probe Header Line"));
-            EXPECT_EQ(enabledBehind, "") << "run buttons enabled while the header box is up";
             EXPECT_TRUE(seen.empty()) << "the run went on to a site";
         } else {
             ASSERT_FALSE(program.Messages().shown.empty());
-            // The season as the window's season box names it, not its ID.
-            EXPECT_EQ(program.Messages().shown[0].text,
-                      "File not found Season: " + window->cmb_PostYear->currentText().toStdString() + " Continue: 99");
+            EXPECT_THAT(program.Messages().shown[0].text, testing::HasSubstr(c.box));
         }
         EXPECT_EQ(window->lbl_Status->text().toStdString(), "Posting stopped");
         for (const test::ShownMessage& m : program.Messages().shown)

@@ -293,8 +293,7 @@ TEST_F(PostingDemoSeasonTest, CancelAtAnUnknownSiteKeepsTheFileUnmarkedAndTheCur
     EXPECT_FALSE(Post("U.PST", "5,46080.5,0,1,1,1,1\r\n99,46080.5,0,1,1,1,1\r\n"));
     EXPECT_EQ(test::ReadFile(path).front(), ' ');
     // The season as the window's season box names it, not its inner ID 1.
-    EXPECT_TRUE(program.Shown(GetLanguageText(142) + " " + GetLanguageText(200) + ": Demo season 2025-26 [2025] " +
-                              GetLanguageText(210) + ": 99"));
+    EXPECT_TRUE(program.Shown("Site not found in the posting season: 99\r\nSeason: Demo season 2025-26 [2025]"));
     EXPECT_EQ(Seasons().Sites().CurrentRID(), 3);
 }
 
