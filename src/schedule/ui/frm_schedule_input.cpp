@@ -117,7 +117,8 @@ void frm_Schedule::BuildMenus() {
     MenuBar->setObjectName("MenuBar");
     MenuBar->setNativeMenuBar(false);
     BuildFileMenu();
-    QMenu* schedule = MenuBar->addMenu("&Schedule");
+    // "&Sites" beside the window has the S: the menu takes its own letter.
+    QMenu* schedule = MenuBar->addMenu("Sche&dule");
     SetTag(schedule->menuAction(), "12210");
     BuildRainfallsMenu(schedule);
     BuildShowMenu(schedule);
@@ -167,12 +168,12 @@ void frm_Schedule::Places(QMenu* parent, int menu, bool ticks) {
 void frm_Schedule::BuildFileMenu() {
     QMenu* file = MenuBar->addMenu("&File");
     SetTag(file->menuAction(), "12200");
-    ArrayItem(file, "Preview", 12201, kMenuFile, 1)->setShortcut(QKeySequence("Ctrl+Shift+V"));
-    ArrayItem(file, "Print", 12202, kMenuFile, 2)->setShortcut(QKeySequence::Print);
-    ArrayItem(file, "Page Setup", 12203, kMenuFile, 3);
-    ArrayItem(file, "Print Setup", 12204, kMenuFile, 4);
+    ArrayItem(file, "Pre&view", 12201, kMenuFile, 1)->setShortcut(QKeySequence("Ctrl+Shift+V"));
+    ArrayItem(file, "&Print", 12202, kMenuFile, 2)->setShortcut(QKeySequence::Print);
+    ArrayItem(file, "Page Set&up", 12203, kMenuFile, 3);
+    ArrayItem(file, "Print &Setup", 12204, kMenuFile, 4);
     file->addSeparator();
-    ArrayItem(file, "Close", 12205, kMenuFile, 7);
+    ArrayItem(file, "&Close", 12205, kMenuFile, 7);
 }
 
 void frm_Schedule::BuildRainfallsMenu(QMenu* schedule) {

@@ -1048,7 +1048,7 @@ TEST_F(ScheduleNewUser, ThePrintKeyIsItsFileMenusPrintAlone) {
         if (a->isEnabled() && a->shortcuts().contains(key)) bound.push_back(a);
     }
     ASSERT_EQ(bound.size(), 1u);
-    EXPECT_EQ(bound[0]->text(), "Print");
+    EXPECT_EQ(bound[0]->text(), "&Print");
 }
 
 TEST_F(ScheduleNewUser, OpensFromTheReadingsMenuAndCloseOnlyHidesIt) {

@@ -63,8 +63,9 @@ TEST_F(WindowLettersTest, EachWindowsLettersReachWhatItShowsBeforeTheMainMenus) 
         {window_names::kSchedule, Qt::Key_R, "r", "&Readings"},
         {window_names::kSchedule, Qt::Key_G, "g", "&Graphs"},
         {window_names::kSchedule, Qt::Key_E, "e", "box:Cmb_Season"},
-        // Its own "&Schedule" menu shares the letter with its button.
+        // Its own Schedule menu has a letter of its own beside the button.
         {window_names::kSchedule, Qt::Key_S, "s", "&Sites"},
+        {window_names::kSchedule, Qt::Key_D, "d", "own:Sche&dule"},
         // Its own File and Help, where the main window's had opened.
         {window_names::kSchedule, Qt::Key_F, "f", "own:&File"},
         {window_names::kSchedule, Qt::Key_H, "h", "own:&Help"},
