@@ -72,6 +72,18 @@ TEST_F(StyleFilesTest, FirstStartMergesTheShippedFileAndWritesTheUserFileOnce) {
     EXPECT_EQ(PlotStyles().NumStyles, 121);
 }
 
+// The graph marks the reading the user steps to in style 23: shipped, it
+// must draw a line or symbols in a pen the white background does not hide.
+TEST_F(StyleFilesTest, TheShippedCurrentProfileStyleDrawsAVisibleProfile) {
+    std::filesystem::copy_file(std::string(TERVA_RESOURCES_DIR) + "/vqgstyle.std", StandardFile());
+    const PlotStyle& current = Start().Style(23);
+    EXPECT_EQ(current.Name, "Current profile");
+    EXPECT_EQ(current.Type, StyleDepth);
+    EXPECT_TRUE(current.PlotLines != 0 || current.PlotSymbols != 0) << "draws neither lines nor symbols";
+    EXPECT_GT(current.Width, 0);
+    EXPECT_NE(current.Colour, PlotStyles().Style(0).Colour) << "drawn in the background's colour";
+}
+
 TEST_F(StyleFilesTest, TheStandardFileMergesIntoTheUsersTable) {
     WriteUser({
         "2,Root zone 1,RZ one,1,100,1,2,0,0,200,GFF,0,0,10,0,,100,0",
