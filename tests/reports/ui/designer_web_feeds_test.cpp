@@ -161,7 +161,7 @@ TEST_F(DesignerWebFeeds, TheShippedReportsFeedItemsAndMapBalloonsCarryEachSitesF
     frm_Export w;
     Build(w);
     const std::string root = w.Logic().Definition().LocalDataRoot;
-    const std::regex figure("Soil water:(</td><td>)?[0-9]");
+    const std::regex figure("Soil water \\(mm\\):(</td><td>)?[0-9]");
     int items = 0;
     for (const std::string& feed : Written(root, ".rss")) {
         pugi::xml_document doc;

@@ -20,6 +20,7 @@
 
 #include "base/kernel/message_box.h"
 #include "base/paths/program_home.h"
+#include "base/vb/vb_format.h"
 #include "db/table_procedures.h"
 #include "draw/printer_keeper.h"
 #include "draw/ui/frm_preview_reports.h"
@@ -27,6 +28,7 @@
 #include "reports/designer/export_logic.h"
 #include "reports/designer/ui/frm_export.h"
 #include "reports/ui/designer_fixture.h"
+#include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
@@ -95,7 +97,7 @@ TEST_F(ExportNewUser, OpensTheSoilWaterReportChoosesEverySiteAndWritesTheTextFil
     std::string shown;
     for (const auto& m : program.Messages().shown) shown += m.text + "\n";
     EXPECT_EQ(lines, 13) << text << shown;  // the titles and the twelve sites
-    EXPECT_EQ(text.substr(0, text.find("\r\n")), "Site,Name,Soil water");
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "Site,Name,Soil water (mm)");
     EXPECT_EQ(w.cmd_DoOutputToFile->text(), "&Output To File");
     EXPECT_TRUE(w.cmd_DoOutputToFile->isEnabled());
 
@@ -162,6 +164,44 @@ TEST_F(ExportNewUser, TicksOneSiteInTheTreeAndWritesOnlyThatSite) {
     w.close();
 }
 
+// The shipped report's soil water keeps its millimetres to one place in
+// any Display Units, and its heading says so: in inches it showed the
+// millimetres under a bare "Soil water".
+TEST_F(ExportNewUser, TheSoilWaterReportsFiguresAreMillimetresUnderAHeadingSayingSo) {
+    std::string written[2];
+    const char* units[] = {"mm,0,1", "in,2,25.4"};
+    for (int u = 0; u < 2; ++u) {
+        SaveLocalSetting("UNITS", "AMT", units[u]);
+        LoadFormatCodes();
+        InitialiseUnits();
+        frm_Export w;
+        w.Logic().SetUserDefinitionFile("Soil water");
+        w.show();
+        QApplication::processEvents();
+        w.SSTab1->setCurrentIndex(1);
+        test::Press(w, "Which Sites", "All");
+        const std::string out = program.Home() + "soil water " + std::to_string(u) + ".txt";
+        w.Logic().chooseOutputFile = [&](std::string& name) {
+            name = out;
+            return true;
+        };
+        w.cmd_DoOutputToFile->click();
+        written[u] = test::ReadFile(out);
+        w.close();
+    }
+    SaveLocalSetting("UNITS", "AMT", units[0]);
+    LoadFormatCodes();
+    InitialiseUnits();
+    const std::string& text = written[0];
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "Site,Name,Soil water (mm)");
+    EXPECT_EQ(written[1], text);
+    // The first site's row: its stored millimetres, one place.
+    const std::size_t row = text.find("\r\n") + 2;
+    const std::string line = text.substr(row, text.find("\r\n", row) - row);
+    ASSERT_TRUE(Seasons().Sites().FindRID(std::atol(line.c_str() + 1), false)) << line;
+    EXPECT_EQ(line.substr(line.rfind(',') + 1), Format(Seasons().Sites().GetFieldD("CRNTAMT"), "0.0")) << line;
+}
+
 // The "Which Sites" tree is wider than its names: they show whole, and each
 // grower's bar and the selection reach across it, with nothing to scroll.
 TEST_F(ExportNewUser, TheSitesTreeShowsEveryNameWholeAndItsRowsAcross) {
@@ -219,7 +259,7 @@ TEST_F(ExportNewUser, ThePreviewOfTheSoilWaterReportShowsItsTitleHeadingsAndEver
     ASSERT_FALSE(page.isNull());
     page.save(QString::fromStdString(test::ArtefactFolder() + "/frm_Export_preview_page.png"));
     // Centimetres of the A4 page to its pixels; the table's three columns
-    // stand from the 2 cm margin to 11 cm.
+    // stand from the 2 cm margin to 11.5 cm.
     const double perCm = page.width() / 21.0;
     const int left = static_cast<int>(2.2 * perCm), right = static_cast<int>(10.8 * perCm);
     // The rules across the whole table: over and under the headings, then

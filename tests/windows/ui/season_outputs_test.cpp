@@ -334,7 +334,8 @@ TEST_F(SeasonOutputs, TheScheduleReportsWebPagesAndMailCarryTheReadingsFigures) 
             return true;
         };
         Click(w.cmd_DoOutputToFile);
-        EXPECT_EQ(Dump(out), "Site,Name,Soil water\r\n\"1\",\"North paddock\",184.0\r\n\"2\",\"Vine rows\",216.0\r\n");
+        EXPECT_EQ(Dump(out),
+                  "Site,Name,Soil water (mm)\r\n\"1\",\"North paddock\",184.0\r\n\"2\",\"Vine rows\",216.0\r\n");
         program.Messages().answers = {vbNo};
         EXPECT_TRUE(w.Logic().BuildWeb());
         EXPECT_EQ(w.Logic().Definition().LocalDataRoot + "/", root);
