@@ -72,11 +72,9 @@ void CGraphReports::ProcessQuickReport(draw::Device& picture, std::string_view n
             if (item.ReportID != id) continue;
             std::string text;
             switch (item.Opcode) {
-                case 20: {
-                    text = vq.FindTextVariable(item.Source);
-                    if (text.empty()) text = item.Source;
-                    break;
-                }
+                // An empty field shows nothing: the name stands only for a
+                // variable there is none of.
+                case 20: text = vq.FindTextVariable(item.Source); break;
                 case 21: text = vq.Expand(item.Source); break;
                 case 22:
                     text = FormatTimeOrValue(Variant(vq.Evaluate(item.Source)), Variant(item.VOMAFormat), true);

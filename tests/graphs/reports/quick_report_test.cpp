@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "draw/recording_device.h"
+#include "formulas/evaluate.h"
 #include "graphs/reports/report_run_fixture.h"
 
 namespace terva::test {
@@ -61,6 +62,33 @@ TEST_F(QuickReport, PicturesFormulasAndGaugesDrawNothing) {
     Draw({{24, "logo.png", "10", "10", "50", "50"}, {25, "1+1"}, {36, "", "10", "10", "50", "50"}});
     for (const char* op : {"Print", "DrawText", "PaintPicture", "Line", "LineBox", "TextOut"}) {
         EXPECT_TRUE(Args(op).empty()) << op;
+    }
+}
+
+// A variable text shows the variable's text; an empty one shows nothing (a
+// site without a grower once read "FarmName"); a name that is no variable is
+// its own caption.
+TEST_F(QuickReport, AVariableTextShowsItsTextAndNothingWhenItIsEmpty) {
+    VQ().AssignText("GROWER", "Kowhai Orchard");
+    VQ().AssignText("NOGROWER", "");
+    const struct {
+        const char* source;
+        const char* shown;  // nullptr: nothing drawn
+    } cases[] = {
+        {"GROWER", "Kowhai Orchard"},
+        {"NOGROWER", nullptr},
+        {"Grower unknown", "Grower unknown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        Draw({{20, c.source, "50", "30"}});
+        const std::vector<std::string> prints = Args("Print");
+        if (!c.shown) {
+            EXPECT_TRUE(prints.empty()) << prints.front();
+            continue;
+        }
+        ASSERT_EQ(prints.size(), 1u);
+        EXPECT_NE(prints[0].find(std::string("\"") + c.shown + "\""), std::string::npos) << prints[0];
     }
 }
 

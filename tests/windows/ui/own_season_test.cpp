@@ -43,6 +43,7 @@
 #include "editors/farms/frm_farms.h"
 #include "editors/farms/ui/frm_farms_editor.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
+#include "graphs/ui/frm_summary.h"
 #include "intake/posting/posting_run.h"
 #include "intake/scripted_posting_ui.h"
 #include "options/graph_options.h"
@@ -68,6 +69,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
+#include "support/ui/drawn_calls.h"
 #include "support/ui/new_season.h"
 #include "support/ui/press.h"
 #include "support/ui/typed_entries.h"
@@ -248,6 +250,45 @@ TEST_F(OwnSeason, FourSitesWithoutReadingsShowNoNextIrrigationAndKeepEachGaugeIn
         }
         EXPECT_EQ(outside, 0) << c->Source;
     }
+}
+
+// A season's first site, made without a grower and never read: the summary
+// names no grower, not the field's own name.
+TEST_F(OwnSeason, TheSummaryOfASiteWithoutGrowerOrReadingsShowsNothingInvented) {
+    season_ = test::MakeEmptySeasonCurrent("Bare 2026-27");
+    ASSERT_NE(season_, 0);
+    {
+        Frm_EditSite w;
+        test::ShowTheSiteEditorCopyingTheCurrentSite(w);
+        test::TypeInto(w.Txt_EditSite[kSiteBoxName], "North paddock");
+        test::Press(w, "Save");
+        ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+        test::Press(w, "Close");
+    }
+    ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
+    ASSERT_EQ(Sites().GetFieldL("FARM"), 0) << "the site was given a grower";
+    NoErrorReports("site");
+
+    Frm_Summary w;
+    std::vector<draw::DrawnCall> drawn;
+    test::LogDrawing(drawn, [&] {
+        w.resize(300, 420);
+        w.show();
+        w.Activate();
+    });
+    w.grab().save(QString::fromStdString(test::ArtefactFolder() + "/own-season-bare-summary.png"));
+    std::vector<std::string> texts;
+    for (const draw::DrawnCall& d : drawn) {
+        if (d.device != &w.Pic_Report->Dev() || d.call.op != "Print") continue;
+        const std::size_t open = d.call.args.find('"'), close = d.call.args.rfind('"');
+        if (open != std::string::npos && close > open) texts.push_back(d.call.args.substr(open + 1, close - open - 1));
+    }
+    std::string all;
+    for (const std::string& t : texts) all += "[" + t + "] ";
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "North paddock") << all;
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "FarmName"), 0) << all;
+    NoErrorReports("summary");
 }
 
 TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
