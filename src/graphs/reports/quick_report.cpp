@@ -76,9 +76,15 @@ void CGraphReports::ProcessQuickReport(draw::Device& picture, std::string_view n
                 // variable there is none of.
                 case 20: text = vq.FindTextVariable(item.Source); break;
                 case 21: text = vq.Expand(item.Source); break;
-                case 22:
-                    text = FormatTimeOrValue(Variant(vq.Evaluate(item.Source)), Variant(item.VOMAFormat), true);
+                case 22: {
+                    // A field the site has no value in (a site never read)
+                    // is missing, not 0 mm: it shows as missing.
+                    const VarRef slot = vq.GetSlot(item.Source);
+                    const bool missing = slot.Found() && Trim(vq.GetTextVariable(slot)).empty();
+                    text = FormatTimeOrValue(missing ? Variant::Null() : Variant(vq.Evaluate(item.Source)),
+                                             Variant(item.VOMAFormat), true);
                     break;
+                }
                 case 30:
                 case 32:
                     picture.SetForeColor(0);

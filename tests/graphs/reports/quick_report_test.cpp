@@ -92,6 +92,32 @@ TEST_F(QuickReport, AVariableTextShowsItsTextAndNothingWhenItIsEmpty) {
     }
 }
 
+// A value whose variable is empty is missing and shows as such; a real 0
+// and a formula keep their figures.
+TEST_F(QuickReport, AValueWhoseVariableIsEmptyShowsAsMissing) {
+    VQ().AssignText("SOILWATER", "41.25");
+    VQ().AssignText("DRY", "0");
+    VQ().AssignText("NEVERREAD", "");
+    const struct {
+        const char* source;
+        const char* shown;
+    } cases[] = {
+        {"SOILWATER", "41.3"},
+        {"DRY", "0.0"},
+        {"NEVERREAD", "-"},
+        {"2+3", "5.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        Line value{22, c.source, "50", "30"};
+        value.format = "0.0";
+        Draw({value});
+        const std::vector<std::string> prints = Args("Print");
+        ASSERT_EQ(prints.size(), 1u);
+        EXPECT_NE(prints[0].find(std::string("\"") + c.shown + "\""), std::string::npos) << prints[0];
+    }
+}
+
 TEST_F(QuickReport, LinesAndBoxesAreBlack) {
     Draw({{30, "", "0", "0", "100", "100"}, {31, "", "10", "10", "20", "20"}});
     ASSERT_EQ(Args("Line").size(), 1u);

@@ -253,7 +253,8 @@ TEST_F(OwnSeason, FourSitesWithoutReadingsShowNoNextIrrigationAndKeepEachGaugeIn
 }
 
 // A season's first site, made without a grower and never read: the summary
-// names no grower, not the field's own name.
+// names no grower (not the field's own name) and shows its soil water, Full
+// and Refill as missing rather than as 0 mm.
 TEST_F(OwnSeason, TheSummaryOfASiteWithoutGrowerOrReadingsShowsNothingInvented) {
     season_ = test::MakeEmptySeasonCurrent("Bare 2026-27");
     ASSERT_NE(season_, 0);
@@ -288,6 +289,12 @@ TEST_F(OwnSeason, TheSummaryOfASiteWithoutGrowerOrReadingsShowsNothingInvented) 
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0], "North paddock") << all;
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "FarmName"), 0) << all;
+    // Each caption's figure is drawn after it.
+    for (const char* caption : {"Soil water", "Full point", "Refill point", "Use"}) {
+        const auto at = std::find(texts.begin(), texts.end(), caption);
+        ASSERT_TRUE(at != texts.end() && at + 1 != texts.end()) << caption << ": " << all;
+        EXPECT_EQ(*(at + 1), "-") << caption << ": " << all;
+    }
     NoErrorReports("summary");
 }
 
