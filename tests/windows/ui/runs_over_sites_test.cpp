@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -174,6 +175,21 @@ void ChooseTheMiddleSite(Frm_Readings& readings) {
     QApplication::processEvents();
 }
 
+// Two windows side by side over the main window's area, neither over the
+// other, as a user lays them out to see both.
+void PlaceApart(MDIForm_Terva& main, QWidget& left, QWidget& right) {
+    QMdiSubWindow* l = FrameOf(&left);
+    QMdiSubWindow* r = FrameOf(&right);
+    ASSERT_TRUE(l && r);
+    const QSize area = main.MdiArea()->viewport()->size();
+    const int half = area.width() / 2;
+    l->setGeometry(0, 0, half, area.height());
+    r->setGeometry(half, 0, area.width() - half, area.height());
+    QApplication::processEvents();
+    ASSERT_FALSE(l->geometry().intersects(r->geometry()))
+        << "the windows overlap: the right one is at least " << r->minimumWidth() << " wide";
+}
+
 TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
     MDIForm_Terva main;
     const ThreeWindows windows = StartWithThreeWindows(main);
@@ -182,6 +198,10 @@ TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
     auto* readings = windows.readings;
     auto* graphs = windows.graphs;
     ChooseTheMiddleSite(*readings);
+    ASSERT_FALSE(HasFatalFailure());
+    // Opened at one place and size, the graph window would hide the grid
+    // and its picture would be what the grid's screen grab compares.
+    PlaceApart(main, *readings, *graphs);
     ASSERT_FALSE(HasFatalFailure());
     const QComboBox& box = *readings->Cmb_ParentOD;
     const long season = Seasons().RID();
@@ -195,10 +215,12 @@ TEST_F(RunsOverSites, EachRunLeavesTheSiteAndTheReadingsWindowOnItsOwnValues) {
         for (const QLabel* l : graphs->lbl_Status) labels += l->text().toStdString() + "|";
         return std::make_pair(graphs->pct_Graph->grab().toImage(), labels);
     };
-    const auto graphBefore = graphShown();
     // Once to leave the current cell where each look leaves it.
     WhatTheWindowShows(*readings);
     const Shown before = WhatTheWindowShows(*readings);
+    // The look chose the reading of the last column in view, which the
+    // graph marks.
+    const auto graphBefore = graphShown();
     ASSERT_NE(before.dateEditor, "(no editor)");
     const QString sitesTitle = sites->windowTitle();
     // A grower other than the site's (sites 1-4 are Riverbend's), and two of its sites.
