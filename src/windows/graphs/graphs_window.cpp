@@ -210,6 +210,7 @@ void Frm_GraphsLogic::MyRefresh(const std::string& reason) {
         return;
     }
     Trap("MyRefresh", [&] {
+        ChooseTheShownReadingAgain();
         FollowCurrentSite();
         ControlsEnable(false);
         PaintTrace("MyRefresh called by:" + reason);
@@ -254,17 +255,18 @@ void Frm_GraphsLogic::MyRefresh2(const std::string& caller, int action) {
 
 void Frm_GraphsLogic::RedrawAfterUpdate() {
     if (fi_FormLoaded == 0) return;
-    // The run loaded the site's readings again, and a load chooses no
-    // reading: the one the window showed is chosen again, so its marks
-    // are drawn where they were.
-    Trap("RedrawAfterUpdate", [&] {
-        const long at = data_.CurrentColumn();
-        if (data_.CurrentRID() == siteShown_ && shownProfileID_ > 0 && !data_.HaveUserColumn() &&
-            data_.FindID(shownProfileID_))
-            data_.SetUserCurrentProfile();
-        data_.SetCurrentColumn(at);
-    });
     MyRefresh("AfterUpdate");
+}
+
+void Frm_GraphsLogic::ChooseTheShownReadingAgain() {
+    // A run over the sites loads the site's readings again, and a load
+    // chooses no reading: the one the window showed is chosen again, so its
+    // marks are drawn where they were, whichever redraw comes first.
+    if (fi_FormLoaded == 0 || data_.CurrentRID() != siteShown_ || shownProfileID_ <= 0 || data_.HaveUserColumn())
+        return;
+    const long at = data_.CurrentColumn();
+    if (data_.FindID(shownProfileID_)) data_.SetUserCurrentProfile();
+    data_.SetCurrentColumn(at);
 }
 
 bool Frm_GraphsLogic::QueryUnload() {

@@ -328,6 +328,9 @@ private:
     void LoadData();
     // Site box, dates and data on the current site before a redraw.
     void FollowCurrentSite();
+    // The reading the window showed, chosen again when a load of its own
+    // site's readings left none chosen.
+    void ChooseTheShownReadingAgain();
     int ConfigureNavigation(const std::string& caller);
     void PlotScreenGraphs();
     void ShowTimeScaleControls(bool visible);

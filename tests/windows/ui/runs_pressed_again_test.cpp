@@ -1082,6 +1082,89 @@ TEST_F(RunsPressedAgain, TheGraphWindowShowsItsSitesNewFiguresAfterTheUpdate) {
     main.close();
 }
 
+// Each run that loads the graph window's site's readings again, with the
+// window resized while it runs: the redraw after it, and the next one, mark
+// the reading the window showed, as a step back to it marks it. The load had
+// chosen no reading, and only the redraw at an update's end chose it again.
+TEST_F(RunsPressedAgain, TheGraphWindowMarksItsReadingAfterEachRunThatReloadsIt) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kGraphs});
+    auto* sites = OpenChild<frm_Sites2>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_TRUE(sites && graphs);
+    const long site = Seasons().Sites().CurrentRID();
+    QMdiSubWindow* frame = FrameOf(graphs);
+    const auto store = [] { return StoreOfSiteReadings(Seasons().Sites().Readings()); };
+    const auto redrawn = [&] {
+        graphs->MyRefresh(std::string("Resize"));
+        QApplication::processEvents();
+        return graphs->pct_Graph->Image().copy();
+    };
+    struct Run {
+        const char* what;
+        std::function<void()> start;
+    };
+    const Run runs[] = {
+        {"an irrigation file posted to another site",
+         [&] {
+             program.WriteFile("MONDAY.IRR", "Site, DateTime, Amount\r\n" + std::to_string(site == 1 ? 2 : 1) +
+                                                 ",12/2/2026 06:30,5\r\n");
+             Frm_PostGains w(&main);
+             w.show();
+             QApplication::processEvents();
+             w.Chk_Pause->setChecked(false);
+             w.opt_GainType->button(1)->click();
+             w.opt_Type->button(1)->click();
+             w.Opt_FileFormat->button(1)->click();
+             w.Cmd_Doit[1]->click();
+             EXPECT_EQ(w.Logic().PostedCount(), 1);
+         }},
+        {"the sites window's pop-up Update of the site",
+         [&] {
+             QTableView* grid = sites->MSHFlexGrid_Sites;
+             const QRect row = grid->visualRect(grid->model()->index(grid->currentIndex().row(), 1));
+             test::ClickAt(grid->viewport(), row.center(), Qt::RightButton);
+             QAction* update = MenuItem(main, "mnu_SitesPopUp", 0);
+             ASSERT_NE(update, nullptr);
+             update->trigger();
+         }},
+        {"an Update Options run over every site",
+         [&] {
+             frm_Update w(&main);
+             EverySiteToUpdate(w);
+             w.Cmd_DoIt[1]->click();
+             EXPECT_EQ(w.Logic().LastRun().sites, 12);
+         }},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.what);
+        // A reading before the last one marked, as a step back marks it.
+        graphs->Cmd_VCR[3]->click();
+        graphs->Cmd_VCR[2]->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(store()->HaveUserColumn()) << "no reading is marked before the run";
+        const long marked = store()->UserProfileID();
+        const std::string reading = graphs->cmb_GoToDate->currentText().toStdString();
+        PressDuringTheRunOf(graphs, r.start, [&] { frame->resize(frame->width() - 20, frame->height()); });
+        WaitAMoment(400);
+        ASSERT_EQ(Seasons().Sites().CurrentRID(), site);
+        const QImage afterRun = redrawn();
+        EXPECT_TRUE(store()->HaveUserColumn()) << "the reading shown is no longer marked";
+        EXPECT_EQ(store()->UserProfileID(), marked);
+        EXPECT_EQ(graphs->cmb_GoToDate->currentText().toStdString(), reading);
+        // The same reading marked by the user's steps, and drawn again.
+        graphs->Cmd_VCR[3]->click();
+        graphs->Cmd_VCR[2]->click();
+        QApplication::processEvents();
+        EXPECT_EQ(store()->UserProfileID(), marked);
+        EXPECT_TRUE(afterRun == redrawn()) << "the picture after the run lacks the mark of the reading shown";
+        frame->resize(frame->width() + 20, frame->height());
+        QApplication::processEvents();
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
 // The play shows the pointer as the same steps made one at a time do: it
 // keeps no hourglass from its first step to its end.
 TEST_F(RunsPressedAgain, ThePlayShowsThePointerAsItsStepsDo) {
