@@ -530,8 +530,10 @@ Variant CSites::RFullNameAndCrop() {
 std::string CSites::RNameAndFarm() {
     // Without a current site the fields are empty: " () [0]" names nothing.
     if (currentSiteID_ <= 0 || !currentRecord_) return "No site";
-    return GetField("NAME").ToText() + " (" + GetField("FarmName").ToText() + ") [" + std::to_string(currentSiteID_) +
-           "]";
+    // A site without a grower: no empty brackets where the grower stands.
+    const std::string farm = GetField("FarmName").ToText();
+    return GetField("NAME").ToText() + (farm.empty() ? std::string() : " (" + farm + ")") + " [" +
+           std::to_string(currentSiteID_) + "]";
 }
 
 std::string CSites::Folder() {

@@ -31,18 +31,19 @@ TEST_F(SitesTest, ComposedNamesAndFolder) {
         long site;
         std::string fullName;
         std::string folder;
+        std::string caption;
     };
     const Case cases[] = {
-        {2, "Hill-Block 2", "g8"},      // a grower without a folder
-        {3, "-Block 3", "g0"},          // no grower
-        {5, "Vale-Gully", "vale-dir"},  // the grower's own folder
+        {2, "Hill-Block 2", "g8", "Block 2 (Hill) [2]"},    // a grower without a folder
+        {3, "-Block 3", "g0", "Block 3 [3]"},               // no grower: no empty brackets
+        {5, "Vale-Gully", "vale-dir", "Gully (Vale) [5]"},  // the grower's own folder
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Sites().FindRID(c.site, false)) << c.site;
         EXPECT_EQ(Sites().RFullName().ToText(), c.fullName);
         EXPECT_EQ(Sites().Folder(), c.folder);
+        EXPECT_EQ(Sites().RNameAndFarm(), c.caption);
     }
-    EXPECT_EQ(Sites().RNameAndFarm(), "Gully (Vale) [5]");
     EXPECT_EQ(Sites().RIDz().Number(), 5);
     EXPECT_EQ(Sites().GetFieldS("SITES.COMMENT"), "");
 }

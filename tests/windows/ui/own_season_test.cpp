@@ -38,6 +38,7 @@
 #include "demo/demo_install.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
+#include "editors/comments/ui/frm_comments.h"
 #include "editors/crops/frm_crops.h"
 #include "editors/crops/ui/frm_crops_editor.h"
 #include "editors/farms/frm_farms.h"
@@ -254,7 +255,8 @@ TEST_F(OwnSeason, FourSitesWithoutReadingsShowNoNextIrrigationAndKeepEachGaugeIn
 
 // A season's first site, made without a grower and never read: the summary
 // names no grower (not the field's own name) and shows its soil water, Full
-// and Refill as missing rather than as 0 mm.
+// and Refill as missing rather than as 0 mm; it and the comments window are
+// captioned without empty brackets for the grower.
 TEST_F(OwnSeason, TheSummaryOfASiteWithoutGrowerOrReadingsShowsNothingInvented) {
     season_ = test::MakeEmptySeasonCurrent("Bare 2026-27");
     ASSERT_NE(season_, 0);
@@ -295,7 +297,15 @@ TEST_F(OwnSeason, TheSummaryOfASiteWithoutGrowerOrReadingsShowsNothingInvented) 
         ASSERT_TRUE(at != texts.end() && at + 1 != texts.end()) << caption << ": " << all;
         EXPECT_EQ(*(at + 1), "-") << caption << ": " << all;
     }
+    EXPECT_EQ(w.windowTitle().toStdString(), "North paddock [1]");
     NoErrorReports("summary");
+
+    frm_Comments comments;
+    comments.show();
+    comments.Activate();
+    QApplication::processEvents();
+    EXPECT_EQ(comments.windowTitle().toStdString(), "North paddock [1]");
+    NoErrorReports("comments");
 }
 
 TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
