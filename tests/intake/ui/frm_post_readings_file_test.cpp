@@ -27,6 +27,7 @@
 #include <ostream>
 
 #include "base/vb/vb_date.h"
+#include "db/quillon.h"
 #include "formulas/evaluate.h"
 #include "intake/posting/post_readings.h"
 #include "intake/posting/ui/frm_post_readings_file.h"
@@ -60,6 +61,22 @@ long StoredColumns(std::int32_t site) {
     return store->RecordCount();
 }
 
+// The site's columns as the season file holds them, read past the store.
+long ColumnsInFile(std::int32_t site) {
+    const std::string file = Seasons().RDatabaseNameFull();
+    RecordsetPtr rs;
+    long count = 0;
+    if (!OpenRecordset(file, "SELECT [FROM] FROM SITES WHERE SITE = " + std::to_string(site), db::dbOpenSnapshot, count,
+                       rs) ||
+        count != 1)
+        return -1;
+    rs->SetAbsolutePosition(0);
+    const std::string table = rs->Value(0).ToText();
+    if (!OpenRecordset(file, "SELECT TYPE FROM [" + table + "] WHERE TYPE > 0", db::dbOpenSnapshot, count, rs))
+        return -1;
+    return count;
+}
+
 // What the window showed while the run waited at a site.
 struct Waiting {
     std::string mode, confirm;
@@ -91,13 +108,18 @@ protected:
                             window->cmd_doit[1]->isEnabled(), window->cmd_doit[6]->isEnabled(),
                             window->cmd_doit[4]->isEnabled(), window->cmd_doit[0]->isEnabled(),
                             window->Lbl_Mode[1]->isVisible(), program.Messages().pointer});
-            // The user presses the next button; none left: Post.
+            // The user presses the next button (-1 the window's close, -2
+            // Escape); none left: Post.
             const int button = answers.empty() ? 1 : answers.front();
             if (!answers.empty()) answers.pop_front();
-            if (button < 0)
+            if (button == -2) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(window.get(), &escape);
+            } else if (button < 0) {
                 window->close();
-            else
+            } else {
                 window->cmd_doit[static_cast<std::size_t>(button)]->click();
+            }
             wait(waiting);
         };
         window->show();
@@ -283,6 +305,76 @@ TEST_F(PostReadingsWindowTest, ARunCancelledBeforeTheFilesEndSaysThePostingStopp
         EXPECT_EQ(test::ReadFile(program.Home() + "pf/27FEB26.PST")[0], ' ') << "the file was marked posted";
         EXPECT_EQ(window->Logic().Mode(), ModeStart);
     }
+}
+
+// However a run stops part-way, every column posted before the stop is in
+// the season file itself, as a run over the file up to that line leaves
+// it: read past the store, which may hold columns never saved.
+TEST_F(PostReadingsWindowTest, AStoppedRunLeavesTheColumnsPostedBeforeItInTheSeasonFile) {
+    std::string header = test::ReadFile(program.Home() + "pf/27FEB26.PST");
+    header.erase(header.find("\r\n3,46080") + 2);
+    constexpr int kClose = -1, kEscape = -2;
+    struct Case {
+        const char* name;
+        std::string after3;  // the lines after site 3's
+        bool pauseAtEachSite;
+        std::deque<int> presses;  // at the waits
+        bool pauseWhilePosting;   // "Pause" pressed as site 3 is posted
+    } cases[] = {
+        {"Cancel at a site not found", "99,46080.4375,1,1,1\r\n5,46080.4375,1500,1300,1200\r\n", false, {1}, false},
+        {"Cancel at a number no site can have",
+         "99999999999,46080.4375,1,1,1\r\n5,46080.4375,1500,1300,1200\r\n",
+         false,
+         {1},
+         false},
+        {"Escape while site 5 waits", "5,46080.4375,1500,1300,1200\r\n", true, {1, kEscape}, false},
+        {"window closed while site 5 waits", "5,46080.4375,1500,1300,1200\r\n", true, {1, kClose}, false},
+        {"Pause, then the window closed",
+         "5,46080.4375,1500,1300,1200\r\n7,46080.4375,1500,1300,1200\r\n",
+         false,
+         {1, kClose},
+         true},
+        {"file ends after site 3", "", false, {1}, false},
+    };
+    window->Chk_CloseAfterPosting->setChecked(false);
+    int round = 0;
+    // The column appended in memory and saved with the site, or written
+    // straight into the site's table.
+    for (const bool straightIntoTable : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (straightIntoTable ? ", straight into the table" : ""));
+            window->Chk_SQLMethod->setChecked(straightIntoTable);
+            // A reading of its own each time: the season keeps a reading it holds once.
+            const std::string line3 = "3,46080.4375,1" + std::to_string(100 + ++round) + ",1320,1210\r\n";
+            program.WriteFile("pf/27FEB26.PST", header + line3 + c.after3);
+            if (!window->isVisible()) {
+                window->show();
+                QApplication::processEvents();
+            }
+            window->Logic().RefreshPostFilesDropdown();
+            window->chk_pause->setChecked(c.pauseAtEachSite);
+            const long before3 = ColumnsInFile(3), before5 = ColumnsInFile(5);
+            ASSERT_GE(before3, 0);
+            program.Messages().answers = {vbCancel};
+            answers = c.presses;
+            seen.clear();
+            PostReadingsLogic& logic = window->Logic();
+            const auto status = logic.status;
+            bool paused = false;
+            logic.status = [&](const std::string& text) {
+                status(text);
+                if (c.pauseWhilePosting && !paused && text.rfind("Posting to", 0) == 0) {
+                    paused = true;
+                    window->cmd_doit[4]->click();
+                }
+            };
+            test::Press(*window, "Post");
+            logic.status = status;
+            EXPECT_EQ(seen.size(), c.presses.size()) << "the run did not wait where the user stopped it";
+            EXPECT_EQ(logic.Mode(), ModeStart);
+            EXPECT_EQ(ColumnsInFile(3), before3 + 1) << "site 3's column is not in the season file";
+            EXPECT_EQ(ColumnsInFile(5), before5) << "posted after the stop";
+        }
 }
 
 // The cream boxes keep their paper and ink while enabled; greyed (through a
