@@ -7,11 +7,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -36,6 +38,7 @@
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
+#include "runtime/ui/qt_message_ui.h"
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
@@ -372,6 +375,53 @@ TEST_F(PostReadingsWindowTest, AStoppedRunLeavesTheColumnsPostedBeforeItInTheSea
             logic.status = status;
             EXPECT_EQ(seen.size(), c.presses.size()) << "the run did not wait where the user stopped it";
             EXPECT_EQ(logic.Mode(), ModeStart);
+            EXPECT_EQ(ColumnsInFile(3), before3 + 1) << "site 3's column is not in the season file";
+            EXPECT_EQ(ColumnsInFile(5), before5) << "posted after the stop";
+        }
+}
+
+// The same two stops at the program's own box, answered by its Cancel
+// button or by Escape: the box's loop lets the window's events run.
+TEST_F(PostReadingsWindowTest, CancelOrEscapeAtTheRealBoxLeavesTheColumnPostedBeforeItInTheSeasonFile) {
+    std::string header = test::ReadFile(program.Home() + "pf/27FEB26.PST");
+    header.erase(header.find("\r\n3,46080") + 2);
+    window->Chk_CloseAfterPosting->setChecked(false);
+    window->chk_pause->setChecked(false);
+    // The waits answered by Post, past the scripted boxes' record.
+    window->Logic().waitWhile = [this](const std::function<bool()>& waiting) {
+        window->cmd_doit[1]->click();
+        QEventLoop loop;
+        while (waiting()) loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    };
+    Program().SetUi(std::make_unique<QtMessageUi>());
+    int round = 0;
+    for (const char* bad : {"99", "99999999999"})
+        for (const bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(bad) + (escape ? ", Escape" : ", Cancel"));
+            const std::string line3 = "3,46080.4375,1" + std::to_string(200 + ++round) + ",1320,1210\r\n";
+            program.WriteFile("pf/27FEB26.PST",
+                              header + line3 + bad + ",46080.4375,1,1,1\r\n5,46080.4375,1500,1300,1200\r\n");
+            window->Logic().RefreshPostFilesDropdown();
+            const long before3 = ColumnsInFile(3), before5 = ColumnsInFile(5);
+            std::string boxText;
+            QTimer user;
+            QObject::connect(&user, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                user.stop();
+                boxText = box->text().toStdString();
+                if (escape) {
+                    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(box, &key);
+                } else {
+                    box->button(QMessageBox::Cancel)->click();
+                }
+            });
+            user.start(10);
+            test::Press(*window, "Post");
+            user.stop();
+            EXPECT_THAT(boxText, testing::HasSubstr(bad));
+            EXPECT_EQ(window->Logic().Mode(), ModeStart);
             EXPECT_EQ(ColumnsInFile(3), before3 + 1) << "site 3's column is not in the season file";
             EXPECT_EQ(ColumnsInFile(5), before5) << "posted after the stop";
         }
