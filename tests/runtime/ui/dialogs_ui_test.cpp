@@ -21,6 +21,7 @@
 #include "runtime/ui/qt_common_dialog.h"
 #include "runtime/ui/qt_text_control.h"
 #include "support/test_program.h"
+#include "support/ui/file_box.h"
 
 namespace terva {
 namespace {
@@ -69,8 +70,7 @@ TEST_F(QtDialogsTest, OpenDialogShowsTheFilterAndHandsBackTheChosenFile) {
         filters = files->nameFilters();
         EXPECT_TRUE(files->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_EQ(files->fileMode(), QFileDialog::ExistingFile);
-        files->selectFile(QString::fromStdString(folder + "/SITE.MDB"));
-        static_cast<QDialog*>(files)->accept();
+        test::SaveAs(*files, folder + "/SITE.MDB");
     });
     std::string name = "SITE.MDB";
     ASSERT_TRUE(BrowseSharedFile(0, name, "Season data file", "MDB"));
@@ -96,8 +96,7 @@ TEST_F(QtDialogsTest, SaveDialogOutsideTheBaseFolderGivesTheFullPath) {
     WhenShown([&](QDialog* d) {
         auto* files = qobject_cast<QFileDialog*>(d);
         EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
-        files->selectFile(QString::fromStdString(other + "/new.rpt"));
-        static_cast<QDialog*>(files)->accept();
+        test::SaveAs(*files, other + "/new.rpt");
     });
     std::string name = "old.rpt";
     ASSERT_TRUE(BrowseRelativeFile(1, name, "RPT report definition", "RPT", folder));
@@ -183,10 +182,7 @@ TEST(QtTextControlTest, FormulaTermGoesInAtTheCaretOfAnEditableCombo) {
     std::filesystem::create_directories(shared);
     program.WriteFile("Shared/site.dwu", "x");
     ui.beforeShow = [&](QDialog* d) {
-        QTimer::singleShot(0, d, [&, d] {
-            qobject_cast<QFileDialog*>(d)->selectFile(QString::fromStdString(shared + "/site.dwu"));
-            d->accept();
-        });
+        QTimer::singleShot(0, d, [&, d] { test::SaveAs(*qobject_cast<QFileDialog*>(d), shared + "/site.dwu"); });
     };
     QComboBox combo;
     combo.setEditable(true);

@@ -96,6 +96,7 @@
 #include "support/ui/controls_inside.h"
 #include "support/ui/cups_daemon.h"
 #include "support/ui/drawn_calls.h"
+#include "support/ui/file_box.h"
 #include "support/ui/first_start.h"
 #include "support/ui/press.h"
 #include "support/ui/when_shown.h"
@@ -1276,19 +1277,6 @@ void ExpectCaught(const std::vector<DrawnPage>& pages, const std::string& what, 
 
 class PageTest : public MenuWalkTest {};
 
-// The file named in a file box, typed into its name field, then Save. A
-// name given by selectFile alone is dropped once the name field has the
-// keyboard, and the box saves under the name it offered: whether the box
-// was answered before or after that depended on the machine's load.
-void SaveAs(QFileDialog& box, const std::string& file) {
-    const QString name = QString::fromStdString(file);
-    box.selectFile(name);
-    auto* field = box.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    EXPECT_NE(field, nullptr) << "the file box's name field";
-    if (field != nullptr) field->setText(name);
-    static_cast<QDialog&>(box).accept();
-}
-
 // Every PDF file box shown, counted: cancelled, or the file named when one
 // is given.
 struct PdfBoxes {
@@ -1304,7 +1292,7 @@ struct PdfBoxes {
                 box->reject();
                 return;
             }
-            SaveAs(*box, file);
+            test::SaveAs(*box, file);
         });
         watch.start(10);
     }
@@ -1572,7 +1560,7 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     // The PDF box: the file named, then Save.
     const auto answerPdfBox = [](const std::string& file) {
         test::WhenShown([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
-                        [file](QWidget& window) { SaveAs(static_cast<QFileDialog&>(window), file); });
+                        [file](QWidget& window) { test::SaveAs(static_cast<QFileDialog&>(window), file); });
     };
     // The report's print dialog: what it says, then Print.
     const auto answerPrintDialog = [&] {
@@ -1885,7 +1873,7 @@ TEST_F(PageTest, TheGraphPrintsKeepTheirKeysInsideTheFrame) {
         graphs->Logic().DoCommand(7 + mode);
         QApplication::processEvents();
         test::WhenShown([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
-                        [pdf](QWidget& window) { SaveAs(static_cast<QFileDialog&>(window), pdf); });
+                        [pdf](QWidget& window) { test::SaveAs(static_cast<QFileDialog&>(window), pdf); });
         graphs->Logic().DoCommand(0);
         QApplication::processEvents();
         ASSERT_TRUE(std::filesystem::exists(pdf)) << name;
