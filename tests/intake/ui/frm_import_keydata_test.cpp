@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -19,7 +20,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/vb/vb_date.h"
@@ -38,6 +41,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/mnemonics.h"
@@ -187,6 +191,47 @@ TEST_F(ImportKeydataWindowTest, PostedTwiceItHoldsWhatOnePostGave) {
     EXPECT_EQ(ColumnsOf(site, DateSerial(2026, 2, 27), &posted), before + 1);
     EXPECT_EQ(posted.type, 12);
     EXPECT_EQ(posted.r1, 9);
+}
+
+// Post pressed by the mouse, from the keyboard with Space, or by Alt+P from
+// the grid: once the run ends the keyboard is in the grid, not on the Help
+// button beside Post.
+TEST_F(ImportKeydataWindowTest, AfterPostTheKeyboardIsBackInTheGrid) {
+    // The window system gives the button the keyboard as the mouse goes down
+    // on it; a click sent here does not, so that step is taken first.
+    const std::vector<std::pair<const char*, std::function<void(QPushButton&)>>> presses = {
+        {"mouse",
+         [](QPushButton& post) {
+             post.setFocus(Qt::MouseFocusReason);
+             test::ClickAt(&post, post.rect().center());
+         }},
+        {"Tab to Post, Space",
+         [](QPushButton& post) {
+             post.setFocus(Qt::TabFocusReason);
+             test::SendKey(post, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+         }},
+        {"Alt+P", [this](QPushButton&) { test::AltKey(*window->TDBGrid1, Qt::Key_P, QStringLiteral("p")); }},
+    };
+    window->activateWindow();
+    QApplication::processEvents();
+    QAbstractItemModel* model = window->TDBGrid1->model();
+    for (const auto& [how, press] : presses) {
+        ASSERT_TRUE(model->setData(model->index(0, 5), "7"));
+        window->TDBGrid1->setFocus();
+        auto* post = qobject_cast<QPushButton*>(test::ButtonShowing(*window, "Post"));
+        ASSERT_NE(post, nullptr);
+        const std::size_t asked = program.Messages().shown.size();
+        press(*post);
+        // Alt+P clicks the button a moment later.
+        QElapsedTimer waited;
+        waited.start();
+        while (program.Messages().shown.size() == asked && waited.elapsed() < 10000) QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_GT(program.Messages().shown.size(), asked) << how << ": no post was asked for";
+        EXPECT_TRUE(post->isEnabled()) << how;
+        ASSERT_NE(window->focusWidget(), nullptr) << how;
+        EXPECT_EQ(window->focusWidget()->objectName().toStdString(), "TDBGrid1") << how;
+    }
 }
 
 TEST_F(ImportKeydataWindowTest, ASortAndAResizeOfAColumn) {

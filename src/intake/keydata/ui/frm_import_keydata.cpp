@@ -217,9 +217,14 @@ void frm_ImportKeydata::Bind() {
     logic.status = [this](const std::string& t) { Pic_Status->setText(ToQt(t)); };
     logic.count = [this](const std::string& t) { Lbl_Count->setText(ToQt(t)); };
     logic.caption = [this](const std::string& t) { setWindowTitle(ToQt(t)); };
-    logic.enableButtons = [this](bool posting) {
+    // Post, disabled for the run, hands the keyboard on to Help; when the run
+    // ends the user goes on in the grid.
+    logic.enableButtons = [this, fromPost = false](bool posting) mutable {
+        if (posting) fromPost = Cmd_Doit[1]->hasFocus();
         Cmd_Doit[1]->setEnabled(!posting);
         Cmd_Doit[6]->setEnabled(posting);
+        if (!posting && fromPost) TDBGrid1->setFocus(Qt::OtherFocusReason);
+        if (!posting) fromPost = false;
     };
     logic.pumpEvents = [] { QCoreApplication::processEvents(); };
 }
