@@ -218,9 +218,10 @@ void frm_ImportKeydata::Bind() {
     logic.count = [this](const std::string& t) { Lbl_Count->setText(ToQt(t)); };
     logic.caption = [this](const std::string& t) { setWindowTitle(ToQt(t)); };
     // Post, disabled for the run, hands the keyboard on to Help; when the run
-    // ends the user goes on in the grid.
+    // ends the user goes on in the grid. Asked by the window, not the button:
+    // just after the question box the window may not be active again yet.
     logic.enableButtons = [this, fromPost = false](bool posting) mutable {
-        if (posting) fromPost = Cmd_Doit[1]->hasFocus();
+        if (posting) fromPost = focusWidget() == Cmd_Doit[1];
         Cmd_Doit[1]->setEnabled(!posting);
         Cmd_Doit[6]->setEnabled(posting);
         if (!posting && fromPost) TDBGrid1->setFocus(Qt::OtherFocusReason);
