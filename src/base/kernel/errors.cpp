@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/kernel/current_season.h"
+#include "base/kernel/declined.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
@@ -72,8 +73,31 @@ std::string SeasonSiteText() {
     }
 }
 
+namespace {
+
+// The description of the error being handled when the user declined its step.
+bool Declined(std::string& description) {
+    try {
+        const std::exception_ptr current = std::current_exception();
+        if (!current) return false;
+        std::rethrow_exception(current);
+    } catch (const DeclinedByUser& e) {
+        description = e.what();
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+}  // namespace
+
 bool ErrorReport(std::string_view procedure, bool show, bool trace) {
     Program().Ui().SetMousePointer(vbDefault);
+    if (std::string said; Declined(said)) {
+        if (show) MyMsgBox(said);
+        if (trace) TraceLine("Declined=" + said + ": " + std::string(procedure));
+        return false;
+    }
     ErrorInfo error = CurrentError();
     if (error.number == vberr::CouldNotLoadSeason || error.number == vberr::EvaluateError) {
         error.description = StandardErrorText(error.number);

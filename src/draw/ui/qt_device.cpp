@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/kernel/declined.h"
 #include "base/kernel/errors.h"
 #include "draw/ui/qt_print_job.h"
 #include "runtime/ui/qt_text.h"
@@ -191,7 +192,7 @@ void QtDevice::StartDocument() {
         const std::string file = chooseOutputFile(printer_->docName().toStdString());
         if (file.empty()) {
             fileDeclined_ = true;
-            Raise(PrinterJobError, "Nothing was printed: no file was chosen");
+            throw DeclinedByUser(PrinterJobError, "Nothing was printed: no file was chosen");
         }
         printer_->setOutputFileName(ToQt(file));
     }

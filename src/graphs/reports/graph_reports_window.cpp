@@ -600,7 +600,11 @@ void SeasonsGraphReportsHost::SetPrinterFileName(const std::string& report, cons
 
 bool SeasonsGraphReportsHost::InitialiseToPrinter() {
     CVQGraph* graph = ReportSite().Graph();
-    return graph && graph->C().InitialiseToPrinter();
+    if (graph && graph->C().InitialiseToPrinter()) return true;
+    // The canvas keeps its failures to the trace; the user's Cancel in the
+    // PDF file box is said once, as a report's print says it.
+    if (PrinterKeeper().PrinterDevice().DocumentDeclined()) MyMsgBox("Nothing was printed: no file was chosen");
+    return false;
 }
 
 void SeasonsGraphReportsHost::EndDoc() {

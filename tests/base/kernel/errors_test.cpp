@@ -4,8 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/kernel/declined.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
+#include "base/kernel/trace.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -58,6 +60,20 @@ TEST_F(ErrorReportTest, ForeignExceptionsAreReportedToo) {
     }
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text, "vector\r\nX:Y\r\nNumber: 51\r\n");
+}
+
+// The user's Cancel stops the steps after it, but the box says only what
+// the user chose, and the message log has no error to tell of.
+TEST_F(ErrorReportTest, ADeclinedStepIsToldAloneAndIsNoErrorForTheLog) {
+    const int counted = MessageCount();
+    EXPECT_FALSE(Guarded("FAllocation:PrintHeaderItem",
+                         [] { throw DeclinedByUser(442, "Nothing was printed: no file was chosen"); }));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Nothing was printed: no file was chosen");
+    EXPECT_EQ(program.Messages().shown[0].buttons, vbOKOnly);
+    EXPECT_EQ(MessageCount(), counted);
+    ASSERT_EQ(program.Trace().lines.size(), 1u);
+    EXPECT_EQ(program.Trace().lines[0].find("Error="), std::string::npos) << program.Trace().lines[0];
 }
 
 TEST_F(ErrorReportTest, GuardedAnswersTheBodyOrReportsAndAnswersTheFailure) {

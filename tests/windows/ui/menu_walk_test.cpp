@@ -1739,9 +1739,10 @@ TEST_F(PageTest, WithNoPrintServerAReportGoesToThePdfFileTheStatusLineNames) {
     main.close();
 }
 
-// With no print queue, Cancel in the PDF file box of a report ends its
-// print: the box is asked once, one message says nothing was printed, and
-// the next Print asks for its file again and writes it.
+// With no print queue, Cancel in the PDF file box of a report or of a
+// preview's Print ends that print: the box is asked once, one plain message
+// says nothing was printed, and the next Print asks for its file again and
+// writes it.
 TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a print queue";
     MDIForm_Terva main;
@@ -1770,10 +1771,27 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
             if (Plain(b->text()) == "Print") return b;
         return static_cast<QPushButton*>(nullptr);
     };
+    // The Print of a report's preview, the preview closed after it.
+    const auto previewsPrint = [](QPushButton& preview) {
+        test::WhenShown([] { return qobject_cast<Frm_PreviewReports*>(QApplication::activeModalWidget()); },
+                        [](QWidget& shown) {
+                            auto& window = static_cast<Frm_PreviewReports&>(shown);
+                            window.Cmd_DoCmd[3]->click();
+                            if (window.isVisible()) window.Cmd_DoCmd[0]->click();
+                        });
+        preview.click();
+    };
     const std::vector<Case> cases = {
         {"Irrigation History", [](QWidget& w) { static_cast<frm_Allocation&>(w).cmd_docmd[1]->click(); },
          [&] { MenuItem(main, "mnu_Export", 3)->trigger(); }},
+        {"Irrigation Scheduling", [](QWidget& w) { static_cast<frm_Allocation&>(w).cmd_docmd[1]->click(); },
+         [&] { MenuItem(main, "mnu_Export", 4)->trigger(); }},
+        {"Irrigation Scheduling's preview",
+         [&](QWidget& w) { previewsPrint(*static_cast<frm_Allocation&>(w).cmd_docmd[4]); },
+         [&] { MenuItem(main, "mnu_Export", 4)->trigger(); }},
         {"Readings", [&](QWidget& w) { printButton(w)->click(); }, [&] { MenuItem(main, "mnu_Export", 1)->trigger(); }},
+        {"Print Graph&Reports", [](QWidget& w) { static_cast<Frm_GraphReports&>(w).cmd_Doit[1]->click(); },
+         [&] { MenuItem(main, "mnu_file", 12)->trigger(); }},
     };
     for (const Case& c : cases) {
         const std::string pdf = test::ArtefactFolder() + "/after-a-cancel.pdf";
@@ -1805,9 +1823,11 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
         QApplication::processEvents();
         EXPECT_EQ(boxesAtCancel, 1) << c.name << ": the PDF box after its Cancel";
         EXPECT_EQ(untoldAfterCancel, untold) << c.name << ": the cancel is no message for the log";
-        ASSERT_EQ(said.size(), 1U) << c.name;
-        EXPECT_EQ(said[0].text.rfind("Nothing was printed: no file was chosen", 0), 0U)
-            << c.name << ": " << said[0].text;
+        // The user's own choice: no procedure, no error number.
+        EXPECT_EQ(said.size(), 1U) << c.name;
+        if (!said.empty()) {
+            EXPECT_EQ(said[0].text, "Nothing was printed: no file was chosen") << c.name;
+        }
         EXPECT_EQ(boxes, 2) << c.name << ": the next Print asks for its file";
         EXPECT_TRUE(std::filesystem::exists(pdf)) << c.name << ": the next Print writes it";
     }
