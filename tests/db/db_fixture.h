@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "base/kernel/errors.h"
 #include "db/quillon.h"
@@ -37,6 +38,20 @@ protected:
                 " (14, 'South', 1, NULL, 0, NULL)",
                 "INSERT INTO FARMS VALUES (1, 'Green Acres', 'farm one'), (2, 'Hill', 'farm two')",
             });
+    }
+
+    // Each row's values joined by ":".
+    static std::vector<std::string> Rows(const std::string& file, const std::string& sql) {
+        std::vector<std::string> rows;
+        RecordsetPtr rs;
+        long count = 0;
+        EXPECT_TRUE(OpenRecordset(file, sql, 2, count, rs)) << sql;
+        for (; rs && count > 0 && !rs->Eof(); rs->MoveNext()) {
+            std::string row;
+            for (int i = 0; i < rs->FieldCount(); ++i) row += (i ? ":" : "") + rs->Value(i).ToText();
+            rows.push_back(row);
+        }
+        return rows;
     }
 
     // The number of the error a step raises; 0 when it raises none.

@@ -67,19 +67,6 @@ protected:
         for (; rs && count > 0 && !rs->Eof(); rs->MoveNext()) values.push_back(rs->Value(0).ToText());
         return values;
     }
-    // Each row's values joined by ":".
-    std::vector<std::string> Rows(const std::string& file, const std::string& sql) {
-        std::vector<std::string> rows;
-        RecordsetPtr rs;
-        long count = 0;
-        EXPECT_TRUE(OpenRecordset(file, sql, 2, count, rs)) << sql;
-        for (; rs && count > 0 && !rs->Eof(); rs->MoveNext()) {
-            std::string row;
-            for (int i = 0; i < rs->FieldCount(); ++i) row += (i ? ":" : "") + rs->Value(i).ToText();
-            rows.push_back(row);
-        }
-        return rows;
-    }
 };
 
 }  // namespace terva::test

@@ -174,20 +174,6 @@ TEST_F(ChecksTest, ImportAddsTheOtherFilesSeasonsUnderNewIds) {
     EXPECT_EQ(Seasons().Count(), 6);
 }
 
-// Each row's values joined by ":".
-std::vector<std::string> Rows(const std::string& file, const std::string& sql) {
-    std::vector<std::string> rows;
-    RecordsetPtr rs;
-    long count = 0;
-    EXPECT_TRUE(OpenRecordset(file, sql, 2, count, rs)) << sql;
-    for (; rs && count > 0 && !rs->Eof(); rs->MoveNext()) {
-        std::string row;
-        for (int i = 0; i < rs->FieldCount(); ++i) row += (i ? ":" : "") + rs->Value(i).ToText();
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 // The same file imported again adds none of its seasons a second time, nor
 // a season on the datafile of one already here.
 TEST_F(ChecksTest, ImportingTheSameFileTwiceAddsItsSeasonsOnce) {

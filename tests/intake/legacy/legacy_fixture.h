@@ -78,19 +78,6 @@ protected:
         logic.Opt_which_Click(which);
     }
 
-    std::vector<std::string> Rows(const std::string& file, const std::string& sql) {
-        std::vector<std::string> rows;
-        RecordsetPtr rs;
-        long count = 0;
-        EXPECT_TRUE(OpenRecordset(file, sql, 2, count, rs)) << sql;
-        for (; rs && count > 0 && !rs->Eof(); rs->MoveNext()) {
-            std::string row;
-            for (int i = 0; i < rs->FieldCount(); ++i) row += (i ? ":" : "") + rs->Value(i).ToText();
-            rows.push_back(row);
-        }
-        return rows;
-    }
-
     FakeListControl seasons{ListKind::ComboBox};
     legacy::ImportNPLogic logic;
     // Buttons pressed in the import-check dialog, in order (0 Ok, 1 Cancel, 2 Skip).
