@@ -233,7 +233,7 @@ bool ReportWriter::ReportsInitialise(int destination) {
             auto margin = [this](int n) { return def_.Margin[static_cast<std::size_t>(n)].value_or(0.0F); };
             canvas.SetMargins(margin(0), margin(1), margin(2), margin(3));
             if (!canvas.Initialise()) {
-                FormTrace("f_Canvas.Initialise():fail, so Exit Function", TraceError);
+                if (!canvas.DocumentDeclined()) FormTrace("f_Canvas.Initialise():fail, so Exit Function", TraceError);
                 return fail();
             }
             canvas.SetDefaults();

@@ -103,7 +103,14 @@ bool CMiniCanvas::Initialise() {
                 printer.Print(" ");
                 (void)printer.DeviceName();
             } catch (...) {
-                Trace("Initialise():printer not ready:" + CurrentError().description, TraceError);
+                const std::string why = CurrentError().description;
+                if (printer.DocumentDeclined()) {
+                    // The user's Cancel in the PDF file box: said once, plainly.
+                    MyMsgBox(why);
+                    Trace("Initialise():" + why, TraceDetail1);
+                    return false;
+                }
+                Trace("Initialise():printer not ready:" + why, TraceError);
                 return false;
             }
             Trace("Initialise():printer=" + printer.DeviceName(), TraceDetail1);

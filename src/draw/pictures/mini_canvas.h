@@ -43,6 +43,9 @@ public:
     // Prepares the bound device as one page; false when the printer cannot
     // start a job (page number and drawing state are then untouched).
     bool Initialise();
+    // True when the printer's job did not start because the user cancelled
+    // its file: Initialise said so, and it is no error.
+    bool DocumentDeclined() const { return fb_IsPrinter && PrinterDev().DocumentDeclined(); }
     void TopOfPage();
     // 10000 until Initialise.
     float NetWidth() const { return fn_NetWidth == 0 ? 10000.0F : fn_NetWidth; }

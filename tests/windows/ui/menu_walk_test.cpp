@@ -1766,10 +1766,19 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
         std::function<void(QWidget&)> print;
         std::function<void()> open;
     };
-    const auto printButton = [](QWidget& window) {
+    const auto button = [](QWidget& window, const char* caption) {
         for (QPushButton* b : window.findChildren<QPushButton*>())
-            if (Plain(b->text()) == "Print") return b;
+            if (Plain(b->text()) == caption) return b;
         return static_cast<QPushButton*>(nullptr);
+    };
+    const auto printButton = [&](QWidget& window) { return button(window, "Print"); };
+    // File > Print and Export > the shipped designer's report "Soil water".
+    const auto openSoilWater = [&] {
+        // The menu lists the reports folder's reports as it opens.
+        for (QMenu* menu : main.menuBar()->findChildren<QMenu*>()) emit menu->aboutToShow();
+        for (QAction* a : main.findChildren<QAction*>("mnu_ExportOther"))
+            if (a->text().contains("Soil water")) return a->trigger();
+        ADD_FAILURE() << "File > Print and Export lists the shipped report";
     };
     // The Print of a report's preview, the preview closed after it.
     const auto previewsPrint = [](QPushButton& preview) {
@@ -1790,6 +1799,11 @@ TEST_F(PageTest, CancelInAReportsPdfBoxAsksOnceAndSaysSoOnce) {
          [&](QWidget& w) { previewsPrint(*static_cast<frm_Allocation&>(w).cmd_docmd[4]); },
          [&] { MenuItem(main, "mnu_Export", 4)->trigger(); }},
         {"Readings", [&](QWidget& w) { printButton(w)->click(); }, [&] { MenuItem(main, "mnu_Export", 1)->trigger(); }},
+        {"Readings' preview", [&](QWidget& w) { previewsPrint(*button(w, "Preview")); },
+         [&] { MenuItem(main, "mnu_Export", 1)->trigger(); }},
+        {"Soil water", [](QWidget& w) { static_cast<frm_Export&>(w).cmd_Print->click(); }, openSoilWater},
+        {"Soil water's preview", [&](QWidget& w) { previewsPrint(*static_cast<frm_Export&>(w).cmd_Preview); },
+         openSoilWater},
         {"Print Graph&Reports", [](QWidget& w) { static_cast<Frm_GraphReports&>(w).cmd_Doit[1]->click(); },
          [&] { MenuItem(main, "mnu_file", 12)->trigger(); }},
     };
