@@ -95,6 +95,24 @@ protected:
             d.Cmd_DoIt[static_cast<std::size_t>(button)]->click();
         });
     }
+    // The schedule opened as a user opens it, then File > Output's web pages
+    // in the given style, with No to sending them; true when the dialog showed.
+    bool BuildWeb(frm_Schedule& window, int style) {
+        window.resize(1000, 700);
+        window.show();
+        window.Activate();
+        QApplication::processEvents();
+        bool seen = false;
+        program.Messages().answers = {vbNo};
+        AnswerDialog(window, style, kOutputWeb, &seen);
+        window.MenuItem(kMenuFile, 1)->trigger();
+        return seen;
+    }
+    // The last file queued, as written.
+    std::string LastQueued(const ScheduleWindowLogic& logic) const {
+        std::ifstream in(logic.fs_LocalDataRoot + outbox.files.back(), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     QueueOutbox outbox;
 };
 
@@ -230,16 +248,8 @@ TEST_F(ScheduleOutputNewUser, TheShippedPrinterLayoutFitsA4AndLetterPortrait) {
 
 TEST_F(ScheduleOutputNewUser, BuildsTheWebPagesOfOneGrower) {
     frm_Schedule window;
-    window.resize(1000, 700);
-    window.show();
-    window.Activate();
-    QApplication::processEvents();
     ScheduleWindowLogic& logic = window.Logic();
-    bool seen = false;
-    program.Messages().answers = {vbNo};
-    AnswerDialog(window, 0, kOutputWeb, &seen);
-    window.MenuItem(kMenuFile, 1)->trigger();
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(BuildWeb(window, 0));
     ASSERT_FALSE(outbox.files.empty());
     EXPECT_TRUE(program.Shown("Send " + std::to_string(outbox.files.size()) + " files now ?"));
     EXPECT_EQ(outbox.files.back().substr(outbox.files.back().size() - 7), "sch.htm");
@@ -275,20 +285,11 @@ TEST_F(ScheduleOutputNewUser, BuildsTheWebPagesOfOneGrower) {
 // empties the period totals, so they must be worked out again for them.
 TEST_F(ScheduleOutputNewUser, SummaryPagesShowTheGrowersIrrigations) {
     frm_Schedule window;
-    window.resize(1000, 700);
-    window.show();
-    window.Activate();
-    QApplication::processEvents();
     ScheduleWindowLogic& logic = window.Logic();
-    bool seen = false;
-    program.Messages().answers = {vbNo};
-    AnswerDialog(window, 1, kOutputWeb, &seen);
-    window.MenuItem(kMenuFile, 1)->trigger();
-    ASSERT_TRUE(seen);
+    ASSERT_TRUE(BuildWeb(window, 1));
     ASSERT_FALSE(outbox.files.empty());
     ASSERT_EQ(std::filesystem::path(outbox.files.back()).filename(), "sch_dh.htm");
-    std::ifstream in(logic.fs_LocalDataRoot + outbox.files.back(), std::ios::binary);
-    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string page = LastQueued(logic);
     EXPECT_TRUE(std::regex_search(page, std::regex("<td>[0-2][0-9]:[0-5][0-9]</td>"))) << page;
     // The grand total closes the totals row.
     const std::size_t end = page.find("</tr> <!-- groupfooter -->");
@@ -310,19 +311,10 @@ TEST_F(ScheduleOutputNewUser, ASiteWithoutAnAreaShowsItsIrrigationsInTheSummary)
     ASSERT_EQ(Seasons().Sites().GetFieldS("NAME"), name);
     Seasons().Sites().SaveField("AREA", Variant(0.0));
     frm_Schedule window;
-    window.resize(1000, 700);
-    window.show();
-    window.Activate();
-    QApplication::processEvents();
     ScheduleWindowLogic& logic = window.Logic();
-    bool seen = false;
-    program.Messages().answers = {vbNo};
-    AnswerDialog(window, 1, kOutputWeb, &seen);
-    window.MenuItem(kMenuFile, 1)->trigger();
-    ASSERT_TRUE(seen);
+    ASSERT_TRUE(BuildWeb(window, 1));
     ASSERT_FALSE(outbox.files.empty());
-    std::ifstream in(logic.fs_LocalDataRoot + outbox.files.back(), std::ios::binary);
-    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string page = LastQueued(logic);
     const std::size_t at = page.find("<td>" + name + "</td>");
     ASSERT_NE(at, std::string::npos) << page;
     const std::string row = page.substr(at, page.find("</tr>", at) - at);
