@@ -85,6 +85,14 @@ protected:
         ReleaseProgramPrinter();
         SetPrinterKeeper(nullptr);
     }
+    // Shown as a user opens it, its pop-up menu kept from blocking the test.
+    static void Open(frm_Graphs& w) {
+        w.popUp = [] {};
+        w.resize(1000, 640);
+        w.show();
+        w.Activate();
+        QCoreApplication::processEvents();
+    }
     static void Save(QWidget& w, const char* name) {
         w.grab().save(QString::fromStdString(test::ArtefactFolder() + "/" + name));
     }
@@ -96,11 +104,7 @@ TEST_F(GraphsWindowUser, ShowsTheTimeGraphStepsHoversAndPrints) {
     std::string why;
     (void)test::CupsDaemon::Get(&why);
     frm_Graphs w;
-    w.popUp = [] {};
-    w.resize(1000, 640);
-    w.show();
-    w.Activate();
-    QCoreApplication::processEvents();
+    Open(w);
     Save(w, "graphs_first_look.png");
 
     EXPECT_THAT(w.windowTitle().toStdString(), HasSubstr("Riverbend North Block"));
@@ -191,11 +195,7 @@ TEST_F(GraphsWindowUser, TheStatusPanelShowsAmountsInTheUsersUnits) {
     SaveLocalSetting("UNITS", "AMT", "in,2,25.4");
     InitialiseUnits();
     frm_Graphs w;
-    w.popUp = [] {};
-    w.resize(1000, 640);
-    w.show();
-    w.Activate();
-    QCoreApplication::processEvents();
+    Open(w);
     double full = 0, refill = 0;
     ASSERT_TRUE(Store().GetValueRC(Store().RZ1Row(), -2, full));
     ASSERT_TRUE(Store().GetValueRC(Store().RZ1Row(), -1, refill));
@@ -239,11 +239,7 @@ int PixelsApart(const QImage& a, const QImage& b) {
 // once, whatever number of times it is passed.
 TEST_F(GraphsWindowUser, AfterStepsThePictureIsTheOneDrawnAfresh) {
     frm_Graphs w;
-    w.popUp = [] {};
-    w.resize(1000, 640);
-    w.show();
-    w.Activate();
-    QCoreApplication::processEvents();
+    Open(w);
     ASSERT_EQ(GOptions().ErasePrevious(), 0) << "a new user's graph keeps the profiles passed";
     ASSERT_EQ(GOptions().PlotWhichColumns(), 0) << "a new user's depth graph draws every profile";
     const std::pair<const char*, std::function<void()>> ways[] = {
@@ -405,11 +401,7 @@ TEST_F(GraphsWindowUser, PreviewWithoutAQuickReportShowsTheModesGraphsAlsoAfterR
                                std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(GOptions().GraphReportQuick(), "None");
     frm_Graphs w;
-    w.popUp = [] {};
-    w.resize(1000, 640);
-    w.show();
-    w.Activate();
-    QCoreApplication::processEvents();
+    Open(w);
     int firstInk = -1, refreshedInk = -1, firstDark = -1, pageArea = 0, marginsRoom = -1;
     std::string reportShown;
     w.showPreview = [&] {
