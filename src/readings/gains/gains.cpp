@@ -15,6 +15,12 @@ constexpr std::size_t kEventStep = 50;
 constexpr double kNoStart = -2;
 constexpr double kRunningOn = -1;
 
+// An amount spread over its days; one given within a moment counts whole.
+double DailyRate(double amount, double startDate, double endDate) {
+    const double days = endDate - startDate;
+    return std::fabs(days) < 0.001 ? amount : amount / days;
+}
+
 }  // namespace
 
 bool CGains::Report(const char* procedure) const { return ErrorReport(std::string("CGains:") + procedure); }
@@ -66,8 +72,7 @@ void CGains::AccumulateGain(std::int32_t site, std::int16_t /*gainType*/, double
     try {
         if (endDate < static_cast<double>(start_) || startDate > static_cast<double>(end_)) return;
         if (volume == 0) return;
-        const double days = endDate - startDate;
-        const double rate = std::fabs(days) < 0.001 ? volume : volume / days;
+        const double rate = DailyRate(volume, startDate, endDate);
         Cell(site, 1);  // a site outside the tables changes nothing
         numGains_ += 2;
         if (static_cast<std::size_t>(numGains_) >= events_.size()) events_.resize(events_.size() + kEventStep);
@@ -84,8 +89,7 @@ void CGains::AccumulateDepth(std::int32_t site, double depth, double startDate, 
     try {
         if (endDate < static_cast<double>(start_) || startDate > static_cast<double>(end_)) return;
         if (depth == 0) return;
-        const double days = endDate - startDate;
-        const double rate = std::fabs(days) < 0.001 ? depth : depth / days;
+        const double rate = DailyRate(depth, startDate, endDate);
         Cell(site, 1);  // a site outside the tables changes nothing
         siteDepths_.at(static_cast<std::size_t>(site)) = 1;
         SpreadOverPeriods(site, rate, startDate, endDate);
