@@ -175,6 +175,9 @@ private:
     std::int16_t alwaysDownload_ = 0;
     std::int16_t testDownload_ = 0;
     bool downloading_ = false;
+    // While the list walks its queue: a count asked meanwhile (a click on
+    // the window's status line) must not refill the queue under it.
+    bool walking_ = false;
     bool userCancel_ = false;
     int processedCount_ = 0;
     int failedCount_ = 0;  // of processedCount_

@@ -144,6 +144,10 @@ int CWeatherDownloads::DownloadCount(int ai_Which) const {
 }
 
 int CWeatherDownloads::DownloadZ(std::string_view as_Which) {
+    if (walking_) {
+        Trace("DownloadZ():which=" + std::string(as_Which) + " :the run's queue stands", TraceLog);
+        return DownloadCount(1);
+    }
     const int queued = Guarded("CForecast:Download()", -1, [&] {
         Trace("DownloadZ():which=" + std::string(as_Which), TraceStart);
         const SharedFolderPin pin;
@@ -305,8 +309,13 @@ bool CWeatherDownloads::DownloadList() {
         // A file the run did not reach is swept again at its next write.
         struct Unswept {
             std::map<std::string, std::string>& swept;
-            ~Unswept() { swept.clear(); }
-        } unswept{swept_};
+            bool& walking;
+            ~Unswept() {
+                swept.clear();
+                walking = false;
+            }
+        } unswept{swept_, walking_};
+        walking_ = true;
         SweepQueuedFiles();
         processedCount_ = 0;
         failedCount_ = 0;

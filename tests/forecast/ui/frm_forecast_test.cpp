@@ -30,6 +30,7 @@
 #include "forecast/forecast.h"
 #include "forecast/forecast_window.h"
 #include "options/graph_options.h"
+#include "runtime/files/file_ops.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"
@@ -39,6 +40,7 @@
 #include "support/recording_opener.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/mnemonics.h"
@@ -250,6 +252,33 @@ TEST_F(FrmForecastTest, ASecondClickCancelsTheDownloadAndCloseWaitsForIt) {
     EXPECT_FALSE(Forecast().settings.ShowTrace);
     w.reject();
     EXPECT_FALSE(w.isVisible());
+}
+
+// A click on the status line while the first of four files comes counted
+// the files due again, which refilled the queue the run walks without the
+// file just fetched today: the run read past the queue's end. Every file
+// comes once, and the line afterwards counts none due.
+TEST_F(FrmForecastTest, AStatusClickDuringADownloadLeavesTheRunItsFiles) {
+    FirstStart();
+    // The day the files are written on, so that a file fetched is due no more.
+    program.WriteFile("Shared/today.txt", "");
+    const double today = FileModifiedDate(program.Home() + "Shared/today.txt");
+    ProgramWeatherDownloads()->clock = [today] { return today; };
+    Frm_Forecast w;
+    w.show();
+    QApplication::processEvents();
+    QWidget* status = w.Control("Lbl_DownloadStatus", 1);
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(TextOf(w, "Lbl_DownloadStatus", 1), "4 files need downloading");
+    onRequest = [&] {
+        if (requests.size() != 1) return;
+        QTimer::singleShot(0, [&] { test::ClickAt(status, QPoint(4, 4)); });
+    };
+    qobject_cast<QPushButton*>(w.Control("cmd_DownLoad", 1))->click();
+    EXPECT_EQ(requests.size(), 4u);
+    EXPECT_EQ(TextOf(w, "Lbl_DownloadStatus", 1), "0 file need downloading");
+    EXPECT_EQ(TextOf(w, "cmd_DownLoad", 1), "Download All");
+    w.reject();
 }
 
 // While another window's run lets events through, a download fetches
