@@ -455,7 +455,7 @@ void TransferLogic::EnableControls() {
         cmdEnabled[CmdCancel] = !idle;
         cmdEnabled[CmdHelp] = true;
         cmdEnabled[CmdDeleteList] = true;
-        serviceEnabled = true;
+        serviceEnabled = idle;
         confirmEnabled = idle && (Chk_GetAtStart != 0 || Chk_SendAtExit != 0);
         notifyEnabled = !GetSharedSetting(keys::WebSMTPServer).empty();
         Refresh();
@@ -519,7 +519,8 @@ void TransferLogic::ListChooserClick() {
 }
 
 void TransferLogic::ServiceChooserClick() {
-    if (IgnoreEvents) return;
+    // A run goes on with the service it connected to.
+    if (IgnoreEvents || DoingSomething) return;
     ConfigureFTP(Cmb_FTPService, false);
 }
 
@@ -565,6 +566,9 @@ void TransferLogic::DoCommand(int index) {
         if (!*hold) return;
     }
     const bool cancelWhileBusy = index == CmdCancel && DoingSomething;
+    // "Help" and the list's "Delete" stay pressable during a run: their end
+    // is not the run's, which keeps the window busy until it ends itself.
+    const bool duringRun = DoingSomething;
     if (!cancelWhileBusy) CancelRequested = false;
     ControlsSave();
     try {
@@ -688,9 +692,11 @@ void TransferLogic::DoCommand(int index) {
         FormErrorReport("DoCommand");
         return;
     }
-    IgnoreEvents = false;
-    DoingSomething = false;
-    ManualTransfer = false;
+    if (!duringRun) {
+        IgnoreEvents = false;
+        DoingSomething = false;
+        ManualTransfer = false;
+    }
     EnableControls();
     FormTrace("/DoCommand():which=" + std::to_string(index), TraceDetail1);
 }

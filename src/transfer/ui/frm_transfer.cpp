@@ -335,6 +335,11 @@ void frm_Transfer::ConnectControls() {
         Logic().ListChooserClick();
     });
     connect(Cmb_FTPService, &QComboBox::activated, this, [this] {
+        // A run goes on with its service: the chooser shows it again.
+        if (Logic().DoingSomething) {
+            Show();
+            return;
+        }
         Take();
         Logic().ServiceChooserClick();
     });
@@ -516,6 +521,7 @@ void frm_Transfer::Show() {
     if (!l.sendCaption.empty()) Cmd_Doit[CmdSend]->setText(ToQt(l.sendCaption));
     for (QCheckBox* c : {Chk_GetAtStart, Chk_SendAtExit}) c->setEnabled(l.startExitEnabled);
     for (QPushButton* b : {Cmd_GetFolder, cmd_EditService}) b->setEnabled(l.editEnabled);
+    Cmb_FTPService->setEnabled(l.serviceEnabled);
     Chk_ConfirmTransfer->setEnabled(l.confirmEnabled);
     transfer_form::ShowTraceLines(*Lst_Trace, l.Lst_Trace);
     filling_ = false;

@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -141,6 +142,64 @@ TEST_F(TransferWindowTest, FilesDroppedTwiceAreListedOnce) {
     w.DropFiles({files[1], files[2]});
     ASSERT_EQ(w.MSFlexGrid1->rowCount(), 3);
     EXPECT_EQ(w.MSFlexGrid1->item(2, 4)->text(), "exports/c.csv");
+}
+
+// The buttons a send leaves pressable, pressed while its first file is
+// copied: "Help" and the list's "Delete" ended as every command ends,
+// clearing the run's busy state, so the window read as idle under the run
+// ("Cancel" greyed, "Close" free to disconnect it); a service chosen sent
+// the rest of the list to that service. The run ends as it began, its two
+// files on its service, and only then is the window idle.
+TEST_F(TransferWindowTest, APressDuringASendLeavesTheRunBusyAndOnItsService) {
+    server = test::WriteFolderServices(program, "Office", "Dead");
+    const std::string home = WithTrailingSlash(App().Path());
+    fs::create_directories(home + "exports");
+    // Large enough that the copy reports its progress, and events run.
+    for (const char* name : {"a.csv", "b.csv"}) std::ofstream(home + "exports/" + name) << std::string(4 << 20, 'a');
+    struct Case {
+        const char* press;
+        std::function<void(frm_Transfer&)> act;
+    };
+    const Case cases[] = {
+        {"Help", [](frm_Transfer& w) { w.Cmd_Doit[CmdHelp]->click(); }},
+        {"the list's Delete", [](frm_Transfer& w) { w.Cmd_Doit[CmdDeleteList]->click(); }},
+        {"another service chosen",
+         [](frm_Transfer& w) {
+             w.Cmb_FTPService->setCurrentIndex(w.Cmb_FTPService->findText("Dead"));
+             w.Cmb_FTPService->activated(w.Cmb_FTPService->currentIndex());
+         }},
+    };
+    int list = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        fs::remove_all(server + "/htdocs/exports");
+        frm_Transfer w;
+        w.show();
+        program.Messages().inputs = {"farm " + std::to_string(++list)};
+        w.Cmd_Doit[CmdNew]->click();
+        w.Cmb_FTPService->setCurrentIndex(w.Cmb_FTPService->findText("Office"));
+        w.Cmb_FTPService->activated(w.Cmb_FTPService->currentIndex());
+        w.DropFiles({QString::fromStdString(home + "exports/a.csv"), QString::fromStdString(home + "exports/b.csv")});
+        w.MSFlexGrid1->cellClicked(0, 2);
+        w.MSFlexGrid1->cellClicked(1, 2);
+        ASSERT_EQ(w.Cmd_Doit[CmdSend]->text(), ">Send 2 files>");
+        bool pressed = false;
+        bool busyAfter = false;
+        QTimer::singleShot(0, &w, [&] {
+            if (!TransferWindow().DoingSomething) return;
+            pressed = true;
+            c.act(w);
+            busyAfter = w.Cmd_Doit[CmdCancel]->isEnabled() && !w.Cmd_Doit[CmdClose]->isEnabled();
+        });
+        w.Cmd_Doit[CmdSend]->click();
+        ASSERT_TRUE(pressed) << "the press came after the run";
+        EXPECT_TRUE(busyAfter) << "the window read as idle under the run";
+        EXPECT_TRUE(fs::exists(server + "/htdocs/exports/a.csv"));
+        EXPECT_TRUE(fs::exists(server + "/htdocs/exports/b.csv"));
+        EXPECT_TRUE(w.Cmd_Doit[CmdClose]->isEnabled());
+        EXPECT_FALSE(w.Cmd_Doit[CmdCancel]->isEnabled());
+        w.close();
+    }
 }
 
 // A new folder has no transfer list: the window opens and closes without a
