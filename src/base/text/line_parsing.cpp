@@ -1,5 +1,6 @@
 #include "base/text/line_parsing.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -260,8 +261,14 @@ double ParseUserValue(const Variant& value) {
         text = value.ToText();
         if (std::string_view("0123456789.-+").find(text[0]) == std::string_view::npos) return 0;
         if (IsDateText(text)) return DateTimeValue(value);
-        text = StripThousandsSeparator(text);
         const char decimal = Locale().decimal;
+        // "22,5" groups no thousands: its one separator is the decimal mark
+        // of a language that writes one, not a tenfold 225.
+        const char separator = Locale().thousands;
+        if (separator != 0 && text.find(decimal) == std::string::npos &&
+            std::count(text.begin(), text.end(), separator) == 1 && !ThousandsSeparatorsPlaced(text))
+            std::replace(text.begin(), text.end(), separator, decimal);
+        text = StripThousandsSeparator(text);
         std::size_t keep = 0;
         while (keep < text.size()) {
             const char c = text[keep];

@@ -41,7 +41,8 @@ std::string TrimQuotes(std::string& text);
 void RemoveQuotes(std::string& text);
 
 // The number a user typed into a box: a date or time text gives its
-// date-time; otherwise thousands separators are removed, the text is cut at
+// date-time; otherwise a lone separator that groups no thousands ("22,5")
+// is the decimal mark, thousands separators are removed, the text is cut at
 // the first character that cannot belong to a number, and the rest is read
 // in the locale. Failures are reported and give 0.
 double ParseUserValue(const Variant& value);

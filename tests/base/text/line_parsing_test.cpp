@@ -260,6 +260,24 @@ TEST_F(TamsorParseTest, ParseUserValue) {
     EXPECT_NE(program.Messages().shown[2].text.find("\r\nUser value: 1.2.3\r\n"), std::string::npos);
 }
 
+// A user of a language writing a decimal comma types "22,5" into a box
+// that reads a point: the one comma groups no thousands, so it is the
+// decimal mark, where stripped as a separator it read 225.
+TEST_F(TamsorParseTest, ParseUserValueTakesALoneOutOfPlaceSeparatorAsTheDecimalMark) {
+    const std::pair<const char*, double> cases[] = {
+        {"22,5", 22.5},     {"0,25", 0.25},  {"-1,5", -1.5},      {"12,50 mm", 12.5},
+        {"1,2345", 1.2345}, {"1,234", 1234}, {"1,234.5", 1234.5}, {"1,234,567", 1234567},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(ParseUserValue(Variant(text)), expected) << text;
+    LocaleProfile german;
+    german.decimal = ',';
+    german.thousands = '.';
+    SetLocale(german);
+    EXPECT_DOUBLE_EQ(ParseUserValue(Variant("22.5")), 22.5);
+    EXPECT_DOUBLE_EQ(ParseUserValue(Variant("1.234")), 1234);
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
 TEST_F(TamsorParseTest, ParseUserValueInACommaDecimalLocale) {
     LocaleProfile german;
     german.decimal = ',';

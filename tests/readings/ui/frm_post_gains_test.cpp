@@ -189,6 +189,43 @@ TEST_F(FrmPostGainsTest, ANewUserPostsAWeekOfIrrigationToTheSelectedSites) {
     EXPECT_EQ(w.Pic_Status->text().toStdString(), "Posting finished:14 irrigations posted");
 }
 
+// An amount typed with a decimal comma, as a language writing one types it,
+// posts that amount, in millimetres or in the inches the box shows: "12,5"
+// was read as 125 mm.
+TEST_F(FrmPostGainsTest, AnAmountTypedWithADecimalCommaPostsThatAmountInTheUnitsShown) {
+    FirstStart();
+    const struct {
+        const char* units;
+        long site;
+        const char* typed;
+        double mm;
+    } cases[] = {{"mm,0,1", 1, "12,5", 12.5}, {"in,2,25.4", 2, "0,5", 12.7}, {"in,2,25.4", 3, "1.5", 38.1}};
+    const double when = DateSerial(2026, 2, 21) + TimeSerial(8, 0, 0);
+    for (const auto& c : cases) {
+        SaveLocalSetting("UNITS", "AMT", c.units);
+        InitialiseUnits();
+        Frm_PostGains w;
+        w.resize(1000, 560);
+        w.show();
+        for (int i = 0; i < w.Lst_Sites->count(); ++i) {
+            QListWidgetItem* item = w.Lst_Sites->item(i);
+            item->setCheckState(item->data(Qt::UserRole).toInt() == c.site ? Qt::Checked : Qt::Unchecked);
+        }
+        w.Opt_Which->button(1)->click();
+        ASSERT_EQ(w.Lst_Sites->count(), 1) << c.typed;
+        w.opt_GainType->button(1)->click();
+        w.Chk_Pause->setChecked(false);
+        w.Txt_Edit[4]->setText("21 Feb 2026 08:00");
+        w.Logic().Txt_Edit_Change(4);
+        w.Txt_Edit[5]->setText(c.typed);
+        w.Logic().Txt_Edit_Change(5);
+        test::Press(w, "Post");
+        ASSERT_FALSE(program.Messages().shown.empty()) << c.typed;
+        EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n1 irrigation posted") << c.typed;
+        EXPECT_NEAR(Delivered(c.site, when), c.mm, 1e-9) << c.units << " " << c.typed;
+    }
+}
+
 // The same rain typed and posted twice, with its estimate column: each site
 // holds it once. The second press added a second rain and estimate, so the
 // sites' water balance counted the rain twice.
