@@ -343,6 +343,7 @@ void BackupLogic::ControlsEnable(int doing) {
         Cmd_DoIt[2].caption = GetLanguageText(doing == 2 ? 108 : 46003);
         cmd_FolderEnabled = doing == 0;
         Cmd_NewServiceEnabled = doing == 0;
+        optionsEnabled = doing == 0;
         const bool smtp = !GetSharedSetting(keys::WebSMTPServer).empty();
         Chk_SendNotificationEmailEnabled = smtp;
         Cmd_SendEmailEnabled = smtp && doing == 0;
@@ -400,7 +401,8 @@ void BackupLogic::Cmd_NewService_Click() {
 }
 
 void BackupLogic::Cmb_FTPService_Click() {
-    if (Loading) return;
+    // A run goes on with the service it connected to.
+    if (Loading || RunState != 0) return;
     Guarded("FBackup:Cmb_FTPService_Click", [&] {
         if (!Cmb_FTPService.empty()) Ftp().ConfigureService(Cmb_FTPService, false);
     });
@@ -419,10 +421,12 @@ void BackupLogic::Cmd_SendEmail_Click() {
 }
 
 void BackupLogic::Chk_IncludeDate_Click() {
-    if (!Loading) AssembleFileNames();
+    if (!Loading && RunState == 0) AssembleFileNames();
 }
 
-void BackupLogic::NamesChanged() { AssembleFileNames(); }
+void BackupLogic::NamesChanged() {
+    if (RunState == 0) AssembleFileNames();
+}
 
 void BackupLogic::QueryUnload() {
     TraceEvent("General", "QueryUnload()");

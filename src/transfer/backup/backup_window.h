@@ -58,6 +58,9 @@ public:
     std::array<Button, 4> Cmd_DoIt;  // Close, Backup, Restore, Help
     bool cmd_FolderEnabled = true;
     bool Cmd_NewServiceEnabled = true;
+    // The boxes that say what a run makes and where it goes: a run keeps
+    // what its question named.
+    bool optionsEnabled = true;
     bool Chk_SendNotificationEmailEnabled = true;
     bool Cmd_SendEmailEnabled = true;
     // The status line and its progress; the text last shown on it.

@@ -270,8 +270,13 @@ void Frm_Backup::WireLogic() {
 
 void Frm_Backup::ConnectControls() {
     // Edits go into the logic at once; the name boxes assemble the names.
+    // During a run the boxes are off; a change that still comes is put back.
     auto names = [this] {
         if (filling_) return;
+        if (Logic().RunState != 0) {
+            Show();
+            return;
+        }
         Take();
         Logic().NamesChanged();
     };
@@ -279,13 +284,15 @@ void Frm_Backup::ConnectControls() {
     connect(txt_RemoteFolder, &QLineEdit::textEdited, this, names);
     for (QLineEdit* e : lbl_Destination) connect(e, &QLineEdit::textEdited, this, names);
     connect(destination_, &QButtonGroup::idClicked, this, names);
-    connect(Chk_IncludeDate, &QCheckBox::clicked, this, [this] {
+    connect(Chk_IncludeDate, &QCheckBox::clicked, this, [this, names] {
         if (filling_) return;
+        if (Logic().RunState != 0) return names();
         Take();
         Logic().Chk_IncludeDate_Click();
     });
-    connect(Cmb_FTPService, &QComboBox::activated, this, [this] {
+    connect(Cmb_FTPService, &QComboBox::activated, this, [this, names] {
         if (filling_) return;
+        if (Logic().RunState != 0) return names();
         Take();
         Logic().Cmb_FTPService_Click();
         Logic().NamesChanged();
@@ -415,6 +422,15 @@ void Frm_Backup::Show() {
     }
     for (QPushButton* b : cmd_Folder) b->setEnabled(l.cmd_FolderEnabled);
     Cmd_NewService->setEnabled(l.Cmd_NewServiceEnabled);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Cmb_FTPService, Chk_IncludeDate, Chk_CompactDatabase, txt_RemoteFolder}) {
+        w->setEnabled(l.optionsEnabled);
+    }
+    for (QWidget* w : txt_File) w->setEnabled(l.optionsEnabled);
+    for (QWidget* w : lbl_Destination) w->setEnabled(l.optionsEnabled);
+    for (QWidget* w : Opt_Destination) w->setEnabled(l.optionsEnabled);
+    for (QWidget* w : opt_From) w->setEnabled(l.optionsEnabled);
+    for (std::size_t i = 1; i < 4; ++i) Chk_IncludeOthers[i]->setEnabled(l.optionsEnabled);
     Chk_SendNotificationEmail->setEnabled(l.Chk_SendNotificationEmailEnabled);
     Cmd_SendEmail->setEnabled(l.Cmd_SendEmailEnabled);
     filling_ = false;

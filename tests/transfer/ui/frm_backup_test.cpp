@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "base/kernel/current_season.h"
 #include "base/kernel/message_box.h"
@@ -31,6 +33,7 @@
 #include "support/ui/demo_season.h"
 #include "support/ui/press.h"
 #include "transfer/backup/backup_window.h"
+#include "transfer/transfer_fixtures.h"
 
 namespace terva {
 namespace {
@@ -117,6 +120,62 @@ TEST_F(BackupWindowTest, BackupOfTheDemonstrationSeasonAndItsRestore) {
     Grab(w, "restore");
     test::Press(w, "Close");
     EXPECT_FALSE(w.isVisible());
+}
+
+// The boxes that say where the archive goes, changed once the question
+// has been answered and the run zips: "None" chosen had left the archive
+// uncopied, another service had sent it there. The archive goes where the
+// question said, and the boxes are off until the run ends.
+TEST_F(BackupWindowTest, ABoxChangedDuringTheRunLeavesTheArchiveWhereTheQuestionSaid) {
+    const std::string server = test::WriteFolderServices(program, "Office", "Dead");
+    const std::string season = NativePath(CurrentSeason().DatabaseName());
+    const std::string copies = program.Home() + "copies";
+    fs::create_directories(copies);
+    const auto zips = [](const std::string& folder) {
+        int n = 0;
+        for (const auto& e : fs::recursive_directory_iterator(folder)) n += e.path().extension() == ".zip" ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        const char* change;
+        int destination;  // Drive, Web
+        std::string folder;
+        std::function<void(Frm_Backup&)> act;
+    };
+    const Case cases[] = {
+        {"None chosen", 0, copies, [](Frm_Backup& w) { w.Opt_Destination[2]->click(); }},
+        {"another service chosen", 1, server,
+         [](Frm_Backup& w) {
+             w.Cmb_FTPService->setCurrentIndex(w.Cmb_FTPService->findText("Dead"));
+             w.Cmb_FTPService->activated(w.Cmb_FTPService->currentIndex());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Frm_Backup w;
+        w.show();
+        w.txt_File[0]->setText(QString::fromStdString(season));
+        w.txt_File[0]->textEdited(w.txt_File[0]->text());
+        w.lbl_Destination[0]->setText(QString::fromStdString(copies));
+        w.Cmb_FTPService->setCurrentIndex(w.Cmb_FTPService->findText("Office"));
+        w.Cmb_FTPService->activated(w.Cmb_FTPService->currentIndex());
+        w.Opt_Destination[static_cast<std::size_t>(c.destination)]->click();
+        const int before = zips(c.folder);
+        bool changed = false;
+        bool off = false;
+        QTimer::singleShot(0, &w, [&] {
+            changed = BackupWindow().RunState == 1;
+            off = !w.Cmb_FTPService->isEnabled() && !w.Opt_Destination[2]->isEnabled();
+            c.act(w);
+        });
+        program.Messages().answers = {vbYes};
+        test::Press(w, "Backup");
+        ASSERT_TRUE(changed) << "the change came after the run";
+        EXPECT_TRUE(off) << "the boxes were on during the run";
+        EXPECT_EQ(zips(c.folder), before + 1);
+        EXPECT_TRUE(w.Cmb_FTPService->isEnabled());
+        w.close();
+    }
 }
 
 TEST_F(BackupWindowTest, SmallestSizeKeepsEveryControlInside) {
