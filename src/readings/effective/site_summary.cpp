@@ -462,8 +462,17 @@ void SummaryPairs(CUpdateEngine& engine, CVCRData& store, FieldPairs& places) {
     static const char* const labels[] = {"RZTEXT1", "RZTEXT2", "RZTEXT3"};
     for (int k = 1; k <= 3; ++k) put(20 + k, labels[k - 1], Variant(FormatDepthLabel(zone(k), true)));
 
-    put(24, "RZAMT2", now(rz1 + 1));
-    put(25, "RZAMT3", now(rz1 + 2));
+    // Gains between readings have a root zone 1 of their own but no deeper
+    // zones: those come from the latest column that has them, not a blank.
+    long deeper = current;
+    {
+        double amount = 0;
+        while (deeper > 1 && !store.GetValueRC(rz1 + 1, deeper, amount) && !store.GetValueRC(rz1 + 2, deeper, amount))
+            --deeper;
+    }
+    auto zoneNow = [&](int row) { return n >= 1 ? store.ValueV(row, deeper) : Variant::Null(); };
+    put(24, "RZAMT2", zoneNow(rz1 + 1));
+    put(25, "RZAMT3", zoneNow(rz1 + 2));
 
     const std::string first = zone(1);
     const auto dash = first.find('-');

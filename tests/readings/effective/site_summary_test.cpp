@@ -175,6 +175,24 @@ TEST_F(SiteSummaryTest, TheCurrentSoilWaterSkipsProbeColumnsWaitingForCounts) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Number(c.field), c.value) << c.field;
 }
 
+// Gains after the last reading carry a root zone 1 of their own but no
+// deeper zones: the second and third zones are the latest ones worked out,
+// where a rain and an irrigation in the last columns left both blank.
+TEST_F(SiteSummaryTest, TheDeeperZonesAreTheLatestWorkedOutWhenGainsEndTheSeason) {
+    Build({{1, 0}, {1, 3}, {3, 4}, {2, 5}});
+    for (long c = 1; c <= 4; ++c) Set(RZ1(), c, 90 + c);
+    for (long c = 1; c <= 2; ++c) {
+        Set(RZ1() + 1, c, 100 + c);
+        Set(RZ1() + 2, c, 110 + c);
+    }
+    ASSERT_TRUE(Summarise());
+    const struct {
+        const char* field;
+        double value;
+    } cases[] = {{"CRNTAMT", 94}, {"RZAMT2", 102}, {"RZAMT3", 112}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Number(c.field), c.value) << c.field;
+}
+
 TEST_F(SiteSummaryTest, KeydataRowsCountRainInTheIrrigationsColumn) {
     UseKeyRows();
     Build({{1, 0}, {23, 2}, {23, 4}});
