@@ -10,6 +10,7 @@
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
@@ -145,8 +146,11 @@ void ReportWriter::LoadItemValues() {
             case 21: it.Value = Variant(vq.Expand(it.Source)); break;
             case 22:
                 if (it.HasSlot) {
+                    // A field without a value (a site not read yet) is
+                    // missing, as the screen shows it, not 0.
                     double value = 0;
-                    it.Value = vq.GetNumericVariable(it.Slot, value) ? Variant(value) : Variant::Null();
+                    const bool empty = Trim(vq.GetTextVariable(it.Slot)).empty();
+                    it.Value = !empty && vq.GetNumericVariable(it.Slot, value) ? Variant(value) : Variant::Null();
                 } else {
                     it.Value = Variant(vq.Evaluate(it.Source, false));
                 }

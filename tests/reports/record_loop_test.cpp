@@ -259,6 +259,23 @@ TEST_F(RecordLoopTest, ItemsTakeTheirValuesFromEachSite) {
     writer.EndBatch();
 }
 
+// A site field without a value (a site not read yet) is missing on the page,
+// as on the screen, not a soil without water; a stored 0 stays 0.
+TEST_F(RecordLoopTest, ASiteFieldWithoutAValueIsMissingNotZero) {
+    for (long rid = 1; rid <= 6; ++rid) {
+        ASSERT_TRUE(Seasons().Sites().FindRID(rid, false));
+        ASSERT_TRUE(Seasons().Sites().SaveField("FULL", Variant(0.0)));
+    }
+    Add(5, 22, "CRNTAMT");
+    Add(5, 22, "FULL");
+    ASSERT_TRUE(writer.ReportsInitialise(destination::Printer));
+    ASSERT_TRUE(writer.MoveNext());
+    EXPECT_TRUE(writer.Definition().Item(1).Value.IsNull()) << writer.Definition().Item(1).Value.ToText();
+    EXPECT_EQ(writer.FormatText(1, false), "-");
+    EXPECT_EQ(writer.FormatText(2, false), "0.00");
+    writer.EndBatch();
+}
+
 TEST_F(RecordLoopTest, EachGrowerGetsItsFolderAndLinks) {
     ReportDefinition& d = writer.Definition();
     d.LocalDataRoot = program.Home() + "web";
