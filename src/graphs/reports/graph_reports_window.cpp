@@ -602,8 +602,13 @@ bool SeasonsGraphReportsHost::InitialiseToPrinter() {
     CVQGraph* graph = ReportSite().Graph();
     if (graph && graph->C().InitialiseToPrinter()) return true;
     // The canvas keeps its failures to the trace; the user's Cancel in the
-    // PDF file box is said once, as a report's print says it.
-    if (PrinterKeeper().PrinterDevice().DocumentDeclined()) MyMsgBox("Nothing was printed: no file was chosen");
+    // PDF file box is said once, as a report's print says it, and a printer
+    // that could not be set up is said too, as the graph window's print says it.
+    if (PrinterKeeper().PrinterDevice().DocumentDeclined()) {
+        MyMsgBox("Nothing was printed: no file was chosen");
+    } else {
+        MyMsgBox("Nothing was printed: the printer could not be prepared.");
+    }
     return false;
 }
 

@@ -25,6 +25,7 @@
 #include <set>
 #include <vector>
 
+#include "base/kernel/errors.h"
 #include "base/paths/program_folders.h"
 #include "base/paths/program_home.h"
 #include "base/text/line_parsing.h"
@@ -585,6 +586,35 @@ TEST_F(GraphToolsTest, PrintAndPreviewTakeTheSiteTheTreeNamesAndLeaveTheCurrentS
         EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
         test::Press(*window, "Close");
     }
+}
+
+// A printer that refuses to be set up for the run is said, not only traced:
+// Print seemed to do nothing at all.
+TEST_F(GraphToolsTest, APrinterThatCannotBeSetUpIsSaid) {
+    // A printer that takes its settings but cannot start a job.
+    class RefusingPage : public draw::RecordingDevice {
+    public:
+        RefusingPage() : RecordingDevice("Refusing", 800, 1100) {}
+        void Print(std::string_view) override { Raise(482, "Printer error"); }
+    };
+    class RefusingPrinter : public MemoryPrinterKeeper {
+    public:
+        draw::Device& PrinterDevice() override { return refusing; }
+        RefusingPage refusing;
+    };
+    SetPrinterKeeper(std::make_unique<RefusingPrinter>());
+    test::ScriptedDialogs dialogs;
+    dialogs.answers = {test::DialogAnswer{}};
+    auto window = std::make_unique<Frm_GraphReports>();
+    window->show();
+    QApplication::processEvents();
+    test::Press(*window, "Print");
+    QApplication::processEvents();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Nothing was printed: the printer could not be prepared.");
+    EXPECT_FALSE(PrinterKeeper().DocumentOpen());
+    test::Press(*window, "Close");
+    SetPrinterKeeper(nullptr);
 }
 
 // Placed over a window at the screen's right edge, the window is placed at
