@@ -343,6 +343,10 @@ const std::vector<OutboxRule>& InternetOutbox::Rules() {
         {"Txt_SMTPPassword", 0, never, idle},
         {"chk_EmailHTML", 0, never, idle},
         {"Chk_UseCSSFile", 0, never, idle},
+        // A send goes on with the service and the folder it began with.
+        {"Cmb_FTPService", 0, never, idle},
+        {"Cmd_FTPService", 0, never, idle},
+        {"Txt_LocalDataRoot", 0, never, idle},
     };
     return rules;
 }

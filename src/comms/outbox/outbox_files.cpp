@@ -211,13 +211,14 @@ void InternetOutbox::Connect(bool connect) {
 }
 
 void InternetOutbox::ServiceChosen() {
-    if (loading_) return;
+    if (loading_ || commandState_ != Idle) return;
     ConfigureFTP(false);
     CalculateTotalBytes();
     Changed();
 }
 
 void InternetOutbox::EditServices() {
+    if (commandState_ != Idle) return;
     try {
         backFromOtherForm_ = true;
         if (showFtpServices) showFtpServices();

@@ -646,9 +646,23 @@ void Frm_Internet::Wire() {
     connect(txt_SMSNumber, &QLineEdit::textChanged, this, smsChanged);
     connect(Txt_SMSMessage, &QPlainTextEdit::textChanged, this, smsChanged);
     connect(Txt_SMSMessage, &QPlainTextEdit::cursorPositionChanged, this, [this] { ShowCounters(); });
-    connect(Txt_LocalDataRoot, &QLineEdit::textEdited, this,
-            [this](const QString& text) { logic_.localDataRoot = FromQt(text); });
-    connect(Cmb_FTPService, &QComboBox::activated, this, [this] { Run([this] { logic_.ServiceChosen(); }); });
+    connect(Txt_LocalDataRoot, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // The files a send walks are read from the folder it began with.
+        if (!Txt_LocalDataRoot->isEnabled()) {
+            Txt_LocalDataRoot->setText(ToQt(logic_.localDataRoot));
+            return;
+        }
+        logic_.localDataRoot = FromQt(text);
+    });
+    connect(Cmb_FTPService, &QComboBox::activated, this, [this] {
+        // A send goes on with its service: the box shows it again.
+        if (!Cmb_FTPService->isEnabled()) {
+            const QSignalBlocker block(Cmb_FTPService);
+            Cmb_FTPService->setCurrentIndex(Cmb_FTPService->findText(ToQt(logic_.settings.ftpService)));
+            return;
+        }
+        Run([this] { logic_.ServiceChosen(); });
+    });
     connect(opt_SMTPSendMode, &QButtonGroup::idClicked, this, [this] { Run([] {}); });
     connect(checks["Chk_SMTPAuthentication"], &QCheckBox::clicked, this, [this] { Run([] {}); });
     for (const char* name : {"txt_EmailFrom", "Txt_SMTPServer", "Txt_SMTPUserID", "Txt_SMTPPassword", "txt_SMSUserID",

@@ -18,10 +18,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "base/paths/file_paths.h"
@@ -38,6 +40,7 @@
 #include "support/ui/demo_season.h"
 #include "support/ui/press.h"
 #include "support/ui/when_shown.h"
+#include "transfer/transfer_fixtures.h"
 
 namespace terva {
 namespace {
@@ -185,6 +188,65 @@ TEST_F(InternetWindowTest, NewUserAddsPagesChoosesAGrowerAndSeesEachTab) {
     w.show();
     w.close();
     EXPECT_EQ(LoadedOutbox(), nullptr);
+}
+
+// A service chosen, or the local folder typed, while "Send all" copies the
+// first of two files: the rest of the queue went to that service, or was
+// looked for in that folder. Both files reach the service the run began
+// on, and the box, the services' "..." and the folder are off meanwhile.
+TEST_F(InternetWindowTest, ABoxChangedDuringASendLeavesTheQueueOnTheRunsService) {
+    const std::string server = test::WriteFolderServices(program, "Office", "Dead");
+    const std::string web = program.Home() + "web/";
+    fs::create_directories(web);
+    // Large enough that the copy reports its progress, and events run.
+    for (const char* name : {"a.htm", "b.htm"}) std::ofstream(web + name) << std::string(4 << 20, 'x');
+    struct Case {
+        const char* change;
+        std::function<void(Frm_Internet&)> act;
+    };
+    const Case cases[] = {
+        {"another service chosen",
+         [](Frm_Internet& w) {
+             w.Cmb_FTPService->setCurrentIndex(w.Cmb_FTPService->findText("Dead"));
+             w.Cmb_FTPService->activated(w.Cmb_FTPService->currentIndex());
+         }},
+        {"the local folder typed",
+         [&web](Frm_Internet& w) {
+             w.Txt_LocalDataRoot->setText(QString::fromStdString(web + "elsewhere"));
+             w.Txt_LocalDataRoot->textEdited(w.Txt_LocalDataRoot->text());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        fs::remove_all(server + "/htdocs");
+        fs::create_directories(server + "/htdocs");
+        Frm_Internet w;
+        w.Logic().localDataRoot = program.Home() + "web";
+        w.show();
+        w.Activate();
+        w.Cmb_FTPService->setCurrentIndex(w.Cmb_FTPService->findText("Office"));
+        w.Cmb_FTPService->activated(w.Cmb_FTPService->currentIndex());
+        w.Logic().AddFile("a.htm");
+        w.Logic().AddFile("b.htm");
+        QApplication::processEvents();
+        ASSERT_TRUE(w.Cmd_DoFile[0]->isEnabled());
+        bool changed = false;
+        bool off = false;
+        QTimer::singleShot(0, &w, [&] {
+            changed = !w.Logic().Files().empty() && !w.Cmd_DoIt[0]->isEnabled();
+            off = !w.Cmb_FTPService->isEnabled() && !w.Txt_LocalDataRoot->isEnabled();
+            c.act(w);
+        });
+        w.Cmd_DoFile[0]->click();
+        ASSERT_TRUE(changed) << "the change came after the run";
+        EXPECT_TRUE(off) << "the boxes were on during the send";
+        int sent = 0;
+        for (const auto& e : fs::recursive_directory_iterator(server + "/htdocs")) sent += e.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(sent, 2);
+        EXPECT_TRUE(w.Logic().Files().empty());
+        EXPECT_TRUE(w.Cmb_FTPService->isEnabled());
+        w.close();
+    }
 }
 
 TEST_F(InternetWindowTest, AWindowShownAgainShowsTheEmailFormatAReportHandedOver) {
