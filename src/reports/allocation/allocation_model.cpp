@@ -191,9 +191,13 @@ double AllocationModel::UnitFactor(int choice) {
 void AllocationModel::UnitFormat(int choice, std::string& label, std::string& format) {
     switch (choice) {
         case 0:
-        case 3:
             format = "VOL";
             label = UnitLabel(13);
+            break;
+        case 3:
+            // Per emitter: the emitter's own unit, as the site shows it.
+            format = "EMITRATE";
+            label = UnitLabel(16);
             break;
         case 1:
         case 11:

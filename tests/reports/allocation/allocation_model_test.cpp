@@ -3,6 +3,8 @@
 #include "reports/allocation/allocation_model.h"
 #include "base/vb/vb_date.h"
 #include "reports/allocation/fake_allocation_source.h"
+#include "runtime/units/code_tables.h"
+#include "runtime/units/units.h"
 #include "support/test_program.h"
 
 namespace terva::test {
@@ -200,6 +202,25 @@ TEST_F(AllocationModelTest, TheFarmUnitsHaveFactorsFormatsAndLabels) {
         EXPECT_NEAR(model.UnitFactor(c.choice), c.factor, 1e-12) << c.choice;
         EXPECT_EQ(format, c.format) << c.choice;
         EXPECT_NE(label, "before") << c.choice;
+    }
+}
+
+// A site's irrigation per emitter is in the emitter unit, as the window's
+// own "Vol/Emitter (l)" says: the units note and the cells called it "Kl".
+TEST_F(AllocationModelTest, TheSiteUnitsAreLabelledInTheirOwnUnit) {
+    struct Case {
+        int choice;
+        const char* format;
+        const char* label;
+    };
+    const Case cases[] = {{0, "VOL", "Kl"}, {1, "LONGTIME", "d:h:m"}, {2, "AMT", "mm"}, {3, "EMITRATE", "l"}};
+    LoadFormatCodes();
+    InitialiseUnits();
+    for (const Case& c : cases) {
+        std::string label, format;
+        AllocationModel::UnitFormat(c.choice, label, format);
+        EXPECT_EQ(format, c.format) << c.choice;
+        EXPECT_EQ(label, c.label) << c.choice;
     }
 }
 
