@@ -8,6 +8,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "runtime/controls/progress.h"
@@ -124,7 +125,11 @@ void KeydataSet::StoreUserData(int row, int column, const Variant& value, IKeyda
     } else if (column == 4) {
         r.PostDate = DateTimeValue(value);
     } else if (column >= 5 && column - 4 <= kMaxKeydataItems) {
-        r.Values[static_cast<std::size_t>(column - 5)] = value;
+        // A number typed is kept as the number the user meant ("22,5" is
+        // 22.5): its text would go into the readings for each reader to
+        // read in its own way, 22 to one and 225 to another.
+        const bool number = value.IsText() && IsNumericText(value.TextValue());
+        r.Values[static_cast<std::size_t>(column - 5)] = number ? Variant(ParseUserValue(value)) : value;
     } else {
         Raise(vberr::InvalidCall, "Column " + std::to_string(column) + " cannot be changed");
     }

@@ -193,6 +193,23 @@ TEST_F(ImportKeydataWindowTest, PostedTwiceItHoldsWhatOnePostGave) {
     EXPECT_EQ(posted.r1, 9);
 }
 
+// A keydata value typed with a decimal comma, as a language writing one
+// types it, posts that number; a text stays a text. "22,5" went into the
+// readings as 22 (its leading number) after the grid showed it as typed.
+TEST_F(ImportKeydataWindowTest, AValueTypedWithADecimalCommaPostsThatNumber) {
+    const std::pair<const char*, double> cases[] = {{"22,5", 22.5}, {"0,75", 0.75}, {"1,250", 1250}, {"3.5", 3.5}};
+    QAbstractItemModel* model = window->TDBGrid1->model();
+    window->Chk_PostSameDay->setChecked(true);
+    for (const auto& [typed, number] : cases) {
+        ASSERT_TRUE(model->setData(model->index(0, 5), typed)) << typed;
+        const std::int32_t site = static_cast<std::int32_t>(model->data(model->index(0, 2)).toInt());
+        test::Press(*window, "Post");
+        Column posted;
+        ColumnsOf(site, DateSerial(2026, 2, 27), &posted);
+        EXPECT_DOUBLE_EQ(posted.r1, number) << typed;
+    }
+}
+
 // Post pressed by the mouse, from the keyboard with Space, or by Alt+P from
 // the grid: once the run ends the keyboard is in the grid, not on the Help
 // button beside Post.
