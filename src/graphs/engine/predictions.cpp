@@ -12,6 +12,7 @@
 #include "predict/predict.h"
 #include "predict/prediction_kinds.h"
 #include "readings/vcr_data.h"
+#include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 
 namespace terva {
@@ -20,12 +21,16 @@ namespace {
 
 double Number(const Variant& v) { return NumberOrZero(v); }
 
+// The prediction works in millimetres; the graph is drawn in the user's
+// units, as the readings' own lines are.
+double Shown(double amount) { return ToUserUnits(amount, FormatCodeAmount); }
+
 }  // namespace
 
 CPredict* CVQGraph::Prediction() const { return f_Readings ? dynamic_cast<CPredict*>(f_Readings->Predict()) : nullptr; }
 
 double CVQGraph::PredictedBase(CPredict& p, int gain) {
-    if (f_WhichAxis == 2) return p.GainLowestAmount(gain);
+    if (f_WhichAxis == 2) return Shown(p.GainLowestAmount(gain));
     if (f_WhichAxis == 3) return Axes().Axis(2).RightProblem();
     return 0;
 }
@@ -63,25 +68,25 @@ void CVQGraph::PlotPrediction(std::int16_t which) {
             const int g = n - 1;
             const int steps = p->StepCount(g);
             for (int s = 1; s <= steps; ++s) {
-                const double x0 = p->StepDate(g, s - 1), y0 = p->StepAmount(g, s - 1);
-                const double x1 = p->StepDate(g, s), y1 = p->StepAmount(g, s);
+                const double x0 = p->StepDate(g, s - 1), y0 = Shown(p->StepAmount(g, s - 1));
+                const double x1 = p->StepDate(g, s), y1 = Shown(p->StepAmount(g, s));
                 const std::string info = p->StepInfo(g, s, 1);
                 if (f_PlotLine) c.LineXyToXy(x0, y0, x1, y1, {}, -1);
                 if (f_StartLabel)
                     c.LabelXYInsideGraph(p->StepDwuText(g, s, f_Units, 0), Number(p->StepMiddleDate(g, s)),
-                                         Number(p->StepMiddleValue(g, s)), 1, 100, 0, false);
+                                         Shown(Number(p->StepMiddleValue(g, s))), 1, 100, 0, false);
                 if (f_PlotSymbols)
                     mark(x1, y1, info);
                 else
                     mark(x0, y0, info);
             }
             if (n < gains && f_PlotLine) {
-                const double x1 = p->StepDate(n, 0), y1 = p->StepAmount(n, 0);
-                c.LineXyToXy(p->StepDate(g, steps), p->StepAmount(g, steps), x1, y1, {}, -1);
+                const double x1 = p->StepDate(n, 0), y1 = Shown(p->StepAmount(n, 0));
+                c.LineXyToXy(p->StepDate(g, steps), Shown(p->StepAmount(g, steps)), x1, y1, {}, -1);
                 mark(x1, y1, p->StepInfo(n, 0, 1));
             }
             if (asBlocks && p->GainType(n) == GainDrip)
-                c.CrossAtXY(p->DripTargetDate(n), p->DripTargetAmount(n), 255, 2, p->DripTargetInfo(n), -1);
+                c.CrossAtXY(p->DripTargetDate(n), Shown(p->DripTargetAmount(n)), 255, 2, p->DripTargetInfo(n), -1);
         }
         c.DoClipping2(0, "/PlotPrediction()");
         clipped = false;
@@ -123,7 +128,7 @@ void CVQGraph::PlotPredictedNonDrip() {
             if (p->GainType(g) != GainIrrigation) continue;
             const double delivered = p->GainDeliverAmount(g);
             const double base = PredictedBase(*p, g);
-            const double top = base + delivered;
+            const double top = base + Shown(delivered);
             const double x1 = NudgeX(p->GainScheduleDate(g), f_StyleNumber);
             const double x2 = NudgeX(p->GainEndDate(g), f_StyleNumber);
             const double w = c.LengthX(x2 - x1);
@@ -151,7 +156,7 @@ void CVQGraph::PlotPredictedNonDrip() {
                 UseAndSetYStyle(81);
                 const double e1 = NudgeX(p->GainScheduleDate(g), 81);
                 const double e2 = NudgeX(p->GainEndDate(g), 81);
-                const double effectiveTop = base + effective;
+                const double effectiveTop = base + Shown(effective);
                 block(e1, e2, base, effectiveTop, w);
                 if (f_PlotSymbols || small)
                     c.PlotSymbolXY(PlotStyles().Style(81).Symbol, p->GainScheduleDate(g), effectiveTop, {}, 2);
@@ -212,18 +217,19 @@ void CVQGraph::PlotPredictedLine(std::int16_t style) {
         CreateAxisIfRequired();
         if (!p->OK()) return;
         const bool upper = style == 64;
-        double previous = upper ? p->GainUpperLimit(0) : p->GainLowerLimit(0);
+        double previous = Shown(upper ? p->GainUpperLimit(0) : p->GainLowerLimit(0));
         const std::string name = upper ? "Upper limit" : "Lower limit";
         const std::int16_t orientation = upper ? -8 : -4;
         const int gains = p->PlotGainCount();
         for (int i = 1; i <= gains; ++i) {
-            const double limit = upper ? p->GainUpperLimit(i) : p->GainLowerLimit(i);
+            const double amount = upper ? p->GainUpperLimit(i) : p->GainLowerLimit(i);
+            const double limit = Shown(amount);
             if (p->GainType(i) != GainIrrigation) continue;
             if (f_PlotLine) c.LineXyToXy(p->GainEndDate(i - 1), previous, p->GainStartDate(i), limit, {}, -1);
             // The line stops with the first irrigation that ends off the graph.
             if (p->GainEndDate(i) > c.GraphRightP(1)) break;
             if (f_PlotSymbols) c.PlotSymbolXY(PlotStyles().Style(style).Symbol, p->GainEndDate(i), limit, {}, 2);
-            const std::string text = MyFormatN(Variant(limit), "", 11, true);
+            const std::string text = MyFormatN(Variant(amount), "", 11, true);
             const std::string info = name + ":" + text + " on " + Format(p->GainEndDate(i), "d mmm yyyy");
             if (f_DataLabels) c.LabelXYInsideGraph(text, p->GainEndDate(i), limit, orientation, 100, 0, false);
             if (f_HotSpots)
@@ -248,7 +254,7 @@ void CVQGraph::PlotPredictedRain() {
             const std::string when = FormatDateOrInvalid(Variant(date), false);
             const double base = PredictedBase(*p, i);
             double x = NudgeX(date, f_StyleNumber);
-            double top = base + p->GainDeliverAmount(i);
+            double top = base + Shown(p->GainDeliverAmount(i));
             if (f_PlotLine) c.LineXyToXy(x, base, x, top, {}, -1);
             if (f_DataLabels) c.LabelXYInsideGraph(p->GainDeliverAmountText(i, f_Units), x, top, 8, 100, 0, false);
             if (f_HotSpots)
@@ -257,7 +263,7 @@ void CVQGraph::PlotPredictedRain() {
             if (std::fabs(p->GainDeliverAmount(i) - p->GainEffectiveAmount(i)) > 1) {
                 UseAndSetYStyle(79);
                 x = NudgeX(date, 79);
-                top = base + p->GainEffectiveAmount(i);
+                top = base + Shown(p->GainEffectiveAmount(i));
                 if (f_PlotLine) c.LineXyToXy(x, base, x, top, {}, -1);
                 if (f_DataLabels)
                     c.LabelXYInsideGraph(p->GainEffectiveAmountText(i, f_Units), x, top, 1, 100, 0, false);

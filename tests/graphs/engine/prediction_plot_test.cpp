@@ -1,8 +1,11 @@
 // A prediction of the store drawn on the time graph: the predicted RZ1 line,
 // the irrigation and drip blocks under it and the predicted limit lines.
+#include <algorithm>
+
 #include "base/vb/vb_format.h"
 #include "graph_fixture.h"
 #include "predict/predict.h"
+#include "runtime/units/units.h"
 
 namespace terva {
 namespace {
@@ -105,6 +108,43 @@ TEST_F(PredictionPlotTest, WithoutLineOrSymbolEachStepKeepsAHotSpotAtItsStart) {
     for (std::size_t i = 0; i < starts.size(); ++i) {
         EXPECT_EQ(steps[i].x, Graph().C().DeviceX(starts[i].first)) << i;
         EXPECT_EQ(steps[i].y, Graph().C().DeviceY(starts[i].second)) << i;
+    }
+}
+
+// The prediction's millimetres stand on the graph in the user's units, as
+// the readings' lines do: in inches the line, the irrigation block and the
+// limit line sit 25.4 times lower, where they stood at the millimetres
+// (200 mm drawn at 200 in, far above the readings at 7.87 in).
+TEST_F(PredictionPlotTest, TheLineBlocksAndLimitsStandInTheUsersUnits) {
+    PlotStyle& lower = PlotStyles().Style(65);
+    lower.PlotLines = 1;
+    PlotStyles().Style(74).PlotLower = 1;
+    for (const double factor : {1.0, 25.4}) {
+        SetUnitFactor(FormatCodeAmount, factor);
+        TwoIrrigations(45003);
+        picture.Recorder().ClearLog();
+        hotSpots.points.clear();
+        Graph().PlotPrediction(3);
+        const std::string log = Log();
+        std::vector<test::HotSpot> steps;
+        for (const auto& h : hotSpots.points)
+            if (h.text.find(" on ") != std::string::npos && h.text.rfind("Lower", 0) != 0) steps.push_back(h);
+        ASSERT_FALSE(steps.empty()) << factor;
+        EXPECT_EQ(steps[0].y, Graph().C().DeviceY(200 / factor)) << factor;
+        // The block of the 50 mm irrigation from its foot, and the lower limit
+        // from 160 to 170 mm.
+        const std::string blockTop = "," + std::to_string(Graph().C().DeviceY(50 / factor));
+        const auto& calls = picture.Recorder().Calls();
+        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                [&](const draw::DeviceCall& call) {
+                                    return call.op == "Rectangle" && call.args.find(blockTop) != std::string::npos;
+                                }))
+            << factor << "\n"
+            << log;
+        EXPECT_NE(log.find("MoveTo " + Point(45003, 160 / factor) + "\nLineTo " + Point(45004.5, 170 / factor)),
+                  std::string::npos)
+            << factor << "\n"
+            << log;
     }
 }
 
