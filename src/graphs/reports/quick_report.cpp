@@ -1,6 +1,7 @@
 // The quick report: texts, values, lines and boxes of a report drawn
 // straight onto a picture (the summary window); and one item of a report
 // drawn again, outlined, over the current graph (the report editor).
+#include <cctype>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -38,6 +39,35 @@ float QuickNumber(std::string_view text) {
     const std::optional<double> number = ParseLocaleNumber(trimmed);
     if (!number || !std::isfinite(*number)) Raise(vberr::TypeMismatch, "Not a coordinate: '" + std::string(text) + "'");
     return static_cast<float>(*number);
+}
+
+// True when a formula names a site field the site holds no value in (a site
+// not read yet): its figure would take the field as 0.
+bool NamesAnEmptySiteField(CEvaluate& vq, std::string_view formula) {
+    const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+    const auto word = [&](char c) { return letter(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '.'; };
+    std::size_t i = 0;
+    while (i < formula.size()) {
+        const char c = formula[i];
+        if (c == '"') {
+            const std::size_t close = formula.find('"', i + 1);
+            if (close == std::string_view::npos) break;
+            i = close + 1;
+            continue;
+        }
+        if (!word(c)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < formula.size() && word(formula[end])) ++end;
+        if (letter(c)) {
+            const VarRef ref = vq.GetSlot(formula.substr(i, end - i));
+            if (ref.kind == VarKind::Site && Trim(vq.GetTextVariable(ref)).empty()) return true;
+        }
+        i = end;
+    }
+    return false;
 }
 
 }  // namespace
@@ -78,9 +108,11 @@ void CGraphReports::ProcessQuickReport(draw::Device& picture, std::string_view n
                 case 21: text = vq.Expand(item.Source); break;
                 case 22: {
                     // A field the site has no value in (a site never read)
-                    // is missing, not 0 mm: it shows as missing.
+                    // is missing, not 0 mm: it shows as missing, and so
+                    // does a figure worked out from one.
                     const VarRef slot = vq.GetSlot(item.Source);
-                    const bool missing = slot.Found() && Trim(vq.GetTextVariable(slot)).empty();
+                    const bool missing =
+                        slot.Found() ? Trim(vq.GetTextVariable(slot)).empty() : NamesAnEmptySiteField(vq, item.Source);
                     text = FormatTimeOrValue(missing ? Variant::Null() : Variant(vq.Evaluate(item.Source)),
                                              Variant(item.VOMAFormat), true);
                     break;

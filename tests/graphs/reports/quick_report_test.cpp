@@ -3,6 +3,7 @@
 
 #include "draw/recording_device.h"
 #include "formulas/evaluate.h"
+#include "formulas/formula_fakes.h"
 #include "graphs/reports/report_run_fixture.h"
 
 namespace terva::test {
@@ -116,6 +117,33 @@ TEST_F(QuickReport, AValueWhoseVariableIsEmptyShowsAsMissing) {
         ASSERT_EQ(prints.size(), 1u);
         EXPECT_NE(prints[0].find(std::string("\"") + c.shown + "\""), std::string::npos) << prints[0];
     }
+}
+
+// A figure worked out from a site field without a value (a site not read
+// yet) is missing too: "To fill" read its whole Full amount, or 0.
+TEST_F(QuickReport, AFormulaOnASiteFieldWithoutAValueShowsAsMissing) {
+    test::FakeFields record;
+    record.Add("FULL", Variant(169.5));
+    record.Add("CRNTAMT", Variant(166.25));
+    FormulaSources sources = VQ().Sources();
+    const FormulaSources saved = sources;
+    sources.site = &record;
+    VQ().SetSources(sources);
+    const struct {
+        Variant current;
+        const char* shown;
+    } cases[] = {{Variant(166.25), "3.3"}, {Variant::Null(), "-"}, {Variant(std::string()), "-"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        record[2] = c.current;
+        Line value{22, "FULL-CRNTAMT", "50", "30"};
+        value.format = "0.0";
+        Draw({value});
+        const std::vector<std::string> prints = Args("Print");
+        ASSERT_EQ(prints.size(), 1u);
+        EXPECT_NE(prints[0].find(std::string("\"") + c.shown + "\""), std::string::npos) << prints[0];
+    }
+    VQ().SetSources(saved);
 }
 
 TEST_F(QuickReport, LinesAndBoxesAreBlack) {
