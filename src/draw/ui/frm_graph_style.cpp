@@ -102,7 +102,7 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
 
     Txt_Style[4] = new QLineEdit(this);
     Element(Txt_Style[4], "Txt_Style", 4);
-    auto* nameLabel = new QLabel(QStringLiteral("&Name:"), this);
+    auto* nameLabel = new QLabel(QStringLiteral("N&ame:"), this);
     nameLabel->setBuddy(Txt_Style[4]);
     Lbl_StyleNumber = new QLabel(this);
     Named(Lbl_StyleNumber, "Lbl_StyleNumber");

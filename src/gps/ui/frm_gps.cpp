@@ -256,7 +256,7 @@ void Frm_GPS::Build() {
     Lbl_Status = Label(this, "", "Lbl_Status");
     Lbl_Status->setMinimumWidth(120);
     Lbl_Status->setAutoFillBackground(true);
-    Cmd_Help = Button(this, "Cmd_Help", -1, kFormID + 70, "&Help");
+    Cmd_Help = Button(this, "Cmd_Help", -1, kFormID + 70, "Hel&p");
     Cmd_Import = Button(this, "Cmd_Import", -1, kFormID + 71, "Import");
     Cmd_Export = Button(this, "Cmd_Export", -1, kFormID + 72, "E&xport");
     Cmd_MoveSites = Button(this, "Cmd_MoveSites", -1, kFormID + 73, "&Move Sites");
@@ -327,7 +327,7 @@ QWidget* Frm_GPS::ManualPage() {
     bold.setBold(true);
     Lbl_ItemName[1]->setFont(bold);
     grid->addWidget(Lbl_ItemName[1], 1, 0, 1, 4);
-    const char* captions[2] = {"L&ongitude:", "L&atitude:"};
+    const char* captions[2] = {"L&ongitude:", "La&titude:"};
     for (int i = 0; i < 2; ++i) {
         Txt_Coordinate[i] = Edit(page, "Txt_Coordinate", i);
         Txt_Coordinate[i]->setToolTip(i == 0 ? "Decimal degrees, east positive" : "Decimal degrees, north positive");

@@ -163,7 +163,7 @@ void frm_EditGPTFile::BuildControls() {
     getColour_->setFixedWidth(32);
     lbl_Status = new QLabel(this);
     Named(lbl_Status, "lbl_Status");
-    const char* const commands[8] = {"Close", "&Help", "&Save", "New", "Up", "Down", "Delete", "&Refresh"};
+    const char* const commands[8] = {"Close", "&Help", "&Save", "New", "Up", "Down", "Delete", "R&efresh"};
     for (int i = 0; i < 8; ++i) {
         Cmd_DoCommand[static_cast<std::size_t>(i)] = new QPushButton(QString::fromLatin1(commands[i]), this);
         Element(Cmd_DoCommand[static_cast<std::size_t>(i)], "Cmd_DoCommand", i);
@@ -303,7 +303,7 @@ QGridLayout* frm_EditGPTFile::BuildFieldsGrid() {
         fields->addWidget(widget, row++, 1, 1, 3);
     };
     addCombo("&Type:", Cmb_Opcodes);
-    addCombo("&Formula:", Cmb_Source);
+    addCombo("For&mula:", Cmb_Source);
     addCombo("Si&ze:", Txt_Item[5]);
     addCombo("F&ormat:", Cmb_Format);
     auto* alignBox = new QHBoxLayout;

@@ -124,7 +124,7 @@ void Frm_GraphReports::BuildPrintTab() {
     auto* grid = new QGridLayout(print);
     cmb_GraphReport = new QComboBox(this);
     Named(cmb_GraphReport, "cmb_GraphReport");
-    auto* reportLabel = new QLabel(QStringLiteral("Graph &Report:"), this);
+    auto* reportLabel = new QLabel(QStringLiteral("Graph R&eport:"), this);
     reportLabel->setBuddy(cmb_GraphReport);
     grid->addWidget(reportLabel, 0, 0);
     grid->addWidget(cmb_GraphReport, 0, 1, 1, 2);

@@ -158,7 +158,7 @@ void Frm_EditSPT::BuildControls() {
         list->setPalette(palette);
     }
     const char* const commands[10] = {"Close", "New",   "Delete", "New",  "Delete",
-                                      "Copy",  "&Help", "Up",     "Down", "&Save"};
+                                      "Copy",  "Hel&p", "Up",     "Down", "&Save"};
     for (int i = 0; i < 10; ++i) {
         Cmd_DoCommand[static_cast<std::size_t>(i)] = new QPushButton(QString::fromLatin1(commands[i]), this);
         Element(Cmd_DoCommand[static_cast<std::size_t>(i)], "Cmd_DoCommand", i);
@@ -242,10 +242,10 @@ void Frm_EditSPT::BuildColumnsTab(QTabWidget* tabs) {
     fileRow->addWidget(getFile);
     grid->addWidget(new QLabel(QStringLiteral("File:"), this), row, 0);
     grid->addLayout(fileRow, row++, 1);
-    field("&Fixed column:", Cmb_FixedColumn);
+    field("F&ixed column:", Cmb_FixedColumn);
     grid->addWidget(Chk_Active, row++, 1);
-    field("&Heading:", Txt_Heading);
-    field("&Comment:", Txt_Item[1]);
+    field("H&eading:", Txt_Heading);
+    field("Co&mment:", Txt_Item[1]);
     field("&Width:", Txt_Item[2]);
     field("&Align:", cmb_Alignment);
     field("&Type:", Cmb_Opcodes);

@@ -136,7 +136,7 @@ TEST_F(FrmSeasonFilesTest, CaptionsComeFromTheShippedLanguageFile) {
         if (auto* l = qobject_cast<QLabel*>(control)) text = l->text();
         EXPECT_FALSE(text.startsWith("NT")) << control->objectName().toStdString();
     }
-    EXPECT_EQ(w.cmd_Doit[6]->text(), "&Save As...");
+    EXPECT_EQ(w.cmd_Doit[6]->text(), "Save &As...");
 }
 
 TEST_F(FrmSeasonFilesTest, SmallestSizeKeepsEveryControlInside) {

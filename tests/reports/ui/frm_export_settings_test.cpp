@@ -277,7 +277,7 @@ TEST_F(ExportSettings, EachSettingSetInTheWindowIsSavedAndReadBack) {
          [](frm_Export& w) { return w.cmb_Order[2]->currentText(); }, "SITE"},
         {"Opt_Asc2", [](frm_Export& w) { w.Opt_Asc2[1]->click(); },
          [](const ReportDefinition& d) { return std::to_string(d.SortOrder[2]); }, "1",
-         [](frm_Export& w) { return Chosen(w.Opt_Asc2, 2); }, "&Z-A"},
+         [](frm_Export& w) { return Chosen(w.Opt_Asc2, 2); }, "Z-A"},
         {"Cmb_GroupBreakFormat(1)", [](frm_Export& w) { Pick(w.Cmb_GroupBreakFormat[1], "0.0"); },
          [](const ReportDefinition& d) { return d.BreakFormat[1]; }, "0.0",
          [](frm_Export& w) { return w.Cmb_GroupBreakFormat[1]->currentText(); }, "0.0"},

@@ -3,7 +3,8 @@
 // window, and of each window an item opens, is chosen once and the windows
 // it opened are closed again. It fails by the item's name on an error-report
 // box, a message log shown with nothing new in it, an untranslated caption
-// ("NT" and a number, "Cannot find form ID=") and a window that stays open.
+// ("NT" and a number, "Cannot find form ID="), a window that stays open and
+// a letter two shown items of one menu or window share.
 // The sites, schedule and allocation drawings are checked for texts cut by
 // their cells or rows, or drawn over one another; a posting is followed by
 // every open window of the site.
@@ -43,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -98,6 +100,7 @@
 #include "support/ui/drawn_calls.h"
 #include "support/ui/file_box.h"
 #include "support/ui/first_start.h"
+#include "support/ui/mnemonics.h"
 #include "support/ui/press.h"
 #include "support/ui/when_shown.h"
 #include "windows/child_windows.h"
@@ -156,8 +159,10 @@ public:
         std::vector<QMenuBar*> bars;
         if (&window == &main_) {
             bars.push_back(main_.menuBar());
+            CheckLetters(MenuLetters(main_.menuBar()->actions()), "the main window's menu bar");
         } else {
             for (QMenuBar* bar : window.findChildren<QMenuBar*>()) bars.push_back(bar);
+            CheckLetters(test::ShownMnemonics(window), "[" + Plain(window.windowTitle()) + "]");
         }
         for (QMenuBar* bar : bars) {
             for (QAction* title : bar->actions()) WalkAction(window, title, path);
@@ -175,6 +180,7 @@ private:
         if (QMenu* menu = action->menu()) {
             // A menu fills some of its items as it opens.
             emit menu->aboutToShow();
+            CheckLetters(MenuLetters(menu->actions()), "the menu " + name);
             for (QAction* item : menu->actions()) {
                 if (!alive || !alive->isVisible()) return;
                 WalkAction(window, item, name);
@@ -280,6 +286,28 @@ private:
         if (w && w->isVisible()) {
             failures.push_back(name + ": the window \"" + title + "\" stays open");
             w->hide();
+        }
+    }
+
+    // Two shown items of one letter: the key runs neither at once, it moves
+    // between them.
+    static std::map<QChar, std::vector<std::string>> MenuLetters(const QList<QAction*>& items) {
+        std::map<QChar, std::vector<std::string>> letters;
+        for (QAction* item : items) {
+            if (!item->isVisible() || item->isSeparator()) continue;
+            const QChar letter = test::MnemonicOf(item->text());
+            if (!letter.isNull()) letters[letter].push_back("\"" + item->text().toStdString() + "\"");
+        }
+        return letters;
+    }
+    void CheckLetters(const std::map<QChar, std::vector<std::string>>& letters, const std::string& where) {
+        for (const auto& [letter, shown] : letters) {
+            if (shown.size() < 2) continue;
+            std::string names;
+            for (const std::string& s : shown) names += " " + s;
+            const std::string shared = "Alt+" + QString(letter).toStdString() + " is shared by" + names;
+            // Once for each set of items, whichever window or menu shows them again.
+            if (reported_.insert(shared).second) failures.push_back(where + ": " + shared);
         }
     }
 

@@ -191,7 +191,7 @@ void Frm_CropsEditor::Build() {
     const struct {
         int index;
         const char* caption;
-    } commands[] = {{0, "&Close"},       {1, "Sort"},    {2, "Create"}, {3, "&Copy"},
+    } commands[] = {{0, "&Close"},       {1, "Sort"},    {2, "Create"}, {3, "C&opy"},
                     {4, "Clear copies"}, {5, "&Import"}, {6, "&New"},   {7, "&Delete"},
                     {8, "&Save"},        {9, "Cancel"},  {10, "&Help"}, {14, "Calculate"}};
     for (const auto& cmd : commands)
@@ -255,13 +255,13 @@ QWidget* Frm_CropsEditor::MainTab() {
         ++row;
     };
     Lbl_CropID = Label(page, "", "Lbl_CropID");
-    add("&Name:", kFormID + 62, Txt_Crop[kCropBoxName], 29, Lbl_CropID);
+    add("N&ame:", kFormID + 62, Txt_Crop[kCropBoxName], 29, Lbl_CropID);
     cmb_GraphReport = Combo(page, "cmb_GraphReport");
     add("Graph &Report:", kGraphReport, cmb_GraphReport, 30);
     grid->addWidget(Caption(page, "This report will be printed if you choose to print %CropReport%", kFormID + 63),
                     row++, 1, 1, 3);
     Lbl_DWU = Label(page, "", "Lbl_DWU");
-    add("&DWU formula:", kFormID + 64, Txt_Crop[kCropBoxDwu], 31, Lbl_DWU);
+    add("D&WU formula:", kFormID + 64, Txt_Crop[kCropBoxDwu], 31, Lbl_DWU);
     cmd_GetImageFile = Button(page, "cmd_GetImageFile", -1, kFormID + 42, "...");
     cmd_GetImageFile->setToolTip("Choose the crop's image");
     auto* image = new QHBoxLayout;

@@ -144,7 +144,7 @@ void Frm_EditSite::Build() {
                     {8, "&Save"},
                     {9, "Cancel"},
                     {2, "&Save as..."},
-                    {10, "&Help"},
+                    {10, "Hel&p"},
                     {1, "Style1"},
                     {11, "Style2"},
                     {14, "Calculate"},
@@ -187,7 +187,7 @@ void Frm_EditSite::Build() {
     };
     QMenu* file = title("&File", "mnu_File", kFormID + 50);
     item(file, "&Close", "mnu_FileItem", 0, kFormID + 51);
-    QMenu* sites = title("&Sites", "mnu_Sites", kFormID + 52);
+    QMenu* sites = title("S&ites", "mnu_Sites", kFormID + 52);
     item(sites, "&New", "mnu_SitesItem", 6, kFormID + 53);
     item(sites, "&Delete...", "mnu_SitesItem", 7, kFormID + 54);
     item(sites, "&Save", "mnu_SitesItem", 8, kFormID + 55);
@@ -241,7 +241,7 @@ QWidget* Frm_EditSite::MainTab() {
         if (extra) form->addWidget(extra, row, 2);
         ++row;
     };
-    add("Site &number:", kLabelID, Txt_EditSite[0], Caption(page, "The site's number in the probe", kLabelID + 1));
+    add("Site n&umber:", kLabelID, Txt_EditSite[0], Caption(page, "The site's number in the probe", kLabelID + 1));
     add("Site na&me:", kLabelID + 2, Txt_EditSite[1]);
     add("&Variety:", kLabelID + 3, Txt_EditSite[2]);
     Chk_Selected = new QCheckBox("Selected", page);
@@ -251,11 +251,11 @@ QWidget* Frm_EditSite::MainTab() {
     Cmb_Farms = new QComboBox(page);
     Cmb_Farms->setObjectName("Cmb_Farms");
     Cmd_EditFarm = Button(page, "Cmd_EditFarm", -1, 21021, "edit");
-    add("&Farm:", kLabelID + 4, Cmb_Farms, Cmd_EditFarm);
+    add("F&arm:", kLabelID + 4, Cmb_Farms, Cmd_EditFarm);
     Cmb_Crop = new QComboBox(page);
     Cmb_Crop->setObjectName("Cmb_Crop");
     cmd_EditCrop = Button(page, "cmd_EditCrop", -1, 21022, "edit");
-    add("&Crop:", kLabelID + 5, Cmb_Crop, cmd_EditCrop);
+    add("Cr&op:", kLabelID + 5, Cmb_Crop, cmd_EditCrop);
     cmb_GraphReport = new QComboBox(page);
     cmb_GraphReport->setObjectName("cmb_GraphReport");
     add("Graph &Report:", kGraphReport, cmb_GraphReport);

@@ -166,7 +166,7 @@ Frm_Predictions::Frm_Predictions(QWidget* parent) : QDialog(parent) {
     status->setAutoFillBackground(true);
     status->setMinimumWidth(160);
 
-    const std::pair<const char*, int> commands[] = {{"&Close", 34010}, {"&Refresh ", 34011}, {"&Help", 34015}};
+    const std::pair<const char*, int> commands[] = {{"&Close", 34010}, {"&Refresh ", 34011}, {"Hel&p", 34015}};
     const int commandIndex[] = {0, 1, 5};
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(checker);

@@ -151,6 +151,9 @@ constexpr Text kTexts[] = {
     {23189, "Then by:"},
     {23190, "&A-Z"},
     {23191, "&Z-A"},
+    // The second order's own, without the first's letters.
+    {23245, "A-Z"},
+    {23246, "Z-A"},
     {23192, "Format:"},
     {23193, "HTML files"},
     {23194, "One file"},
@@ -393,8 +396,10 @@ QWidget* frm_Export::OrderFrame(QWidget* tab) {
         cmb_Order[level]->setMinimumContentsLength(8);
         cmb_Order[level]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         auto* order = new QButtonGroup(this);
+        const int firstID = level == 1 ? 23190 : 23245;
         for (int n = 0; n < 2; ++n) {
-            ascending[level][n] = Tagged(new QRadioButton(Caption(23190 + n), f), 23190 + n, ascendingNames[level], n);
+            ascending[level][n] =
+                Tagged(new QRadioButton(Caption(firstID + n), f), firstID + n, ascendingNames[level], n);
             order->addButton(ascending[level][n], n);
         }
         Chk_GroupBreak[level] =

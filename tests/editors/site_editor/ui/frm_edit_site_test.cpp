@@ -377,7 +377,7 @@ TEST_F(EditSiteNewUser, TabGoesDownTheButtonColumnInItsOrder) {
         }
         at = at->nextInFocusChain();
     }
-    EXPECT_EQ(order, QStringList({"&Save", "Cancel", "&New", "&Delete", "&Save as...", "&Close", "&Help", "Sort",
+    EXPECT_EQ(order, QStringList({"&Save", "Cancel", "&New", "&Delete", "&Save as...", "&Close", "Hel&p", "Sort",
                                   "Style1", "Style2"}))
         << order.join(QLatin1Char('|')).toStdString();
 }
