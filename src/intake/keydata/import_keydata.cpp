@@ -184,7 +184,9 @@ void ImportKeydataLogic::KeepUsableFilter() {
 }
 
 void ImportKeydataLogic::Cmb_Seasons_Click() {
-    if (loading_ || !c_.seasons) return;
+    // The post walks the rows: they are made afresh, filtered or sorted
+    // only once it has ended.
+    if (loading_ || posting_ || !c_.seasons) return;
     Guarded("FImportKeydadata:Cmb_Seasons", [&] {
         if (!Seasons().FindRID(Get_Value(*c_.seasons)) || !Seasons().RefreshSites()) return;
         RefreshListBoxes();
@@ -200,7 +202,7 @@ void ImportKeydataLogic::Cmb_Seasons_Click() {
 }
 
 void ImportKeydataLogic::FilterList_Click(int kind) {
-    if (loading_) return;
+    if (loading_ || posting_) return;
     settings_.whichSite = kind;
     if (kind == FilterGroup) settings_.groupId = FilterId(kind);
     if (kind == FilterFarm) settings_.farmId = FilterId(kind);
@@ -212,6 +214,7 @@ void ImportKeydataLogic::FilterList_Click(int kind) {
 }
 
 void ImportKeydataLogic::ApplyFilterAndRefresh() {
+    if (posting_) return;
     set_.ApplyFilter(settings_.whichSite, FilterId(settings_.whichSite), *season_);
     RefreshGrid();
 }
@@ -226,6 +229,7 @@ void ImportKeydataLogic::RefreshGrid() {
 }
 
 bool ImportKeydataLogic::LoadAndConfigure() {
+    if (posting_) return false;
     return Guarded("FImportKeydadata:LoadAndConfigure", false, [&] {
         if (c_.configuration) settings_.configurationFile = c_.configuration->Text();
         if (!config_.LoadConfiguration(ConfigurationPath())) return false;
@@ -237,6 +241,7 @@ bool ImportKeydataLogic::LoadAndConfigure() {
 }
 
 void ImportKeydataLogic::SortGrid() {
+    if (posting_) return;
     if (status) status("Sorting...");
     const std::string text = set_.SortGrid(settings_.sortByFarm, settings_.sortBySite);
     ApplyFilterAndRefresh();
@@ -244,6 +249,7 @@ void ImportKeydataLogic::SortGrid() {
 }
 
 void ImportKeydataLogic::HeaderClick(int column) {
+    if (posting_) return;
     if (column > 4 || column < 0) return;
     if (status) status("Sorting...");
     set_.SortData(column);
@@ -252,6 +258,7 @@ void ImportKeydataLogic::HeaderClick(int column) {
 }
 
 bool ImportKeydataLogic::Copy(int index, const std::string& columnCaption) {
+    if (posting_) return false;
     grid_.Update();
     const bool copied = set_.Copy(index, settings_.dateFormat, columnCaption, Today());
     if (copied) RefreshGrid();
@@ -313,6 +320,7 @@ void ImportKeydataLogic::DoCommand(int index) {
 }
 
 bool ImportKeydataLogic::OpenConfiguration() {
+    if (posting_) return false;
     std::string name = settings_.configurationFile;
     if (!BrowseSharedFile(BrowseLocate, name, "Keydata configuration", "kfg")) return false;
     settings_.configurationFile = name;

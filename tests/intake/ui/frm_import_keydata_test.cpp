@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -207,6 +208,60 @@ TEST_F(ImportKeydataWindowTest, AValueTypedWithADecimalCommaPostsThatNumber) {
         Column posted;
         ColumnsOf(site, DateSerial(2026, 2, 27), &posted);
         EXPECT_DOUBLE_EQ(posted.r1, number) << typed;
+    }
+}
+
+// The season chosen again, a farm chosen, or a column's header clicked
+// while the post walks four sites: the rows were made afresh, filtered or
+// sorted under the run, which then lost the values typed for the sites to
+// come, or posted some twice. Each of the four sites gets its one column,
+// and the choices are off until the post ends.
+TEST_F(ImportKeydataWindowTest, AChoiceDuringThePostLeavesItsSitesEachOneColumn) {
+    struct Case {
+        const char* choice;
+        std::function<void(frm_ImportKeydata&)> act;
+    };
+    const Case cases[] = {
+        {"the season chosen again",
+         [](frm_ImportKeydata& w) { emit w.Cmb_Seasons->activated(w.Cmb_Seasons->currentIndex()); }},
+        {"a farm chosen",
+         [](frm_ImportKeydata& w) {
+             const int farm = w.Cmb_Farms->findText("Stony Creek Vineyard", Qt::MatchContains);
+             w.Cmb_Farms->setCurrentIndex(farm);
+             emit w.Cmb_Farms->activated(farm);
+         }},
+        {"the site column's header clicked",
+         [](frm_ImportKeydata& w) { emit w.TDBGrid1->horizontalHeader()->sectionClicked(2); }},
+    };
+    window->Chk_PostSameDay->setChecked(false);
+    double day = DateSerial(2026, 2, 27);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        window->Logic().today = [day] { return day; };
+        window->Activate();
+        QAbstractItemModel* model = window->TDBGrid1->model();
+        std::vector<std::pair<std::int32_t, long>> sites;
+        for (int r = 0; r < 4; ++r) {
+            ASSERT_TRUE(model->setData(model->index(r, 5), QString::number(20 + r)));
+            const auto site = static_cast<std::int32_t>(model->data(model->index(r, 2)).toInt());
+            sites.emplace_back(site, ColumnsOf(site, 0));
+        }
+        bool during = false;
+        bool off = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            during = !window->Cmd_Doit[1]->isEnabled();
+            off = !window->Cmb_Seasons->isEnabled() && !window->Cmb_Farms->isEnabled();
+            c.act(*window);
+        });
+        test::Press(*window, "Post");
+        ASSERT_TRUE(during) << "the choice came after the post";
+        EXPECT_TRUE(off) << "the choices were on during the post";
+        for (const auto& [site, before] : sites) {
+            Column posted;
+            EXPECT_EQ(ColumnsOf(site, day, &posted), before + 1) << "site " << site;
+        }
+        EXPECT_TRUE(window->Cmb_Seasons->isEnabled());
+        day += 1;
     }
 }
 

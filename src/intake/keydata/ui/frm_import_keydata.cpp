@@ -224,6 +224,14 @@ void frm_ImportKeydata::Bind() {
         if (posting) fromPost = focusWidget() == Cmd_Doit[1];
         Cmd_Doit[1]->setEnabled(!posting);
         Cmd_Doit[6]->setEnabled(posting);
+        // What picks, sorts or fills the rows waits for the post's end.
+        for (QWidget* w : std::initializer_list<QWidget*>{Cmb_Seasons, Cmb_Groups, Cmb_Farms, Cmb_Crops, CopyPane,
+                                                          Cmb_Configuration, Cmd_Edit, Cmd_Doit[2]}) {
+            w->setEnabled(!posting);
+        }
+        for (QButtonGroup* g : {Opt_WhichSite, Opt_SortByFarm, Opt_SortBySite})
+            for (QAbstractButton* b : g->buttons()) b->setEnabled(!posting);
+        TDBGrid1->horizontalHeader()->setSectionsClickable(!posting);
         if (!posting && fromPost) TDBGrid1->setFocus(Qt::OtherFocusReason);
         if (!posting) fromPost = false;
     };
