@@ -722,7 +722,11 @@ bool CVCRData::GetLastProfiles(std::int16_t& count, std::vector<float>& depths, 
                                std::vector<float>& current) {
     try {
         if (!RefreshReadings(0)) return false;
-        if (latestProbeCol_ <= 0 || numDepths_ == 0) return false;
+        // With no latest profiles asked for (the mark past every column) or
+        // no probe reading last, there are no two profiles to compare: the
+        // picture showed a change from nothing, or from the PWP record.
+        if (latestProbeCol_ <= 0 || latestProbeCol_ > recordCount_ || lastProbeCol_ < 1 || numDepths_ == 0)
+            return false;
         count = numDepths_;
         const auto size = static_cast<std::size_t>(numDepths_) + 1;
         if (depths.size() < size) depths.resize(size);

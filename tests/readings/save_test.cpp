@@ -466,5 +466,27 @@ TEST_F(ReadingsTest, LatestProfilesAndLoadUpdateSave) {
     EXPECT_DOUBLE_EQ(DMax(file, "SN", "R10", "ID=1"), 5);
 }
 
+// No two profiles to compare, no profile picture: none of the latest asked
+// for, or no probe reading at all, gave a change from zeros or from the PWP
+// record.
+TEST_F(ReadingsTest, NoLatestProfilesWithoutTwoProbeReadingsToCompare) {
+    const struct {
+        const char* name;
+        std::vector<int> types;
+        int latest;
+    } cases[] = {{"no latest profiles asked for", {1, 2, 1}, 0}, {"no probe reading", {2, 3}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("DELETE FROM R10 WHERE TYPE > 0");
+        AddReadings(c.types);
+        GOptions().SetGraphOption(29, c.latest);
+        store.SetLoaded(false);
+        Load();
+        std::int16_t count = 0;
+        std::vector<float> depths, previous, current;
+        EXPECT_FALSE(store.GetLastProfiles(count, depths, previous, current));
+    }
+}
+
 }  // namespace
 }  // namespace terva
