@@ -20,6 +20,7 @@
 #include "graphs/reports/graph_reports.h"
 #include "options/graph_options.h"
 #include "readings/vcr_data.h"
+#include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/sites/site_source.h"
 
@@ -102,6 +103,10 @@ bool CVQGraph::SetGraphScale() {
         std::optional<NoReadingDate> noReading;
         if (f_Sites && NoReadingDate::Needed(*f_Sites)) noReading.emplace(*f_Sites);
         auto value = [&](int i) { return VQ().EvaluateCoordinate(Variant(fields[static_cast<std::size_t>(i)])); };
+        // The amount and depth ends are stored in millimetres and
+        // centimetres, as the season's figures; the graph is drawn in the
+        // user's units.
+        auto figure = [&](int i, std::int16_t code) { return ToUserUnits(value(i), code); };
         CAxes& axes = Axes();
         CAxis& x = axes.Axis(1);
         CAxis& y = axes.Axis(2);
@@ -109,14 +114,14 @@ bool CVQGraph::SetGraphScale() {
             g.XRowName.clear();
             x.SetLeftBaseProblem(value(2));
             x.SetRightBaseProblem(value(3));
-            y.SetLeftBaseProblem(value(4));
-            y.SetRightBaseProblem(value(5));
+            y.SetLeftBaseProblem(figure(4, FormatCodeDepth));
+            y.SetRightBaseProblem(figure(5, FormatCodeDepth));
         } else {
             g.XRowName = Trim(fields[6]);
             x.SetLeftBaseProblem(value(4));
             x.SetRightBaseProblem(value(5));
-            y.SetLeftBaseProblem(value(2));
-            y.SetRightBaseProblem(value(3));
+            y.SetLeftBaseProblem(figure(2, FormatCodeAmount));
+            y.SetRightBaseProblem(figure(3, FormatCodeAmount));
             if (g.XRowName.empty()) g.XRowName = "DATE";
             f_XRow = r.RowNumber(g.XRowName);
         }

@@ -495,8 +495,9 @@ void Frm_GraphsLogic::WriteBox(int box, const std::string& text) {
 void Frm_GraphsLogic::LoadParentData() {
     view_.SetCaption(data_.RNameAndFarm());
     const ScaleBoxes b = ReadScaleTexts(data_.TGRAPH(), data_.DGRAPH());
+    storedScales_ = b.box;
     for (int i = 0; i <= 10; ++i)
-        if (i != 5) view_.SetScaleText(i, b.box[static_cast<std::size_t>(i)]);
+        if (i != 5) view_.SetScaleText(i, ShownScaleText(i, b.box[static_cast<std::size_t>(i)]));
     view_.SetXAxisName(b.xAxis);
     ScalesChanged = false;
 }
@@ -522,7 +523,9 @@ bool Frm_GraphsLogic::SaveParentData() {
             std::erase(shown, '~');
             view_.SetScaleText(i, shown);
         }
+        text = StoredScaleText(i, text, storedScales_[static_cast<std::size_t>(i)]);
     }
+    storedScales_ = b.box;
     const auto [timeText, depthText] = WriteScaleTexts(b);
     data_.SetTGRAPH(timeText);
     data_.SetDGRAPH(depthText);
@@ -533,7 +536,7 @@ bool Frm_GraphsLogic::SaveParentData() {
 
 void Frm_GraphsLogic::ResetScaleBox(int box, int resetIndex) {
     const std::string text = data_.GraphReset(resetIndex);
-    if (!text.empty()) WriteBox(box, text);
+    if (!text.empty()) WriteBox(box, ShownScaleText(box, text));
 }
 
 void Frm_GraphsLogic::ResetAxes() {

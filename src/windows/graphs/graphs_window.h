@@ -371,6 +371,8 @@ private:
     int fi_DrawNow = 0;
     long fl_NearestProfile = 0;
     bool ScalesChanged = false;
+    // The boxes' texts as the site stores them, for the ends in other units.
+    std::array<std::string, 11> storedScales_{};
     int ScaleBase = 0;
     std::array<GraphArea, 5> panZones_{};
     int fl_StartX = 0, fl_StartY = 0, fl_EndX = 0, fl_EndY = 0;
@@ -425,6 +427,13 @@ struct ScaleBoxes {
 ScaleBoxes ReadScaleTexts(const std::string& timeText, const std::string& depthText);
 // The two texts the boxes are stored as; a "~" in a box is left out.
 std::pair<std::string, std::string> WriteScaleTexts(const ScaleBoxes& boxes);
+// The amount ends of the time graph (boxes 1 and 2) and the depth ends of
+// the depth graph (7 and 8) are stored in millimetres and centimetres, as
+// the season's figures are, and shown in the units of Display Units; a
+// formula is its own text either way. The stored text back from what a box
+// shows: the stored one itself when the box still shows it.
+std::string ShownScaleText(int box, const std::string& stored);
+std::string StoredScaleText(int box, const std::string& shown, const std::string& storedBefore);
 
 // A mouse position in whole pixels, halves to the even neighbour.
 int WholePixel(double value);

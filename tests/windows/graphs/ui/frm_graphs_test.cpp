@@ -28,6 +28,7 @@
 #include "draw/ui/frm_preview.h"
 #include "draw/ui/qt_printer_keeper.h"
 #include "draw/ui/qt_surfaces.h"
+#include "formulas/evaluate.h"
 #include "graphs/engine/vq_graph.h"
 #include "graphs/ui/graph_window_port.h"
 #include "options/graph_options.h"
@@ -357,6 +358,51 @@ TEST_F(GraphsWindowUser, ThePrintKeyPressesTheWindowsPrintButton) {
     EXPECT_TRUE(std::filesystem::exists(pdf));
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
     w.close();
+}
+
+// A season's scales are stored in millimetres and centimetres and shown in
+// the units of Display Units: in inches the stored 350 mm top shows and
+// draws at 13.78 in, a typed end is stored in millimetres, and the ends left
+// as shown keep their stored texts. The boxes showed and drew 350 in, so a
+// season kept in millimetres drew its readings flat at the graph's foot.
+TEST_F(GraphsWindowUser, ScaleBoxesShowTheStoredEndsInTheUsersUnits) {
+    const struct {
+        const char *amounts, *depths;
+        double amountFactor, depthFactor;
+        std::string top, deepest, typedTop, stored;
+    } cases[] = {
+        {"mm,0,1", "cm,0,1", 1, 1, "350", "80", "300", "Riverbend North Block~300~0~1 Sep 2025~1 Mar 2026~DATE"},
+        {"in,2,25.4", "in,1,2.54", 25.4, 2.54, "13.78", "31.5", "10,5",
+         "Riverbend North Block~266.7~0~1 Sep 2025~1 Mar 2026~DATE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amounts);
+        SaveLocalSetting("UNITS", "AMT", c.amounts);
+        SaveLocalSetting("UNITS", "DEPTH", c.depths);
+        InitialiseUnits();
+        Seasons().Sites().SetTGRAPH("Riverbend North Block~350~0~1 Sep 2025~1 Mar 2026~DATE");
+        Seasons().Sites().SetDGRAPH(Variant(std::string("Profile~0~60~0~80")));
+        frm_Graphs w;
+        Open(w);
+        EXPECT_EQ(w.txt_scale[1]->text().toStdString(), c.top);
+        EXPECT_EQ(w.txt_scale[2]->text().toStdString(), "0");
+        EXPECT_EQ(w.txt_scale[8]->text().toStdString(), c.deepest);
+        for (const std::int16_t graph : {1, 0}) {
+            Graph().SetCurrentGraphIndex(graph);
+            ASSERT_TRUE(Graph().SetGraphScale());
+        }
+        // The ends the graphs are drawn to, as the formulas read them.
+        EXPECT_NEAR(VQ().FindVariable("TYMAX"), 350 / c.amountFactor, 1e-9);
+        EXPECT_NEAR(VQ().FindVariable("DYMIN"), 80 / c.depthFactor, 1e-9);
+
+        w.txt_scale[1]->setText(QString::fromStdString(c.typedTop));
+        emit w.txt_scale[1]->returnPressed();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Seasons().Sites().TGRAPH(), c.stored);
+        EXPECT_EQ(Seasons().Sites().DGRAPH().ToText(), "Profile~0~60~0~80");
+        for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+        w.close();
+    }
 }
 
 TEST_F(GraphsWindowUser, ButtonsHaveTheirShippedCaptionsAndBothGraphsShowTheirBoxes) {
