@@ -299,6 +299,8 @@ bool ExportLogic::QueryUnload() {
 
 int ExportLogic::RunState() const { return runState_ != run_state::Idle ? runState_ : writer_.Run().ActiveRun; }
 
+bool ExportLogic::Running() const { return RunState() != 0 || RunHold::Busy(); }
+
 void ExportLogic::SelectSection(int slot) {
     if (SettingUp()) return;
     if (editing_.Bound()) {
@@ -377,6 +379,8 @@ void ExportLogic::EnableControls() {
 // ------------------------------------------------------------ definitions
 
 bool ExportLogic::LoadRPTFile(std::string name) {
+    // The running print, preview, build or file reads this definition.
+    if (Running()) return false;
     try {
         if (FileExtensionUpper(name).empty()) name += ".rpt";
         const std::string full = ReportsFullPath(name);
@@ -696,6 +700,7 @@ void ExportLogic::DoStrippedDetail(std::string& out) {
 bool ExportLogic::DoOutputToFile() {
     const RunHold hold(this, "OutputToFile", [this] { SetStopRun(); });
     if (!hold) return false;
+    EnableControls();
     ReportDefinition& d = Definition();
     std::string file = d.OutputFile;
     // Chosen from the program folder, which the run resolves the name
@@ -1019,6 +1024,7 @@ bool ExportLogic::BuildWeb() {
         SetStopRun();
     });
     if (!hold) return closing(false);
+    EnableControls();
     // What failed on the way, told in one box at the end.
     std::vector<std::string> told;
     int toldMessages = 0;

@@ -163,6 +163,9 @@ public:
     const std::string& DefinitionFile() const { return definitionFile_; }
     // Print and preview runs count too, from the writer's own run mark.
     int RunState() const;
+    // A run of this window or another goes on, from its set-up on: the
+    // definition it reads stays.
+    bool Running() const;
     bool StopRun() const { return writer_.Run().RunError; }
     void SetStopRun() { writer_.Run().RunError = true; }
     bool WebBuilt() const { return webBuilt_; }

@@ -588,6 +588,46 @@ std::pair<long, long> SitesCount(const std::string& text, const std::string& lea
 // Build Web and the preview over every site show on the designer's status
 // line how many sites they have done, and end with the finished or stopped
 // count; a second press stops them short of the last site.
+// Another report chosen in the designer's report box while its Build Web
+// or Output to File walks the sites: the definition the run was writing
+// from was read afresh under it. The box is off during the run, and the
+// run's report is the window's after it.
+TEST_F(RunsPressedAgain, TheDesignersReportBoxDuringItsRunChoosesNothing) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    std::filesystem::copy_file(ReportsFullPath("Soil water.rpt"), ReportsFullPath("Soil water copy.rpt"),
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::pair<const char*, QPushButton * frm_Export::*> runs[] = {
+        {"Build Web", &frm_Export::Cmd_BuildWeb},
+        {"Output to File", &frm_Export::cmd_DoOutputToFile},
+    };
+    for (const auto& [what, button] : runs) {
+        SCOPED_TRACE(what);
+        frm_Export w;
+        SoilWaterPagesOfEverySite(w);
+        w.Logic().chooseOutputFile = [&](std::string& file) {
+            file = program.Home() + "soil water.txt";
+            return true;
+        };
+        const std::string definition = w.Logic().DefinitionFile();
+        const int copy = w.Cmb_ReportName->findText("Soil water copy");
+        ASSERT_GE(copy, 0);
+        bool off = false;
+        ASSERT_TRUE(PressDuringTheRun(w.*button, [&] {
+            off = !w.Cmb_ReportName->isEnabled();
+            w.Cmb_ReportName->setCurrentIndex(copy);
+            emit w.Cmb_ReportName->activated(copy);
+        }));
+        EXPECT_TRUE(off) << "the report box was on during the run";
+        EXPECT_EQ(w.Logic().DefinitionFile(), definition);
+        EXPECT_TRUE(w.Cmb_ReportName->isEnabled());
+        EXPECT_EQ(w.Cmb_ReportName->currentText(), "Soil water");
+        w.reject();
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
 TEST_F(RunsPressedAgain, RunsOverEverySiteShowTheirSitesOnTheStatusLine) {
     MDIForm_Terva main;
     StartOnTheScreen(main);

@@ -775,8 +775,15 @@ void frm_Export::Connect() {
     }
     ConnectSiteMarks();
     ConnectSettings();
-    connect(cmd_Print, &QPushButton::clicked, this, [this] { logic_->PrintClick(); });
-    connect(cmd_Preview, &QPushButton::clicked, this, [this] { logic_->PreviewClick(); });
+    // Each run's end, once its hold is let go, puts the report box back on.
+    connect(cmd_Print, &QPushButton::clicked, this, [this] {
+        logic_->PrintClick();
+        EnableControls();
+    });
+    connect(cmd_Preview, &QPushButton::clicked, this, [this] {
+        logic_->PreviewClick();
+        EnableControls();
+    });
     connect(cmd_Close, &QPushButton::clicked, this, [this] { close(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { close(); });
@@ -820,6 +827,12 @@ void frm_Export::ConnectSectionsTab() {
     }
     connect(Cmb_ReportName, &QComboBox::activated, this, [this](int) {
         if (logic_->SettingUp()) return;
+        if (logic_->Running()) {
+            const QSignalBlocker block(Cmb_ReportName);
+            Cmb_ReportName->setCurrentIndex(Cmb_ReportName->findText(
+                ToQt(FileNameWithoutExtension(ReportsRelativePath(logic_->DefinitionFile())))));
+            return;
+        }
         logic_->LoadRPTFile(Std(Cmb_ReportName->currentText()));
     });
 }
@@ -916,7 +929,10 @@ void frm_Export::ConnectTextTab() {
             if (on) logic_->Writer().Output().NumberFormat = n;
         });
     }
-    connect(cmd_DoOutputToFile, &QPushButton::clicked, this, [this] { logic_->OutputToFileOrStop(); });
+    connect(cmd_DoOutputToFile, &QPushButton::clicked, this, [this] {
+        logic_->OutputToFileOrStop();
+        EnableControls();
+    });
 }
 
 void frm_Export::ConnectWebTab() {
@@ -969,7 +985,10 @@ void frm_Export::ConnectWebTab() {
             EnableControls();
         });
     }
-    connect(Cmd_BuildWeb, &QPushButton::clicked, this, [this] { logic_->BuildWeb(); });
+    connect(Cmd_BuildWeb, &QPushButton::clicked, this, [this] {
+        logic_->BuildWeb();
+        EnableControls();
+    });
     for (int kind : {output_kind::WebPage, output_kind::Rss, output_kind::Map}) {
         connect(Cmd_CheckOutput[static_cast<std::size_t>(kind)], &QPushButton::clicked, this,
                 [this, kind] { logic_->CheckOutput(kind); });
@@ -1137,6 +1156,8 @@ void frm_Export::ShowItems() {
 }
 
 void frm_Export::EnableControls() {
+    // A run writes from the definition it began with.
+    Cmb_ReportName->setEnabled(!logic_->Running());
     if (logic_->Editing().Bound()) {
         logic_->Editing().EnableControls();
         return;
