@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <string>
 
 #include "db/quillon.h"
+#include "intake/keydata/ui/frm_import_keydata.h"
 #include "schedule/ui/frm_schedule.h"
 #include "seasons/ui/frm_seasons.h"
 #include "support/ui/clicks.h"
@@ -354,6 +356,39 @@ TEST_F(WindowFocusTest, AWindowClosedAndShownAgainLeavesTheKeyboardWhereItWorks)
         // Left open behind the next case's window.
         alt(c.key, c.letter);
     }
+    main.close();
+}
+
+// Post keydata on a first start: the configuration it names by default is
+// in the new shared folder, so the grid has its value columns and no box
+// says a file is missing; the keyboard is in the grid on the first site's
+// first value, where a button's focus frame showed (and at the second
+// opening too).
+TEST_F(WindowFocusTest, TheKeydataWindowOpensOnItsFirstValueColumn) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    const std::size_t boxes = messages_->boxes.size();
+    frm_ImportKeydata w(&main);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        w.show();
+        QApplication::processEvents();
+        QAbstractItemModel* model = w.TDBGrid1->model();
+        ASSERT_GT(model->rowCount(), 0);
+        EXPECT_EQ(model->headerData(5, Qt::Horizontal).toString().toStdString(), "Depth 1");
+        EXPECT_EQ(model->headerData(8, Qt::Horizontal).toString().toStdString(), "Depth 4");
+        EXPECT_FALSE(w.TDBGrid1->isColumnHidden(5));
+        EXPECT_TRUE(w.TDBGrid1->isColumnHidden(9));
+        EXPECT_LT(w.TDBGrid1->columnViewportPosition(5), w.TDBGrid1->viewport()->width()) << "not in sight";
+        // Shown again, the window may not be active yet: where its keyboard goes.
+        EXPECT_EQ(w.focusWidget(), w.TDBGrid1) << "the keyboard is in " << Name(w.focusWidget());
+        EXPECT_EQ(w.TDBGrid1->currentIndex(), model->index(0, 5));
+        w.TDBGrid1->setCurrentIndex(model->index(1, 2));
+        w.hide();
+        QApplication::processEvents();
+    }
+    for (std::size_t i = boxes; i < messages_->boxes.size(); ++i) ADD_FAILURE() << messages_->boxes[i].text;
     main.close();
 }
 

@@ -456,6 +456,11 @@ void frm_ImportKeydata::showEvent(QShowEvent* event) {
         placer_->Position(form);
     }
     Activate();
+    // The values are typed into the grid: each opening starts there, on the
+    // first site's first value, rather than on whichever button Qt picks.
+    if (QAbstractItemModel* model = TDBGrid1->model(); model && model->rowCount() > 0)
+        TDBGrid1->setCurrentIndex(model->index(0, TDBGrid1->isColumnHidden(5) ? 4 : 5));
+    TDBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void frm_ImportKeydata::Activate() {
