@@ -1,9 +1,12 @@
 #include "graphs/ui/frm_summary.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -14,10 +17,14 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
 
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/controls/forms.h"
+#include "runtime/settings/settings.h"
+#include "runtime/settings/window_state.h"
+#include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
@@ -156,6 +163,27 @@ void Frm_Summary::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+namespace {
+
+// The design width cuts a site's name and farm in the title ("Hillside
+// Tunnel 3 ..."): a first opening is as wide as the title needs, up to the
+// window's largest width.
+void WidenToTheTitle(QMdiSubWindow& sub) {
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&sub);
+    bar.rect = QRect(0, 0, sub.width(), sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sub));
+    bar.titleBarFlags = sub.windowFlags();
+    bar.titleBarState = static_cast<int>(sub.windowState());
+    bar.text = sub.windowTitle();
+    const QRect label = sub.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &sub);
+    const int short_ = QFontMetrics(sub.font()).horizontalAdvance(sub.windowTitle()) + 8 - label.width();
+    if (short_ <= 0) return;
+    const int largest = static_cast<int>(kMaxWidth / TwipsPerPixelX());
+    sub.resize(std::min(sub.width() + short_, std::max(largest, sub.width())), sub.height());
+}
+
+}  // namespace
+
 void RegisterSummaryWindow(MDIForm_Terva& main) {
     QPointer<MDIForm_Terva> owner(&main);
     ChildWindows().SetOpener(window_names::kSummary, [owner] {
@@ -167,6 +195,7 @@ void RegisterSummaryWindow(MDIForm_Terva& main) {
         // Never narrower than its buttons and "On top" need, whatever size
         // was designed or saved.
         sub->setMinimumSize(sub->minimumSize().expandedTo(sub->minimumSizeHint()));
+        const bool placed = !GetLocalSetting("Summary", place_key::Left + MonitorSuffix(), Variant()).ToText().empty();
         WindowLoadState(sub, "Summary", 2640, 4245, 0);
         QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
             if (active == sub) window->Activate();
@@ -174,6 +203,7 @@ void RegisterSummaryWindow(MDIForm_Terva& main) {
         QObject::connect(sub, &QObject::destroyed, [] {});
         sub->show();
         window->Activate();
+        if (!placed) WidenToTheTitle(*sub);
     });
 }
 

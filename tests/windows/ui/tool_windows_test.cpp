@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -95,6 +98,34 @@ TEST_F(ToolWindowsTest, TheSummaryDrawsItsReportAcrossEachNewSize) {
         EXPECT_TRUE(Shown(picture, std::string(step.name) + "-redrawn") == shown) << "the report drawn at another size";
     }
     EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// The room the title bar gives its text.
+int TitleRoom(QMdiSubWindow& sub) {
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&sub);
+    bar.rect = QRect(0, 0, sub.width(), sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sub));
+    bar.titleBarFlags = sub.windowFlags();
+    bar.text = sub.windowTitle();
+    return sub.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &sub).width();
+}
+
+// Opened the first time, the summary's title names the site and its farm
+// whole, where the design width cut it to "Hillside Tunnel 3 ..."; opened
+// again it keeps the width the user left.
+TEST_F(ToolWindowsTest, TheSummaryFirstOpensWideEnoughForItsTitle) {
+    QMdiSubWindow* sub = Open("Frm_Summary");
+    ASSERT_NE(sub, nullptr);
+    const QString title = sub->windowTitle();
+    ASSERT_NE(title.indexOf(QString::fromStdString(Seasons().Sites().RName())), -1) << title.toStdString();
+    EXPECT_GE(TitleRoom(*sub), QFontMetrics(sub->font()).horizontalAdvance(title)) << title.toStdString();
+    EXPECT_LE(sub->width() * TwipsPerPixelX(), 8000 + TwipsPerPixelX());
+    const int narrower = sub->width() - 30;
+    sub->resize(narrower, sub->height());
+    Close(sub);
+    QMdiSubWindow* again = Open("Frm_Summary");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->width(), narrower);
 }
 
 // A mouse event of the kind at a point of the window, buttons as given.
