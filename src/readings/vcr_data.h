@@ -503,6 +503,7 @@ public:
     class GainCells;
     class ColumnWrites;
     class PeriodWrites;
+    class PlainPeriod;
     class RowWrites;
     class RowCells;
     class StoredNumbers;

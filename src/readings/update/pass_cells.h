@@ -48,6 +48,9 @@ public:
     // Whether what it answers changes only with the row's cells: read in
     // place, or no row at all.
     bool FromCells() const { return start_ >= 0 || row_ < 1; }
+    // The row's first cell in the grid when its cells are read in place;
+    // -1 when they are not, or there is no row.
+    std::ptrdiff_t InPlaceStart() const { return row_ >= 1 ? start_ : -1; }
     // Whether GetAt(at) reads the cell in place and does nothing else than
     // keep it as the last value read; blank: and answers false, keeping
     // nothing.
@@ -187,6 +190,7 @@ public:
 
 private:
     friend class CVCRData::ColumnWrites;
+    friend class CVCRData::PlainPeriod;
     // A column's writes: how many, and bit i set when write i changed its
     // cell.
     struct Held {
@@ -205,6 +209,102 @@ private:
     std::size_t count_ = 0;
     std::array<Held, 32> held_;
 };
+// The grid as a walk over a period finds it when every cell it reads or
+// writes is a number or a blank held in place: up to two rows read and
+// three written, the columns' places, types and dates, each told by the
+// pass's tables. The walk asks each cell whether it is plain before it
+// writes any, and then reads and writes them straight, as GetAt and
+// ColumnWrites would, holding the columns' marks in a PeriodWrites.
+class CVCRData::PlainPeriod {
+public:
+    // Rows read (null: none) and written (0: none); false when the store is
+    // not in a pass or a row is not read or written in place.
+    bool Open(CVCRData& store, const RowNumbers* first, const RowNumbers* second, const std::array<int, 3>& written);
+    // The column's physical place and the pass table's type; false when
+    // either is not known there.
+    [[gnu::always_inline]] bool Column(long column, long& physical, int& type) const {
+        const auto i = static_cast<std::size_t>(column) + 3;
+        if (column < 1 || i >= bound_) return false;
+        physical = index_[i];
+        if (physical == kNoColumn) return false;
+        type = columns_[physical + 3].type;
+        return type != kTypeInCell;
+    }
+    // Read row 0 or 1 at the column as GetAt: 1 a number (reasonable or
+    // not, kept as the last value read), 0 a blank, -1 another kind.
+    [[gnu::always_inline]] int Read(int which, long physical, double& number) const {
+        const auto cell = static_cast<std::size_t>(read_[static_cast<std::size_t>(which)] + physical);
+        const Variant::Kind kind = kinds_[cell];
+        if (kind == Variant::Kind::Number || kind == Variant::Kind::Date) {
+            number = numbers_[cell];
+            return 1;
+        }
+        return kind == Variant::Kind::Empty || kind == Variant::Kind::Null ? 0 : -1;
+    }
+    // Whether written row 0, 1 or 2 holds no text at the column.
+    [[gnu::always_inline]] bool Writable(int which, long physical) const {
+        const std::ptrdiff_t start = written_[static_cast<std::size_t>(which)];
+        return start >= 0 && kinds_[static_cast<std::size_t>(start + physical)] != Variant::Kind::Text;
+    }
+    // The date as DateAt reads it; false for a text date.
+    [[gnu::always_inline]] bool Date(long physical, double& date) const {
+        if (dates_ < 0) {
+            date = 0;
+            return true;
+        }
+        const auto cell = static_cast<std::size_t>(dates_ + physical);
+        const Variant::Kind kind = kinds_[cell];
+        date = kind == Variant::Kind::Number || kind == Variant::Kind::Date ? numbers_[cell] : 0.0;
+        return kind != Variant::Kind::Text;
+    }
+    // A number written to a written row; true when the cell changed.
+    [[gnu::always_inline]] bool Put(int which, long physical, double value) const {
+        const auto cell = static_cast<std::size_t>(written_[static_cast<std::size_t>(which)] + physical);
+        return PutCellIn(kinds_, numbers_, cell, Variant::Kind::Number, value);
+    }
+    void LastRead(double value) const { *lastRead_ = value; }
+    // A column's writes held in the period's marks, as ColumnWrites leaves them.
+    [[gnu::always_inline]] static void Hold(PeriodWrites& writes, long physical, long column, std::uint32_t count,
+                                            std::uint32_t changed) {
+        writes.Hold(physical, column, count, changed);
+    }
+
+private:
+    const std::int32_t* index_ = nullptr;
+    std::size_t bound_ = 0;
+    const PassColumn* columns_ = nullptr;
+    Variant::Kind* kinds_ = nullptr;
+    double* numbers_ = nullptr;
+    double* lastRead_ = nullptr;
+    std::array<std::ptrdiff_t, 2> read_{-1, -1};
+    std::array<std::ptrdiff_t, 3> written_{-1, -1, -1};
+    std::ptrdiff_t dates_ = -1;
+};
+inline bool CVCRData::PlainPeriod::Open(CVCRData& store, const RowNumbers* first, const RowNumbers* second,
+                                        const std::array<int, 3>& written) {
+    if (!store.passColumns_ || !store.passWriteRows_) return false;
+    const std::array<const RowNumbers*, 2> read{first, second};
+    for (std::size_t k = 0; k < 2; ++k) {
+        read_[k] = read[k] ? read[k]->InPlaceStart() : -1;
+        if (read[k] && read_[k] < 0) return false;
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+        written_[k] = -1;
+        if (written[k] == 0) continue;
+        if (written[k] < 1 || written[k] > store.fieldCount_) return false;
+        const int dataRow = store.passWriteRows_[written[k]];
+        if (dataRow < 0) return false;
+        written_[k] = static_cast<std::ptrdiff_t>(store.At(dataRow, -3) + 3);
+    }
+    index_ = store.columnIndex_.data();
+    bound_ = store.columnBound_;
+    columns_ = store.passColumns_;
+    kinds_ = store.kinds_.data();
+    numbers_ = store.numbers_.data();
+    lastRead_ = &store.cellValue_;
+    dates_ = store.passDateCells_;
+    return true;
+}
 // SetNumber and SetNull along one row for a walk over its columns: the
 // row's place is found once. Each write's marks are made at once.
 class CVCRData::RowWrites {

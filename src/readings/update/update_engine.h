@@ -222,6 +222,8 @@ private:
         double startRZ1 = 0, endRZ1 = 0, startDate = 0;
         // Whether the two RZ1s read as numbers.
         bool startRead = false, endRead = false;
+        // Whether the search read the period's gains (kept for the walk).
+        bool gainsRead = true;
     };
     void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const PeriodEnds* known);
     // Whether the period's start reading (and its end reading, when its
@@ -274,6 +276,22 @@ private:
     [[gnu::always_inline]] inline bool DoGainType(int type, const WalkColumn& at, double& dwu, double& rz1);
     [[gnu::always_inline]] inline void DoKeydataType(const WalkColumn& at, double dwu, double& rz1);
     [[gnu::always_inline]] inline void SaveDWUAndRZ1(const WalkColumn& at, double dwu, double rz1);
+    // A period whose every cell the walk reads or writes is a number or a
+    // blank held in place, read once for both of its loops: false when one
+    // is not, or a step of the period goes through the store.
+    struct PlainWalk;
+    struct PeriodReads;
+    bool ReadPlainPeriod(long startColumn, const PeriodEnds* known, const PeriodReads& period, PlainWalk& plain);
+    // Its second loop; a cut at Full, or one undone, and the columns after
+    // it take the walk's own steps.
+    void WalkPlainPeriod(long startColumn, PlainWalk& plain, const PeriodReads& period, double previousDate, double rz1,
+                         double dwu, double soilRate);
+    // The walk's second loop, from the column from on.
+    void WalkPeriod(long from, const PeriodReads& period, const PassRows* held, double previousDate, double rz1,
+                    double dwu, double soilRate);
+    // The walk's first loop: the period's gains summed, each in its own order.
+    void SumPeriodGains(long startColumn, const PeriodReads& period, const PassRows* held, double& pointGain,
+                        double& evenGain, bool& flood);
     // SetDeficit for columns from to to, col_ walking them as a loop would.
     void SetDeficits(long from, long to);
     // OKCol for a column the pass's table does not answer.

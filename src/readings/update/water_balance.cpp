@@ -500,7 +500,8 @@ void CUpdateEngine::CalculateDWU() {
             }
             // The period's two RZ1s and its start date as read above: nothing
             // since wrote them.
-            const PeriodEnds ends{amount2, amount1, date2, startRead, endRead};
+            const bool searchRead = gainsRead || (unstored && !maybeLeftOut) || readAgain;
+            const PeriodEnds ends{amount2, amount1, date2, startRead, endRead, searchRead};
             InsertRZ1andPDWU(p, pdwu, 0, &ends);
         }
     } catch (...) {
@@ -1063,6 +1064,261 @@ void CUpdateEngine::WriteMissingPeriod(long startColumn) {
     }
 }
 
+void CUpdateEngine::SumPeriodGains(long startColumn, const PeriodReads& period, const PassRows* held, double& pointGain,
+                                   double& evenGain, bool& flood) {
+    CVCRData& store = *readings_;
+    const CVCRData::RowNumbers types = held ? held->types : store.Types();
+    const CVCRData::RowNumbers er = held ? held->er : store.Numbers(erRow_);
+    const CVCRData::RowNumbers ei = held ? held->ei : store.Numbers(eiRow_);
+    // Each sum in its own order, from what the search read: a sum in
+    // another order can differ in its last bit.
+    for (long c = startColumn + 1; c <= col_; ++c) {
+        PeriodRead* at = period.At(c);
+        // The column's place found once for its type and both gain rows.
+        const CVCRData::Place place = store.PlaceOf(c);
+        const struct {
+            const CVCRData::RowNumbers& types;
+            const CVCRData::Place& place;
+            std::int16_t Type(long) const { return types.TypeAt(place); }
+        } typeHere{types, place};
+        const int type = PeriodType(at, typeHere, c);
+        if (gainsInKeyRow_) {
+            if (type == 1 || type == 17 || type == 18 || type == 12) {
+                double& sum = type == 12 ? pointGain : evenGain;
+                PeriodRead* gains = keyGainsKept_ ? at : nullptr;
+                double gain = 0;
+                if (KeyGainAt(gains, 0, gain, [&](double& a) { return er.GainAt(place, a); })) sum += gain;
+                if (KeyGainAt(gains, 1, gain, [&](double& a) { return ei.GainAt(place, a); })) sum += gain;
+            }
+        } else if (type == 2 || type == 3) {
+            // The recorded amounts, not what an earlier pass cut them
+            // to: every pass then works out the same water use.
+            bool ok = false;
+            double effective = 0, recorded = 0;
+            ReadGainAt(at, c, ok, effective, recorded);
+            pointGain += recorded;
+        } else if (type == 26) {
+            flood = true;
+        }
+    }
+}
+
+// The longest period walked plainly: its columns' reads are held on the
+// stack.
+constexpr long kPlainColumns = 64;
+
+struct CUpdateEngine::PlainWalk {
+    CVCRData::PlainPeriod cells;
+    long count = 0;
+    double pointGain = 0, evenGain = 0;
+    // By column: a keydata column's rain and irrigation, or a gain column's
+    // effective and recorded amounts. Not cleared: a walk sets what it reads.
+    struct Column {
+        long physical;
+        int type;
+        bool firstOK, secondOK;
+        double first, second;
+    };
+    std::array<Column, kPlainColumns> columns;
+};
+
+bool CUpdateEngine::ReadPlainPeriod(long startColumn, const PeriodEnds* known, const PeriodReads& period,
+                                    PlainWalk& plain) {
+    // The plain walk writes what the walk's steps write with nothing traced:
+    // a keydata site's gains read once, by it, from rows read as stored; a
+    // site's gain columns as the search read them from plain cells.
+    const long count = col_ - startColumn;
+    if (!known || !period.reads || !passRZ1Stored_ || count < 1 || count > kPlainColumns || Tracing(TraceDetail1) ||
+        UpdateTraceWanted())
+        return false;
+    if (gainsInKeyRow_ && (known->gainsRead || !keyGainsKept_ || erRow_ <= 0 || eiRow_ <= 0)) return false;
+    CVCRData& store = *readings_;
+    const PassRows* held = PassRows::Current(passRows_, store);
+    const int recordedRow = gainsInKeyRow_ ? 0 : store.RecordedGainRow();
+    CVCRData::PlainPeriod& cells = plain.cells;
+    if (!held || !cells.Open(store, gainsInKeyRow_ ? &held->er : nullptr, gainsInKeyRow_ ? &held->ei : nullptr,
+                             {store.PDwuRow(), store.RZ1Row(), std::max(recordedRow, 0)}))
+        return false;
+    double pointGain = 0, evenGain = 0, lastRead = 0;
+    bool read = false;
+    for (long i = 0; i < count; ++i) {
+        const long c = startColumn + 1 + i;
+        PlainWalk::Column& at = plain.columns[static_cast<std::size_t>(i)];
+        double date = 0;
+        if (!cells.Column(c, at.physical, at.type) || !cells.Date(at.physical, date)) return false;
+        const long p = at.physical;
+        switch (at.type) {
+            case 1:
+            case 17:
+            case 18:
+                if (!cells.Writable(0, p)) return false;
+                break;
+            case 12:
+            case 14:
+                if (!cells.Writable(0, p) || !cells.Writable(1, p)) return false;
+                break;
+            case 2:
+            case 3: {
+                if (gainsInKeyRow_ || !cells.Writable(0, p) || !cells.Writable(1, p) ||
+                    (recordedRow > 0 && !cells.Writable(2, p)))
+                    return false;
+                const PeriodRead* kept = period.At(c);
+                if (!kept || !(kept->held & PeriodRead::kFirst)) return false;
+                at.firstOK = kept->firstOK;
+                at.first = kept->first;
+                at.second = kept->second;
+                pointGain += at.second;
+                break;
+            }
+            // A flood's steps go through the store.
+            case 26: return false;
+            default: break;
+        }
+        if (!gainsInKeyRow_ || (at.type != 1 && at.type != 17 && at.type != 18 && at.type != 12)) continue;
+        double& sum = at.type == 12 ? pointGain : evenGain;
+        // As GetAt: a number is the last value read, and counts when it is
+        // a reasonable one.
+        double rain = 0, irrigation = 0;
+        const int rainKind = cells.Read(0, p, rain);
+        if (rainKind < 0) return false;
+        at.firstOK = rainKind == 1 && IsReasonableValue(rain);
+        at.first = at.firstOK ? rain : 0.0;
+        if (rainKind == 1) lastRead = rain, read = true;
+        if (at.firstOK) sum += rain;
+        const int irrigationKind = cells.Read(1, p, irrigation);
+        if (irrigationKind < 0) return false;
+        at.secondOK = irrigationKind == 1 && IsReasonableValue(irrigation);
+        at.second = at.secondOK ? irrigation : 0.0;
+        if (irrigationKind == 1) lastRead = irrigation, read = true;
+        if (at.secondOK) sum += irrigation;
+    }
+    if (read) cells.LastRead(lastRead);
+    plain.count = count;
+    plain.pointGain = pointGain;
+    plain.evenGain = evenGain;
+    return true;
+}
+
+void CUpdateEngine::WalkPlainPeriod(long startColumn, PlainWalk& plain, const PeriodReads& period, double previousDate,
+                                    double rz1, double dwu, double soilRate) {
+    CVCRData& store = *readings_;
+    CVCRData::PeriodWrites writes(store);
+    const CVCRData::PlainPeriod& cells = plain.cells;
+    const bool chop = ChopToFull(), keepsRecorded = !gainsInKeyRow_ && store.RecordedGainRow() > 0;
+    for (long i = 0; i < plain.count; ++i) {
+        const PlainWalk::Column& at = plain.columns[static_cast<std::size_t>(i)];
+        const long c = startColumn + 1 + i, p = at.physical;
+        double date = 0;
+        cells.Date(p, date);
+        const double rz1Before = rz1, dateBefore = previousDate;
+        rz1 -= soilRate * (date - previousDate);
+        previousDate = date;
+        bool steps = false;
+        switch (at.type) {
+            case 1:
+            case 17:
+            case 18: CVCRData::PlainPeriod::Hold(writes, p, c, 1, cells.Put(0, p, dwu) ? 1u : 0u); break;
+            case 12:
+                if (gainsInKeyRow_) {
+                    // A cut takes the keydata step.
+                    if (chop && IsOverFull(rz1 + at.second + at.first)) {
+                        steps = true;
+                        break;
+                    }
+                    rz1 = rz1 + at.first + at.second;
+                }
+                [[fallthrough]];
+            case 14: {
+                const std::uint32_t changed = (cells.Put(0, p, dwu) ? 1u : 0u) | (cells.Put(1, p, rz1) ? 2u : 0u);
+                CVCRData::PlainPeriod::Hold(writes, p, c, 2, changed);
+                break;
+            }
+            case 2:
+            case 3: {
+                // A cut at Full, or a cut to undo, takes the gain step.
+                const double gain = at.second, newRZ1 = rz1 + gain;
+                if ((chop && fullOK_ && gain > 0 && IsOverFull(newRZ1)) || (keepsRecorded && at.first != gain)) {
+                    steps = true;
+                    break;
+                }
+                rz1 = newRZ1;
+                if (!keepsRecorded) {
+                    const std::uint32_t changed = (cells.Put(0, p, dwu) ? 1u : 0u) | (cells.Put(1, p, rz1) ? 2u : 0u);
+                    CVCRData::PlainPeriod::Hold(writes, p, c, 2, changed);
+                    break;
+                }
+                const std::uint32_t changed = (cells.Put(2, p, rz1 > fullRZ1_ ? fullRZ1_ - rz1 : 0.0) ? 1u : 0u) |
+                                              (cells.Put(0, p, dwu) ? 2u : 0u) | (cells.Put(1, p, rz1) ? 4u : 0u);
+                CVCRData::PlainPeriod::Hold(writes, p, c, 3, changed);
+                break;
+            }
+            default: break;
+        }
+        if (!steps) continue;
+        // From here the walk's own steps take the period, with the reads
+        // held where they look for them.
+        for (long j = i; j < plain.count; ++j) {
+            const PlainWalk::Column& next = plain.columns[static_cast<std::size_t>(j)];
+            PeriodRead* kept = period.At(startColumn + 1 + j);
+            kept->type = static_cast<std::int16_t>(next.type);
+            kept->held |= PeriodRead::kType;
+            if (!gainsInKeyRow_ || (next.type != 1 && next.type != 17 && next.type != 18 && next.type != 12)) continue;
+            kept->first = next.first;
+            kept->firstOK = next.firstOK;
+            kept->second = next.second;
+            kept->secondOK = next.secondOK;
+            kept->held |= PeriodRead::kFirst | PeriodRead::kSecond;
+        }
+        writes.Flush();
+        return WalkPeriod(c, period, PassRows::Current(passRows_, store), dateBefore, rz1Before, dwu, soilRate);
+    }
+    writes.Flush();
+}
+
+void CUpdateEngine::WalkPeriod(long from, const PeriodReads& period, const PassRows* held, double previousDate,
+                               double rz1, double dwu, double soilRate) {
+    CVCRData& store = *readings_;
+    const CVCRData::RowNumbers types = held ? held->types : store.Types();
+    bool flood = false;
+    // The pass's trace answers hold for the walk.
+    const bool detail = Tracing(TraceDetail1);
+    CVCRData::PeriodWrites writes(store);
+    for (long c = from; c <= col_; ++c) {
+        const WalkColumn at{store.PlaceOf(c), period.At(c), &writes};
+        const int type = PeriodType(at.read, types, c);
+        const double date = store.DateAt(at.place);
+        const double deltaDate = date - previousDate;
+        if (c == col_ && flood && deltaDate > 0) {
+            dwu = (fullRZ1_ - store.ValueD(store.RZ1Row(), static_cast<int>(c))) / deltaDate;
+            soilRate = dwu;
+        }
+        rz1 -= soilRate * deltaDate;
+        if (detail) {
+            UpdateProcedureTrace("  column=" + L(c) + " :type=" + std::to_string(type) + " :DeltaDate=" + N(deltaDate) +
+                                     " :ld_SoilRate=" + N(soilRate) + ", so RZ1=" + N(rz1),
+                                 TraceDetail1);
+        }
+        switch (type) {
+            case 1:
+            case 17:
+            case 18: DoWaterType(at, dwu, rz1, flood); break;
+            case 14: SaveDWUAndRZ1(at, dwu, rz1); break;
+            case 12: DoKeydataType(at, dwu, rz1); break;
+            case 26:
+                // Its writes go through the store.
+                writes.Flush();
+                DoFloodType(c, dwu, rz1);
+                flood = true;
+                break;
+            case 2:
+            case 3: DoGainType(type, at, dwu, rz1); break;
+            default: break;
+        }
+        previousDate = date;
+    }
+    writes.Flush();
+}
+
 void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const PeriodEnds* known) {
     UpdateProcedureTraceIf(TraceStart, [&] {
         return "InsertRZ1andPDWU():StartCol=" + L(startColumn) + " :ad_DWU=" + N(dwu) +
@@ -1099,40 +1355,14 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
                 double pointGain = 0, evenGain = 0;
                 bool flood = false;
                 const PassRows* held = PassRows::Current(passRows_, store);
-                const CVCRData::RowNumbers types = held ? held->types : store.Types();
-                const CVCRData::RowNumbers er = held ? held->er : store.Numbers(erRow_);
-                const CVCRData::RowNumbers ei = held ? held->ei : store.Numbers(eiRow_);
                 const PeriodReads period = PeriodFrom(startColumn + 1);
-                // Each sum in its own order, from what the search read: a sum in
-                // another order can differ in its last bit.
-                for (long c = startColumn + 1; c <= col_; ++c) {
-                    PeriodRead* at = period.At(c);
-                    // The column's place found once for its type and both gain rows.
-                    const CVCRData::Place place = store.PlaceOf(c);
-                    const struct {
-                        const CVCRData::RowNumbers& types;
-                        const CVCRData::Place& place;
-                        std::int16_t Type(long) const { return types.TypeAt(place); }
-                    } typeHere{types, place};
-                    const int type = PeriodType(at, typeHere, c);
-                    if (gainsInKeyRow_) {
-                        if (type == 1 || type == 17 || type == 18 || type == 12) {
-                            double& sum = type == 12 ? pointGain : evenGain;
-                            PeriodRead* gains = keyGainsKept_ ? at : nullptr;
-                            double gain = 0;
-                            if (KeyGainAt(gains, 0, gain, [&](double& a) { return er.GainAt(place, a); })) sum += gain;
-                            if (KeyGainAt(gains, 1, gain, [&](double& a) { return ei.GainAt(place, a); })) sum += gain;
-                        }
-                    } else if (type == 2 || type == 3) {
-                        // The recorded amounts, not what an earlier pass cut them
-                        // to: every pass then works out the same water use.
-                        bool ok = false;
-                        double effective = 0, recorded = 0;
-                        ReadGainAt(at, c, ok, effective, recorded);
-                        pointGain += recorded;
-                    } else if (type == 26) {
-                        flood = true;
-                    }
+                PlainWalk plain;
+                const bool plainWalk = ReadPlainPeriod(startColumn, known, period, plain);
+                if (plainWalk) {
+                    pointGain = plain.pointGain;
+                    evenGain = plain.evenGain;
+                } else {
+                    SumPeriodGains(startColumn, period, held, pointGain, evenGain, flood);
                 }
                 UpdateProcedureTraceIf(TraceDetail1, [&] {
                     return "/Calculated PeriodEffectiveGain=" + N(pointGain) +
@@ -1153,46 +1383,10 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
                 UpdateProcedureTraceIf(TraceDetail1,
                                        [&] { return "  so DWU=" + N(dwu) + " :SoilRate=" + N(soilRate); });
 
-                double previousDate = startDate;
-                double rz1 = startRZ1;
-                flood = false;
-                // The pass's trace answers hold for the walk.
-                const bool detail = Tracing(TraceDetail1);
-                CVCRData::PeriodWrites writes(store);
-                for (long c = startColumn + 1; c <= col_; ++c) {
-                    const WalkColumn at{store.PlaceOf(c), period.At(c), &writes};
-                    const int type = PeriodType(at.read, types, c);
-                    const double date = store.DateAt(at.place);
-                    deltaDate = date - previousDate;
-                    if (c == col_ && flood && deltaDate > 0) {
-                        dwu = (fullRZ1_ - store.ValueD(store.RZ1Row(), static_cast<int>(c))) / deltaDate;
-                        soilRate = dwu;
-                    }
-                    rz1 -= soilRate * deltaDate;
-                    if (detail) {
-                        UpdateProcedureTrace("  column=" + L(c) + " :type=" + std::to_string(type) + " :DeltaDate=" +
-                                                 N(deltaDate) + " :ld_SoilRate=" + N(soilRate) + ", so RZ1=" + N(rz1),
-                                             TraceDetail1);
-                    }
-                    switch (type) {
-                        case 1:
-                        case 17:
-                        case 18: DoWaterType(at, dwu, rz1, flood); break;
-                        case 14: SaveDWUAndRZ1(at, dwu, rz1); break;
-                        case 12: DoKeydataType(at, dwu, rz1); break;
-                        case 26:
-                            // Its writes go through the store.
-                            writes.Flush();
-                            DoFloodType(c, dwu, rz1);
-                            flood = true;
-                            break;
-                        case 2:
-                        case 3: DoGainType(type, at, dwu, rz1); break;
-                        default: break;
-                    }
-                    previousDate = date;
-                }
-                writes.Flush();
+                if (plainWalk)
+                    WalkPlainPeriod(startColumn, plain, period, startDate, startRZ1, dwu, soilRate);
+                else
+                    WalkPeriod(startColumn + 1, period, held, startDate, startRZ1, dwu, soilRate);
                 if (walkStart.keep) KeepWalk(walkStart);
             }
         }

@@ -798,6 +798,86 @@ TEST_F(UpdatePassTest, AQuietPassLeavesTheStampsAndJournalOfWritesMadeOneByOne) 
     }
 }
 
+// A quiet pass walks a keydata period from its cells in place, when every
+// cell it reads or writes is a number or a blank; a traced one through the
+// walk's steps. Both leave the same cells, stamps, marks and change journal:
+// with an estimate and a probe column without counts among the period's
+// columns, a gain cut at Full (from which the period's own steps walk on),
+// a text where a water use goes, and a period too long to walk plainly.
+TEST_F(UpdatePassTest, AQuietKeydataPeriodLeavesWhatTheWalksStepsLeave) {
+    struct Case {
+        std::string name;
+        std::vector<Col> cols;
+        // Rain and irrigation by column.
+        std::vector<std::pair<long, std::pair<double, double>>> gains;
+        long textAt = 0;
+    };
+    std::vector<Col> longPeriod{{1, 0, 18.6}};
+    for (int c = 1; c <= 70; ++c) longPeriod.push_back({12, c * 0.1});
+    longPeriod.push_back({1, 7.5, 17.9});
+    const Case cases[] = {
+        {"estimate and probe without counts",
+         {{1, 0, 18.6}, {12, 1}, {14, 2}, {1, 3}, {12, 4}, {1, 5, 18.2}, {12, 6}, {1, 8, 17.9}},
+         {{2, {2, 1}}, {5, {0, 3}}, {7, {4, 0}}}},
+        {"a cut at Full",
+         {{1, 0, 18.6}, {12, 1}, {12, 2}, {14, 3}, {12, 4}, {1, 5, 18.2}},
+         {{2, {1, 0}}, {3, {35, 3}}, {5, {2, 1}}}},
+        {"a text water use", {{1, 0, 18.6}, {12, 1}, {12, 2}, {1, 5, 18.2}}, {{2, {2, 1}}}, 3},
+        {"a long period", longPeriod, {{3, {1, 1}}, {40, {30, 0}}}},
+    };
+    const auto marks = [&](std::uint64_t since) {
+        std::vector<std::string> all;
+        for (int r = 1; r <= store.FieldCount(); ++r)
+            for (long c = -3; c <= store.RecordCount(); ++c) all.push_back(store.Cell(r, c).ToText());
+        for (long c = -3; c <= store.RecordCount(); ++c) {
+            const std::uint64_t stamp = store.ColumnStamp(c);
+            all.push_back(std::to_string(stamp > since ? stamp - since : 0) + "/" +
+                          std::to_string(store.ColumnDirty(c)));
+        }
+        std::vector<long> journal;
+        std::string entries = store.ColumnsChangedSince(store.LayoutStamp(), journal) ? "journal" : "none";
+        for (const long c : journal) entries += " " + std::to_string(c);
+        for (std::uint64_t stamp = store.LayoutStamp(); stamp <= store.LatestStamp(); ++stamp) {
+            store.ColumnsChangedSince(stamp, journal);
+            entries += " " + std::to_string(journal.size());
+        }
+        all.push_back(entries);
+        all.push_back(std::to_string(store.FirstDirty()) + "/" + std::to_string(store.LatestStamp() - since));
+        return all;
+    };
+    const auto script = [&](const Case& c, bool traced) {
+        if (traced)
+            Program().SetTraceSink(std::make_unique<test::RecordingTrace>());
+        else
+            Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+        sites.Set(10, "OPTIONS", KeydataOptions());
+        Fresh();
+        UpdateSettings().SetChopToFull(1);
+        Columns(c.cols);
+        for (const auto& [column, gain] : c.gains) {
+            store.SetCell(store.ERRow(), column, Variant(gain.first));
+            store.SetCell(store.EIRow(), column, Variant(gain.second));
+        }
+        if (c.textAt > 0) store.SetCell(store.PDwuRow(), c.textAt, Variant(std::string("none")));
+        std::vector<std::vector<std::string>> after;
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::uint64_t since = store.LatestStamp();
+            EXPECT_TRUE(Run()) << c.name;
+            after.push_back(marks(since));
+        }
+        return after;
+    };
+    for (const Case& c : cases) {
+        const auto quiet = script(c, false), traced = script(c, true);
+        ASSERT_EQ(quiet.size(), traced.size()) << c.name;
+        for (std::size_t pass = 0; pass < quiet.size(); ++pass) {
+            ASSERT_EQ(quiet[pass].size(), traced[pass].size()) << c.name << ", pass " << pass + 1;
+            for (std::size_t i = 0; i < quiet[pass].size(); ++i)
+                EXPECT_EQ(quiet[pass][i], traced[pass][i]) << c.name << ", pass " << pass + 1 << ", entry " << i;
+        }
+    }
+}
+
 // Counts under serial 4999 or 4997 (slope 0.002, intercept 1: 12000 is 25 %
 // soil water) or 4998 (slope 0.001) at every depth of two probe readings,
 // the soil type 1 at each.
