@@ -427,6 +427,7 @@ void Frm_Backup::Show() {
         w->setEnabled(l.optionsEnabled);
     }
     for (QWidget* w : txt_File) w->setEnabled(l.optionsEnabled);
+    for (QWidget* w : cmd_file) w->setEnabled(l.optionsEnabled);
     for (QWidget* w : lbl_Destination) w->setEnabled(l.optionsEnabled);
     for (QWidget* w : Opt_Destination) w->setEnabled(l.optionsEnabled);
     for (QWidget* w : opt_From) w->setEnabled(l.optionsEnabled);

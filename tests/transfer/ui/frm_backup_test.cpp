@@ -165,7 +165,7 @@ TEST_F(BackupWindowTest, ABoxChangedDuringTheRunLeavesTheArchiveWhereTheQuestion
         bool off = false;
         QTimer::singleShot(0, &w, [&] {
             changed = BackupWindow().RunState == 1;
-            off = !w.Cmb_FTPService->isEnabled() && !w.Opt_Destination[2]->isEnabled();
+            off = !w.Cmb_FTPService->isEnabled() && !w.Opt_Destination[2]->isEnabled() && !w.cmd_file[0]->isEnabled();
             c.act(w);
         });
         program.Messages().answers = {vbYes};
