@@ -256,7 +256,9 @@ const std::vector<EnableRule>& EnableRules() {
         {34, "mnu_Export", 1, E::Enabled, Idle, kNoText},
         {35, "mnu_File", 0, E::Enabled, Idle, kNoText},
         {35, "mnu_File", 1, E::Enabled, Idle, kNoText},
-        {35, "mnu_File", 2, E::Enabled, Idle, kNoText},
+        // Save only while there is something to save, as the marker shows:
+        // idle alone left it on after the save had cleared the changes.
+        {35, "mnu_File", 2, E::Enabled, [](const In& in) { return Idle(in) && in.dirty; }, kNoText},
         {35, "mnu_File", 3, E::Enabled, Idle, kNoText},
         {35, "mnu_File", 5, E::Enabled, Idle, kNoText},
         {35, "mnu_File", 6, E::Enabled, Idle, kNoText},
@@ -535,6 +537,7 @@ EnableInputs DesignerEditing::Inputs() const {
     EnableInputs in = runInputs ? runInputs() : EnableInputs{};
     const DesignerState& state = writer_.Designer();
     in.section = state.CurrentSection;
+    in.dirty = state.Dirty;
     in.itemIndex = c_.Lst_Items->ListIndex();
     in.itemCount = c_.Lst_Items->ListCount();
     in.itemChosen = in.itemIndex >= 0;

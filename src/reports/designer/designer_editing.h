@@ -105,6 +105,7 @@ struct EnableInputs {
     int pageFooterTick = 0;  // Chk_SectionOption(5)
     int webPagesTick = 0;    // chk_Web(1)
     bool webBuilt = false;
+    bool dirty = false;  // the definition holds unsaved changes
     // Captions of the run buttons (language texts) and the "check" tooltips.
     std::string stopCaption;
     std::string buildWebCaption;

@@ -569,5 +569,26 @@ TEST_F(ExportSettingsPdf, AReportSortedAndBrokenOnTheGrowerPrintsEachGroupUnderI
     w.close();
 }
 
+// File > Save and the white changes marker come on together with a change
+// and go off together after the save, where Save stayed on at the opening
+// and after the save, as if something were still to save.
+TEST_F(ExportSettings, SaveIsOnOnlyWhileTheMarkerShowsChanges) {
+    frm_Export w;
+    Open(w, "Settings");
+    const auto marked = [&w] { return w.Lbl_Dirty->palette().color(QPalette::Window) == QColor(Qt::white); };
+    EXPECT_FALSE(w.mnu_File[2]->isEnabled()) << "at the opening";
+    EXPECT_FALSE(marked());
+    w.txt_Where->setText("SITENUM > 3");
+    QApplication::processEvents();
+    EXPECT_TRUE(w.mnu_File[2]->isEnabled()) << "after a change";
+    EXPECT_TRUE(marked());
+    w.mnu_File[2]->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.Logic().IsDirty());
+    EXPECT_FALSE(w.mnu_File[2]->isEnabled()) << "after the save";
+    EXPECT_FALSE(marked());
+    w.close();
+}
+
 }  // namespace
 }  // namespace terva
