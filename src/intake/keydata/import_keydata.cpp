@@ -188,7 +188,15 @@ void ImportKeydataLogic::Cmb_Seasons_Click() {
     // only once it has ended.
     if (loading_ || posting_ || !c_.seasons) return;
     Guarded("FImportKeydadata:Cmb_Seasons", [&] {
-        if (!Seasons().FindRID(Get_Value(*c_.seasons)) || !Seasons().RefreshSites()) return;
+        // Every window goes to the season chosen, as at a click in the
+        // seasons window: the register alone moved under the others, which
+        // went on showing the season before. A Cancel at the readings typed
+        // there keeps the season, and the box goes back to it.
+        const long chosen = Get_Value(*c_.seasons);
+        if (!Seasons().FindRidAndSynchronise(chosen, "KEYDATA") || Seasons().RID() != chosen) {
+            RefreshListBoxes();
+            return;
+        }
         RefreshListBoxes();
         set_.GenerateEmptyRecordsForAllSites(*season_, Today());
         if (settings_.whichSite == FilterGroup) {

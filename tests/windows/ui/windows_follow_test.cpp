@@ -37,6 +37,7 @@
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "graphs/ui/frm_summary.h"
 #include "intake/import/ui/frm_import.h"
+#include "intake/keydata/ui/frm_import_keydata.h"
 #include "intake/posting/ui/frm_post_readings_file.h"
 #include "options/option_keys.h"
 #include "readings/gains/post_gains_window.h"
@@ -843,6 +844,47 @@ INSTANTIATE_TEST_SUITE_P(EachWindow, PostingFollows, testing::ValuesIn(kPostingW
                          [](const testing::TestParamInfo<PostingWindow>& info) {
                              return std::string(info.param.name);
                          });
+
+// A season chosen in the keydata window's box is current for every window
+// once the window closes, as a click in the seasons window makes it: the
+// register alone moved, and the sites, readings and seasons windows went on
+// showing the season before over it.
+TEST_F(FollowTest, ASeasonChosenInTheKeydataWindowIsTheSeasonOfEveryWindow) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings, window_names::kSeasons});
+    const long demo = Seasons().RID();
+    CopySeason(main, *messages_);
+    ASSERT_NE(Seasons().RID(), demo);
+    auto* sites = OpenChild<frm_Sites2>(main);
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* seasons = OpenChild<frm_Seasons>(main);
+    ASSERT_TRUE(sites && readings && seasons);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<frm_ImportKeydata*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        shown = true;
+        const int at = w->Cmb_Seasons->findText("Demo season", Qt::MatchStartsWith);
+        ASSERT_GE(at, 0);
+        w->Cmb_Seasons->setCurrentIndex(at);
+        emit w->Cmb_Seasons->activated(at);
+        QApplication::processEvents();
+        EXPECT_EQ(w->Cmb_Seasons->currentText().toStdString().rfind("Demo season", 0), 0u);
+        QMetaObject::invokeMethod(w, "reject");
+    });
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_fileImport", 1));
+    ASSERT_TRUE(shown);
+    QApplication::processEvents();
+    ASSERT_EQ(Seasons().RID(), demo);
+    EXPECT_EQ(sites->windowTitle().toStdString().rfind("Demo season", 0), 0u) << sites->windowTitle().toStdString();
+    EXPECT_EQ(readings->windowTitle().toStdString(), Seasons().Sites().RNameAndFarm());
+    EXPECT_GT(readings->Cmb_GoToDate->count(), 0) << "the readings window shows the copy's site, without readings";
+    const auto chosen = seasons->lst_Seasons->selectedItems();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_TRUE(chosen.first()->text().contains("Demo season")) << chosen.first()->text().toStdString();
+    ExpectNoErrorReports();
+    main.close();
+}
 
 // The report windows of File > "&Print and Export", each opened, closed by
 // Escape, and opened again after another window chose another site: the
