@@ -1002,7 +1002,15 @@ void EditSiteLogic::NodeClick() {
         if (chosen <= 0) {
             ControlsClear();
             Status("Farm...");
-        } else if (sites_.FindRID(chosen, true)) {
+        } else if (chosen != previous && !sites_.Readings().SaveReadingsUnlessCancelled()) {
+            // Readings typed on the site before were kept at Cancel: the
+            // editor stays on it.
+            loading_ = true;
+            SetValue(*c_.tree, Variant(previous));
+            loading_ = false;
+        } else if (sites_.FindRidAndSynchronise(chosen, "EDITSITE")) {
+            // Every window follows the site chosen, as a click in the sites
+            // window makes it: the register alone moved under them.
             LoadRecord();
             Status("");
         } else {

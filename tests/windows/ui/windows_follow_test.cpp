@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "base/paths/file_paths.h"
+#include "base/text/line_parsing.h"
 #include "db/quillon.h"
 #include "draw/ui/qt_surfaces.h"
 #include "editors/comments/ui/frm_comments.h"
@@ -882,6 +884,45 @@ TEST_F(FollowTest, ASeasonChosenInTheKeydataWindowIsTheSeasonOfEveryWindow) {
     const auto chosen = seasons->lst_Seasons->selectedItems();
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_TRUE(chosen.first()->text().contains("Demo season")) << chosen.first()->text().toStdString();
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// Another site chosen in the site editor's tree (Sites > Edit) is the site of
+// every window: the sites window's row, the readings window and Sites >
+// Delete are on it. The editor moved the register alone, so the windows
+// showed one site while the menus worked on another.
+TEST_F(FollowTest, ASiteChosenInTheSiteEditorIsTheSiteOfEveryWindow) {
+    MDIForm_Terva main;
+    frm_Sites2* sites = nullptr;
+    Frm_Readings* readings = nullptr;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
+    OpenSitesAndReadings(main, sites, readings);
+    ASSERT_TRUE(sites && readings);
+    const long before = Seasons().Sites().CurrentRID();
+    long chosen = 0;
+    std::string name;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<Frm_EditSite*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        QTreeWidgetItem* farm = editor->TV_Sites->topLevelItem(editor->TV_Sites->topLevelItemCount() - 1);
+        ASSERT_TRUE(farm && farm->childCount() > 0);
+        QTreeWidgetItem* item = farm->child(farm->childCount() - 1);
+        editor->TV_Sites->setCurrentItem(item);
+        emit editor->TV_Sites->itemClicked(item, 0);
+        QApplication::processEvents();
+        chosen = Seasons().Sites().CurrentRID();
+        name = Seasons().Sites().RNameAndFarm();
+        test::Press(*editor, "Close");
+    });
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Sites", 3));
+    QApplication::processEvents();
+    ASSERT_GT(chosen, 0);
+    ASSERT_NE(chosen, before);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), chosen);
+    EXPECT_EQ(readings->windowTitle().toStdString(), name) << "the readings window stayed on the site before";
+    EXPECT_EQ(std::lround(NumberOrZero(Seasons().GetField("CurrentSite"))), chosen)
+        << "the season kept the site before as its current one";
     ExpectNoErrorReports();
     main.close();
 }
