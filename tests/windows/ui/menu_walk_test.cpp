@@ -148,6 +148,13 @@ public:
         for (const char* name : {window_names::kReadings, window_names::kGraphs, window_names::kSites}) {
             ChildWindows().Open(name);
             QApplication::processEvents();
+            // The pop-ups, as each window in front configures them.
+            for (const char* popUp : {"m_GraphPopUp", "m_ReadingsPopUp", "m_SitesPopUp", "m_OnTop"}) {
+                if (QMenu* menu = main_.TitleMenu(popUp)) {
+                    emit menu->aboutToShow();
+                    CheckLetters(MenuLetters(menu->actions()), std::string("the pop-up ") + popUp);
+                }
+            }
             WalkWindow(main, std::string("main window, ") + name + " in front");
             ChildWindows().Unload(name);
             QApplication::processEvents();
