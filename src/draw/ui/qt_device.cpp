@@ -10,6 +10,7 @@
 #include "base/kernel/declined.h"
 #include "base/kernel/errors.h"
 #include "draw/ui/qt_print_job.h"
+#include "runtime/language/language.h"
 #include "runtime/ui/qt_text.h"
 
 namespace terva::draw {
@@ -192,7 +193,7 @@ void QtDevice::StartDocument() {
         const std::string file = chooseOutputFile(printer_->docName().toStdString());
         if (file.empty()) {
             fileDeclined_ = true;
-            throw DeclinedByUser(PrinterJobError, "Nothing was printed: no file was chosen");
+            throw DeclinedByUser(PrinterJobError, GetLanguageText(12032));
         }
         printer_->setOutputFileName(ToQt(file));
     }

@@ -605,9 +605,9 @@ bool SeasonsGraphReportsHost::InitialiseToPrinter() {
     // PDF file box is said once, as a report's print says it, and a printer
     // that could not be set up is said too, as the graph window's print says it.
     if (PrinterKeeper().PrinterDevice().DocumentDeclined()) {
-        MyMsgBox("Nothing was printed: no file was chosen");
+        MyMsgBox(GetLanguageText(12032));
     } else {
-        MyMsgBox("Nothing was printed: the printer could not be prepared.");
+        MyMsgBox(GetLanguageText(12033));
     }
     return false;
 }

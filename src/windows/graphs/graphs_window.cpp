@@ -14,6 +14,7 @@
 #include "draw/surface.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/language/language.h"
 #include "runtime/system/run_hold.h"
 
 namespace terva {
@@ -435,11 +436,11 @@ void Frm_GraphsLogic::DoCommand(int index) {
                     // cancelled file is the user's choice, not a failure.
                     if (data_.PrintFileDeclined()) {
                         TraceFGraph("Print:no file was chosen for the page", 3);
-                        MyMsgBox("Nothing was printed: no file was chosen");
+                        MyMsgBox(GetLanguageText(12032));
                     } else {
                         const int before = MessageCount();
                         TraceFGraph("Seasons.Sites.Readings.Graph.C.InitialiseToPrinter():fail", 11);
-                        MyMsgBox("Nothing was printed: the printer could not be prepared.");
+                        MyMsgBox(GetLanguageText(12033));
                         MessagesTold(MessageCount() - before);
                     }
                 }
