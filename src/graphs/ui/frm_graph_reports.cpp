@@ -59,6 +59,7 @@ constexpr int kWhichSiteTag = kFormTag + 33;
 constexpr int kGraphModeTag = kFormTag + 39;
 constexpr int kWhichGlobalsTag = kFormTag + 42;
 constexpr int kFrameTag = kFormTag + 50;  // + the frame's place
+constexpr int kReportLabelTag = kFormTag + 60;
 
 QButtonGroup* Options(QWidget* owner, const char* name, int tag, const std::vector<const char*>& captions,
                       QLayout* into) {
@@ -125,6 +126,8 @@ void Frm_GraphReports::BuildPrintTab() {
     cmb_GraphReport = new QComboBox(this);
     Named(cmb_GraphReport, "cmb_GraphReport");
     auto* reportLabel = new QLabel(QStringLiteral("Graph R&eport:"), this);
+    Named(reportLabel, "lbl_GraphReport");
+    SetTag(reportLabel, kReportLabelTag);
     reportLabel->setBuddy(cmb_GraphReport);
     grid->addWidget(reportLabel, 0, 0);
     grid->addWidget(cmb_GraphReport, 0, 1, 1, 2);

@@ -98,13 +98,14 @@ const CaptionCase kCaptionCases[] = {
     {"Frm_PrintSetupz", "Command1_1", -1, 35110, ShownBy::Caption},  // &Cancel
     {"Frm_Summary", "cmd_Command", 0, 29002, ShownBy::Caption},      // Refresh
     {"Frm_Summary", "chk_OnTop", -1, 29004, ShownBy::Caption},
-    {"Frm_GraphReports", "cmd_Doit", 4, 25605, ShownBy::Caption},       // Pre&view
-    {"Frm_GraphReports", "cmd_Move", 6, 25616, ShownBy::ToolTip},       // Pause the stepping
-    {"Frm_GraphReports", "mnu_File_2", -1, 25623, ShownBy::Caption},    // Print &Setup...
-    {"Frm_GraphReports", "mnu_Help_0", -1, 25627, ShownBy::Caption},    // &Topic
-    {"Frm_GraphReports", "Opt_WhichSite", 5, 25638, ShownBy::Caption},  // C&rop
-    {"Frm_GraphReports", "Frame_Which", 1, 25651, ShownBy::Caption},    // &Which Site
-    {"frm_EditGPTFile", "Cmd_DoCommand", 4, 57005, ShownBy::Caption},   // Up
+    {"Frm_GraphReports", "cmd_Doit", 4, 25605, ShownBy::Caption},          // Pre&view
+    {"Frm_GraphReports", "cmd_Move", 6, 25616, ShownBy::ToolTip},          // Pause the stepping
+    {"Frm_GraphReports", "mnu_File_2", -1, 25623, ShownBy::Caption},       // Print &Setup...
+    {"Frm_GraphReports", "mnu_Help_0", -1, 25627, ShownBy::Caption},       // &Topic
+    {"Frm_GraphReports", "Opt_WhichSite", 5, 25638, ShownBy::Caption},     // C&rop
+    {"Frm_GraphReports", "Frame_Which", 1, 25651, ShownBy::Caption},       // &Which Site
+    {"Frm_GraphReports", "lbl_GraphReport", -1, 25660, ShownBy::Caption},  // Graph R&eport:
+    {"frm_EditGPTFile", "Cmd_DoCommand", 4, 57005, ShownBy::Caption},      // Up
     {"Frm_CropsEditor", "Chk_CopyDepth", 3, 54041, ShownBy::ToolTip},
     {"frm_FarmsEditor", "cmd_BrowseFolder", -1, 19023, ShownBy::ToolTip},
     {"frm_Transfer", "Cmb_Scenario", -1, 46544, ShownBy::ToolTip},
