@@ -331,7 +331,8 @@ const std::vector<OutboxRule>& InternetOutbox::Rules() {
          [](O o) { return !o.sms_.empty() && o.SMSSettingsReady() && o.StateAllows(SendingAllSms); }},
         {"Cmd_DoSMS(1)", 59028, in(SendingSelectedSms),
          [](O o) { return SelectedCount(o.sms_) > 0 && o.SMSSettingsReady() && o.StateAllows(SendingSelectedSms); }},
-        {"Cmd_DoSMS(2)", 0, never, [](O o) { return SelectedCount(o.sms_) > 0 && o.StateAllows(SendingSelectedSms); }},
+        // Rows removed under a send of the selected ones went unsent.
+        {"Cmd_DoSMS(2)", 0, never, [](O o) { return SelectedCount(o.sms_) > 0 && o.commandState_ == Idle; }},
         {"Cmd_DoSMS(3)", 0, never, idle},
         {"Cmd_Save(1)", 0, never, [](O o) { return o.smsGrower >= 1 && o.commandState_ == Idle && o.smsEdited_; }},
         {"Txt_SMTPServer", 0, never, [](O o) { return o.commandState_ == Idle && o.settings.SMTPSendMode != 2; }},

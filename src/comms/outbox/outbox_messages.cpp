@@ -259,6 +259,8 @@ bool InternetOutbox::QueueCommand(Rows& rows, const MessageQueue& q, int command
                 if (focus) focus(q.firstBox);
                 break;
             case 2: {
+                // A run walks the rows it began with.
+                if (commandState_ != Idle) break;
                 const int n = SelectedCount(rows);
                 if (ConfirmIfRequired("Remove " + std::to_string(n) + q.removed)) {
                     RemoveSelected(rows);

@@ -361,23 +361,34 @@ TEST_F(OutboxTest, SmsRunSeesACancelBetweenMessages) {
     EXPECT_FALSE(during["Cmd_DoEmail(3)"].enabled);
 }
 
+// A remove pressed while the selected rows go had taken the rest of them
+// out of the run unsent: the button is off and the command does nothing.
 TEST_F(OutboxTest, RemoveSelectedDuringRunsOfTheirOwnQueue) {
     outbox.Emails().push_back({"G", "", "a@x.test", "s", "b", "", "", true});
+    outbox.Emails().push_back({"H", "", "b@x.test", "s", "b", "", "", true});
     outbox.Sms().push_back({"A", "", "t", "0411111111", "1", "1", true});
+    outbox.Sms().push_back({"B", "", "u", "0422222222", "1", "1", true});
     std::map<std::string, bool> enabled;
-    outbox.sendMail = [&](CSendEmail&) {
+    outbox.sendMail = [&](CSendEmail& mail) {
+        mails.push_back(mail.EmailTo);
         outbox.EnableControls();
-        enabled["email remove"] = outbox.Control("Cmd_DoEmail(2)").enabled;
+        enabled["email remove"] = enabled["email remove"] || outbox.Control("Cmd_DoEmail(2)").enabled;
+        outbox.DoEmail(2);
         return true;
     };
     onSms = [&] {
         outbox.EnableControls();
-        enabled["sms remove"] = outbox.Control("Cmd_DoSMS(2)").enabled;
+        enabled["sms remove"] = enabled["sms remove"] || outbox.Control("Cmd_DoSMS(2)").enabled;
+        outbox.DoSMSCommand(2);
     };
     outbox.DoEmail(1);
     outbox.DoSMSCommand(1);
     EXPECT_FALSE(enabled["email remove"]);
-    EXPECT_TRUE(enabled["sms remove"]);
+    EXPECT_FALSE(enabled["sms remove"]);
+    EXPECT_EQ(mails.size(), 2u);
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(outbox.Emails().empty());
+    EXPECT_TRUE(outbox.Sms().empty());
 }
 
 TEST_F(OutboxTest, EnablingFollowsTheSendModeAndSettings) {

@@ -249,6 +249,37 @@ TEST_F(InternetWindowTest, ABoxChangedDuringASendLeavesTheQueueOnTheRunsService)
     }
 }
 
+// "Remove selected" on the SMS tab stayed on while the selected messages
+// went, and took the rest of them out of the run. It is off for the run and
+// back once it ends, here after the second message failed.
+TEST_F(InternetWindowTest, SmsRemoveIsOffWhileTheSelectedMessagesGo) {
+    Frm_Internet w;
+    w.show();
+    w.Activate();
+    w.texts["txt_SMSUserID"]->setText("u");
+    w.texts["txt_SMSPassword"]->setText("p");
+    w.texts["Txt_SMSAPI_ID"]->setText("k");
+    w.Logic().Sms().push_back({"A", "", "t", "0411111111", "1", "1", true});
+    w.Logic().Sms().push_back({"B", "", "u", "0422222222", "1", "1", true});
+    std::vector<bool> removeOn;
+    w.Logic().sendSms = [&](CSMS&, std::string_view, std::string_view) {
+        removeOn.push_back(w.Cmd_DoSMS[2]->isEnabled());
+        return removeOn.size() == 1;
+    };
+    w.Logic().EnableControls();
+    w.Logic().refresh();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.Cmd_DoSMS[1]->isEnabled());
+    ASSERT_TRUE(w.Cmd_DoSMS[2]->isEnabled());
+    w.Cmd_DoSMS[1]->click();
+    EXPECT_EQ(removeOn, (std::vector<bool>{false, false}));
+    ASSERT_EQ(w.ListView_SMS->topLevelItemCount(), 1);
+    w.ListView_SMS->topLevelItem(0)->setSelected(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.Cmd_DoSMS[2]->isEnabled());
+    w.close();
+}
+
 TEST_F(InternetWindowTest, AWindowShownAgainShowsTheEmailFormatAReportHandedOver) {
     // "&Close" hides the window and keeps it for the next showing.
     auto closeLater = [](bool* html) {
