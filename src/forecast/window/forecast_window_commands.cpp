@@ -195,6 +195,10 @@ void Frm_ForecastLogic::ControlsEnable() {
             set(name, -1, !D);
         }
         for (int i = 0; i <= 2; ++i) set("Opt_DownloadWhen", i, !D);
+        // A run reads these as it goes: they stay as it began.
+        for (const char* name : {"Chk_TestDownload", "Chk_LogDownloads", "Chk_SaveResponse", "Txt_NotifyEmail"})
+            set(name, -1, !D);
+        for (int i = 0; i <= 2; ++i) set("Opt_NotificationEmail", i, !D);
         ITextControl& why = view_.Text("Lbl_DownloadStatus", 0);
         why.SetText(reason);
         why.SetVisible(!ok);

@@ -254,6 +254,41 @@ TEST_F(FrmForecastTest, ASecondClickCancelsTheDownloadAndCloseWaitsForIt) {
     EXPECT_FALSE(w.isVisible());
 }
 
+// "{Test download}", the log and response boxes and the notice stayed on
+// during a run, which reads them as it goes: a tick made mid-run changed
+// how the rest of the files were fetched. They are off for the run and back
+// once it ends, finished or cancelled.
+TEST_F(FrmForecastTest, TheBoxesADownloadReadsAreOffWhileItRuns) {
+    FirstStart();
+    Frm_Forecast w;
+    w.show();
+    QApplication::processEvents();
+    auto* all = qobject_cast<QPushButton*>(w.Control("cmd_DownLoad", 1));
+    auto* one = qobject_cast<QPushButton*>(w.Control("cmd_DownLoad", 0));
+    const std::pair<const char*, int> boxes[] = {
+        {"Chk_TestDownload", -1},     {"Chk_LogDownloads", -1},     {"Chk_SaveResponse", -1},   {"Txt_NotifyEmail", -1},
+        {"Opt_NotificationEmail", 0}, {"Opt_NotificationEmail", 2}, {"Chk_DownloadAllways", -1}};
+    for (const auto& [name, index] : boxes) ASSERT_NE(w.Control(name, index), nullptr) << name;
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "finished");
+        requests.clear();
+        std::vector<std::string> onDuring;
+        onRequest = [&] {
+            if (requests.size() != 1) return;
+            for (const auto& [name, index] : boxes)
+                if (w.Control(name, index)->isEnabled()) onDuring.push_back(name);
+            if (cancel) QTimer::singleShot(0, [&] { one->click(); });
+        };
+        all->click();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.size() == 1, cancel);
+        EXPECT_EQ(onDuring, std::vector<std::string>{});
+        for (const auto& [name, index] : boxes) EXPECT_TRUE(w.Control(name, index)->isEnabled()) << name;
+        EXPECT_EQ(all->text(), "Download All");
+    }
+    w.reject();
+}
+
 // A click on the status line while the first of four files comes counted
 // the files due again, which refilled the queue the run walks without the
 // file just fetched today: the run read past the queue's end. Every file
