@@ -164,12 +164,13 @@ void ImportNPLogic::SetFilter() {
 }
 
 void ImportNPLogic::Opt_which_Click(int index) {
+    if (fb_Busy) return;
     c.Opt_which = index;
     SetFilter();
 }
 
 void ImportNPLogic::Cmb_Seasons_Click() {
-    if (fb_LoadingSeasons) return;
+    if (fb_LoadingSeasons || fb_Busy) return;
     c.opt_File = 0;
     Show();
 }

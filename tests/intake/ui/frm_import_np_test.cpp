@@ -112,6 +112,60 @@ TEST_F(ImportNPWindowTest, TwoFarmsMigratedThroughTheWidgets) {
     EXPECT_EQ(again.txt_File[0]->text().toStdString(), program.Home() + "QUENDAL.ALL");
 }
 
+// The choices, the season box and the file boxes stayed on during a run,
+// which reads the settings file, the readings extension, the site numbering
+// and "Create site" at every site: a change made mid-run named the rest of
+// the sites and their files differently. They are off while it runs and
+// back after it, finished or stopped.
+TEST_F(ImportNPWindowTest, TheChoicesAndFileBoxesAreOffWhileAnImportRuns) {
+    using namespace test;
+    program.WriteFile("QUENDAL.ALL",
+                      TextBlocks({FarmBlock("header", "", 0, ""), FarmBlock("Hillside", "xyz", 71, "01")}, 11));
+    program.WriteFile("01xyzALL.STS",
+                      TextBlocks({SiteBlock("", "header"), SiteBlock(" 1", "Top"), SiteBlock(" 2", "Low")}, 33));
+    for (const char* nps : {"01xyz 1.NPS", "01xyz 2.NPS"}) program.WriteFile(nps, ReadingsFile(ProbeReadings(4)));
+    frm_ImportNP& w = *window;
+    legacy::ImportNPLogic& logic = w.Logic();
+    const std::vector<std::pair<const char*, QWidget*>> boxes = {
+        {"Create new", w.opt_File[1]},      {"Add to existing", w.opt_File[0]},
+        {"Readings", w.Opt_which[2]},       {"site numbers", w.Opt_SiteNumber[1]},
+        {"season", w.Cmb_Seasons},          {"season number", w.txt_SeasonNumber},
+        {"season name", w.Txt_SeasonName},  {"database", w.txt_DataBaseName},
+        {"create site", w.Chk_CreateSite},  {"file", w.txt_File[0]},
+        {"settings file", w.txt_File[1]},   {"extension", w.txt_File[3]},
+        {"farm short", w.txt_File[4]},      {"site table", w.txt_SiteTable},
+        {"readings table", w.txt_TableName}};
+    const auto pump = logic.pumpEvents;
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "finished");
+        const std::string season = stop ? "1999" : "1998";
+        w.txt_File[0]->setText(QString::fromStdString(program.Home() + "QUENDAL.ALL"));
+        w.txt_File[1]->setText(QString::fromStdString(program.Home() + "VQ4.INI"));
+        w.opt_File[1]->click();
+        w.txt_SeasonNumber->setText(QString::fromStdString(season));
+        w.txt_DataBaseName->setText(QString::fromStdString(season + "DATA.MDB"));
+        std::vector<std::string> onDuring;
+        int pumps = 0;
+        logic.pumpEvents = [&] {
+            if (++pumps == 1) {
+                for (const auto& [name, box] : boxes)
+                    if (box->isEnabled()) onDuring.push_back(name);
+                logic.Opt_which_Click(legacy::kReadings);
+                if (stop) w.cmd_ok->click();
+            }
+            pump();
+        };
+        program.Messages().answers = {vbOK, vbYes, vbYes};
+        w.cmd_ok->click();
+        EXPECT_GE(pumps, 1);
+        EXPECT_EQ(onDuring, std::vector<std::string>{});
+        EXPECT_EQ(logic.c.Opt_which, legacy::kFarmsSitesReadings);
+        EXPECT_EQ(DCount(program.Home() + season + "DATA.MDB", "SITE", "SITES"), stop ? 0 : 2);
+        for (const auto& [name, box] : boxes) EXPECT_TRUE(box->isEnabled()) << name;
+        EXPECT_EQ(w.cmd_ok->text(), "&Import");
+    }
+}
+
 TEST_F(ImportNPWindowTest, TheImportCheckShowsTheSiteAndSkips) {
     legacy::ImportNPLogic& logic = window->Logic();
     logic.c.lbl_SiteNumber = "704";

@@ -1,5 +1,6 @@
 #include "intake/legacy/ui/frm_import_np.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "base/vb/rgb_colours.h"
 #include "intake/legacy/import_check.h"
@@ -364,7 +366,7 @@ void frm_ImportNP::ShowValues() {
     showing_ = true;
     const legacy::ImportNPControls& c = logic_->c;
     opt_File[static_cast<std::size_t>(c.opt_File == 1 ? 1 : 0)]->setChecked(true);
-    opt_File[1]->setEnabled(c.createNewEnabled);
+    opt_File[1]->setEnabled(c.createNewEnabled && !logic_->fb_Busy);
     Put(txt_SeasonNumber, c.txt_SeasonNumber);
     Put(Txt_SeasonName, c.Txt_SeasonName);
     Put(txt_DataBaseName, c.txt_DataBaseName);
@@ -388,6 +390,14 @@ void frm_ImportNP::ShowValues() {
 
 void frm_ImportNP::ShowBusy(bool busy) {
     for (QPushButton* b : {cmd_Help, cmd_cancel, cmd_browse[0], cmd_browse[1], cmd_browseMDB}) b->setEnabled(!busy);
+    // The run reads these as it goes, site by site: they hold what it began with.
+    for (QButtonGroup* group : {fileGroup_, whichGroup_, numberGroup_})
+        for (QAbstractButton* b : group->buttons()) b->setEnabled(!busy);
+    opt_File[1]->setEnabled(!busy && logic_->c.createNewEnabled);
+    for (QWidget* w : std::initializer_list<QWidget*>{Cmb_Seasons, txt_SeasonNumber, Txt_SeasonName, txt_DataBaseName,
+                                                      Chk_CreateSite, txt_SiteTable, txt_TableName})
+        w->setEnabled(!busy);
+    for (int i : {0, 1, 3, 4}) txt_File[static_cast<std::size_t>(i)]->setEnabled(!busy);
 }
 
 void frm_ImportNP::reject() {
