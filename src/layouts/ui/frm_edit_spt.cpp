@@ -50,6 +50,16 @@ namespace {
 constexpr std::string_view kEditSPTPlace = "EditSPT";
 
 constexpr int kFormTag = 23900;
+// The language IDs of the window's texts; the literals are what shows when
+// the language file lacks one.
+constexpr int kCommandTag = 23920;       // + the Cmd_DoCommand index
+constexpr int kActiveTag = 23930;        // the column options follow, + their index
+constexpr int kLayoutOptionTag = 23936;  // + the Chk_LayoutOption index
+constexpr int kListLabelTag = 23940;     // Layouts, Columns
+constexpr int kFieldLabelTag = 23942;    // the Columns tab's labels, in their order
+constexpr int kMiscLabelTag = 23952;     // Row height, the four colours, Gauge scale
+constexpr int kGaugeTag = 23958;         // + the Opt_Gauge index
+constexpr int kTabsTag = 23960;          // the tabs are the next IDs
 
 std::vector<int> DataOf(QComboBox* combo) {
     std::vector<int> data;
@@ -127,7 +137,7 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     BuildControls();
     QVBoxLayout* left = BuildListsColumn();
     auto* tabs = new QTabWidget(this);
-    Named(tabs, "SSTab1");
+    Named(tabs, "SSTab1", kTabsTag);
     BuildColumnsTab(tabs);
     BuildMiscellaneousTab(tabs);
     auto* body = new QHBoxLayout;
@@ -161,7 +171,7 @@ void Frm_EditSPT::BuildControls() {
                                       "Copy",  "Hel&p", "Up",     "Down", "&Save"};
     for (int i = 0; i < 10; ++i) {
         Cmd_DoCommand[static_cast<std::size_t>(i)] = new QPushButton(QString::fromLatin1(commands[i]), this);
-        Element(Cmd_DoCommand[static_cast<std::size_t>(i)], "Cmd_DoCommand", i);
+        Element(Cmd_DoCommand[static_cast<std::size_t>(i)], "Cmd_DoCommand", i, kCommandTag + i);
         connect(Cmd_DoCommand[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
             if (QWidget* focused = focusWidget()) focused->clearFocus();
             logic_->Command(i);
@@ -180,7 +190,7 @@ void Frm_EditSPT::BuildControls() {
     Cmb_FixedColumn = new QComboBox(this);
     Named(Cmb_FixedColumn, "Cmb_FixedColumn");
     Chk_Active = new QCheckBox(QStringLiteral("Active"), this);
-    Named(Chk_Active, "Chk_Active");
+    Named(Chk_Active, "Chk_Active", kActiveTag);
     cmb_Alignment = new QComboBox(this);
     Named(cmb_Alignment, "cmb_Alignment");
     Cmb_Opcodes = new QComboBox(this);
@@ -194,13 +204,13 @@ void Frm_EditSPT::BuildControls() {
     const char* const columnOptions[6] = {"", "Units", "Negative in red", "Bold", "Merge cells", "Allow Data Entry"};
     for (int i = 1; i <= 5; ++i) {
         Chk_ColumnOption[static_cast<std::size_t>(i)] = new QCheckBox(QString::fromLatin1(columnOptions[i]), this);
-        Element(Chk_ColumnOption[static_cast<std::size_t>(i)], "Chk_ColumnOption", i);
+        Element(Chk_ColumnOption[static_cast<std::size_t>(i)], "Chk_ColumnOption", i, kActiveTag + i);
     }
     Chk_ColumnOption[4]->setVisible(false);
     const char* const layoutOptions[2] = {"Alternate colours", "Highlight farms"};
     for (int i = 0; i < 2; ++i) {
         Chk_LayoutOption[static_cast<std::size_t>(i)] = new QCheckBox(QString::fromLatin1(layoutOptions[i]), this);
-        Element(Chk_LayoutOption[static_cast<std::size_t>(i)], "Chk_LayoutOption", i);
+        Element(Chk_LayoutOption[static_cast<std::size_t>(i)], "Chk_LayoutOption", i, kLayoutOptionTag + i);
     }
     lbl_Status = new QLabel(this);
     Named(lbl_Status, "lbl_Status");
@@ -209,12 +219,12 @@ void Frm_EditSPT::BuildControls() {
 // The layouts and their columns, on the left.
 QVBoxLayout* Frm_EditSPT::BuildListsColumn() {
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Layouts"), this));
+    left->addWidget(Named(new QLabel(QStringLiteral("Layouts"), this), "lbl_Layouts", kListLabelTag));
     left->addWidget(Lst_Layouts, 1);
     auto* layoutButtons = new QHBoxLayout;
     for (int i : {1, 5, 2}) layoutButtons->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
     left->addLayout(layoutButtons);
-    left->addWidget(new QLabel(QStringLiteral("Columns"), this));
+    left->addWidget(Named(new QLabel(QStringLiteral("Columns"), this), "lbl_Columns", kListLabelTag + 1));
     left->addWidget(Lst_Items, 2);
     auto* columnButtons = new QHBoxLayout;
     for (int i : {3, 7, 8, 4}) columnButtons->addWidget(Cmd_DoCommand[static_cast<std::size_t>(i)]);
@@ -226,8 +236,11 @@ void Frm_EditSPT::BuildColumnsTab(QTabWidget* tabs) {
     auto* columns = new QWidget(tabs);
     auto* grid = new QGridLayout(columns);
     int row = 0;
+    int tag = kFieldLabelTag;
     auto field = [&](const char* label, QWidget* widget) {
         auto* caption = new QLabel(QString::fromLatin1(label), this);
+        Element(caption, "lbl_Field", tag - kFieldLabelTag, tag);
+        ++tag;
         caption->setBuddy(widget);
         grid->addWidget(caption, row, 0);
         grid->addWidget(widget, row++, 1);
@@ -240,7 +253,7 @@ void Frm_EditSPT::BuildColumnsTab(QTabWidget* tabs) {
     getFile->setFixedWidth(32);
     connect(getFile, &QPushButton::clicked, this, [this] { logic_->GetFile(0); });
     fileRow->addWidget(getFile);
-    grid->addWidget(new QLabel(QStringLiteral("File:"), this), row, 0);
+    grid->addWidget(Element(new QLabel(QStringLiteral("File:"), this), "lbl_Field", 9, kFieldLabelTag + 9), row, 0);
     grid->addLayout(fileRow, row++, 1);
     field("F&ixed column:", Cmb_FixedColumn);
     grid->addWidget(Chk_Active, row++, 1);
@@ -261,7 +274,7 @@ void Frm_EditSPT::BuildColumnsTab(QTabWidget* tabs) {
 void Frm_EditSPT::BuildMiscellaneousTab(QTabWidget* tabs) {
     auto* misc = new QWidget(tabs);
     auto* miscGrid = new QGridLayout(misc);
-    miscGrid->addWidget(new QLabel(QStringLiteral("Row height:"), this), 0, 0);
+    miscGrid->addWidget(Element(new QLabel(QStringLiteral("Row height:"), this), "lbl_Misc", 0, kMiscLabelTag), 0, 0);
     miscGrid->addWidget(Txt_Item[3], 0, 1);
     const char* const colourLabels[4] = {"Farm Colour:", "Low Water Colour:", "Late date Colour:", "Gauge Colour:"};
     for (int i = 0; i < 4; ++i) {
@@ -272,7 +285,9 @@ void Frm_EditSPT::BuildMiscellaneousTab(QTabWidget* tabs) {
         auto* button = new QPushButton(QStringLiteral("..."), this);
         Element(button, "Cmd_GetColour", i);
         button->setFixedWidth(32);
-        miscGrid->addWidget(new QLabel(QString::fromLatin1(colourLabels[i]), this), i + 1, 0);
+        miscGrid->addWidget(
+            Element(new QLabel(QString::fromLatin1(colourLabels[i]), this), "lbl_Misc", i + 1, kMiscLabelTag + i + 1),
+            i + 1, 0);
         miscGrid->addWidget(lbl_Colour[static_cast<std::size_t>(i)], i + 1, 1);
         miscGrid->addWidget(button, i + 1, 2);
         connect(button, &QPushButton::clicked, this, [this, i] {
@@ -290,11 +305,12 @@ void Frm_EditSPT::BuildMiscellaneousTab(QTabWidget* tabs) {
     const char* const gauges[2] = {"Full-Refill", "Full-PWP"};
     for (int i = 0; i < 2; ++i) {
         auto* option = new QRadioButton(QString::fromLatin1(gauges[i]), this);
-        Element(option, "Opt_Gauge", i);
+        Element(option, "Opt_Gauge", i, kGaugeTag + i);
         Opt_Gauge->addButton(option, i);
         gauge->addWidget(option);
     }
-    miscGrid->addWidget(new QLabel(QStringLiteral("Gauge scale:"), this), 7, 0);
+    miscGrid->addWidget(Element(new QLabel(QStringLiteral("Gauge scale:"), this), "lbl_Misc", 5, kMiscLabelTag + 5), 7,
+                        0);
     miscGrid->addLayout(gauge, 7, 1);
     miscGrid->setRowStretch(8, 1);
     tabs->addTab(misc, QStringLiteral("Miscellaneous"));

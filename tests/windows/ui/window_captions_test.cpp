@@ -26,6 +26,7 @@
 #include "graphs/ui/frm_edit_gpt_file.h"
 #include "graphs/ui/frm_graph_reports.h"
 #include "graphs/ui/frm_summary.h"
+#include "layouts/ui/frm_edit_spt.h"
 #include "options/ui/frm_about.h"
 #include "options/ui/frm_graph_global_options.h"
 #include "options/ui/frm_graph_options.h"
@@ -105,6 +106,12 @@ const CaptionCase kCaptionCases[] = {
     {"Frm_GraphReports", "Opt_WhichSite", 5, 25638, ShownBy::Caption},     // C&rop
     {"Frm_GraphReports", "Frame_Which", 1, 25651, ShownBy::Caption},       // &Which Site
     {"Frm_GraphReports", "lbl_GraphReport", -1, 25660, ShownBy::Caption},  // Graph R&eport:
+    {"Frm_EditSPT", "Cmd_DoCommand", 9, 23929, ShownBy::Caption},          // &Save
+    {"Frm_EditSPT", "Cmd_DoCommand", 7, 23927, ShownBy::ToolTip},          // Move the column up
+    {"Frm_EditSPT", "Chk_ColumnOption", 2, 23932, ShownBy::Caption},       // Negative in red
+    {"Frm_EditSPT", "lbl_Field", 2, 23944, ShownBy::Caption},              // H&eading:
+    {"Frm_EditSPT", "lbl_Misc", 1, 23953, ShownBy::Caption},               // Farm Colour:
+    {"Frm_EditSPT", "Opt_Gauge", 1, 23959, ShownBy::Caption},              // Full-PWP
     {"frm_EditGPTFile", "Cmd_DoCommand", 4, 57005, ShownBy::Caption},      // Up
     {"Frm_CropsEditor", "Chk_CopyDepth", 3, 54041, ShownBy::ToolTip},
     {"frm_FarmsEditor", "cmd_BrowseFolder", -1, 19023, ShownBy::ToolTip},
@@ -228,6 +235,7 @@ TEST_F(WindowCaptions, EachControlShowsItsTextFromTheLanguageFile) {
     windows["frm_About"] = std::make_unique<frm_About>();
     windows["frm_GraphGlobalOptions"] = std::make_unique<frm_GraphGlobalOptions>();
     windows["Frm_GraphOptions"] = std::make_unique<Frm_GraphOptions>();
+    windows["Frm_EditSPT"] = std::make_unique<Frm_EditSPT>();
     for (const CaptionCase& c : kCaptionCases) {
         const std::string name = std::string(c.window) + "." + c.object + "(" + std::to_string(c.index) + ")";
         QObject* o = FindControl(*windows.at(c.window), c);
