@@ -133,6 +133,23 @@ protected:
         w.cmb_Farm->setCurrentIndex(w.cmb_Farm->findText("--Groups--"));
         QApplication::processEvents();
     }
+    // The texts the summary window draws for the current site, in order.
+    static std::vector<std::string> SummaryTexts(Frm_Summary& w) {
+        std::vector<draw::DrawnCall> drawn;
+        test::LogDrawing(drawn, [&] {
+            w.resize(300, 420);
+            w.show();
+            w.Activate();
+        });
+        std::vector<std::string> texts;
+        for (const draw::DrawnCall& d : drawn) {
+            if (d.device != &w.Pic_Report->Dev() || d.call.op != "Print") continue;
+            const std::size_t open = d.call.args.find('"'), close = d.call.args.rfind('"');
+            if (open != std::string::npos && close > open)
+                texts.push_back(d.call.args.substr(open + 1, close - open - 1));
+        }
+        return texts;
+    }
     CSites& Sites() { return Seasons().Sites(); }
     std::string SeasonFile() { return Sites().RDatabaseName().ToText(); }
 
@@ -273,19 +290,8 @@ TEST_F(OwnSeason, TheSummaryOfASiteWithoutGrowerOrReadingsShowsNothingInvented) 
     NoErrorReports("site");
 
     Frm_Summary w;
-    std::vector<draw::DrawnCall> drawn;
-    test::LogDrawing(drawn, [&] {
-        w.resize(300, 420);
-        w.show();
-        w.Activate();
-    });
+    const std::vector<std::string> texts = SummaryTexts(w);
     w.grab().save(QString::fromStdString(test::ArtefactFolder() + "/own-season-bare-summary.png"));
-    std::vector<std::string> texts;
-    for (const draw::DrawnCall& d : drawn) {
-        if (d.device != &w.Pic_Report->Dev() || d.call.op != "Print") continue;
-        const std::size_t open = d.call.args.find('"'), close = d.call.args.rfind('"');
-        if (open != std::string::npos && close > open) texts.push_back(d.call.args.substr(open + 1, close - open - 1));
-    }
     std::string all;
     for (const std::string& t : texts) all += "[" + t + "] ";
     ASSERT_FALSE(texts.empty());
@@ -568,6 +574,21 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         w.reject();
     }
     NoErrorReports("predictions");
+
+    // --- The summary: the water use its next irrigation is planned with, the
+    // week's, where it showed the estimate of a site that has none (0.0).
+    {
+        Frm_Summary w;
+        const std::vector<std::string> texts = SummaryTexts(w);
+        std::string all;
+        for (const std::string& t : texts) all += "[" + t + "] ";
+        const auto use = std::find(texts.begin(), texts.end(), "Use");
+        ASSERT_TRUE(use != texts.end() && use + 1 != texts.end()) << all;
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.1f mm/day", (rz1 - rz2) / 7);
+        EXPECT_EQ(*(use + 1), expected) << all;
+    }
+    NoErrorReports("summary");
 
     // --- The schedule of both sites: Block A's irrigation on its day, and
     // the drip site's periods.
