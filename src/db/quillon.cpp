@@ -18,10 +18,13 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
 #include "platform/db/db_errors.h"
 #include "platform/ini/safe_file.h"
 #include "runtime/controls/progress.h"
+#include "runtime/language/language.h"
 #include "runtime/system/questions.h"
 
 namespace terva {
@@ -527,6 +530,15 @@ Variant BoundTable::Value(long row, int column) const {
 bool BoundTable::SetValue(long row, int column, const Variant& value) {
     try {
         if (!IsBound()) dberr::Raise(dberr::ObjectInvalid);
+        // "0,007" typed for 0.007 would be stored as 7: a comma that groups
+        // no thousands in a number field is refused, saying how to write it.
+        if (const int type = rs_->FieldType(column); value.IsText() && type >= 2 && type <= 7) {
+            const std::string text = Trim(value.TextValue(), blanks::kSpaceTab);
+            if (IsNumericText(text) && !ThousandsSeparatorsPlaced(text)) {
+                MyMsgBox(text + " " + GetLanguageText(159), vbExclamation);
+                return false;
+            }
+        }
         rs_->SetAbsolutePosition(row);
         rs_->Edit();
         rs_->SetValue(column, value);

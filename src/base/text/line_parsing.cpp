@@ -243,6 +243,12 @@ bool ThousandsSeparatorsPlaced(std::string_view text) {
     if (separator == 0) return true;
     const std::size_t decimal = text.find(locale.decimal);
     const std::string_view whole = text.substr(0, decimal);
+    // No group of thousands follows a lone 0: "0,250" is a quarter typed
+    // with a decimal comma, never 250.
+    const std::size_t first = whole.find_first_not_of("+-");
+    if (first != std::string_view::npos && first + 1 < whole.size() && whole[first] == '0' &&
+        whole[first + 1] == separator)
+        return false;
     for (std::size_t at = whole.find(separator); at != std::string_view::npos; at = whole.find(separator, at + 1)) {
         if (at == 0 || !IsDigit(whole[at - 1])) return false;
         std::size_t digits = 0;

@@ -107,6 +107,9 @@ const char* BuiltInText(std::int32_t id) {
         case 155: return "the table";
         case 156: return "cannot be linked into it.";
         case 157: return "Go on with the next season";
+        case 159:
+            return "is not a number: a number takes a point as its decimal mark, and a comma only between "
+                   "thousands";
         case 210: return "Continue";
         case 212: return "Screen layouts";
         case 12640: return "The web folder";

@@ -91,7 +91,11 @@ bool VcrGridStore::TextReads(int row, long column, std::string_view text, std::s
     }
     if (row == s_.TypeRow() || s_.GraphField(row).DataType == 4) return true;
     // "22,5" meant 22.5: a separator out of place makes no number.
-    const bool number = IsNumericText(trimmed) && ThousandsSeparatorsPlaced(trimmed);
+    if (IsNumericText(trimmed) && !ThousandsSeparatorsPlaced(trimmed)) {
+        message = CellName(row, column) + ": " + trimmed + " " + GetLanguageText(159);
+        return false;
+    }
+    const bool number = IsNumericText(trimmed);
     if (s_.IsDepthCell(row, column)) {
         // A count or soil water, never below nothing.
         if (number && ParseUserValue(Variant(trimmed)) >= 0) return true;

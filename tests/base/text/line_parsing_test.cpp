@@ -265,8 +265,8 @@ TEST_F(TamsorParseTest, ParseUserValue) {
 // decimal mark, where stripped as a separator it read 225.
 TEST_F(TamsorParseTest, ParseUserValueTakesALoneOutOfPlaceSeparatorAsTheDecimalMark) {
     const std::pair<const char*, double> cases[] = {
-        {"22,5", 22.5},     {"0,25", 0.25},  {"-1,5", -1.5},      {"12,50 mm", 12.5},
-        {"1,2345", 1.2345}, {"1,234", 1234}, {"1,234.5", 1234.5}, {"1,234,567", 1234567},
+        {"22,5", 22.5},  {"0,25", 0.25},      {"-1,5", -1.5},         {"12,50 mm", 12.5}, {"1,2345", 1.2345},
+        {"1,234", 1234}, {"1,234.5", 1234.5}, {"1,234,567", 1234567}, {"0,250", 0.25},    {"-0,007", -0.007},
     };
     for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(ParseUserValue(Variant(text)), expected) << text;
     LocaleProfile german;
@@ -311,8 +311,9 @@ TEST_F(TamsorParseTest, StripThousandsSeparator) {
 // A separator a user typed for a decimal mark ("22,5") is no grouping.
 TEST_F(TamsorParseTest, ThousandsSeparatorsPlaced) {
     const std::pair<const char*, bool> english[] = {
-        {"12", true},      {"1,234", true}, {"1,234,567.25", true}, {"-2,400", true},  {"22,5", false},
-        {"1,2345", false}, {",500", false}, {"1,,234", false},      {"12.5,0", false}, {"1,234,56", false},
+        {"12", true},      {"1,234", true},   {"1,234,567.25", true}, {"-2,400", true},  {"22,5", false},
+        {"1,2345", false}, {",500", false},   {"1,,234", false},      {"12.5,0", false}, {"1,234,56", false},
+        {"0,250", false},  {"-0,007", false}, {"10,250", true},
     };
     for (const auto& [text, placed] : english) EXPECT_EQ(ThousandsSeparatorsPlaced(text), placed) << text;
     LocaleProfile german;

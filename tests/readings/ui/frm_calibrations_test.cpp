@@ -189,6 +189,39 @@ TEST_F(FrmCalibrationsTest, ANewUserOnTheDemonstrationSeason) {
     EXPECT_EQ(profile.Depth(7), 100);
 }
 
+// A slope typed with a decimal comma, "0,0075" or "0,007", is refused in one
+// box saying how numbers are written, and the equation keeps its slope; it
+// was stored as 75 or 7, thousands of times the slope meant.
+TEST_F(FrmCalibrationsTest, ASlopeTypedWithADecimalCommaIsRefusedAndTheEquationKept) {
+    ASSERT_TRUE(test::OpenTheDemoSeason());
+    program.Messages().shown.clear();
+    frm_Calibrations w;
+    w.resize(760, 420);
+    w.show();
+    w.lst_serial->setCurrentRow(1);
+    QAbstractItemModel* model = w.TDBGridCalibrations->model();
+    // What the cell's editor hands the grid when Return stores it.
+    const auto type = [model](const QString& text) { return model->setData(model->index(1, 2), text); };
+    for (const char* typed : {"0,0075", "0,007"}) {
+        SCOPED_TRACE(typed);
+        program.Messages().shown.clear();
+        EXPECT_FALSE(type(typed));
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text,
+                  std::string(typed) +
+                      " is not a number: a number takes a point as its decimal mark, and a comma only between "
+                      "thousands");
+        EXPECT_EQ(GridTexts(w)[1], "31001/2/0.0072/-4");
+        EXPECT_EQ(DCount(CalibrationsDatabaseName(), "Serial", "CALIBRATIONS", "Serial=31001 AND Slope>1"), 0);
+    }
+
+    program.Messages().shown.clear();
+    EXPECT_TRUE(type("0.0075"));
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_EQ(GridTexts(w)[1], "31001/2/0.0075/-4");
+    test::Press(w, "Close");
+}
+
 TEST_F(FrmCalibrationsTest, CaptionsComeFromTheShippedLanguageFile) {
     std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
     frm_Calibrations w;

@@ -28,6 +28,9 @@ TEST_F(GridStoreTest, RefusesTextsThatDoNotReadAsTheCellsValue) {
     const std::string cell = store->CellName(depth, 1);
     EXPECT_EQ(cell, "20 cm on 2/Apr/24 0:00");
     const std::string positive = " is not a number of 0 or more: a depth takes a count or a soil water";
+    // A decimal comma is told as such, wherever it is typed.
+    const std::string comma =
+        " is not a number: a number takes a point as its decimal mark, and a comma only between thousands";
     struct Case {
         int row;
         long column;
@@ -42,7 +45,8 @@ TEST_F(GridStoreTest, RefusesTextsThatDoNotReadAsTheCellsValue) {
         {date, 1, "", true, ""},
         {depth, 1, "abc", false, cell + ": abc" + positive},
         {depth, 1, "-12", false, cell + ": -12" + positive},
-        {depth, 1, "22,5", false, cell + ": 22,5" + positive},
+        {depth, 1, "22,5", false, cell + ": 22,5" + comma},
+        {depth, 1, "0,250", false, cell + ": 0,250" + comma},
         {depth, 1, "10:30", false, cell + ": 10:30" + positive},
         {depth, 1, "1234.5", true, ""},
         {depth, 1, "2,400", true, ""},
@@ -50,7 +54,7 @@ TEST_F(GridStoreTest, RefusesTextsThatDoNotReadAsTheCellsValue) {
         {depth, 1, "", true, ""},
         {depth, -1, "-3", false, "20 cm of Refill: -3" + positive},
         {rain, 1, "abc", false, "Not a number: abc"},
-        {rain, 1, "22,5", false, "Not a number: 22,5"},
+        {rain, 1, "22,5", false, store->CellName(rain, 1) + ": 22,5" + comma},
         {rain, 1, "-12", true, ""},
         {rain, 1, "-1:30", true, ""},
     };
