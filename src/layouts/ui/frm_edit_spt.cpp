@@ -59,7 +59,7 @@ constexpr int kListLabelTag = 23940;     // Layouts, Columns
 constexpr int kFieldLabelTag = 23942;    // the Columns tab's labels, in their order
 constexpr int kMiscLabelTag = 23952;     // Row height, the four colours, Gauge scale
 constexpr int kGaugeTag = 23958;         // + the Opt_Gauge index
-constexpr int kTabsTag = 23960;          // the tabs are the next IDs
+constexpr int kLayoutTabsTag = 23960;    // the tabs are the next IDs
 
 std::vector<int> DataOf(QComboBox* combo) {
     std::vector<int> data;
@@ -137,7 +137,7 @@ Frm_EditSPT::Frm_EditSPT(QWidget* parent) : QDialog(parent) {
     BuildControls();
     QVBoxLayout* left = BuildListsColumn();
     auto* tabs = new QTabWidget(this);
-    Named(tabs, "SSTab1", kTabsTag);
+    Named(tabs, "SSTab1", kLayoutTabsTag);
     BuildColumnsTab(tabs);
     BuildMiscellaneousTab(tabs);
     auto* body = new QHBoxLayout;
