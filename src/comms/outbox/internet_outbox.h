@@ -178,7 +178,9 @@ public:
     void EmailFieldsChanged();
     void SMSFieldsChanged();
     // Selection of a list by the user: 0 files, 1 e-mails, 2 SMS.
-    void SelectRows(int list, const std::vector<int>& rows);  // rows from 1
+    // Rows from 1. False while a send or a check runs: the run goes through
+    // the rows chosen when it started, so a click then chooses nothing.
+    bool SelectRows(int list, const std::vector<int>& rows);
     void ListClicked(int list);
 
     // --- What the window shows ---

@@ -156,7 +156,8 @@ int InternetOutbox::SmsCharacterCount() const {
     return n;
 }
 
-void InternetOutbox::SelectRows(int list, const std::vector<int>& rows) {
+bool InternetOutbox::SelectRows(int list, const std::vector<int>& rows) {
+    if (commandState_ != Idle) return false;
     auto apply = [&](auto& queue) {
         for (auto& r : queue) r.selected = false;
         for (int row : rows)
@@ -166,6 +167,7 @@ void InternetOutbox::SelectRows(int list, const std::vector<int>& rows) {
     if (list == 0) apply(files_);
     if (list == 1) apply(emails_);
     if (list == 2) apply(sms_);
+    return true;
 }
 
 void InternetOutbox::ListClicked(int list) {

@@ -616,7 +616,12 @@ void Frm_Internet::Wire() {
         const int which = entry.second;
         connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list, which] {
             if (filling_) return;
-            logic_.SelectRows(which, SelectedRows(list));
+            // During a run the lists show the run's own rows again.
+            // After the click is done: the list is still taking it now.
+            if (!logic_.SelectRows(which, SelectedRows(list))) {
+                QTimer::singleShot(0, this, [this] { RefreshLists(); });
+                return;
+            }
             Run([this, which] { logic_.ListClicked(which); });
         });
     }

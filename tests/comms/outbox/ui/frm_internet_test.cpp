@@ -36,6 +36,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/press.h"
@@ -277,6 +278,47 @@ TEST_F(InternetWindowTest, SmsRemoveIsOffWhileTheSelectedMessagesGo) {
     w.ListView_SMS->topLevelItem(0)->setSelected(true);
     QApplication::processEvents();
     EXPECT_TRUE(w.Cmd_DoSMS[2]->isEnabled());
+    w.close();
+}
+
+// A click in the list while the selected messages go chooses nothing: the
+// run sends what was selected when it started, and the list shows it so.
+TEST_F(InternetWindowTest, AClickInTheListDuringASendLeavesTheRunItsRows) {
+    Frm_Internet w;
+    w.show();
+    w.Activate();
+    w.texts["txt_SMSUserID"]->setText("u");
+    w.texts["txt_SMSPassword"]->setText("p");
+    w.texts["Txt_SMSAPI_ID"]->setText("k");
+    w.Logic().Sms().push_back({"A", "", "t", "0411111111", "1", "1", true});
+    w.Logic().Sms().push_back({"B", "", "u", "0422222222", "1", "1", false});
+    w.Logic().Sms().push_back({"C", "", "v", "0433333333", "1", "1", true});
+    // The SMS list in view, as the user sees it to click it.
+    for (QTabWidget* tabs : w.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(w.ListView_SMS)) tabs->setCurrentIndex(i);
+    std::vector<std::string> sent;
+    std::vector<bool> shownSelected;
+    w.Logic().sendSms = [&](CSMS&, std::string_view number, std::string_view) {
+        sent.emplace_back(number);
+        if (sent.size() == 1) {
+            // The user clicks B.
+            QTreeWidget& list = *w.ListView_SMS;
+            test::ClickAt(list.viewport(), list.visualItemRect(list.topLevelItem(1)).center());
+            QApplication::processEvents();
+            for (int i = 0; i < w.ListView_SMS->topLevelItemCount(); ++i)
+                shownSelected.push_back(w.ListView_SMS->topLevelItem(i)->isSelected());
+        }
+        return true;
+    };
+    w.Logic().EnableControls();
+    w.Logic().refresh();
+    QApplication::processEvents();
+    w.Cmd_DoSMS[1]->click();
+    EXPECT_EQ(sent, (std::vector<std::string>{"0411111111", "0433333333"}));
+    EXPECT_EQ(shownSelected, (std::vector<bool>{true, false, true}));
+    ASSERT_EQ(w.Logic().Sms().size(), 1u);
+    EXPECT_EQ(w.ListView_SMS->topLevelItem(0)->text(0).toStdString(), "B");
     w.close();
 }
 
