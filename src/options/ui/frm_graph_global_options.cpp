@@ -29,6 +29,8 @@
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_text.h"
+#include "runtime/units/text_conversions.h"
+#include "runtime/units/units.h"
 
 namespace terva {
 
@@ -50,6 +52,15 @@ float TypedNumber(const QString& text, float old) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(v) && std::fabs(v) < 1e6 ? static_cast<float>(v) : old;
+}
+
+// The reset texts whose plain numbers are figures of a unit: the depth
+// graph's vertical ends (cm) and the time graph's (mm), kept in those units
+// and shown in the user's.
+std::int16_t UnitOfReset(int i) {
+    if (i == 0 || i == 1) return FormatCodeDepth;
+    if (i == 4 || i == 5) return FormatCodeAmount;
+    return 0;
 }
 
 }  // namespace
@@ -233,7 +244,10 @@ void frm_GraphGlobalOptions::LoadValues() {
     for (int i = 0; i < 2; ++i) shading_[static_cast<std::size_t>(i)]->setChecked(g.PrinterShading(i) != 0);
     timeScaleMode_->setChecked(g.TimeScaleMode() != 0);
     depthScaleMode_->setChecked(g.DepthScaleMode() != 0);
-    for (int i = 0; i < 8; ++i) resets_[static_cast<std::size_t>(i)]->setText(ToQt(g.GraphReset(i)));
+    for (int i = 0; i < 8; ++i) {
+        storedResets_[static_cast<std::size_t>(i)] = g.GraphReset(i);
+        resets_[static_cast<std::size_t>(i)]->setText(ToQt(ShownFigureText(UnitOfReset(i), g.GraphReset(i))));
+    }
     graphDays_->setText(ToQt(g.GraphDaysList()));
     for (int k = 0; k < 4; ++k) {
         positions_[static_cast<std::size_t>(k)]->setText(ToQt(g.GraphPosition(k)));
@@ -266,7 +280,10 @@ void frm_GraphGlobalOptions::SaveValues() {
     for (int i = 0; i < 2; ++i) g.SetPrinterShading(i, shading_[static_cast<std::size_t>(i)]->isChecked() ? 1 : 0);
     g.SetTimeScaleMode(timeScaleMode_->isChecked() ? 1 : 0);
     g.SetDepthScaleMode(depthScaleMode_->isChecked() ? 1 : 0);
-    for (int i = 0; i < 8; ++i) g.SetGraphReset(i, FromQt(resets_[static_cast<std::size_t>(i)]->text()));
+    for (int i = 0; i < 8; ++i) {
+        const std::string shown = FromQt(resets_[static_cast<std::size_t>(i)]->text());
+        g.SetGraphReset(i, StoredFigureText(UnitOfReset(i), shown, storedResets_[static_cast<std::size_t>(i)]));
+    }
     g.SetGraphDaysList(FromQt(graphDays_->text()));
     for (int k = 0; k < 4; ++k) {
         g.SetGraphPosition(k, FromQt(positions_[static_cast<std::size_t>(k)]->text()));

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "runtime/ui/qt_widgets_fwd.h"
 
@@ -42,6 +43,8 @@ private:
     QCheckBox* timeScaleMode_ = nullptr;
     QCheckBox* depthScaleMode_ = nullptr;
     std::array<QLineEdit*, 8> resets_{};
+    // The reset texts as stored, for the ends shown in other units.
+    std::array<std::string, 8> storedResets_{};
     QLineEdit* graphDays_ = nullptr;
     std::array<QLineEdit*, 4> positions_{};
     std::array<QLineEdit*, 4> legends_{};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,33 @@ struct DepthLabels {
 };
 
 }  // namespace
+
+namespace {
+
+// Units that differ from the stored ones; before the units are read (no
+// factor yet) figures stand as stored.
+bool InOtherUnits(std::int16_t code) { return code != 0 && UnitFactor(code) > 0 && UnitFactor(code) != 1; }
+
+// A figure without needless places or a float's tail.
+std::string PlainFigure(double value, int places) {
+    const double scale = std::pow(10.0, places);
+    return NumberText(std::round(value * scale) / scale);
+}
+
+}  // namespace
+
+std::string ShownFigureText(std::int16_t code, const std::string& stored) {
+    if (!InOtherUnits(code)) return stored;
+    const std::optional<double> number = ParseLocaleNumber(stored);
+    if (!number) return stored;
+    return PlainFigure(ToUserUnits(*number, code), UnitDecimals(code) + 1);
+}
+
+std::string StoredFigureText(std::int16_t code, const std::string& shown, const std::string& storedBefore) {
+    if (shown == ShownFigureText(code, storedBefore)) return storedBefore;
+    if (!InOtherUnits(code) || !IsNumericText(shown)) return shown;
+    return PlainFigure(UserToStandard(code, ParseUserValue(Variant(shown))), 4);
+}
 
 std::string FormatDepthLabel(std::string_view as_Text, bool ab_WithUnits) {
     const LocaleProfile& locale = Locale();

@@ -67,6 +67,13 @@ std::string FormatDepthRange(const Variant& av_Top, const Variant& av_Bottom, bo
 // label after the bottom when asked for; "" without a separator.
 std::string FormatDepthLabel(std::string_view as_Text, bool ab_WithUnits);
 
+// A typed figure kept in a unit's standard form (mm, cm) and shown in the
+// user's units: 350 mm shows "13.78" in inches. A formula or a date is its
+// own text either way. The stored text back from what is shown is the stored
+// one itself while it still shows, so an end left alone never drifts.
+std::string ShownFigureText(std::int16_t code, const std::string& stored);
+std::string StoredFigureText(std::int16_t code, const std::string& shown, const std::string& storedBefore);
+
 // The text as the user corrected it in the spelling window. A text without
 // misspelt words comes back at once; a cancelled window gives it unchanged.
 // Failures (no dictionary, no spelling window) are reported as "SpellCheck:"

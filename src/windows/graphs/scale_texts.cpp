@@ -1,7 +1,5 @@
 // The site's two scale texts and the graph window's scale boxes.
 #include <array>
-#include <cmath>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,8 +7,7 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/vb/date_words.h"
-#include "base/vb/variant.h"
-#include "base/vb/vb_number.h"
+#include "runtime/units/text_conversions.h"
 #include "runtime/units/units.h"
 #include "windows/graphs/graphs_window.h"
 
@@ -52,33 +49,12 @@ std::int16_t UnitOfBox(int box) {
     }
 }
 
-// A box in a unit other than the stored one.
-bool InOtherUnits(int box) {
-    const std::int16_t code = UnitOfBox(box);
-    // Before the units are read (no factor yet) the boxes stand as stored.
-    return code != 0 && UnitFactor(code) > 0 && UnitFactor(code) != 1;
-}
-
-// A figure without needless places or a float's tail.
-std::string PlainFigure(double value, int places) {
-    const double scale = std::pow(10.0, places);
-    return NumberText(std::round(value * scale) / scale);
-}
-
 }  // namespace
 
-std::string ShownScaleText(int box, const std::string& stored) {
-    if (!InOtherUnits(box)) return stored;
-    const std::optional<double> number = ParseLocaleNumber(stored);
-    if (!number) return stored;
-    const std::int16_t code = UnitOfBox(box);
-    return PlainFigure(ToUserUnits(*number, code), UnitDecimals(code) + 1);
-}
+std::string ShownScaleText(int box, const std::string& stored) { return ShownFigureText(UnitOfBox(box), stored); }
 
 std::string StoredScaleText(int box, const std::string& shown, const std::string& storedBefore) {
-    if (shown == ShownScaleText(box, storedBefore)) return storedBefore;
-    if (!InOtherUnits(box) || !IsNumericText(shown)) return shown;
-    return PlainFigure(UserToStandard(UnitOfBox(box), ParseUserValue(Variant(shown))), 4);
+    return StoredFigureText(UnitOfBox(box), shown, storedBefore);
 }
 
 ScaleBoxes ReadScaleTexts(const std::string& timeText, const std::string& depthText) {

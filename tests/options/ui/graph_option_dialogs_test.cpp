@@ -20,6 +20,7 @@
 #include "options/ui/frm_graph_options.h"
 #include "options/ui/graph_options_panel.h"
 #include "runtime/settings/settings.h"
+#include "runtime/units/units.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -100,6 +101,39 @@ TEST_F(GraphDialogsTest, BadTypedNumbersKeepTheOldValues) {
     Find<QPushButton>(w, "cmd_OK")->click();
     EXPECT_FLOAT_EQ(GOptions().SymbolSize(), 4.0F);
     EXPECT_FLOAT_EQ(GOptions().Margin(0), 0.0F);  // a margin that is not a number is none
+}
+
+// The vertical ends' reset texts are kept in millimetres and centimetres and
+// shown in the units of Display Units; a typed figure is stored back in
+// millimetres, and an end left as shown keeps its stored text. In inches the
+// boxes showed and took the stored 400 as 400 in.
+TEST_F(GraphDialogsTest, ResetBoxesShowAndTakeTheUsersUnits) {
+    const struct {
+        const char *amounts, *depths;
+        QString timeTop, depthBottom;
+        const char *typedTimeBottom, *storedTimeBottom;
+    } cases[] = {
+        {"mm,0,1", "cm,0,1", "400", "120", "90", "90"},
+        {"in,2,25.4", "in,1,2.54", "15.748", "47.24", "5", "127"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amounts);
+        SaveLocalSetting("UNITS", "AMT", c.amounts);
+        SaveLocalSetting("UNITS", "DEPTH", c.depths);
+        InitialiseUnits();
+        frm_GraphGlobalOptions w;
+        EXPECT_EQ(Find<QLineEdit>(w, "txt_GraphReset4")->text(), c.timeTop);
+        EXPECT_EQ(Find<QLineEdit>(w, "txt_GraphReset1")->text(), c.depthBottom);
+        EXPECT_EQ(Find<QLineEdit>(w, "txt_GraphReset6")->text(), "CRNTDATE-100");
+        Find<QLineEdit>(w, "txt_GraphReset5")->setText(c.typedTimeBottom);
+        Find<QPushButton>(w, "cmd_OK")->click();
+        EXPECT_EQ(GOptions().GraphReset(5), c.storedTimeBottom);
+        EXPECT_EQ(Local("TRYmin"), c.storedTimeBottom);
+        EXPECT_EQ(GOptions().GraphReset(4), "400");
+        EXPECT_EQ(GOptions().GraphReset(1), "120");
+        EXPECT_EQ(GOptions().GraphReset(6), "CRNTDATE-100");
+        GOptions().SetGraphReset(5, "100");
+    }
 }
 
 class LocalGraphOptionsTest : public GraphDialogsTest {
