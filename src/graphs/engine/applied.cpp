@@ -13,6 +13,7 @@
 #include "readings/update/update_engine.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
+#include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/sites/site_source.h"
 
@@ -45,14 +46,15 @@ double CVQGraph::NudgeX(double x, std::int16_t style) {
     }
 }
 
-bool CVQGraph::PlotDripBlock(double& x1, double x2, double amount, std::int16_t style) {
+bool CVQGraph::PlotDripBlock(double& x1, double x2, double amount, std::int16_t style, bool stored) {
     Attempt("PlotDripBlock", [&] {
         if (amount <= 0) return;
         CCanvas& c = *f_C;
         // A block without a start is a week long.
         if (x1 <= 0 || x1 == x2) x1 = x2 - 7;
         const double days = x2 - x1;
-        const double height = days > 0 ? amount / days : amount;
+        const double shown = stored ? ToUserUnits(amount, FormatCodeAmount) : amount;
+        const double height = days > 0 ? shown / days : shown;
         std::int16_t subType = 9;
         f_PointText = MyFormatN(Variant(amount), "", 26, f_Units, subType);
         std::string text = DripName(style);

@@ -177,7 +177,7 @@ void CVQGraph::PlotPredictedDrip() {
         CreateAxisIfRequired();
         if (!p->OK()) return;
         if (p->PlotMaxApplicationRate) {
-            const double rate = p->MaxApplicationRate("daily");
+            const double rate = Shown(p->MaxApplicationRate("daily"));
             const std::string text = p->MaxApplicationRateText();
             c.SaveGraphicState();
             try {
@@ -199,10 +199,10 @@ void CVQGraph::PlotPredictedDrip() {
             if (p->GainType(g) != GainDrip) continue;
             double x1 = NudgeX(previousEnd, f_StyleNumber);
             const double x2 = NudgeX(p->GainEndDate(g), f_StyleNumber);
-            PlotDripBlock(x1, x2, p->DripGainDeliverAmount(g), f_StyleNumber);
+            PlotDripBlock(x1, x2, p->DripGainDeliverAmount(g), f_StyleNumber, true);
             if (f_PDWUOnRZ1)
-                c.LabelXYInsideGraph(p->GainDWUText(g, f_AppliedUnits), p->DripMiddleDate(g), p->DripMiddleBottom(g), 4,
-                                     100, 0, false);
+                c.LabelXYInsideGraph(p->GainDWUText(g, f_AppliedUnits), p->DripMiddleDate(g),
+                                     Shown(p->DripMiddleBottom(g)), 4, 100, 0, false);
             previousEnd = f_PlotLine || f_EndLabel ? p->DripTargetDate(g) : x2;
         }
     });

@@ -211,7 +211,9 @@ public:
     double NudgeX(double x, std::int16_t style);
     // A gain spread over x1 to x2 as a block of its daily rate; a start of 0
     // or equal to the end becomes a week before it. Always false.
-    bool PlotDripBlock(double& x1, double x2, double amount, std::int16_t style);
+    // The amount in the user's units, or with stored true in millimetres as a
+    // prediction holds it: either way the block stands on the graph's axis.
+    bool PlotDripBlock(double& x1, double x2, double amount, std::int16_t style, bool stored = false);
 
     // --- what later work draws: declared here to fix the order of calls ----
     void PlotGauge() {}

@@ -212,6 +212,39 @@ TEST_F(PredictionPlotTest, DripTargetsOnlyWithDripBlocks) {
     }
 }
 
+// A drip prediction's blocks and its maximum rate line stand in the user's
+// units too: in inches a 14 mm day and a 10 mm/day limit sit 25.4 times
+// lower, where they stood at the millimetres on the inch axis.
+TEST_F(PredictionPlotTest, DripBlocksAndTheMaximumRateStandInTheUsersUnits) {
+    P().Drip = true;
+    P().PlotMaxApplicationRate = true;
+    P().fd_MaxApplicationRate = 10;
+    PlotStyles().Style(84).PlotAs = 2;
+    for (const double factor : {1.0, 25.4}) {
+        SetUnitFactor(FormatCodeAmount, factor);
+        Predict({{1, 45000, 45000, 0, {{45000, 200}, {45001, 190}}},
+                 {4, 45001, 45002, 14, {{45002, 220}, {45003, 210}}},
+                 {15, 45005, 45005, 0, {{45005, 240}}}});
+        picture.Recorder().ClearLog();
+        hotSpots.points.clear();
+        Graph().PlotPrediction(3);
+        const std::string log = Log();
+        // 14 mm over the two days from the reading: 7 mm a day.
+        const std::string blockTop = "," + std::to_string(Graph().C().DeviceY(7 / factor)) + "-";
+        const auto& calls = picture.Recorder().Calls();
+        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                [&](const draw::DeviceCall& call) {
+                                    return call.op == "Rectangle" && call.args.find(blockTop) != std::string::npos;
+                                }))
+            << factor << "\n"
+            << log;
+        EXPECT_NE(log.find("," + std::to_string(Graph().C().DeviceY(10 / factor)) + " pen=dot"), std::string::npos)
+            << factor << "\n"
+            << log;
+        EXPECT_EQ(hotSpots.Starting("Predicted drip").size(), 1u) << factor;
+    }
+}
+
 // An irrigation block up to the graph's top has its amount above it, and
 // one on the graph's foot its date below it: both stay inside the graph's
 // height, where they are read, not over the title or the time axis's dates.
