@@ -149,7 +149,7 @@ bool CSites::RefreshSites() {
         // A query whose file was closed (and perhaps opened again since) holds
         // no rows any more.
         if (!rs_ || !rs_->IsOpen()) refreshRequired_ = 0;
-        if (refreshRequired_ != 0) return true;
+        if (refreshRequired_ != 0) return RereadIfWrittenElsewhere();
 
         std::optional<KeptQuery> kept;
         if (keepQueries_) {
@@ -193,6 +193,19 @@ bool CSites::RefreshSites() {
         ErrorReport("RefreshSites:database=" + databaseName_ + ":table=" + from_);
         return false;
     }
+}
+
+// The rows are read once: a write to SITES by SQL (a de-select of all, a
+// coordinate saved) is not in them, and a record saved from them would put
+// the old value back.
+bool CSites::RereadIfWrittenElsewhere() {
+    if (rs_->EditMode() != db::dbEditNone || !rs_->Updatable() || rs_->StillCurrent()) return true;
+    rs_->Requery();
+    count_ = rs_->RecordCount();
+    indexValid_ = false;
+    currentRecord_ = false;
+    if (currentSiteID_ > 0 && FindSite(currentSiteID_)) currentRecord_ = true;
+    return true;
 }
 
 void CSites::KeepQueries(bool keep) {

@@ -338,6 +338,7 @@ private:
     const Variant* OptionsHeld();
     bool LoadData();
     void CloseRecordset();
+    bool RereadIfWrittenElsewhere();
     bool ErrorReport(std::string_view text, bool show = true);
     void Trace(std::string_view text, int lineType, int section = 2);
     // Site number -> its record, built at first use after each change.

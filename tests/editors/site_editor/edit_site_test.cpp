@@ -15,6 +15,7 @@
 #include "db/quillon.h"
 #include "editors/site_editor/site_editor_fixture.h"
 #include "seasons/edit_season.h"
+#include "seasons/site_lists.h"
 #include "seasons/sites/sites.h"
 #include "support/kill_midway.h"
 
@@ -87,6 +88,20 @@ TEST_F(SiteEditorTest, CancelGivesTheSitesNodeItsStoredNameAndNumberBack) {
         EXPECT_EQ(tree.NodeText(Node("S1")), "North [1]") << typed;
     }
     EXPECT_EQ(DCount(season, "*", "SITES", "SITE=1 AND NAME='North'"), 1);
+}
+
+// Sites de-selected all at once elsewhere: the editor shows the site afresh
+// when it comes back, and its save does not select the site again.
+TEST_F(SiteEditorTest, ASaveKeepsASelectionClearedBySqlWhileTheEditorWasAway) {
+    ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+    ASSERT_TRUE(Seasons().Sites().SaveField("SELECTED", Variant(true)));
+    logic->Activate();
+    ASSERT_EQ(box[kSiteBoxName]->Text(), "North");
+    ASSERT_TRUE(DeSelectAll(Seasons().Sites()));
+    logic->Activate();
+    Type(kSiteBoxName, "North 2");
+    EXPECT_TRUE(logic->SaveRecord());
+    EXPECT_EQ(DCount(season, "*", "SITES", "SITE=1 AND NAME='North 2' AND SELECTED=0"), 1);
 }
 
 // A season without sites: its activation starts the first site, and Save adds

@@ -194,6 +194,21 @@ TEST_F(SitesTest, SaveSitesRegionSetsEveryGrowersSite) {
     EXPECT_EQ(Sites().RName(), "Block 2");
 }
 
+// A de-select of all sites is one UPDATE of the file: the site in hand reads
+// it after a refresh, and a save of the record keeps it.
+TEST_F(SitesTest, ARefreshReadsWhatSqlWroteToTheSites) {
+    ASSERT_TRUE(Sites().FindRID(5, false));
+    SetRSelected(Sites(), true);
+    ASSERT_TRUE(RSelected(Sites()));
+    ASSERT_TRUE(DeSelectAll(Sites()));
+    ASSERT_TRUE(Sites().RefreshSites());
+    EXPECT_EQ(Sites().CurrentRID(), 5);
+    EXPECT_FALSE(RSelected(Sites()));
+    EXPECT_TRUE(Sites().SaveField("SITES.COMMENT", "dry"));
+    EXPECT_EQ(DLookUp(file, "SELECTED", "SITES", "SITE=5").Number(), 0);
+    EXPECT_EQ(Sites().Count(), 3);
+}
+
 class RecordingReadings : public ISiteReadings {
 public:
     explicit RecordingReadings(std::vector<std::string>& calls) : calls_(calls) {}
