@@ -81,6 +81,15 @@ protected:
     std::string Point(double x, double y) {
         return std::to_string(Graph().C().DeviceX(x)) + "," + std::to_string(Graph().C().DeviceY(y));
     }
+
+    // Whether a block was drawn with its top at this amount.
+    bool DrewBlockWithTop(double y) {
+        const std::string top = "," + std::to_string(Graph().C().DeviceY(y)) + "-";
+        const auto& calls = picture.Recorder().Calls();
+        return std::any_of(calls.begin(), calls.end(), [&](const draw::DeviceCall& call) {
+            return call.op == "Rectangle" && call.args.find(top) != std::string::npos;
+        });
+    }
 };
 
 TEST_F(PredictionPlotTest, APredictionNotOkDrawsNothingAndClosesItsTrace) {
@@ -133,14 +142,7 @@ TEST_F(PredictionPlotTest, TheLineBlocksAndLimitsStandInTheUsersUnits) {
         EXPECT_EQ(steps[0].y, Graph().C().DeviceY(200 / factor)) << factor;
         // The block of the 50 mm irrigation from its foot, and the lower limit
         // from 160 to 170 mm.
-        const std::string blockTop = "," + std::to_string(Graph().C().DeviceY(50 / factor));
-        const auto& calls = picture.Recorder().Calls();
-        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
-                                [&](const draw::DeviceCall& call) {
-                                    return call.op == "Rectangle" && call.args.find(blockTop) != std::string::npos;
-                                }))
-            << factor << "\n"
-            << log;
+        EXPECT_TRUE(DrewBlockWithTop(50 / factor)) << factor << "\n" << log;
         EXPECT_NE(log.find("MoveTo " + Point(45003, 160 / factor) + "\nLineTo " + Point(45004.5, 170 / factor)),
                   std::string::npos)
             << factor << "\n"
@@ -230,14 +232,7 @@ TEST_F(PredictionPlotTest, DripBlocksAndTheMaximumRateStandInTheUsersUnits) {
         Graph().PlotPrediction(3);
         const std::string log = Log();
         // 14 mm over the two days from the reading: 7 mm a day.
-        const std::string blockTop = "," + std::to_string(Graph().C().DeviceY(7 / factor)) + "-";
-        const auto& calls = picture.Recorder().Calls();
-        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
-                                [&](const draw::DeviceCall& call) {
-                                    return call.op == "Rectangle" && call.args.find(blockTop) != std::string::npos;
-                                }))
-            << factor << "\n"
-            << log;
+        EXPECT_TRUE(DrewBlockWithTop(7 / factor)) << factor << "\n" << log;
         EXPECT_NE(log.find("," + std::to_string(Graph().C().DeviceY(10 / factor)) + " pen=dot"), std::string::npos)
             << factor << "\n"
             << log;

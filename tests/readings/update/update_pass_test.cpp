@@ -70,6 +70,32 @@ protected:
         }
         Even(-2, fullVsw);
     }
+    // Each column's stamp after the pass's start and its mark, the journal
+    // of the pass in order, the first changed column and the stamps taken;
+    // with cells, every cell's text first.
+    std::vector<std::string> StampsAndJournal(std::uint64_t since, bool cells = false) {
+        std::vector<std::string> all;
+        if (cells)
+            for (int r = 1; r <= store.FieldCount(); ++r)
+                for (long c = -3; c <= store.RecordCount(); ++c) all.push_back(store.Cell(r, c).ToText());
+        for (long c = -3; c <= store.RecordCount(); ++c) {
+            const std::uint64_t stamp = store.ColumnStamp(c);
+            all.push_back(std::to_string(stamp > since ? stamp - since : 0) + "/" +
+                          std::to_string(store.ColumnDirty(c)));
+        }
+        // The pass's sort by date starts the journal again; its entries'
+        // stamps are told by how many come after each stamp since.
+        std::vector<long> journal;
+        std::string entries = store.ColumnsChangedSince(store.LayoutStamp(), journal) ? "journal" : "none";
+        for (const long c : journal) entries += " " + std::to_string(c);
+        for (std::uint64_t stamp = store.LayoutStamp(); stamp <= store.LatestStamp(); ++stamp) {
+            store.ColumnsChangedSince(stamp, journal);
+            entries += " " + std::to_string(journal.size());
+        }
+        all.push_back(entries);
+        all.push_back(std::to_string(store.FirstDirty()) + "/" + std::to_string(store.LatestStamp() - since));
+        return all;
+    }
     // The next case on a site of its own, so nothing of the last case's
     // store is saved into it.
     void Fresh() {
@@ -735,28 +761,7 @@ TEST_F(UpdatePassTest, AnUntracedPassAgainEndsAsATracedOneAfterAnyChange) {
 // cut at Full, a cut undone, a flood filled.
 TEST_F(UpdatePassTest, AQuietPassLeavesTheStampsAndJournalOfWritesMadeOneByOne) {
     UpdateSettings().SetIrrigDWU(1);
-    // Each column's stamp after the pass's start and its mark, the journal
-    // of the pass in order, the first changed column and the stamps taken.
-    const auto marks = [&](std::uint64_t since) {
-        std::vector<std::string> all;
-        for (long c = -3; c <= store.RecordCount(); ++c) {
-            const std::uint64_t stamp = store.ColumnStamp(c);
-            all.push_back(std::to_string(stamp > since ? stamp - since : 0) + "/" +
-                          std::to_string(store.ColumnDirty(c)));
-        }
-        // The pass's sort by date starts the journal again; its entries'
-        // stamps are told by how many come after each stamp since.
-        std::vector<long> journal;
-        std::string entries = store.ColumnsChangedSince(store.LayoutStamp(), journal) ? "journal" : "none";
-        for (const long c : journal) entries += " " + std::to_string(c);
-        for (std::uint64_t stamp = store.LayoutStamp(); stamp <= store.LatestStamp(); ++stamp) {
-            store.ColumnsChangedSince(stamp, journal);
-            entries += " " + std::to_string(journal.size());
-        }
-        all.push_back(entries);
-        all.push_back(std::to_string(store.FirstDirty()) + "/" + std::to_string(store.LatestStamp() - since));
-        return all;
-    };
+    const auto marks = [&](std::uint64_t since) { return StampsAndJournal(since); };
     const auto script = [&](bool traced) {
         if (traced)
             Program().SetTraceSink(std::make_unique<test::RecordingTrace>());
@@ -825,26 +830,7 @@ TEST_F(UpdatePassTest, AQuietKeydataPeriodLeavesWhatTheWalksStepsLeave) {
         {"a text water use", {{1, 0, 18.6}, {12, 1}, {12, 2}, {1, 5, 18.2}}, {{2, {2, 1}}}, 3},
         {"a long period", longPeriod, {{3, {1, 1}}, {40, {30, 0}}}},
     };
-    const auto marks = [&](std::uint64_t since) {
-        std::vector<std::string> all;
-        for (int r = 1; r <= store.FieldCount(); ++r)
-            for (long c = -3; c <= store.RecordCount(); ++c) all.push_back(store.Cell(r, c).ToText());
-        for (long c = -3; c <= store.RecordCount(); ++c) {
-            const std::uint64_t stamp = store.ColumnStamp(c);
-            all.push_back(std::to_string(stamp > since ? stamp - since : 0) + "/" +
-                          std::to_string(store.ColumnDirty(c)));
-        }
-        std::vector<long> journal;
-        std::string entries = store.ColumnsChangedSince(store.LayoutStamp(), journal) ? "journal" : "none";
-        for (const long c : journal) entries += " " + std::to_string(c);
-        for (std::uint64_t stamp = store.LayoutStamp(); stamp <= store.LatestStamp(); ++stamp) {
-            store.ColumnsChangedSince(stamp, journal);
-            entries += " " + std::to_string(journal.size());
-        }
-        all.push_back(entries);
-        all.push_back(std::to_string(store.FirstDirty()) + "/" + std::to_string(store.LatestStamp() - since));
-        return all;
-    };
+    const auto marks = [&](std::uint64_t since) { return StampsAndJournal(since, true); };
     const auto script = [&](const Case& c, bool traced) {
         if (traced)
             Program().SetTraceSink(std::make_unique<test::RecordingTrace>());

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "base/paths/file_paths.h"
 #include "comms/outbox/outbox_service.h"
@@ -62,6 +63,17 @@ protected:
     }
     static QColor ColourAt(const QImage& image, QWidget& window, QWidget& widget, QPoint offset) {
         return image.pixelColor(widget.mapTo(&window, offset) * image.devicePixelRatio());
+    }
+    // The window shown with an SMS account and these messages queued, each
+    // a name, a number and whether it is selected.
+    static void ShowWithSms(Frm_Internet& w, const std::vector<std::tuple<const char*, const char*, bool>>& queued) {
+        w.show();
+        w.Activate();
+        w.texts["txt_SMSUserID"]->setText("u");
+        w.texts["txt_SMSPassword"]->setText("p");
+        w.texts["Txt_SMSAPI_ID"]->setText("k");
+        for (const auto& [name, number, selected] : queued)
+            w.Logic().Sms().push_back({name, "", "t", number, "1", "1", selected});
     }
 };
 
@@ -255,13 +267,7 @@ TEST_F(InternetWindowTest, ABoxChangedDuringASendLeavesTheQueueOnTheRunsService)
 // back once it ends, here after the second message failed.
 TEST_F(InternetWindowTest, SmsRemoveIsOffWhileTheSelectedMessagesGo) {
     Frm_Internet w;
-    w.show();
-    w.Activate();
-    w.texts["txt_SMSUserID"]->setText("u");
-    w.texts["txt_SMSPassword"]->setText("p");
-    w.texts["Txt_SMSAPI_ID"]->setText("k");
-    w.Logic().Sms().push_back({"A", "", "t", "0411111111", "1", "1", true});
-    w.Logic().Sms().push_back({"B", "", "u", "0422222222", "1", "1", true});
+    ShowWithSms(w, {{"A", "0411111111", true}, {"B", "0422222222", true}});
     std::vector<bool> removeOn;
     w.Logic().sendSms = [&](CSMS&, std::string_view, std::string_view) {
         removeOn.push_back(w.Cmd_DoSMS[2]->isEnabled());
@@ -285,14 +291,7 @@ TEST_F(InternetWindowTest, SmsRemoveIsOffWhileTheSelectedMessagesGo) {
 // run sends what was selected when it started, and the list shows it so.
 TEST_F(InternetWindowTest, AClickInTheListDuringASendLeavesTheRunItsRows) {
     Frm_Internet w;
-    w.show();
-    w.Activate();
-    w.texts["txt_SMSUserID"]->setText("u");
-    w.texts["txt_SMSPassword"]->setText("p");
-    w.texts["Txt_SMSAPI_ID"]->setText("k");
-    w.Logic().Sms().push_back({"A", "", "t", "0411111111", "1", "1", true});
-    w.Logic().Sms().push_back({"B", "", "u", "0422222222", "1", "1", false});
-    w.Logic().Sms().push_back({"C", "", "v", "0433333333", "1", "1", true});
+    ShowWithSms(w, {{"A", "0411111111", true}, {"B", "0422222222", false}, {"C", "0433333333", true}});
     // The SMS list in view, as the user sees it to click it.
     for (QTabWidget* tabs : w.findChildren<QTabWidget*>())
         for (int i = 0; i < tabs->count(); ++i)
