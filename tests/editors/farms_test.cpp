@@ -23,6 +23,12 @@ namespace fs = std::filesystem;
 
 class FarmsTest : public test::EditorTest {
 protected:
+    // Another program's farms file to import: one grower under a free ID,
+    // one under an ID the own file holds already.
+    std::string OtherFarmsFile() {
+        return Make("OTHER.MDB", {"CREATE TABLE FARMS (ID INTEGER, FarmName TEXT(50), Email TEXT(50))",
+                                  "INSERT INTO FARMS VALUES (40, 'Far', 'f@x'), (1, 'Dup', NULL)"});
+    }
     // The farms file, made from its definition, with rows of
     // (ID, FarmNumber, FarmName) and other columns set by the statements.
     std::string MakeFarms(std::initializer_list<std::string> rows, std::initializer_list<std::string> more = {}) {
@@ -169,8 +175,7 @@ TEST_F(FarmsTest, FarmListsAndNames) {
 
 TEST_F(FarmsTest, ImportCopiesFarmsUnderFreeIDs) {
     const std::string own = MakeFarms({"1, 14, 'Ridge'"});
-    const std::string other = Make("OTHER.MDB", {"CREATE TABLE FARMS (ID INTEGER, FarmName TEXT(50), Email TEXT(50))",
-                                                 "INSERT INTO FARMS VALUES (40, 'Far', 'f@x'), (1, 'Dup', NULL)"});
+    const std::string other = OtherFarmsFile();
     test::ScriptedDialogs dialogs;
     test::DialogAnswer choice;
     choice.fileName = other;
@@ -186,8 +191,7 @@ TEST_F(FarmsTest, ImportCopiesFarmsUnderFreeIDs) {
 // each is in the table already, under whichever ID the first import gave it.
 TEST_F(FarmsTest, ImportingTheSameFileTwiceAddsItsGrowersOnce) {
     const std::string own = MakeFarms({"1, 14, 'Ridge'"});
-    const std::string other = Make("OTHER.MDB", {"CREATE TABLE FARMS (ID INTEGER, FarmName TEXT(50), Email TEXT(50))",
-                                                 "INSERT INTO FARMS VALUES (40, 'Far', 'f@x'), (1, 'Dup', NULL)"});
+    const std::string other = OtherFarmsFile();
     test::ScriptedDialogs dialogs;
     test::DialogAnswer choice;
     choice.fileName = other;
