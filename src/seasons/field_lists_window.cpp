@@ -80,7 +80,14 @@ void FieldListsLogic::Load() {
 void FieldListsLogic::ListClicked() {
     if (busy_) return;
     Guarded("FieldLists:Command", [&] {
-        CheckListNameChanged();
+        // The rename refills the box on the renamed list: the list chosen
+        // (by the arrow keys, say) is chosen again after it.
+        const std::int32_t chosen = Selected(lists_);
+        if (nameChanged_) {
+            CheckListNameChanged();
+            BusyFlag busy(busy_);
+            SetValue(lists_, Variant(static_cast<long>(chosen)));
+        }
         const std::int32_t id = Selected(lists_);
         FillItems(id);
         nameChanged_ = false;
