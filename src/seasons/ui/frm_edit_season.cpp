@@ -68,6 +68,7 @@ constexpr int kSetLastSeasonTag = kFormID + 50;
 constexpr int kBoxLabelTag = kFormID + 51;  // + the label's place in the record
 constexpr int kEditStatusTag = kFormID + 60;
 constexpr int kFarmFileTag = kFormID + 61;
+constexpr int kFarmFileNoteTag = kFormID + 62;
 
 QPushButton* Button(QWidget* parent, const char* name, int index, int tag, const char* caption,
                     const char* tip = nullptr) {
@@ -184,6 +185,7 @@ void frm_EditSeason::BuildSeasonTab() {
     } boxes[] = {{12, "ID:"},      {0, "Season:"}, {1, "Name:"},        {2, "Comment:"},
                  {3, "Datafile:"}, {4, "Connect"}, {9, "Current site"}, {11, "File:"}};
     int place = 0;
+    int labels = 0;
     for (const auto& b : boxes) {
         auto* box = new QLineEdit(record);
         box->setObjectName("txt_Seasons");
@@ -194,6 +196,7 @@ void frm_EditSeason::BuildSeasonTab() {
         txt_Seasons[b.index] = box;
         auto* label = WithTag(new QLabel(b.label, record), kBoxLabelTag + place++);
         label->setBuddy(box);
+        labels = std::max(labels, label->sizeHint().width());
         if (b.index == kBoxDatafile || b.index == kBoxFarmFile) {
             const int k = b.index == kBoxDatafile ? 0 : 1;
             cmd_browseMDB[k] = Button(record, "cmd_browseMDB", k, 0, "...");
@@ -212,6 +215,19 @@ void frm_EditSeason::BuildSeasonTab() {
         ->setToolTip(
             "FARMS can be either in an MDB file selected on SystemOptions; or a separate MDB file for each season. "
             "Leave blank to use SystemOptions file.");
+    // "File:" alone does not say which file: the note under it does.
+    Lbl_FarmFile = WithTag(new QLabel("FARMS can be either in an MDB file selected on SystemOptions; or a separate "
+                                      "MDB file for each season. Leave blank to use SystemOptions file.",
+                                      record),
+                           kFarmFileNoteTag);
+    Lbl_FarmFile->setObjectName("Lbl_FarmFile");
+    Lbl_FarmFile->setWordWrap(true);
+    // The form gives a wrapped row no more height than one line asks: room
+    // for its lines at the narrowest the row can be, a label and a box.
+    const int narrowest = labels + std::max(0, form->horizontalSpacing()) +
+                          kRecordBoxCharacters * Lbl_FarmFile->fontMetrics().averageCharWidth();
+    Lbl_FarmFile->setMinimumHeight(Lbl_FarmFile->heightForWidth(narrowest));
+    form->addRow(Lbl_FarmFile);
     SSTab1->addTab(record, "Season");
     SetTag(SSTab1, kTabsTag, TagAs::Number);
 }

@@ -48,6 +48,7 @@ public:
     QLineEdit* Txt_StartDate = nullptr;
     QCheckBox* Chk_SetLastSeason = nullptr;
     QLabel* Lbl_EditStatus = nullptr;
+    QLabel* Lbl_FarmFile = nullptr;
     QtPictureBox* Pic_Status = nullptr;
 
 protected:

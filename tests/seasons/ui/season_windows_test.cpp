@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -31,6 +32,7 @@
 #include "base/vb/vb_date.h"
 #include "db/quillon.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/monitors.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "seasons/edit_season.h"
 #include "seasons/seasons.h"
@@ -212,7 +214,11 @@ TEST_F(SeasonWindowsNewUser, ANewSeasonCopiesTheDemoSitesWithFullAndRefill) {
     EXPECT_EQ(editor.Logic().Mode(), kEditNew);
     EXPECT_TRUE(editor.Frame_NewSeason->isVisible());
     const int expanded = editor.height();
-    EXPECT_NEAR(static_cast<double>(compact) / expanded, 4615.0 / 7020.0, 0.01);
+    // Each state at least its own height, more where its layout needs it
+    // (the farm file's note), and the new season's choices below the record.
+    EXPECT_GE(expanded * TwipsPerPixelY(), 7020.0 - TwipsPerPixelY());
+    EXPECT_GE(compact * TwipsPerPixelY(), 4615.0 - TwipsPerPixelY());
+    EXPECT_GT(expanded - compact, editor.Frame_NewSeason->height());
     editor.txt_Seasons[0]->setText("2026");
     editor.txt_Seasons[1]->setText("2026");
     editor.Opt_Copy[0]->setChecked(true);
@@ -309,6 +315,25 @@ TEST_F(SeasonWindowsNewUser, TheSeasonEditorAtItsSmallestSizeShowsEveryCaptionWh
     for (int i : {14, 15, 16, 17, 18, 19}) EXPECT_TRUE(editor.cmd_doit[i]->isVisible()) << i;
     test::Press(editor, "New");
     check("new while advanced");
+}
+
+// The farm-file box is labelled only "File:": the note under it says which
+// file it names and what a blank box means, shown whole, not only as a tip.
+TEST_F(SeasonWindowsNewUser, TheFarmFileBoxHasItsNoteUnderIt) {
+    frm_EditSeason editor;
+    editor.show();
+    QApplication::processEvents();
+    QLabel* note = editor.Lbl_FarmFile;
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().startsWith("FARMS can be either in an MDB file"));
+    EXPECT_TRUE(note->text().endsWith("Leave blank to use SystemOptions file."));
+    const QLineEdit* box = editor.txt_Seasons[11];
+    const QPoint boxBottom = box->mapTo(&editor, QPoint(0, box->height()));
+    EXPECT_GE(note->mapTo(&editor, QPoint(0, 0)).y(), boxBottom.y());
+    // Wrapped, every line of it fits the room it has.
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    EXPECT_TRUE(editor.rect().contains(QRect(note->mapTo(&editor, QPoint(0, 0)), note->size())));
 }
 
 // Every season's line shows whole in the list, in each state of the editor
