@@ -219,12 +219,14 @@ void Frm_TestSubFarms::ShowStatus(const std::string& text) { Lbl_Status->setText
 void Frm_TestSubFarms::RefreshTree() {
     const int usage = std::max(0, opt_Usage->checkedId());
     const int form = std::max(0, opt_TervaStyle->checkedId());
-    // Node styles with plus and minus signs open nodes from the root.
+    // Node styles with plus and minus signs open nodes from the root, and
+    // only with "Root Lines": "Tree lines" keep them for the nodes below.
     const int style = std::max(0, opt_Style->checkedId());
+    const bool rootLines = opt_LineStyle->checkedId() != 1;
     DrawFarmTreeSample(Pic_Graph->Dev());
     Pic_Graph->update();
     logic_.tree.LoadNames(*tree_, form, usage, Chk_Show[0]->isChecked() ? 1 : 0, Chk_Show[1]->isChecked() ? 1 : 0);
-    tv_Navigation->setRootIsDecorated((style & 2) != 0);
+    tv_Navigation->setRootIsDecorated((style & 2) != 0 && rootLines);
     tv_Navigation->setVisible(usage != kFarmTreeDropDown);
 }
 
