@@ -12,6 +12,7 @@
 
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
+#include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_forms.h"
@@ -91,6 +92,8 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
                 BoxesToLogic();
                 if (logic_->StackScales()) logic_->DrawStack(Pic_Graph->Dev());
                 Pic_Graph->update();
+            } else {
+                ShowHelp("graphstyles/stack.htm");
             }
             fb_Loading = false;
         });
