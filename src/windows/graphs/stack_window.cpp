@@ -1,5 +1,8 @@
 #include "windows/graphs/stack_window.h"
 
+#include <charconv>
+#include <optional>
+
 #include "base/kernel/message_box.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
@@ -31,6 +34,28 @@ struct Sample {
 constexpr std::array<Sample, FrmStackLogic::kSampleCount> kSamples{{{29, 1}, {25, 5}, {30, 6}, {27, 9}}};
 
 constexpr draw::Rgb Rgb(int r, int g, int b) { return static_cast<draw::Rgb>(r | (g << 8) | (b << 16)); }
+
+// A box's number as typed in the user's language ("90,5" in French).
+double Typed(const std::string& text) {
+    const std::optional<double> number = ParseLocaleNumber(text);
+    return number ? *number : Val(text);
+}
+
+// The styles file is read with "." as the decimal mark under every
+// language: "66,7" would read as 66, and "32,5" as a scale top of 325.
+std::string StyleNumber(const std::string& typed) {
+    const std::optional<double> number = ParseLocaleNumber(typed);
+    if (!number) return typed;
+    char buffer[64];
+    return std::string(PlainNumberText(*number, buffer));
+}
+
+std::string Position(float value) {
+    char buffer[32];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 1);
+    return std::string(buffer, end.ptr);
+}
 
 }  // namespace
 
@@ -86,11 +111,11 @@ StackReadoutTops PlaceStackReadouts(double pictureTop, double pictureHeight, dou
     return tops;
 }
 
-bool FrmStackLogic::StackEnabled() const { return Val(boxes[2]) - Val(boxes[3]) > 10 && TickedCount() >= 2; }
+bool FrmStackLogic::StackEnabled() const { return Typed(boxes[2]) - Typed(boxes[3]) > 10 && TickedCount() >= 2; }
 
 bool FrmStackLogic::StackScales() {
-    const float top0 = static_cast<float>(Val(boxes[2]));
-    const float range = static_cast<float>(Val(boxes[2]) - Val(boxes[3]));
+    const float top0 = static_cast<float>(Typed(boxes[2]));
+    const float range = static_cast<float>(Typed(boxes[2]) - Typed(boxes[3]));
     const int ticked = TickedCount();
     if (ticked < 2) {
         MyMsgBox("Select at least 2 styles");
@@ -112,10 +137,10 @@ bool FrmStackLogic::StackScales() {
     for (const StackEntry& e : entries) {
         if (!e.ticked) continue;
         PlotStyle& s = styles_.Style(e.style);
-        s.ScaleMax = boxes[0];
-        s.ScaleMin = boxes[1];
-        s.RelativeMax = Format(top, "0.0");
-        s.RelativeMin = Format(top - band, "0.0");
+        s.ScaleMax = StyleNumber(boxes[0]);
+        s.ScaleMin = StyleNumber(boxes[1]);
+        s.RelativeMax = Position(top);
+        s.RelativeMin = Position(top - band);
         s.WhichAxis = 1;
         top -= band;
     }
@@ -140,7 +165,7 @@ void FrmStackLogic::DrawStack(draw::Device& pic) const {
     pic.SetForeColor(brown);
     pic.SetDrawWidth(2);
     pic.SetDrawStyle(0);
-    const float top = static_cast<float>(Val(boxes[2])), bottom = static_cast<float>(Val(boxes[3]));
+    const float top = static_cast<float>(Typed(boxes[2])), bottom = static_cast<float>(Typed(boxes[3]));
     pic.Line(0, top, 10, top);
     pic.SetDrawWidth(1);
     pic.SetDrawStyle(2);

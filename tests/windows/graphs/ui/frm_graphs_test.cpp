@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "base/vb/locale_profile.h"
 #include "draw/canvas/canvas.h"
 #include "draw/printer_keeper.h"
 #include "draw/program_printer.h"
@@ -35,6 +38,7 @@
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
@@ -522,6 +526,18 @@ TEST_F(GraphsWindowUser, StackWindowTicksTheSoilWaterStyles) {
     EXPECT_NEAR(middle(w.Lbl_RelativePosition[1]), top + (100 - minimum) * 0.01 * w.Pic_Graph->height(), 2);
     EXPECT_EQ(w.Lbl_VSW[0]->y(), w.Lbl_RelativePosition[0]->y());
     Save(w, "stack_first_look.png");
+    // Help opens the window's own page.
+    std::vector<std::string> opened;
+    SetBrowserOpener([&opened](const std::string& address) { opened.push_back(address); });
+    SetConnectionProbe([](std::string& state) {
+        state = "LAN";
+        return true;
+    });
+    test::Press(w, "Help");
+    SetBrowserOpener(nullptr);
+    SetConnectionProbe(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_THAT(opened[0], ::testing::EndsWith("/graphstyles/stack.htm"));
     w.reject();
 }
 
@@ -547,6 +563,45 @@ TEST_F(GraphsWindowUser, TheStackedStylesLabelsShowWhole) {
             if (blue(image.pixelColor(x, y))) right = x;
     ASSERT_GT(right, lastSample + 4) << "no label drawn";
     EXPECT_LT(right, image.width() - 2);
+    w.reject();
+}
+
+// Numbers typed with a decimal comma stack as the user meant and go into
+// the styles with a point, the file's mark under every language: "32,5"
+// became a scale top of 325 and "90,5" a band from 90.
+TEST_F(GraphsWindowUser, StackingWithADecimalCommaKeepsTheStylesFileReadable) {
+    const LocaleProfile english = Locale();
+    LocaleProfile comma = english;
+    comma.decimal = ',';
+    comma.thousands = '.';
+    SetLocale(comma);
+    frm_Stack w;
+    w.show();
+    QCoreApplication::processEvents();
+    const auto type = [](QLineEdit* box, const char* text) {
+        box->selectAll();
+        box->insert(QString::fromLatin1(text));
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &out);
+    };
+    type(w.Txt_VSW[0], "32,5");
+    type(w.Txt_VSW[1], "15");
+    type(w.Txt_RelativePosition[1], "20");
+    type(w.Txt_RelativePosition[0], "90,5");
+    for (int row = 0; row < w.lst_Styles->count(); ++row)
+        w.lst_Styles->item(row)->setCheckState(row < 3 ? Qt::Checked : Qt::Unchecked);
+    ASSERT_TRUE(w.Cmd_Command[1]->isEnabled());
+    program.Messages().answers = {vbYes};
+    test::Press(w, "Stack");
+    SetLocale(english);
+    const std::pair<const char*, const char*> bands[] = {{"90.5", "67.0"}, {"67.0", "43.5"}, {"43.5", "20.0"}};
+    for (int i = 0; i < 3; ++i) {
+        const PlotStyle& s = PlotStyles().Style(w.Logic().entries.at(static_cast<std::size_t>(i)).style);
+        EXPECT_EQ(s.RelativeMax, bands[i].first) << i;
+        EXPECT_EQ(s.RelativeMin, bands[i].second) << i;
+        EXPECT_EQ(s.ScaleMax, "32.5");
+        EXPECT_EQ(s.ScaleMin, "15");
+    }
     w.reject();
 }
 
