@@ -108,6 +108,24 @@ void Choose(QButtonGroup* group, int index) {
     }
 }
 
+// A size part typed ("0", "0.", "1,5 cm"), not a lone sign or mark, which
+// would be told as no number at every key.
+bool HasSizeNumber(const QString& text) {
+    const QString word = text.trimmed().section(QLatin1Char(' '), 0, 0);
+    int digits = 0, marks = 0;
+    for (int i = 0; i < word.size(); ++i) {
+        const QChar c = word.at(i);
+        if (c.isDigit()) {
+            ++digits;
+        } else if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            ++marks;
+        } else if (!(i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+')))) {
+            return false;
+        }
+    }
+    return digits > 0 && marks <= 1;
+}
+
 QLineEdit* Box(const char* name, int index, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -438,9 +456,18 @@ QWidget* frm_ScheduleOptions::LayoutTab() {
         SetTag(caption, 12169 + k, TagAs::Number);
         caption->setBuddy(Txt_LayoutSize[static_cast<std::size_t>(k)]);
         form->addRow(caption, Txt_LayoutSize[static_cast<std::size_t>(k)]);
-        connect(Txt_LayoutSize[static_cast<std::size_t>(k)], &QLineEdit::textEdited, this, [this, k](const QString& t) {
-            if (!showing_) logic_->SetLayoutSize(k, static_cast<float>(NumberOrZero(t.toStdString())));
-            Pic_Layout->update();
+        auto i = static_cast<std::size_t>(k);
+        sizeControls_[i] = std::make_unique<QtTextControl>(Txt_LayoutSize[i]);
+        sizes_[i].Create(*sizeControls_[i], Variant("PAPER"), true);
+        Txt_LayoutSize[i]->installEventFilter(this);
+        connect(Txt_LayoutSize[i], &QLineEdit::textEdited, this, [this, i, k] {
+            if (showing_) return;
+            if (HasSizeNumber(Txt_LayoutSize[i]->text())) {
+                sizes_[i].SetDirty(true);
+                TakeSize(k);
+            }
+            // Shown again in the unit when the box is left.
+            sizes_[i].SetDirty(true);
         });
     }
     Pic_Layout = new LayoutPreview(logic_, tab);
@@ -511,11 +538,21 @@ bool frm_ScheduleOptions::eventFilter(QObject* watched, QEvent* event) {
         for (int k = 0; k < 2; ++k) {
             if (watched == Txt_Value[static_cast<std::size_t>(k)]) logic_->ValueLostFocus(k);
         }
+        for (std::size_t k = 1; k < sizes_.size(); ++k) {
+            if (watched != Txt_LayoutSize[k] || !sizes_[k].Dirty()) continue;
+            sizes_[k].LostFocus();
+            TakeSize(static_cast<int>(k));
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
 
 // --- IScheduleOptionsView -----------------------------------------------------------
+
+void frm_ScheduleOptions::TakeSize(int k) {
+    logic_->SetLayoutSize(k, static_cast<float>(sizes_.at(static_cast<std::size_t>(k)).ValueD()));
+    Pic_Layout->update();
+}
 
 ITextControl& frm_ScheduleOptions::DateBox(int kind) { return *dates_.at(static_cast<std::size_t>(kind)); }
 ITextControl& frm_ScheduleOptions::ValueBox(int kind) { return *values_.at(static_cast<std::size_t>(kind)); }
@@ -547,7 +584,7 @@ void frm_ScheduleOptions::ShowOptions() {
     Choose(Opt_PumpingRate, o.PumpingRate());
     Choose(Opt_PumpUnits, o.PumpUnits());
     for (int k = 1; k <= 7; ++k) {
-        Txt_LayoutSize[static_cast<std::size_t>(k)]->setText(QString::number(static_cast<double>(o.LayoutSize(k))));
+        sizes_[static_cast<std::size_t>(k)].SetValue(Variant(static_cast<double>(o.LayoutSize(k))));
     }
     Pic_Layout->update();
     for (int k = 0; k < 2; ++k) Txt_Padding[static_cast<std::size_t>(k)]->setText(ToQt(o.Padding(k)));

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "runtime/controls/formatted_text_box.h"
 #include "schedule/schedule_options.h"
 
 #include "runtime/ui/qt_widgets_fwd.h"
@@ -72,6 +73,8 @@ private:
     QWidget* ScalesTab();
     QWidget* LayoutTab();
     QWidget* PaddingTab();
+    // The typed size into the options and the page's picture.
+    void TakeSize(int k);
 
     // IScheduleOptionsView
     ITextControl& DateBox(int kind) override;
@@ -83,6 +86,10 @@ private:
 
     std::array<std::unique_ptr<QtTextControl>, 4> dates_;
     std::array<std::unique_ptr<QtTextControl>, 2> values_;
+    // The layout's sizes are kept in centimetres and shown and typed in the
+    // paper unit with its label.
+    std::array<std::unique_ptr<QtTextControl>, 8> sizeControls_;
+    std::array<CFTextBox, 8> sizes_;
     std::unique_ptr<ScheduleOptionsLogic> logic_;
     // While the widgets show the logic's state, their signals are not changes.
     bool showing_ = false;

@@ -1,6 +1,7 @@
 // A new user opens the schedule on the demonstration season: the current
 // site's grower, every site under "--Groups--", the options dialog beside it,
 // and the window opened from the main window's menu.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +31,7 @@
 
 #include "base/paths/program_home.h"
 #include "base/text/line_parsing.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "db/quillon.h"
 #include "draw/styles/plot_styles.h"
@@ -939,6 +942,51 @@ TEST_F(ScheduleNewUser, TheLayoutTabDrawsThePagesBandsAsTheSizesAreTyped) {
     EXPECT_EQ(at(5, 15), QColor(0, 255, 0));
     EXPECT_EQ(at(5, 17), back);
     EXPECT_EQ(at(15, 5), back);
+}
+
+// The layout's sizes are kept in centimetres and shown and typed in the
+// paper unit with its label, in the user's decimal mark: they were shown
+// bare and read as centimetres whatever the unit, and "1,5" was read as 1.
+TEST_F(ScheduleNewUser, LayoutSizesAreTypedAndShownInThePaperUnit) {
+    struct Case {
+        const char* unit;
+        char decimal;
+        const char* typed;
+        float cm;
+        const char* shown;
+    } const cases[] = {
+        {"in,2,2.54", '.', "1", 2.54f, "1.00 in"},
+        {"cm,1,1", ',', "1,5", 1.5f, "1,5 cm"},
+        {"in,2,2.54", ',', "0,5", 1.27f, "0,50 in"},
+    };
+    const LocaleProfile english = Locale();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " " + c.typed);
+        SetUnitFromText(FormatCodePaper, c.unit);
+        LocaleProfile profile = english;
+        if (c.decimal == ',') {
+            profile.decimal = ',';
+            profile.thousands = '.';
+        }
+        SetLocale(profile);
+        frm_Schedule window;
+        window.show();
+        window.Activate();
+        test::Press(window, "Options");
+        frm_ScheduleOptions& options = window.Options();
+        QLineEdit* box = options.Txt_LayoutSize[1];
+        EXPECT_THAT(box->text().toStdString(),
+                    ::testing::EndsWith(std::string(" ") + (c.unit[0] == 'i' ? "in" : "cm")));
+        box->selectAll();
+        box->insert(c.typed);
+        EXPECT_NEAR(options.Logic().LayoutSize(1), c.cm, 1e-4);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &out);
+        EXPECT_EQ(box->text().toStdString(), c.shown);
+        EXPECT_NEAR(options.Logic().LayoutSize(1), c.cm, 1e-4);
+    }
+    SetLocale(english);
+    SetUnitFromText(FormatCodePaper, "cm,1,1");
 }
 
 // A grower of four sites leaves room under the rows and totals: the
