@@ -210,6 +210,11 @@ void ScheduleOutputLogic::QueryUnload(int unloadMode) {
     destination_ = -1;
 }
 
+void ScheduleOutputLogic::MarginChanged(int index) {
+    if (index < 1 || index > 4) return;
+    margins_[static_cast<std::size_t>(index)].SetDirty(true);
+}
+
 void ScheduleOutputLogic::MarginLostFocus(int index) {
     if (index < 1 || index > 4) return;
     margins_[static_cast<std::size_t>(index)].LostFocus();

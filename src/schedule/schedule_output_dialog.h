@@ -51,6 +51,8 @@ public:
     void QueryUnload(int unloadMode);
     void GroupClick();
     void SelectFarmsInGroup(std::int32_t groupID);
+    // A margin typed into: read from its text when left or asked for.
+    void MarginChanged(int index);
     void MarginLostFocus(int index);
 
     float PrinterMargin(int index);

@@ -167,6 +167,7 @@ QWidget* Frm_ScheduleOutput::PrinterTab() {
         box->setObjectName("Txt_PrinterMargin");
         SetIndex(box, k);
         box->installEventFilter(this);
+        connect(box, &QLineEdit::textEdited, this, [this, k] { logic_->MarginChanged(k); });
         Txt_PrinterMargin[static_cast<std::size_t>(k)] = box;
         auto* label = new QLabel(captions[k], margins);
         label->setObjectName("Lbl_Margin");

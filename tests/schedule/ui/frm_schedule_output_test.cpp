@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +23,7 @@
 #include <regex>
 
 #include "base/paths/program_home.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_format.h"
 #include "draw/image_codec.h"
 #include "draw/printer_keeper.h"
@@ -370,6 +373,50 @@ TEST_F(ScheduleOutputNewUser, TheReportLabelNamesThePrinterLayoutOfTheOptions) {
         EXPECT_EQ(shown, layout);
     }
     window.close();
+}
+
+// A margin typed and left is the one the dialog keeps and shows again: the
+// box showed the old margin back and kept it.
+TEST_F(ScheduleOutputNewUser, ATypedMarginIsKeptAndShownAgain) {
+    struct Case {
+        char decimal;
+        const char* typed;
+        const char* shown;
+    } const cases[] = {{'.', "2.5", "2.5 cm"}, {',', "0,8", "0,8 cm"}};
+    const LocaleProfile english = Locale();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        LocaleProfile profile = english;
+        if (c.decimal == ',') {
+            profile.decimal = ',';
+            profile.thousands = '.';
+        }
+        SetLocale(profile);
+        const float margin = static_cast<float>(std::stod(std::regex_replace(c.typed, std::regex(","), ".")));
+        {
+            Frm_ScheduleOutput d;
+            d.Logic().SetCurrent(1, 0, kOutputPreview);
+            d.show();
+            QApplication::processEvents();
+            QLineEdit* box = d.Txt_PrinterMargin[3];
+            box->selectAll();
+            box->insert(c.typed);
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(box, &out);
+            EXPECT_EQ(box->text().toStdString(), c.shown);
+            EXPECT_FLOAT_EQ(d.Logic().PrinterMargin(3), margin);
+            d.Cmd_DoIt[1]->click();
+            EXPECT_EQ(d.Logic().Destination(), kOutputPreview);
+        }
+        Frm_ScheduleOutput again;
+        again.Logic().SetCurrent(1, 0, kOutputPreview);
+        again.show();
+        QApplication::processEvents();
+        EXPECT_EQ(again.Txt_PrinterMargin[3]->text().toStdString(), c.shown);
+        EXPECT_FLOAT_EQ(again.Logic().PrinterMargin(3), margin);
+        again.hide();
+    }
+    SetLocale(english);
 }
 
 TEST_F(ScheduleOutputNewUser, OutputDialogSmallestSizeShowsEveryCaption) {
