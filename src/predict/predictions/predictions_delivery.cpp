@@ -1,6 +1,7 @@
 // The delivery figures derived from the site's irrigation geometry and
 // latest state, the volume worked out from the emitters, and the tidy
 // emitter default boxes.
+#include <charconv>
 #include <exception>
 
 #include "base/text/line_parsing.h"
@@ -109,12 +110,35 @@ void PredictionsLogic::CalculateVolume() {
     });
 }
 
+double DripDefaultNumber(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ') ++at;
+    std::string number;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) number += text[at++];
+    bool mark = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            number += c;
+        } else if ((c == '.' || c == ',') && !mark) {
+            mark = true;
+            number += '.';
+        } else {
+            break;
+        }
+    }
+    double value = 0;
+    if (!number.empty() && number[0] == '+') number.erase(0, 1);
+    std::from_chars(number.data(), number.data() + number.size(), value);
+    return value;
+}
+
 void PredictionsLogic::FormatDripperBoxes() {
     const char* const units[] = {" l/hr", " m", " m"};
     for (int i = 0; i < 3; ++i) {
         PredictionsStep("FormatDripperBoxes", [&] {
             ITextControl& box = view_.Text("txt_Drippers", i);
-            box.SetText(Format(Val(box.Text()), "0.0") + units[i]);
+            box.SetText(Format(DripDefaultNumber(box.Text()), "0.0") + units[i]);
         });
     }
 }

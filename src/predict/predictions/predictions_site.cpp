@@ -23,15 +23,6 @@ namespace {
 constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr const char* kUserChanged = "user has changed";
 
-// The number a text starts with ("3.0 m" gives 3); 0 when it starts with none.
-double LeadingNumber(const std::string& text) {
-    try {
-        return Val(text);
-    } catch (const VbError&) {
-        return 0;
-    }
-}
-
 std::string Coded(double value, std::int16_t code) { return MyFormatN(Variant(value), "", code, true); }
 
 }  // namespace
@@ -186,7 +177,7 @@ void PredictionsLogic::ApplyDefaults() {
     for (const auto& [box, defaultBox] : rows) {
         CFTextBox& value = Box("txt_Irrigation", box);
         if (value.ValueD() != 0) continue;
-        double number = LeadingNumber(view_.Text("txt_Drippers", defaultBox).Text());
+        double number = DripDefaultNumber(view_.Text("txt_Drippers", defaultBox).Text());
         if (box == 3 || box == 4) number *= 100;
         value.SetValue(Variant(number));
     }

@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -216,6 +217,38 @@ TEST_F(FrmPredictionsTest, UnderADecimalCommaTheForecastStartsAtTheLastReading) 
     }
     SetLocale(LocaleProfile{});
     EXPECT_EQ(shown[1], shown[0]);
+}
+
+// The drip defaults are tidied whenever one is typed: under a decimal comma
+// a spacing of 1.2 m, shown "1,2 m", stays 1.2 at the next tidy and is the
+// default the site takes; it was read as 1 and became "1,0 m".
+TEST_F(FrmPredictionsTest, UnderADecimalCommaTheDripDefaultsKeepTheirDecimals) {
+    FirstStart();
+    LocaleProfile profile = test::French();
+    profile.decimal = ',';
+    profile.thousands = ' ';
+    SetLocale(profile);
+    {
+        Frm_Predictions w;
+        w.resize(1200, 800);
+        w.show();
+        QApplication::processEvents();
+        auto* rate = qobject_cast<QLineEdit*>(w.Control("txt_Drippers", 0));
+        auto* spacing = qobject_cast<QLineEdit*>(w.Control("txt_Drippers", 2));
+        ASSERT_NE(rate, nullptr);
+        spacing->setText(QStringLiteral("1.2 m"));
+        for (const char* typed : {"4", "6"}) {
+            rate->selectAll();
+            rate->insert(QString::fromLatin1(typed));
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(rate, &out);
+            QApplication::processEvents();
+            EXPECT_EQ(spacing->text().toStdString(), "1,2 m") << "after " << typed;
+        }
+        EXPECT_EQ(rate->text().toStdString(), "6,0 l/hr");
+        w.reject();
+    }
+    SetLocale(LocaleProfile{});
 }
 
 // The chart of a cyclic site and of a drip site of the demonstration season,
