@@ -199,6 +199,13 @@ void Frm_ForecastLogic::ControlsEnable() {
         for (const char* name : {"Chk_TestDownload", "Chk_LogDownloads", "Chk_SaveResponse", "Txt_NotifyEmail"})
             set(name, -1, !D);
         for (int i = 0; i <= 2; ++i) set("Opt_NotificationEmail", i, !D);
+        // A choice made mid-run was shown but never kept: the run holds the
+        // window's events off until it ends.
+        for (int i = 0; i <= 1; ++i) {
+            set("Opt_UseWhichLocation", i, !D);
+            set("Cmb_Use", i, !D);
+        }
+        set("Cmb_UseLocationID", -1, !D);
         ITextControl& why = view_.Text("Lbl_DownloadStatus", 0);
         why.SetText(reason);
         why.SetVisible(!ok);

@@ -256,7 +256,8 @@ TEST_F(FrmForecastTest, ASecondClickCancelsTheDownloadAndCloseWaitsForIt) {
 
 // "{Test download}", the log and response boxes and the notice stayed on
 // during a run, which reads them as it goes: a tick made mid-run changed
-// how the rest of the files were fetched. They are off for the run and back
+// how the rest of the files were fetched. The scheduling choices stayed on
+// too, and one made mid-run was shown but not kept. They are off for the run and back
 // once it ends, finished or cancelled.
 TEST_F(FrmForecastTest, TheBoxesADownloadReadsAreOffWhileItRuns) {
     FirstStart();
@@ -265,9 +266,18 @@ TEST_F(FrmForecastTest, TheBoxesADownloadReadsAreOffWhileItRuns) {
     QApplication::processEvents();
     auto* all = qobject_cast<QPushButton*>(w.Control("cmd_DownLoad", 1));
     auto* one = qobject_cast<QPushButton*>(w.Control("cmd_DownLoad", 0));
-    const std::pair<const char*, int> boxes[] = {
-        {"Chk_TestDownload", -1},     {"Chk_LogDownloads", -1},     {"Chk_SaveResponse", -1},   {"Txt_NotifyEmail", -1},
-        {"Opt_NotificationEmail", 0}, {"Opt_NotificationEmail", 2}, {"Chk_DownloadAllways", -1}};
+    const std::pair<const char*, int> boxes[] = {{"Chk_TestDownload", -1},
+                                                 {"Chk_LogDownloads", -1},
+                                                 {"Chk_SaveResponse", -1},
+                                                 {"Txt_NotifyEmail", -1},
+                                                 {"Opt_NotificationEmail", 0},
+                                                 {"Opt_NotificationEmail", 2},
+                                                 {"Chk_DownloadAllways", -1},
+                                                 {"Opt_UseWhichLocation", 0},
+                                                 {"Opt_UseWhichLocation", 1},
+                                                 {"Cmb_Use", 0},
+                                                 {"Cmb_Use", 1},
+                                                 {"Cmb_UseLocationID", -1}};
     for (const auto& [name, index] : boxes) ASSERT_NE(w.Control(name, index), nullptr) << name;
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "finished");
