@@ -419,8 +419,24 @@ void FarmsWindowLogic::Gps() {
         skipActivate_ = true;
         FarmsWindowHooksOf().showGps(CurrentListID(), 0);
         skipActivate_ = false;
+        ShowSavedCoordinates();
         ConfigureControls();
     });
+}
+
+// The map window writes the grower's coordinates straight to the file: the
+// boxes take them, or a save of the grower would put the old ones back. The
+// farms are read afresh for them; other edits in the boxes stay.
+void FarmsWindowLogic::ShowSavedCoordinates() {
+    if (loadedID_ <= 0 || editMode_ == kFarmNew || editMode_ == kFarmNone) return;
+    frm_Farms& farms = Farms();
+    farms.CloseFarmsRecordset();
+    if (!farms.FindID(loadedID_)) return;
+    const bool loadingBefore = loading_;
+    loading_ = true;
+    SetBox(kFarmBoxLatitude, NumberText(NumberOrZero(farms.GetField("FLatitude"))));
+    SetBox(kFarmBoxLongitude, NumberText(NumberOrZero(farms.GetField("FLongitude"))));
+    loading_ = loadingBefore;
 }
 
 void FarmsWindowLogic::BrowseFolder() {

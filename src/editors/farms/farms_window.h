@@ -104,6 +104,7 @@ public:
     static constexpr int kPasswordLength = 12;
 
 private:
+    void ShowSavedCoordinates();
     void MarkEdited();
     void ConfigureControls();
     void LoadListBox();

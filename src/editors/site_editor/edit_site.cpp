@@ -1125,6 +1125,22 @@ void EditSiteLogic::Gps() {
     skipNextActivate_ = true;
     if (SiteEditorHooksOf().showGps) SiteEditorHooksOf().showGps();
     Activate();
+    ShowSavedCoordinates();
+}
+
+// The map window writes a site's coordinates straight to the file: the boxes
+// take them, or a save of the site would put the old ones back. Other edits
+// in the boxes stay.
+void EditSiteLogic::ShowSavedCoordinates() {
+    Guarded("FEditSiteGps", [&] {
+        if (loadedSite_ <= 0 || !sites_.RefreshSites() || !sites_.IsCurrentRecord()) return;
+        if (Whole(sites_.GetFieldN("Site")) != loadedSite_) return;
+        const bool loadingBefore = loading_;
+        loading_ = true;
+        editBoxes_[43].SetValue(Variant(static_cast<double>(sites_.GetFieldN("Latitude"))));
+        editBoxes_[44].SetValue(Variant(static_cast<double>(sites_.GetFieldN("Longitude"))));
+        loading_ = loadingBefore;
+    });
 }
 
 void EditSiteLogic::Sort() {

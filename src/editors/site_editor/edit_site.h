@@ -175,6 +175,7 @@ public:
     std::function<bool(const FieldPairs&, int)> saveData;
 
 private:
+    void ShowSavedCoordinates();
     void FillTree();
     void LoadControlsFromRecordset(CSites& source);
     bool CopySiteTemplate();

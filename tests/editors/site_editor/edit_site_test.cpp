@@ -14,6 +14,7 @@
 #include "db/data_hooks.h"
 #include "db/quillon.h"
 #include "editors/site_editor/site_editor_fixture.h"
+#include "editors/site_editor/site_editor_hooks.h"
 #include "seasons/edit_season.h"
 #include "seasons/site_lists.h"
 #include "seasons/sites/sites.h"
@@ -102,6 +103,26 @@ TEST_F(SiteEditorTest, ASaveKeepsASelectionClearedBySqlWhileTheEditorWasAway) {
     Type(kSiteBoxName, "North 2");
     EXPECT_TRUE(logic->SaveRecord());
     EXPECT_EQ(DCount(season, "*", "SITES", "SITE=1 AND NAME='North 2' AND SELECTED=0"), 1);
+}
+
+// The map window writes the shown site's coordinates to the file while the
+// editor waits for it: the boxes show them, and a save of another edit keeps
+// them, where it had put the old ones back.
+TEST_F(SiteEditorTest, CoordinatesTheMapSavedShowAndOutliveTheNextSave) {
+    logic->Activate();
+    ASSERT_EQ(box[kSiteBoxName]->Text(), "North");
+    const auto before = SiteEditorHooksOf().showGps;
+    SiteEditorHooksOf().showGps = [this] {
+        Run(season, "UPDATE SITES SET Latitude = -35.5, Longitude = 147.25 WHERE SITE = 1");
+    };
+    logic->Gps();
+    SiteEditorHooksOf().showGps = before;
+    EXPECT_EQ(box[43]->Text(), "-35.5");
+    EXPECT_EQ(box[44]->Text(), "147.25");
+    EXPECT_EQ(logic->EditMode(), kSiteViewing);
+    Type(kSiteBoxName, "North 2");
+    EXPECT_TRUE(logic->SaveRecord());
+    EXPECT_EQ(DCount(season, "*", "SITES", "SITE=1 AND NAME='North 2' AND Latitude=-35.5 AND Longitude=147.25"), 1);
 }
 
 // A season without sites: its activation starts the first site, and Save adds

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "base/paths/program_home.h"
+#include "db/quillon.h"
+#include "editors/farms/farms_window.h"
 #include "editors/farms/frm_farms.h"
 #include "editors/farms/ui/frm_farms_editor.h"
 #include "runtime/units/units.h"
@@ -137,6 +139,34 @@ TEST_F(FarmsEditorNewUser, AddsAGrowerFromTheMenuAndSavesIt) {
     // Esc closes once nothing is left to save.
     w.reject();
     EXPECT_FALSE(w.isVisible());
+}
+
+// The map window writes the shown grower's coordinates to the file while the
+// editor waits for it: the boxes show them, and a save of another edit keeps
+// them, where it had put the old ones back.
+TEST_F(FarmsEditorNewUser, CoordinatesTheMapSavedShowAndOutliveTheNextSave) {
+    frm_FarmsEditor w;
+    w.show();
+    QApplication::processEvents();
+    const long id = w.Logic().LoadedID();
+    ASSERT_GT(id, 0);
+    const auto before = FarmsWindowHooksOf().showGps;
+    FarmsWindowHooksOf().showGps = [](long grower, long) {
+        DoActionQuery("UPDATE FARMS SET FLatitude = -36.5, FLongitude = 174.75 WHERE ID = " + std::to_string(grower),
+                      Farms().DatabaseName());
+    };
+    w.Cmd_GPS->click();
+    FarmsWindowHooksOf().showGps = before;
+    EXPECT_EQ(Box(w, kFarmBoxLatitude)->text(), "-36.5");
+    EXPECT_EQ(Box(w, kFarmBoxLongitude)->text(), "174.75");
+    EXPECT_EQ(w.Logic().EditMode(), kFarmViewing);
+    Box(w, kFarmBoxOwner)->setText("Mere Walker-Smith");
+    emit Box(w, kFarmBoxOwner)->textEdited("Mere Walker-Smith");
+    test::Press(w, "Save");
+    const std::string where = "ID = " + std::to_string(id);
+    EXPECT_EQ(DLookUp(Farms().DatabaseName(), "FLatitude", "FARMS", where).Number(), -36.5);
+    EXPECT_EQ(DLookUp(Farms().DatabaseName(), "FLongitude", "FARMS", where).Number(), 174.75);
+    EXPECT_EQ(DLookUp(Farms().DatabaseName(), "FarmOwner", "FARMS", where).ToText(), "Mere Walker-Smith");
 }
 
 TEST_F(FarmsEditorNewUser, OpeningAndSmallestSizesShowEveryCaption) {
