@@ -1,4 +1,5 @@
 // The chooser's view of the season register.
+#include "base/vb/vb_number.h"
 #include "runtime/controls/controls.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
@@ -20,7 +21,14 @@ public:
     }
     void SeasonTicked(long seasonID, bool ticked) override { Seasons().DoSeasonSelected(seasonID, ticked); }
     void SiteNodeCheck(ITreeControl& tree, int node) override { NodeCheck(Seasons().Sites(), tree, node); }
-    void SiteNodeClick(ITreeControl& tree, int node) override { NodeClick(Seasons().Sites(), tree, node); }
+    // Every open window follows the site chosen here: with the register
+    // alone moved, the readings window showed one site while a copy to the
+    // current site went to the one chosen.
+    void SiteNodeClick(ITreeControl& tree, int node) override {
+        const std::string key = tree.NodeKey(node);
+        if (key.size() > 1)
+            Seasons().Sites().FindRidAndSynchronise(static_cast<long>(Val(key.substr(1))), "GETBIGLOOP");
+    }
     void DeselectAll(ITreeControl& tree) override { DeSelectAllSitesConfirm(Seasons().Sites(), tree); }
     bool BigLoopCreate(int whichSeason, int whichSite, long id) override {
         return Seasons().BigLoopCreate(static_cast<std::int16_t>(whichSeason), static_cast<std::int16_t>(whichSite), id,

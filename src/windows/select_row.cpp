@@ -41,7 +41,9 @@ const std::array<RowOptionBox, 10>& RowOptionBoxes() {
 
 SelectRowLogic::SelectRowLogic() {
     store = [] { return CurrentSiteStore(Seasons()); };
-    findSite = [](long id) { return Seasons().Sites().FindRID(id, false); };
+    // Every open window follows the site chosen here, as a click in the
+    // sites window makes it; the register alone moved under them.
+    findSite = [](long id) { return Seasons().Sites().FindRidAndSynchronise(id, "SELECTROW"); };
     siteCaption = [] { return Seasons().Sites().RFullName().ToText(); };
 }
 

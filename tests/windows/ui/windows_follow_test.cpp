@@ -32,6 +32,7 @@
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
 #include "db/quillon.h"
+#include "draw/ui/frm_select_row.h"
 #include "draw/ui/qt_surfaces.h"
 #include "editors/comments/ui/frm_comments.h"
 #include "editors/editor_keys.h"
@@ -55,10 +56,13 @@
 #include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
 #include "support/ui/press.h"
+#include "support/ui/when_shown.h"
 #include "windows/child_windows.h"
+#include "windows/get_big_loop.h"
 #include "windows/graphs/ui/frm_graphs.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
+#include "windows/ui/frm_get_big_loop.h"
 
 namespace terva {
 namespace {
@@ -923,6 +927,75 @@ TEST_F(FollowTest, ASiteChosenInTheSiteEditorIsTheSiteOfEveryWindow) {
     EXPECT_EQ(readings->windowTitle().toStdString(), name) << "the readings window stayed on the site before";
     EXPECT_EQ(std::lround(NumberOrZero(Seasons().GetField("CurrentSite"))), chosen)
         << "the season kept the site before as its current one";
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// Graphs > "Set Styles..." on another site chosen in its tree: closed, the
+// readings window and the season name that site, as after the site editor.
+TEST_F(FollowTest, ASiteChosenInTheRowStyleChooserIsTheSiteOfEveryWindow) {
+    MDIForm_Terva main;
+    frm_Sites2* sites = nullptr;
+    Frm_Readings* readings = nullptr;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
+    OpenSitesAndReadings(main, sites, readings);
+    ASSERT_TRUE(sites && readings);
+    // The Graphs menu answers while the graph window is the active one.
+    ASSERT_NE(ShowChild<frm_Graphs>(main, window_names::kGraphs), nullptr);
+    const long before = Seasons().Sites().CurrentRID();
+    long chosen = 0;
+    std::string name;
+    const auto chooserShown = [] { return qobject_cast<frm_SelectRow*>(QApplication::activeModalWidget()); };
+    test::WhenShown(chooserShown, [&](QWidget& shown) {
+        auto* chooser = static_cast<frm_SelectRow*>(&shown);
+        QTreeWidgetItem* farm = chooser->TV_Sites->topLevelItem(chooser->TV_Sites->topLevelItemCount() - 1);
+        ASSERT_TRUE(farm && farm->childCount() > 0);
+        QTreeWidgetItem* item = farm->child(farm->childCount() - 1);
+        chooser->TV_Sites->setCurrentItem(item);
+        emit chooser->TV_Sites->itemClicked(item, 0);
+        QApplication::processEvents();
+        chosen = Seasons().Sites().CurrentRID();
+        name = Seasons().Sites().RNameAndFarm();
+        EXPECT_EQ(chooser->windowTitle().toStdString(), Seasons().Sites().RFullName().ToText());
+        test::Press(*chooser, "Ok");
+    });
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Graphs", 5));
+    QApplication::processEvents();
+    ASSERT_GT(chosen, 0);
+    ASSERT_NE(chosen, before);
+    EXPECT_EQ(readings->windowTitle().toStdString(), name) << "the readings window stayed on the site before";
+    EXPECT_EQ(std::lround(NumberOrZero(Seasons().GetField("CurrentSite"))), chosen)
+        << "the season kept the site before as its current one";
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The seasons and sites chooser on the current season: a site clicked in
+// its tree is the site of the readings window and of the season at once.
+TEST_F(FollowTest, ASiteChosenInTheSeasonsAndSitesChooserIsTheSiteOfEveryWindow) {
+    MDIForm_Terva main;
+    frm_Sites2* sites = nullptr;
+    Frm_Readings* readings = nullptr;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
+    OpenSitesAndReadings(main, sites, readings);
+    ASSERT_TRUE(sites && readings);
+    const long before = Seasons().Sites().CurrentRID();
+    Frm_GetBigLoop chooser(ProgramBigLoop(), &main);
+    chooser.show();
+    ASSERT_TRUE(chooser.Opt_WhichSeason[2]->isChecked());
+    QTreeWidgetItem* farm = chooser.Tv_Sites->topLevelItem(chooser.Tv_Sites->topLevelItemCount() - 1);
+    ASSERT_TRUE(farm && farm->childCount() > 0);
+    QTreeWidgetItem* item = farm->child(farm->childCount() - 1);
+    chooser.Tv_Sites->setCurrentItem(item);
+    emit chooser.Tv_Sites->itemClicked(item, 0);
+    QApplication::processEvents();
+    const long chosen = Seasons().Sites().CurrentRID();
+    ASSERT_NE(chosen, before);
+    EXPECT_EQ(readings->windowTitle().toStdString(), Seasons().Sites().RNameAndFarm())
+        << "the readings window stayed on the site before";
+    EXPECT_EQ(std::lround(NumberOrZero(Seasons().GetField("CurrentSite"))), chosen)
+        << "the season kept the site before as its current one";
+    test::Press(chooser, "Cancel");
     ExpectNoErrorReports();
     main.close();
 }
