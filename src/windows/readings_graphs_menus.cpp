@@ -187,7 +187,12 @@ void ReadingsGraphsMenus::mnu_Graphs_Click(int index) {
     Guarded(Indexed("MDI:mnu_Graphs:", index), [&] {
         switch (index) {
             case 0: target_.ShowInFront(window_names::kGraphs); break;
-            case 5: target_.ShowModal(kSelectRow); break;
+            case 5:
+                // The rows plotted and their styles may have changed: the
+                // open graph draws them, as after its own Select Rows.
+                target_.ShowModal(kSelectRow);
+                target_.RefreshGraphs("BackFromSelectRows");
+                break;
             case 12:
                 target_.DoProfileSelect(0);
                 if (IGraphsWindowCommands* graphs = target_.GraphsWindow()) graphs->MyRefresh2("mnu_Graphs(Select)", 1);

@@ -96,7 +96,7 @@ TEST_F(ReadingsGraphsMenusTest, EachItemCallsItsCommand) {
         {"mnu_Make", 1, {"copy -1", "readings Copy Refill"}},
         {"mnu_ReadingsEffectiveGain", 2, {"effective 2 7", "readings CalculateEffectiveRain"}},
         {"mnu_Graphs", 0, {"front frm_Graphs"}},
-        {"mnu_Graphs", 5, {"modal frm_SelectRow"}},
+        {"mnu_Graphs", 5, {"modal frm_SelectRow", "graphs BackFromSelectRows"}},
         {"mnu_Graphs", 12, {"select 0", "refresh2 mnu_Graphs(Select) 1"}},
         {"mnu_Graphs", 13, {"deselect all", "refresh2 Mmu_Graphs()DeselectAllColumns 0"}},
         {"mnu_Graphs", 19, {"front Frm_Summary"}},

@@ -970,6 +970,31 @@ TEST_F(FollowTest, ASiteChosenInTheRowStyleChooserIsTheSiteOfEveryWindow) {
     main.close();
 }
 
+// Graphs > "Set Styles..." with every row given one style: at Ok the open
+// graph draws its lines in it, as after the graph window's own Select Rows.
+TEST_F(FollowTest, AStyleChosenInTheRowStyleChooserShowsInTheOpenGraphAtOk) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kGraphs});
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    QApplication::processEvents();
+    const QImage before = graphs->pct_Graph->grab().toImage();
+    const auto chooserShown = [] { return qobject_cast<frm_SelectRow*>(QApplication::activeModalWidget()); };
+    test::WhenShown(chooserShown, [](QWidget& shown) {
+        auto& chooser = static_cast<frm_SelectRow&>(shown);
+        QAbstractItemModel& grid = *chooser.TDBGrid1->model();
+        ASSERT_GT(grid.rowCount(), 1);
+        const QVariant style = grid.index(0, 2).data(Qt::EditRole);
+        for (int row = 1; row < grid.rowCount(); ++row) EXPECT_TRUE(grid.setData(grid.index(row, 2), style));
+        test::Press(chooser, "Ok");
+    });
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Graphs", 5));
+    QApplication::processEvents();
+    EXPECT_FALSE(graphs->pct_Graph->grab().toImage() == before) << "the graph still draws the styles before";
+    ExpectNoErrorReports();
+    main.close();
+}
+
 // The seasons and sites chooser on the current season: a site clicked in
 // its tree is the site of the readings window and of the season at once.
 TEST_F(FollowTest, ASiteChosenInTheSeasonsAndSitesChooserIsTheSiteOfEveryWindow) {
