@@ -53,6 +53,8 @@ public:
     virtual void LoadFieldLists() = 0;
     virtual int FieldListCount() = 0;
     virtual std::string FieldListName(int k) = 0;
+    // The list's own ID, which differs from k once a list before it is deleted.
+    virtual long FieldListID(int k) = 0;
     // Direction 1 at start-up, 0 at exit; the answer 6 yes, 7 no, 2 cancel.
     virtual int AutoTransferFiles(int direction) = 0;
     virtual int DownloadWhen() = 0;

@@ -117,6 +117,7 @@ public:
     void LoadFieldLists() override { terva::LoadFieldLists(); }
     int FieldListCount() override { return terva::FieldListCount(); }
     std::string FieldListName(int k) override { return terva::FieldListName(k); }
+    long FieldListID(int k) override { return terva::FieldListIDAt(k); }
     int AutoTransferFiles(int direction) override {
         return MainWindowHooksOf().autoTransferFiles ? MainWindowHooksOf().autoTransferFiles(direction) : vbNo;
     }

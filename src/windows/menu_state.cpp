@@ -248,9 +248,11 @@ void MainWindowLogic::ConfigureGraphMenu() {
             LoadFieldListMenu();
             IMenuArray& lists = Menu("mnu_Lists");
             ClearMenu(lists);
-            const long item = state_.ListID() - 1;
-            if (item >= 0 && item <= lists.UBound() && lists.Exists(static_cast<int>(item))) {
-                lists.SetChecked(static_cast<int>(item), true);
+            // By the list's ID, which its place stops matching once a list
+            // before it is deleted.
+            const std::string listID = std::to_string(state_.ListID());
+            for (int i = 0; i <= lists.UBound(); ++i) {
+                if (lists.Visible(i) && lists.Tag(i) == listID) lists.SetChecked(i, true);
             }
         }) && steps.Run("Time Graphs", [&] {
             const int rows = Clamp03(state_.PlotWhichRows());
@@ -261,6 +263,8 @@ void MainWindowLogic::ConfigureGraphMenu() {
             const std::string list = GetLanguageText(43055);
             which.SetCaption(1, rows == 1 ? kChosenMark + selected : selected);
             which.SetCaption(2, rows == 2 ? kChosenMark + list : list);
+            // Without a field list its submenu would open empty.
+            which.SetEnabled(2, services_.FieldListCount() > 0);
             if (rows == 0 || rows == 3) which.SetChecked(rows, true);
         }) && steps.Run("Make", [&] {
             const bool column = state_.GotColumn();
@@ -361,8 +365,12 @@ bool MainWindowLogic::LoadFieldListMenu() {
         for (int k = 1; k <= n; ++k) {
             if (k - 1 > lists.UBound()) lists.Load(k - 1);
             lists.SetCaption(k - 1, services_.FieldListName(k));
+            lists.SetTag(k - 1, std::to_string(services_.FieldListID(k)));
             lists.SetVisible(k - 1, true);
         }
+        // A list deleted since, or the "List1" of a start without lists,
+        // would plot a list that is not there.
+        for (int i = n; i <= lists.UBound(); ++i) lists.SetVisible(i, false);
         return true;
     } catch (...) {
         FormErrorReport("LoadFieldListMenu");

@@ -4,6 +4,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "base/vb/vb_number.h"
 #include "options/graph_options.h"
 #include "runtime/controls/forms.h"
 #include "runtime/language/language.h"
@@ -239,12 +240,14 @@ void ReadingsGraphsMenus::mnu_Rows_Click(IMenuArray& rows, int index) {
     });
 }
 
-void ReadingsGraphsMenus::mnu_Lists_Click(int index) {
+void ReadingsGraphsMenus::mnu_Lists_Click(IMenuArray& lists, int index) {
     Guarded("MDI:mnu_Lists", [&] {
         GOptions().SetGraphMode(TimeGraphOnly);
         GOptions().SetPlotWhichRows(RowsFieldList);
-        // List IDs count from 1.
-        GOptions().SetListID(index + 1);
+        // The item holds its list's ID; an item never filled stands for the
+        // list of its place, IDs counting from 1.
+        const std::string id = lists.Tag(index);
+        GOptions().SetListID(IsNumericText(id) ? CLng(Val(id)) : index + 1);
         target_.RefreshGraphs("MenuLists");
     });
 }
@@ -385,7 +388,7 @@ bool ReadingsGraphsMenus::Command(std::string_view array, int index, IMenuArray&
     else if (array == "mnu_Rows")
         mnu_Rows_Click(items, index);
     else if (array == "mnu_Lists")
-        mnu_Lists_Click(index);
+        mnu_Lists_Click(items, index);
     else if (array == "mnu_AlsoPlot")
         mnu_AlsoPlot_Click(index);
     else if (array == "mnu_WhichProfiles")

@@ -100,7 +100,7 @@ public:
     void mnu_Graphs_Click(int index);
     void mnu_WhichRows_Click(int index);
     void mnu_Rows_Click(IMenuArray& rows, int index);
-    void mnu_Lists_Click(int index);
+    void mnu_Lists_Click(IMenuArray& lists, int index);
     void mnu_AlsoPlot_Click(int index);
     void mnu_WhichProfiles_Click(int index);
     void mnu_PlotMode_Click(int index);

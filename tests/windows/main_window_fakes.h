@@ -162,6 +162,9 @@ public:
         Note("FieldListName");
         return fieldLists.at(static_cast<std::size_t>(k - 1));
     }
+    long FieldListID(int k) override {
+        return fieldListIDs.empty() ? k : fieldListIDs.at(static_cast<std::size_t>(k - 1));
+    }
     int AutoTransferFiles(int direction) override {
         Note("frm_Transfer.AutoTransferFiles(" + std::to_string(direction) + ")");
         return transferAnswer;
@@ -212,6 +215,8 @@ public:
     bool databasesClosed = true;
     bool seasonsOpen = true;
     std::vector<std::string> fieldLists;
+    // Empty: list k has the ID k.
+    std::vector<long> fieldListIDs;
     std::set<std::string> failing;
     bool realGlobalVariables = false;
     bool realSeasons = false;

@@ -167,6 +167,30 @@ TEST_F(MenuState, GraphOptionsShowInTheGraphsMenu) {
     EXPECT_FALSE(Item("mnu_Graphs", 25).enabled);
 }
 
+TEST_F(MenuState, TheListItemsFollowTheFieldListsByTheirIDs) {
+    rig.state.activeType = kWindowGraphs;
+    // The first list deleted: the two left keep their IDs 2 and 3.
+    rig.services.fieldLists = {"Profile", "Totals", "Roots"};
+    rig.logic.TitleClick("mGraphs");
+    rig.services.fieldLists = {"Totals", "Roots"};
+    rig.services.fieldListIDs = {2, 3};
+    rig.state.listID = 2;
+    rig.logic.TitleClick("mGraphs");
+    EXPECT_EQ(Item("mnu_Lists", 0).caption, "Totals");
+    EXPECT_EQ(Item("mnu_Lists", 0).tag, "2");
+    EXPECT_TRUE(Item("mnu_Lists", 0).checked);
+    EXPECT_FALSE(Item("mnu_Lists", 1).checked);
+    EXPECT_TRUE(Item("mnu_Lists", 1).visible);
+    EXPECT_FALSE(Item("mnu_Lists", 2).visible);
+    EXPECT_TRUE(Item("mnu_WhichRows", 2).enabled);
+    // None left: no item to plot and the List submenu is shut.
+    rig.services.fieldLists = {};
+    rig.services.fieldListIDs = {};
+    rig.logic.TitleClick("mGraphs");
+    for (int i = 0; i <= 2; ++i) EXPECT_FALSE(Item("mnu_Lists", i).visible) << i;
+    EXPECT_FALSE(Item("mnu_WhichRows", 2).enabled);
+}
+
 TEST_F(MenuState, EditFollowsTheActiveControlAndTheClipboard) {
     struct Case {
         const char* what;

@@ -167,8 +167,9 @@ TEST_F(ReadingsGraphsMenusTest, TimeAndDepthGraphChoicesSetTheGraphOptions) {
     rows.items[0].caption = "RZ1";
     rows.items[1].caption = "Rain";
     rows.items[1].checked = true;
+    FakeMenuArray lists(3);
     const Case cases[] = {
-        {"list at index 2", [&] { menus.mnu_Lists_Click(2); }, 0, 2, 0, {"graphs MenuLists"}},
+        {"list at index 2", [&] { menus.mnu_Lists_Click(lists, 2); }, 0, 2, 0, {"graphs MenuLists"}},
         {"no rows", [&] { menus.mnu_WhichRows_Click(3); }, 0, 3, 0, {"graphs MenuWhichRows"}},
         {"the submenus themselves", [&] { menus.mnu_WhichRows_Click(1); }, 2, 0, 0, {}},
         {"a row ticked",
@@ -197,9 +198,12 @@ TEST_F(ReadingsGraphsMenusTest, TimeAndDepthGraphChoicesSetTheGraphOptions) {
         EXPECT_EQ(GOptions().PlotWhichColumns(), c.plotWhichColumns) << c.what;
         EXPECT_EQ(Take(), c.expected) << c.what;
     }
-    menus.mnu_Lists_Click(0);
-    EXPECT_EQ(GOptions().ListID(), 1);
-    menus.mnu_Lists_Click(2);
+    // An item plots the list whose ID it holds, not the list of its place:
+    // they part once a list before it is deleted.
+    lists.items[0].tag = "7";
+    menus.mnu_Lists_Click(lists, 0);
+    EXPECT_EQ(GOptions().ListID(), 7);
+    menus.mnu_Lists_Click(lists, 2);
     EXPECT_EQ(GOptions().ListID(), 3);
     EXPECT_TRUE(program.Traced("MDI", "PlotWhichRows=3"));
 }

@@ -54,7 +54,9 @@
 #include "draw/ui/qt_surfaces.h"
 #include "editors/comments/ui/frm_comments.h"
 #include "editors/groups/ui/frm_group_editor.h"
+#include "layouts/field_lists.h"
 #include "layouts/ui/frm_edit_spt.h"
+#include "options/graph_options.h"
 #include "platform/zip/zip_archive.h"
 #include "predict/predictions/ui/frm_predictions.h"
 #include "readings/readings_services.h"
@@ -598,6 +600,55 @@ TEST_F(DriveTest, CustomiseListsTheLayoutsAndEachShowsEverySite) {
               (std::vector<std::string>{"Grower", "Site", "Crop", "Soil\r\nwater", "Now\r\n(mm)", "Full\r\n(mm)",
                                         "Refill\r\n(mm)", "Next\r\nirrigation", "Selected"}));
     sites->grab().save(QString::fromStdString(test::ArtefactFolder() + "/sites_customise_sitesfull.png"));
+    main.close();
+}
+
+// Graphs > Time Graphs > List offers the field lists there are, each plotting
+// its own list: a start without lists offered "List1", and once the first
+// list was deleted each item plotted the list after the one it named.
+TEST_F(DriveTest, TheListSubmenuOffersTheFieldListsThereAreAndPlotsTheOneChosen) {
+    MDIForm_Terva& main = Start({window_names::kGraphs});
+    ASSERT_NE(OpenChild<frm_Graphs>(main), nullptr);
+    // Its caption carries a mark while a list is plotted.
+    const auto listItem = [&]() -> QAction* {
+        QAction* time = ItemAt(main, {"Graphs", "Time Graphs"});
+        if (time == nullptr || time->menu() == nullptr) return nullptr;
+        for (QAction* a : time->menu()->actions())
+            if (QString(a->text()).remove('&').remove(QChar(0xBB)) == QLatin1String("List")) return a;
+        return nullptr;
+    };
+    const auto offered = [&] {
+        std::vector<std::pair<std::string, bool>> items;
+        QAction* list = listItem();
+        if (list == nullptr || list->menu() == nullptr) return items;
+        for (QAction* a : list->menu()->actions())
+            if (a->isVisible()) items.emplace_back(a->text().toStdString(), a->isChecked());
+        return items;
+    };
+    using Items = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(offered(), Items{});
+    ASSERT_NE(listItem(), nullptr);
+    EXPECT_FALSE(listItem()->isEnabled()) << "a List submenu with no field list opens";
+    std::int32_t ids[3] = {};
+    for (std::int32_t& id : ids) FieldList_Add(id);
+    struct Lists {
+        ~Lists() {
+            while (FieldListCount() > 0) FieldList_Delete(FieldListIDAt(1));
+        }
+    } gone;
+    SetFieldListName(2, "Water");
+    SetFieldListName(3, "Roots");
+    FieldList_Delete(ids[0]);
+    EXPECT_EQ(offered(), (Items{{"Water", false}, {"Roots", false}}));
+    EXPECT_TRUE(listItem()->isEnabled());
+    QAction* water = nullptr;
+    for (QAction* a : listItem()->menu()->actions())
+        if (a->text() == QLatin1String("Water")) water = a;
+    ASSERT_NE(water, nullptr);
+    water->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(GOptions().ListID(), ids[1]);
+    EXPECT_EQ(offered(), (Items{{"Water", true}, {"Roots", false}}));
     main.close();
 }
 
