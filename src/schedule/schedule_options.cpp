@@ -1,5 +1,6 @@
 #include "schedule/schedule_options.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -256,8 +257,11 @@ void ScheduleOptionsLogic::SetLabelDate(int kind, double value) {
     view_.ShowOptions();
 }
 
+// The factors are the list's own texts, written with a point whatever the
+// user's language, where a locale reading took "1.5" for no number.
 double ScheduleOptionsLogic::DripFactor() const {
-    const double factor = NumberOrZero(dripFactor_);
+    double factor = 0;
+    std::from_chars(dripFactor_.data(), dripFactor_.data() + dripFactor_.size(), factor);
     return factor > 0 ? factor : 1;
 }
 

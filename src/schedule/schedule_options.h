@@ -174,7 +174,8 @@ private:
     std::array<bool, 4> unitEnabled_{true, true, false, false};
     int timePrecision_ = -1;
     int amountPrecision_ = -1;
-    std::string dripFactor_ = "1";
+    // The list's "1.0", so the box shows the factor in use.
+    std::string dripFactor_ = "1.0";
     bool confirm_ = true;
     bool alternateColours_ = false;
     bool grid_ = false;

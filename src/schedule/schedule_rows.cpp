@@ -162,7 +162,7 @@ void ScheduleWindowLogic::InitialiseRecord(std::int32_t r) {
         }
         rec.AmountScale.SetAnswerScale(0, rec.BandBottom, 99, rec.BandTop, "Amount?");
         rec.DripDays = SiteN(sites, "DripDays");
-        rec.DripFactor = rec.DripDays > 0 ? NumberOrZero(options_.DripFactorText()) / rec.DripDays : 1.0 / 7.0;
+        rec.DripFactor = rec.DripDays > 0 ? options_.DripFactor() / rec.DripDays : 1.0 / 7.0;
         rec.DripScale.SetOriginalScale(0, 0, 99, 1.5);
         rec.DripScale.SetAnswerScale(0, rec.BandBottom, 99, rec.BandTop, "Drip");
         rec.CropFactorScale.SetOriginalScale(0, 0, 99, 1.5);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -987,6 +988,45 @@ TEST_F(ScheduleNewUser, LayoutSizesAreTypedAndShownInThePaperUnit) {
     }
     SetLocale(english);
     SetUnitFromText(FormatCodePaper, "cm,1,1");
+}
+
+// The drip factor box shows the factor the schedule draws drip blocks with,
+// and under a decimal comma the chosen factor is the one used: the box
+// showed "1.5" over a factor of 1, and the comma reading took "1.3" for
+// no number, so every drip block was drawn flat.
+TEST_F(ScheduleNewUser, TheDripFactorChosenIsTheOneDrawnUnderEveryDecimalMark) {
+    const LocaleProfile english = Locale();
+    for (const char decimal : {'.', ','}) {
+        SCOPED_TRACE(std::string(1, decimal));
+        LocaleProfile profile = english;
+        if (decimal == ',') {
+            profile.decimal = ',';
+            profile.thousands = '.';
+        }
+        SetLocale(profile);
+        frm_Schedule window;
+        window.resize(1000, 500);
+        window.show();
+        window.Activate();
+        window.cmb_Farm->setCurrentIndex(Entry(window.cmb_Farm, "--Groups--"));
+        test::Press(window, "Options");
+        frm_ScheduleOptions& options = window.Options();
+        EXPECT_EQ(options.Cmb_DripFactor->currentText(), "1.0");
+        options.Cmb_DripFactor->setCurrentIndex(options.Cmb_DripFactor->findText("1.3"));
+        QApplication::processEvents();
+        // Rows are made ready as they are drawn: some drip row on the
+        // screen has the factor, and none is flat.
+        int drip = 0;
+        for (std::int32_t r = 1; r <= window.Logic().RecordCount(); ++r) {
+            const ScheduleRecord& rec = window.Logic().Record(r);
+            if (!rec.Drip || rec.DripDays <= 0) continue;
+            EXPECT_GT(rec.DripFactor, 0) << rec.SiteID;
+            if (std::abs(rec.DripFactor - 1.3 / rec.DripDays) < 1e-9) ++drip;
+        }
+        EXPECT_GT(drip, 0);
+        options.Cmd_Close->click();
+    }
+    SetLocale(english);
 }
 
 // A grower of four sites leaves room under the rows and totals: the
