@@ -84,7 +84,7 @@ void PredictionsLogic::ShowDeliveryValues() {
     show("lbl_EmittersPerPlant", -1, [&] { return source_.DeliveryValue(4); });
     show("Lbl_DWU", 9, [&] { return MyFormatN(Variant(source_.MaxApplicationRate()), "", kDwuCode, true); });
     show("lbl_DeliverAmount", -1, [&] {
-        const double depth = Val(view_.Text("Txt_Depth").Text());
+        const double depth = LeadingNumberOf(view_.Text("Txt_Depth").Text());
         return Variant(source_.IrrigationQuantity(depth, Chosen("Opt_IrrigationUnitsCopy"))).ToText();
     });
 }
@@ -110,7 +110,7 @@ void PredictionsLogic::CalculateVolume() {
     });
 }
 
-double DripDefaultNumber(std::string_view text) {
+double LeadingNumberOf(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && text[at] == ' ') ++at;
     std::string number;
@@ -138,7 +138,7 @@ void PredictionsLogic::FormatDripperBoxes() {
     for (int i = 0; i < 3; ++i) {
         PredictionsStep("FormatDripperBoxes", [&] {
             ITextControl& box = view_.Text("txt_Drippers", i);
-            box.SetText(Format(DripDefaultNumber(box.Text()), "0.0") + units[i]);
+            box.SetText(Format(LeadingNumberOf(box.Text()), "0.0") + units[i]);
         });
     }
 }

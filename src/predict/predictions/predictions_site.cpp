@@ -177,7 +177,7 @@ void PredictionsLogic::ApplyDefaults() {
     for (const auto& [box, defaultBox] : rows) {
         CFTextBox& value = Box("txt_Irrigation", box);
         if (value.ValueD() != 0) continue;
-        double number = DripDefaultNumber(view_.Text("txt_Drippers", defaultBox).Text());
+        double number = LeadingNumberOf(view_.Text("txt_Drippers", defaultBox).Text());
         if (box == 3 || box == 4) number *= 100;
         value.SetValue(Variant(number));
     }

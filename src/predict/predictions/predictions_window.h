@@ -261,9 +261,9 @@ struct PredictionsBoxTag {
 };
 const std::vector<PredictionsBoxTag>& PredictionsBoxTags();
 
-// The number a drip default's text starts with ("1.2 m" and "1,2 m" both
-// give 1.2; 0 when it starts with none): either mark is the decimal one, so
-// what the boxes show in one language reads the same in another.
-double DripDefaultNumber(std::string_view text);
+// The number a box's text starts with ("1.2 m" and "1,2 m" both give 1.2;
+// 0 when it starts with none): either mark is the decimal one, so what the
+// boxes show in one language reads the same in another.
+double LeadingNumberOf(std::string_view text);
 
 }  // namespace terva

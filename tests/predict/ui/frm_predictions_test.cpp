@@ -221,7 +221,8 @@ TEST_F(FrmPredictionsTest, UnderADecimalCommaTheForecastStartsAtTheLastReading) 
 
 // The drip defaults are tidied whenever one is typed: under a decimal comma
 // a spacing of 1.2 m, shown "1,2 m", stays 1.2 at the next tidy and is the
-// default the site takes; it was read as 1 and became "1,0 m".
+// default the site takes; it was read as 1 and became "1,0 m". The unit
+// checker's depth was cut at its comma the same way.
 TEST_F(FrmPredictionsTest, UnderADecimalCommaTheDripDefaultsKeepTheirDecimals) {
     FirstStart();
     LocaleProfile profile = test::French();
@@ -246,6 +247,17 @@ TEST_F(FrmPredictionsTest, UnderADecimalCommaTheDripDefaultsKeepTheirDecimals) {
             EXPECT_EQ(spacing->text().toStdString(), "1,2 m") << "after " << typed;
         }
         EXPECT_EQ(rate->text().toStdString(), "6,0 l/hr");
+        // The unit checker reads a depth typed with the comma whole.
+        qobject_cast<QAbstractButton*>(w.Control("Opt_IrrigationUnitsCopy", 0))->click();
+        QApplication::processEvents();
+        auto* depth = qobject_cast<QLineEdit*>(w.Control("Txt_Depth"));
+        depth->selectAll();
+        depth->insert(QStringLiteral("12,5"));
+        qobject_cast<QPushButton*>(w.Control("cmd_doit", 4))->click();
+        QApplication::processEvents();
+        QString shown = TextOf(w, "lbl_DeliverAmount");
+        shown.replace(QLatin1Char(','), QLatin1Char('.'));
+        EXPECT_NEAR(shown.toDouble(), 12.5, 1e-9) << shown.toStdString();
         w.reject();
     }
     SetLocale(LocaleProfile{});
