@@ -986,7 +986,7 @@ void CropsWindowLogic::FillFromSite(CSites& s, bool newCrop, const std::string& 
     static constexpr std::pair<int, const char*> kNumbers[] = {
         {3, "Area"},      {4, "Position"},  {5, "WaterTime"},  {6, "WaterVol"},    {16, "Factor2"},
         {18, "DripDays"}, {19, "RowSpace"}, {20, "EmitSpace"}, {21, "PlantSpace"}, {22, "WetWidth"}};
-    for (const auto& [box, field] : kNumbers) SetBox(box, Variant(static_cast<double>(s.GetFieldN(field))));
+    for (const auto& [box, field] : kNumbers) SetBox(box, Variant(site_editor::SingleAsTyped(s.GetFieldN(field))));
 
     const std::vector<site_editor::ZoneRange> zones = site_editor::ParseZones(s.GetFieldS("Zones"));
     for (std::size_t k = 0; k < zones.size() && k < 3; ++k) {

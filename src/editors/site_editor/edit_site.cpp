@@ -60,7 +60,7 @@ long Whole(double value) {
 
 // A number as its shortest text (0.5, 1).
 std::string PlainNumber(double value) {
-    std::string text = Variant(static_cast<double>(static_cast<float>(value))).ToText();
+    std::string text = Variant(site_editor::SingleAsTyped(static_cast<float>(value))).ToText();
     return text.empty() ? "0" : text;
 }
 
@@ -299,7 +299,7 @@ void EditSiteLogic::LoadControlsFromRecordset(CSites& s) {
         if (c_.format[k]) c_.format[k]->SetText("");
     }
     auto num = [&](int box, const char* field) {
-        editBoxes_[box].SetValue(Variant(static_cast<double>(s.GetFieldN(field))));
+        editBoxes_[box].SetValue(Variant(site_editor::SingleAsTyped(s.GetFieldN(field))));
     };
     auto text = [&](int box, const char* field) { editBoxes_[box].SetValue(Variant(s.GetFieldS(field))); };
     selected_ = IsNonZero(s.GetField("SELECTED")) != 0;
@@ -1137,8 +1137,8 @@ void EditSiteLogic::ShowSavedCoordinates() {
         if (Whole(sites_.GetFieldN("Site")) != loadedSite_) return;
         const bool loadingBefore = loading_;
         loading_ = true;
-        editBoxes_[43].SetValue(Variant(static_cast<double>(sites_.GetFieldN("Latitude"))));
-        editBoxes_[44].SetValue(Variant(static_cast<double>(sites_.GetFieldN("Longitude"))));
+        editBoxes_[43].SetValue(Variant(site_editor::SingleAsTyped(sites_.GetFieldN("Latitude"))));
+        editBoxes_[44].SetValue(Variant(site_editor::SingleAsTyped(sites_.GetFieldN("Longitude"))));
         loading_ = loadingBefore;
     });
 }

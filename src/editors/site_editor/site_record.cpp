@@ -1,6 +1,7 @@
 #include "editors/site_editor/site_record.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "base/dates/date_helpers.h"
@@ -152,6 +153,14 @@ std::string CriticalDateCaption(int n, bool cropFound, std::string_view cropText
     if (cropFound && !cropText.empty()) return std::string(cropText) + ":";
     if (n == 1) return "Planting date:";
     return "Critical date " + std::to_string(n - 1) + ":";
+}
+
+double SingleAsTyped(float value) {
+    char buffer[32];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    double typed = value;
+    std::from_chars(buffer, end, typed);
+    return typed;
 }
 
 }  // namespace terva::site_editor

@@ -72,4 +72,9 @@ std::array<Variant, 9> DatesFromSeasonStart(const std::array<Variant, 9>& dates)
 // The caption of critical-date label n (1 to 7) from the crop's text.
 std::string CriticalDateCaption(int n, bool cropFound, std::string_view cropText);
 
+// The figure a single-precision field holds, as the shortest decimal that
+// reads back as it: -39.7009 as typed, not -39.7009010314941, the digits its
+// binary form adds, which would show and go back into the record.
+double SingleAsTyped(float value);
+
 }  // namespace terva::site_editor

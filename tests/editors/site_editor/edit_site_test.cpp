@@ -123,6 +123,14 @@ TEST_F(SiteEditorTest, CoordinatesTheMapSavedShowAndOutliveTheNextSave) {
     Type(kSiteBoxName, "North 2");
     EXPECT_TRUE(logic->SaveRecord());
     EXPECT_EQ(DCount(season, "*", "SITES", "SITE=1 AND NAME='North 2' AND Latitude=-35.5 AND Longitude=147.25"), 1);
+    // Figures with no exact binary form show as the map wrote them.
+    SiteEditorHooksOf().showGps = [this] {
+        Run(season, "UPDATE SITES SET Latitude = -39.7009, Longitude = 176.9049 WHERE SITE = 1");
+    };
+    logic->Gps();
+    SiteEditorHooksOf().showGps = before;
+    EXPECT_EQ(box[43]->Text(), "-39.7009");
+    EXPECT_EQ(box[44]->Text(), "176.9049");
 }
 
 // A season without sites: its activation starts the first site, and Save adds

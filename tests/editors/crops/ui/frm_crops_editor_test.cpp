@@ -157,6 +157,9 @@ TEST_F(CropsEditorNewUser, SeesTheCropsWithApplesShownOnEveryTab) {
 TEST_F(CropsEditorNewUser, SavesTheCurrentSiteAsANewCropThroughTheNameDialog) {
     Frm_CropsEditor& w = CropsEditor(nullptr);
     ASSERT_EQ(Seasons().Sites().GetFieldS("Name"), "Riverbend North Block");
+    // A figure the site holds goes over as typed, without the digits its
+    // single-precision form adds.
+    ASSERT_TRUE(Seasons().Sites().SaveField("Factor2", Variant(0.8)));
     bool answered = false;
     QTimer::singleShot(0, [&] {
         frm_SaveSiteAsCrop* dialog = LoadedSaveSiteAsCrop();
@@ -182,11 +185,16 @@ TEST_F(CropsEditorNewUser, SavesTheCurrentSiteAsANewCropThroughTheNameDialog) {
     EXPECT_EQ(Crops().GetFieldS("CropName"), "Copy of Riverbend North Block");
     EXPECT_EQ(Crops().GetFieldS("Zones"), "0-60~20-60~0-100");
     EXPECT_EQ(Crops().GetFieldS("Date1Text"), "Critical date1");
+    EXPECT_EQ(Crops().GetField("Factor2").Number(), 0.8);
 
     // Shown, the editor lists the new crop.
     w.show();
     QApplication::processEvents();
-    EXPECT_GE(Row(w.lst_Crops, "Copy of Riverbend North Block"), 0);
+    const int row = Row(w.lst_Crops, "Copy of Riverbend North Block");
+    ASSERT_GE(row, 0);
+    w.lst_Crops->setCurrentRow(row);
+    emit w.lst_Crops->itemClicked(w.lst_Crops->item(row));
+    EXPECT_EQ(w.Txt_Crop[16]->text().toStdString(), "0.8");
 }
 
 // Save keeps the name dialog open, saying why, on an answer that would make a

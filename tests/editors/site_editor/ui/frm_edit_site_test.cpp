@@ -382,5 +382,57 @@ TEST_F(EditSiteNewUser, TabGoesDownTheButtonColumnInItsOrder) {
         << order.join(QLatin1Char('|')).toStdString();
 }
 
+// A number read back from the record shows as it was typed: the record's
+// single-precision figures showed with the digits their binary form adds
+// ("-39.7009010314941"), and the next save stored those digits.
+TEST_F(EditSiteNewUser, NumbersTypedComeBackAsTyped) {
+    Frm_EditSite w;
+    w.resize(1100, 640);
+    w.show();
+    // The tree is filled again by a save that changes a name.
+    const auto site = [&](const char* number) {
+        const auto found = w.TV_Sites->findItems(number, Qt::MatchEndsWith | Qt::MatchRecursive);
+        return found.size() == 1 ? found.first()->text(0) : QString();
+    };
+    ASSERT_FALSE(site("[12]").isEmpty());
+    ASSERT_FALSE(site("[5]").isEmpty());
+    Click(w, site("[12]"));
+    const struct {
+        int box;
+        const char* field;
+        const char* typed;
+        double stored;
+    } cases[] = {{43, "Latitude", "-39.7009", -39.7009},
+                 {44, "Longitude", "176.9049", 176.9049},
+                 {24, "Factor2", "0.8", 0.8},
+                 {26, "DripDays", "2.5", 2.5}};
+    for (const auto& c : cases) {
+        QLineEdit* box = w.Txt_EditSite[c.box];
+        box->setFocus();
+        box->selectAll();
+        for (const QChar ch : QString::fromLatin1(c.typed)) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &key);
+        }
+        w.TV_Sites->setFocus();
+    }
+    test::Press(w, "Save");
+    ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+    // Shown again from the record, then saved again with another edit.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Click(w, site("[5]"));
+        Click(w, site("[12]"));
+        for (const auto& c : cases) {
+            EXPECT_EQ(w.Txt_EditSite[c.box]->text().toStdString(), c.typed) << c.field;
+            EXPECT_EQ(Seasons().Sites().GetField(c.field).Number(), c.stored) << c.field;
+        }
+        QLineEdit* name = w.Txt_EditSite[kSiteBoxName];
+        name->setText(name->text() + "x");
+        emit name->textEdited(name->text());
+        test::Press(w, "Save");
+    }
+}
+
 }  // namespace
 }  // namespace terva
