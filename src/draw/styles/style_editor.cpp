@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -466,7 +467,10 @@ void StyleEditorLogic::SaveGlobalOptions() {
         for (const auto& [i, colour] : c_.shadeColour) {
             if (GOptions().Colour(i) != colour) GOptions().SetColour(i, colour);
         }
-        GOptions().SetSymbolSize(static_cast<float>(Val(c_.symbolSize)));
+        // The box shows the size with the user's decimal mark: read back with
+        // Val alone, "2,5" became 2 at every edit of a record.
+        const std::optional<double> typed = ParseLocaleNumber(c_.symbolSize);
+        GOptions().SetSymbolSize(static_cast<float>(typed ? *typed : Val(c_.symbolSize)));
     });
 }
 

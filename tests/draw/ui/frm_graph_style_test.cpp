@@ -15,12 +15,14 @@
 #include <memory>
 
 #include "base/paths/program_home.h"
+#include "base/vb/locale_profile.h"
 #include "demo/demo_install.h"
 #include "draw/printer_keeper.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/frm_graph_style.h"
 #include "draw/ui/qt_surfaces.h"
 #include "graphs/ui/graph_window_port.h"
+#include "options/graph_options.h"
 #include "runtime/system/monitors.h"
 #include "seasons/seasons.h"
 #include "support/program_trace_file.h"
@@ -122,6 +124,26 @@ TEST_F(FrmGraphStyleTest, ANewUserTicksLegendOnATimeStyleAndSeesTheExample) {
     for (int dx = -1; dx <= 1; ++dx) black = black || picture.pixelColor(x + dx, y) == QColor(Qt::black);
     EXPECT_TRUE(black) << "no frame at " << x << "," << y;
     EXPECT_GT(image.width(), 0);
+}
+
+// Under a decimal comma the symbol size shows as "2,5" and keeps its
+// decimals through an edit of the record and when typed.
+TEST_F(FrmGraphStyleTest, UnderADecimalCommaTheSymbolSizeKeepsItsDecimals) {
+    const LocaleProfile english = Locale();
+    LocaleProfile comma = english;
+    comma.decimal = ',';
+    comma.thousands = '.';
+    SetLocale(comma);
+    GOptions().SetSymbolSize(2.5f);
+    auto* window = new Frm_GraphStyle;
+    window->show();
+    EXPECT_EQ(window->Txt_Symbolsize->text().toStdString(), "2,5");
+    test::Press(*window, "Legend");
+    EXPECT_FLOAT_EQ(GOptions().SymbolSize(), 2.5f) << "an edit of the record cut the size";
+    window->Txt_Symbolsize->setText("3,5");
+    emit window->Txt_Symbolsize->editingFinished();
+    EXPECT_FLOAT_EQ(GOptions().SymbolSize(), 3.5f);
+    SetLocale(english);
 }
 
 // The example fills its picture when the window opens and after a resize,
