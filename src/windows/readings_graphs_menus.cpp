@@ -225,6 +225,7 @@ void ReadingsGraphsMenus::mnu_WhichRows_Click(int index) {
         GOptions().SetPlotWhichRows(RowsNone);
         GOptions().SetGraphMode(TimeGraphOnly);
         ProcedureTraceL(TraceSeasons, "MDI", TraceLog, Indexed("PlotWhichRows=", GOptions().PlotWhichRows()));
+        target_.SaveGraphOptions();
         target_.RefreshGraphs("MenuWhichRows");
     });
     ProcedureTraceL(TraceSeasons, "MDI", TraceExit, "mnu_WhichRows_Click");
@@ -236,6 +237,7 @@ void ReadingsGraphsMenus::mnu_Rows_Click(IMenuArray& rows, int index) {
         GOptions().SetPlotWhichRows(RowsSelected);
         rows.SetChecked(index, !rows.Checked(index));
         target_.GetSelectedMenu(rows);
+        target_.SaveGraphOptions();
         target_.RefreshGraphs("MenuRows");
     });
 }
@@ -248,6 +250,7 @@ void ReadingsGraphsMenus::mnu_Lists_Click(IMenuArray& lists, int index) {
         // list of its place, IDs counting from 1.
         const std::string id = lists.Tag(index);
         GOptions().SetListID(IsNumericText(id) ? CLng(Val(id)) : index + 1);
+        target_.SaveGraphOptions();
         target_.RefreshGraphs("MenuLists");
     });
 }
@@ -269,6 +272,7 @@ void ReadingsGraphsMenus::mnu_WhichProfiles_Click(int index) {
     Guarded("MDI:mnu_WhichProfiles", [&] {
         GOptions().SetPlotWhichColumns(index);
         GOptions().SetGraphMode(DepthGraphOnly);
+        target_.SaveGraphOptions();
         target_.RefreshGraphs("MenuWhichProfiles");
     });
 }

@@ -169,15 +169,22 @@ TEST_F(ReadingsGraphsMenusTest, TimeAndDepthGraphChoicesSetTheGraphOptions) {
     rows.items[1].checked = true;
     FakeMenuArray lists(3);
     const Case cases[] = {
-        {"list at index 2", [&] { menus.mnu_Lists_Click(lists, 2); }, 0, 2, 0, {"graphs MenuLists"}},
-        {"no rows", [&] { menus.mnu_WhichRows_Click(3); }, 0, 3, 0, {"graphs MenuWhichRows"}},
+        // Saved before the redraw, which takes the site's stored options
+        // again: a site keeping its own graph options lost the choice.
+        {"list at index 2",
+         [&] { menus.mnu_Lists_Click(lists, 2); },
+         0,
+         2,
+         0,
+         {"save graph options", "graphs MenuLists"}},
+        {"no rows", [&] { menus.mnu_WhichRows_Click(3); }, 0, 3, 0, {"save graph options", "graphs MenuWhichRows"}},
         {"the submenus themselves", [&] { menus.mnu_WhichRows_Click(1); }, 2, 0, 0, {}},
         {"a row ticked",
          [&] { menus.mnu_Rows_Click(rows, 0); },
          0,
          1,
          0,
-         {"selected rows RZ1;Rain;", "graphs MenuRows"}},
+         {"selected rows RZ1;Rain;", "save graph options", "graphs MenuRows"}},
         {"the last rows unticked",
          [&] {
              menus.mnu_Rows_Click(rows, 0);
@@ -186,8 +193,14 @@ TEST_F(ReadingsGraphsMenusTest, TimeAndDepthGraphChoicesSetTheGraphOptions) {
          0,
          1,
          0,
-         {"selected rows Rain;", "graphs MenuRows", "selected rows ", "graphs MenuRows"}},
-        {"latest profiles", [&] { menus.mnu_WhichProfiles_Click(2); }, 1, 0, 2, {"graphs MenuWhichProfiles"}},
+         {"selected rows Rain;", "save graph options", "graphs MenuRows", "selected rows ", "save graph options",
+          "graphs MenuRows"}},
+        {"latest profiles",
+         [&] { menus.mnu_WhichProfiles_Click(2); },
+         1,
+         0,
+         2,
+         {"save graph options", "graphs MenuWhichProfiles"}},
         {"both graphs", [&] { menus.mnu_Graphs_Click(17); }, 2, 0, 0, {"graphs MenuBoth"}},
     };
     for (const Case& c : cases) {

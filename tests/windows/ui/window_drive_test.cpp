@@ -57,6 +57,7 @@
 #include "layouts/field_lists.h"
 #include "layouts/ui/frm_edit_spt.h"
 #include "options/graph_options.h"
+#include "options/site_option_numbers.h"
 #include "platform/zip/zip_archive.h"
 #include "predict/predictions/ui/frm_predictions.h"
 #include "readings/readings_services.h"
@@ -649,6 +650,42 @@ TEST_F(DriveTest, TheListSubmenuOffersTheFieldListsThereAreAndPlotsTheOneChosen)
     QApplication::processEvents();
     EXPECT_EQ(GOptions().ListID(), ids[1]);
     EXPECT_EQ(offered(), (Items{{"Water", true}, {"Roots", false}}));
+    EXPECT_EQ(listItem()->text().toStdString(), "\xC2\xBB&List") << "the list chosen is not what is plotted";
+    main.close();
+}
+
+// The demonstration's site keeps its own time-graph options: a choice of rows
+// or profiles made from the Graphs menu went at the redraw, which took the
+// site's stored options again.
+TEST_F(DriveTest, TimeAndDepthGraphChoicesHoldOnASiteWithGraphOptionsOfItsOwn) {
+    MDIForm_Terva& main = Start({window_names::kGraphs});
+    ASSERT_NE(OpenChild<frm_Graphs>(main), nullptr);
+    ASSERT_EQ(GOptions().SiteOption(SiteOptUseTimeLocal), 1);
+    struct Case {
+        std::vector<const char*> path;
+        int rows, profiles;
+    };
+    const Case cases[] = {
+        {{"Graphs", "Time Graphs", "None"}, 3, -1},
+        {{"Graphs", "Depth Graphs", "None"}, -1, 3},
+        {{"Graphs", "Depth Graphs", "All Profiles"}, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(PathName(c.path));
+        QAction* item = ItemAt(main, c.path);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        QApplication::processEvents();
+        if (c.rows >= 0) {
+            EXPECT_EQ(GOptions().PlotWhichRows(), c.rows);
+        }
+        if (c.profiles >= 0) {
+            EXPECT_EQ(GOptions().PlotWhichColumns(), c.profiles);
+        }
+        QAction* again = ItemAt(main, c.path);
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->isChecked()) << "the menu does not show the choice made";
+    }
     main.close();
 }
 
