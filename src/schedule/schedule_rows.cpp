@@ -103,8 +103,10 @@ bool ScheduleWindowLogic::ScheduleControlInitialise() {
         if (from > 0 && from < x.earliestSeasonStart) x.earliestSeasonStart = from;
         if (to > 0 && to > x.latestSeasonEnd) x.latestSeasonEnd = to;
         DefaultFromToDates();
-        options_.SetLabelDate(0, x.earliestPrevious);
-        options_.SetLabelDate(1, x.earliestCurrent);
+        // An earliest date no site gave is no date: it would show 2173.
+        const auto given = [](double earliest) { return earliest < DateExtremes::kNoEarliest ? earliest : 0; };
+        options_.SetLabelDate(0, given(x.earliestPrevious));
+        options_.SetLabelDate(1, given(x.earliestCurrent));
         options_.SetLabelDate(2, fd_LatestCurrentDate);
         options_.SetLabelDate(3, x.latestSchedule);
         fi_IrrigationBlockStyle = options_.IrrigationBlockStyle();

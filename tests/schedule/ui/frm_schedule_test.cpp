@@ -54,6 +54,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/new_season.h"
 #include "support/ui/press.h"
 #include "windows/main_window_fakes.h"
 #include "windows/ui/mdi_terva.h"
@@ -1011,7 +1012,7 @@ TEST_F(ScheduleNewUser, TheDripFactorChosenIsTheOneDrawnUnderEveryDecimalMark) {
         window.cmb_Farm->setCurrentIndex(Entry(window.cmb_Farm, "--Groups--"));
         test::Press(window, "Options");
         frm_ScheduleOptions& options = window.Options();
-        EXPECT_EQ(options.Cmb_DripFactor->currentText(), "1.0");
+        EXPECT_EQ(options.Cmb_DripFactor->currentText().toStdString(), "1.0");
         options.Cmb_DripFactor->setCurrentIndex(options.Cmb_DripFactor->findText("1.3"));
         QApplication::processEvents();
         // Rows are made ready as they are drawn: some drip row on the
@@ -1027,6 +1028,22 @@ TEST_F(ScheduleNewUser, TheDripFactorChosenIsTheOneDrawnUnderEveryDecimalMark) {
         options.Cmd_Close->click();
     }
     SetLocale(english);
+}
+
+// On a season made from nothing no date stands beside the options' date
+// choices: "Previous week" and "Earliest last reading:" showed 13 Oct 2173.
+TEST_F(ScheduleNewUser, OnASeasonWithoutReadingsNoDateStandsBesideTheChoices) {
+    ASSERT_GT(test::MakeEmptySeasonCurrent("Nothing yet"), 0);
+    frm_Schedule window;
+    window.resize(1000, 500);
+    window.show();
+    window.Activate();
+    test::Press(window, "Options");
+    frm_ScheduleOptions& options = window.Options();
+    QApplication::processEvents();
+    for (std::size_t k = 0; k < options.lbl_Date.size(); ++k)
+        EXPECT_EQ(options.lbl_Date[k]->text().toStdString(), "") << k;
+    options.Cmd_Close->click();
 }
 
 // A grower of four sites leaves room under the rows and totals: the
