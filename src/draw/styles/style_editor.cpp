@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_number.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
@@ -51,6 +53,37 @@ int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 // Files of styles are comma separated; a comma or quote in a text would
 // split or swallow a field.
 bool HasFieldBreaker(const std::string& text) { return text.find_first_of(",\"") != std::string::npos; }
+
+// Scale ends are written with a point, the mark the styles file and the
+// graph read under every language; the boxes show and take the user's mark,
+// so "32,5" is not read as 325. A formula stays as it was typed.
+bool PlainPointNumber(std::string_view text) {
+    bool digits = false, point = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else if (!(i == 0 && (c == '-' || c == '+'))) {
+            return false;
+        }
+    }
+    return digits;
+}
+
+std::string ShownScaleEnd(const std::string& stored) {
+    if (Locale().decimal == '.' || !PlainPointNumber(stored)) return stored;
+    return NumberText(Val(stored));
+}
+
+std::string StoredScaleEnd(const std::string& typed) {
+    if (Locale().decimal == '.') return typed;
+    const std::optional<double> number = ParseLocaleNumber(typed);
+    if (!number) return typed;
+    char buffer[64];
+    return std::string(PlainNumberText(*number, buffer));
+}
 
 std::string PadGroup(std::string word) {
     word.resize(30, ' ');
@@ -284,8 +317,8 @@ void StyleEditorLogic::LoadStyleRecord() {
         c_.nudge = Entry(StyleNudgeEntries(), s.Nudge);
         c_.text[4] = s.Name;
         c_.text[5] = s.Label;
-        c_.text[1] = s.ScaleMax;
-        c_.text[2] = s.ScaleMin;
+        c_.text[1] = ShownScaleEnd(s.ScaleMax);
+        c_.text[2] = ShownScaleEnd(s.ScaleMin);
         c_.text[6] = s.AxisTitle;
         c_.text[8] = s.RelativeMax;
         c_.text[9] = s.RelativeMin;
@@ -333,8 +366,8 @@ void StyleEditorLogic::SaveStyleRecord() {
         if (c_.nudge) s.Nudge = static_cast<std::int16_t>(*c_.nudge);
         if (TextAllowed(4, s.Name)) s.Name = c_.text[4];
         if (TextAllowed(5, s.Label)) s.Label = c_.text[5];
-        s.ScaleMax = c_.text[1];
-        s.ScaleMin = c_.text[2];
+        s.ScaleMax = StoredScaleEnd(c_.text[1]);
+        s.ScaleMin = StoredScaleEnd(c_.text[2]);
         if (TextAllowed(6, s.AxisTitle)) s.AxisTitle = c_.text[6];
         if (!HasFieldBreaker(c_.format)) {
             s.Format = c_.format;

@@ -126,23 +126,35 @@ TEST_F(FrmGraphStyleTest, ANewUserTicksLegendOnATimeStyleAndSeesTheExample) {
     EXPECT_GT(image.width(), 0);
 }
 
-// Under a decimal comma the symbol size shows as "2,5" and keeps its
-// decimals through an edit of the record and when typed.
-TEST_F(FrmGraphStyleTest, UnderADecimalCommaTheSymbolSizeKeepsItsDecimals) {
+// Under a decimal comma the symbol size and the scale ends show as "2,5"
+// and keep their decimals through an edit of the record and when typed; the
+// styles table keeps its point.
+TEST_F(FrmGraphStyleTest, UnderADecimalCommaNumbersKeepTheirDecimals) {
     const LocaleProfile english = Locale();
     LocaleProfile comma = english;
     comma.decimal = ',';
     comma.thousands = '.';
     SetLocale(comma);
     GOptions().SetSymbolSize(2.5f);
+    PlotStyle& style = PlotStyles().Style(2);  // shown at the first opening
+    style.ScaleMax = "32.5";
+    style.ScaleMin = "FULL-10.5";
     auto* window = new Frm_GraphStyle;
     window->show();
+    ASSERT_EQ(window->Lbl_StyleNumber->text(), "2");
     EXPECT_EQ(window->Txt_Symbolsize->text().toStdString(), "2,5");
+    EXPECT_EQ(window->Txt_Style[1]->text().toStdString(), "32,5");
+    EXPECT_EQ(window->Txt_Style[2]->text().toStdString(), "FULL-10.5");
     test::Press(*window, "Legend");
     EXPECT_FLOAT_EQ(GOptions().SymbolSize(), 2.5f) << "an edit of the record cut the size";
+    EXPECT_EQ(style.ScaleMax, "32.5");
+    EXPECT_EQ(style.ScaleMin, "FULL-10.5");
     window->Txt_Symbolsize->setText("3,5");
     emit window->Txt_Symbolsize->editingFinished();
     EXPECT_FLOAT_EQ(GOptions().SymbolSize(), 3.5f);
+    window->Txt_Style[1]->setText("40,5");
+    emit window->Txt_Style[1]->editingFinished();
+    EXPECT_EQ(style.ScaleMax, "40.5");
     SetLocale(english);
 }
 
