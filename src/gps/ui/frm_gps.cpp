@@ -387,7 +387,7 @@ QWidget* Frm_GPS::DevicePage() {
     Cmb_BaudRate = new QComboBox(page);
     Cmb_BaudRate->setObjectName("Cmb_BaudRate");
     for (int baud : {4800, 9600, 1200}) Cmb_BaudRate->addItem(QString::number(baud), baud);
-    QLabel* port = Tagged(Label(page, "&Port:"), kFormID + 51);
+    QLabel* port = Tagged(Label(page, "P&ort:"), kFormID + 51);
     port->setBuddy(Cmb_Port);
     QLabel* baud = Tagged(Label(page, "&Baud:"), kFormID + 52);
     baud->setBuddy(Cmb_BaudRate);

@@ -272,17 +272,19 @@ void AllocationWindowLogic::ControlsLoad() {
 
 void AllocationWindowLogic::CaptionsLoad() {
     try {
+        // Four frames offer the same units: the frames carry the Alt
+        // letters, as one letter on each unit would reach none of them.
         auto& u = view_.unitCaption;
-        const std::string depth = "&Depth (" + UnitLabel(11) + ")";
-        const std::string volume = "&Volume (" + UnitLabel(13) + ")";
-        const std::string large = "&Volume (" + UnitLabel(31) + ")";
+        const std::string depth = "Depth (" + UnitLabel(11) + ")";
+        const std::string volume = "Volume (" + UnitLabel(13) + ")";
+        const std::string large = "Volume (" + UnitLabel(31) + ")";
         u[0][2] = u[2][2] = depth;
         u[0][0] = u[1][0] = u[2][0] = u[3][0] = volume;
         u[1][4] = u[3][4] = large;
-        u[0][1] = u[1][1] = "&Time (HH:MM)";
-        u[0][3] = "&Vol/Emitter (" + UnitLabel(16) + ")";
-        u[2][1] = u[3][11] = "&Time (hh:nn)";
-        u[1][22] = u[3][22] = "&Depth (mm)";
+        u[0][1] = u[1][1] = "Time (HH:MM)";
+        u[0][3] = "Vol/Emitter (" + UnitLabel(16) + ")";
+        u[2][1] = u[3][11] = "Time (hh:nn)";
+        u[1][22] = u[3][22] = "Depth (mm)";
     } catch (...) {
         FormErrorReport("CaptionsLoad");
     }

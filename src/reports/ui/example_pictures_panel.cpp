@@ -55,7 +55,7 @@ ExamplePicturesPanel::ExamplePicturesPanel(QWidget* parent) : QWidget(parent) {
 
     auto* outputBox = Named(new QGroupBox("Output to", this), "Frame_OutputTo");
     auto* outputRow = new QHBoxLayout(outputBox);
-    Opt_OutputTo = Options(outputBox, outputRow, "Opt_OutputTo", {"&Printer", "&Web", "&KML Icon", "&Graph report"});
+    Opt_OutputTo = Options(outputBox, outputRow, "Opt_OutputTo", {"P&rinter", "&Web", "&KML Icon", "&Graph report"});
     top->addWidget(outputBox);
 
     auto* frames = new QHBoxLayout;

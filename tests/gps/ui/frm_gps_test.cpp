@@ -37,6 +37,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/mnemonics.h"
 #include "support/ui/press.h"
 
 namespace terva {
@@ -272,6 +273,12 @@ TEST_F(FrmGpsTest, SmallestSizeKeepsEveryControlInsideWithWholeCaptions) {
         Save(w, "gps_smallest.png");
         EXPECT_GE(w.Logic().c.viewportWidth, 0);
     });
+}
+
+// Alt and a letter reaches one control on every page: a letter two controls
+// share only moves the focus between them, so neither acts.
+TEST_F(FrmGpsTest, EachAltLetterReachesOneControlOnEveryPage) {
+    WhileOpen([&](Frm_GPS& w) { test::ExpectNoSharedMnemonicOnAnyTab(w, *w.SSTab1); });
 }
 
 TEST_F(FrmGpsTest, AnExportedFileComesBackThroughImportWithItsNodesMarked) {

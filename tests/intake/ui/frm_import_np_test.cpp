@@ -23,6 +23,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/mnemonics.h"
 #include "support/ui/press.h"
 
 namespace terva {
@@ -189,6 +190,16 @@ TEST_F(ImportNPWindowTest, TheImportCheckShowsTheSiteAndSkips) {
     check.show();
     check.reject();
     EXPECT_EQ(check.Logic().Answer(), legacy::CheckAnswer::Cancel);
+}
+
+// Alt and a letter reaches one control, in the window and in its import
+// check: a letter two controls share only moves the focus between them.
+TEST_F(ImportNPWindowTest, EachAltLetterReachesOneControl) {
+    test::ExpectNoSharedMnemonic(*window, "the window");
+    frm_ImportCheck check(window->Logic(), window.get());
+    check.show();
+    QApplication::processEvents();
+    test::ExpectNoSharedMnemonic(check, "the import check");
 }
 
 TEST_F(ImportNPWindowTest, SmallestSizeKeepsEveryControlWhole) {

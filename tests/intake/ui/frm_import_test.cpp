@@ -41,6 +41,7 @@
 #include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/mnemonics.h"
 #include "support/ui/press.h"
 
 namespace terva {
@@ -289,6 +290,12 @@ TEST_F(ImportWindowTest, SmallestSizeKeepsEveryControlWhole) {
         QApplication::processEvents();
         test::ExpectControlsInsideWithWholeCaptions(*window);
     }
+}
+
+// Alt and a letter reaches one control on every tab: a letter two controls
+// share only moves the focus between them, so neither acts.
+TEST_F(ImportWindowTest, EachAltLetterReachesOneControlOnEveryTab) {
+    test::ExpectNoSharedMnemonicOnAnyTab(*window, *window->SSTab1);
 }
 
 // The arrow keys in the site tree move the window to the site they reach, as

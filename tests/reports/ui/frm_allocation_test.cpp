@@ -53,6 +53,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/mnemonics.h"
 #include "support/ui/new_season.h"
 #include "support/ui/press.h"
 #include "support/ui/when_shown.h"
@@ -768,6 +769,15 @@ TEST_F(AllocationNewUser, SmallestSizeShowsEveryControlWhole) {
         QApplication::processEvents();
         test::ExpectControlsInsideWithWholeCaptions(w);
     }
+}
+
+// Alt and a letter reaches one control on every tab: a letter two controls
+// share only moves the focus between them, so neither acts.
+TEST_F(AllocationNewUser, EachAltLetterReachesOneControlOnEveryTab) {
+    frm_Allocation w(nullptr);
+    w.show();
+    QApplication::processEvents();
+    test::ExpectNoSharedMnemonicOnAnyTab(w, *w.SSTab1);
 }
 
 // Through the window's own Preview button, as a user opens it: Next goes

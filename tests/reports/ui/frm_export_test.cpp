@@ -36,6 +36,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/mnemonics.h"
 #include "support/ui/press.h"
 #include "support/ui/tree_names.h"
 
@@ -215,6 +216,17 @@ TEST_F(ExportNewUser, TheSitesTreeShowsEveryNameWholeAndItsRowsAcross) {
     QApplication::processEvents();
     EXPECT_GT(test::ExpectTreeNamesWhole(tree), 12);
     EXPECT_EQ(tree.horizontalScrollBar()->maximum(), 0);
+    w.close();
+}
+
+// Alt and a letter reaches one control on every tab: a letter two controls
+// share only moves the focus between them, so neither acts.
+TEST_F(ExportNewUser, EachAltLetterReachesOneControlOnEveryTab) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.resize(900, 620);
+    w.show();
+    test::ExpectNoSharedMnemonicOnAnyTab(w, *w.SSTab1);
     w.close();
 }
 

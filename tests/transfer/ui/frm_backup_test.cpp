@@ -31,6 +31,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/mnemonics.h"
 #include "support/ui/press.h"
 #include "transfer/backup/backup_window.h"
 #include "transfer/transfer_fixtures.h"
@@ -176,6 +177,16 @@ TEST_F(BackupWindowTest, ABoxChangedDuringTheRunLeavesTheArchiveWhereTheQuestion
         EXPECT_TRUE(w.Cmb_FTPService->isEnabled());
         w.close();
     }
+}
+
+// Alt and a letter reaches one control on every tab: a letter two controls
+// share only moves the focus between them, so neither acts.
+TEST_F(BackupWindowTest, EachAltLetterReachesOneControlOnEveryTab) {
+    Frm_Backup w;
+    w.show();
+    QApplication::processEvents();
+    test::ExpectNoSharedMnemonicOnAnyTab(w, *w.SSTab1);
+    w.close();
 }
 
 TEST_F(BackupWindowTest, SmallestSizeKeepsEveryControlInside) {

@@ -35,6 +35,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/mnemonics.h"
 #include "support/ui/press.h"
 #include "support/ui/tab_order.h"
 #include "transfer/run/transfer_window.h"
@@ -252,6 +253,16 @@ TEST_F(TransferWindowTest, TabGoesThroughTheTabsBeforeTheButtonsUnderThem) {
             EXPECT_LT(static_cast<std::ptrdiff_t>(i), help) << chain[i]->objectName().toStdString() << " after Help";
         }
     }
+    w.close();
+}
+
+// Alt and a letter reaches one control on every tab: a letter two controls
+// share only moves the focus between them, so neither acts.
+TEST_F(TransferWindowTest, EachAltLetterReachesOneControlOnEveryTab) {
+    frm_Transfer w;
+    w.show();
+    QApplication::processEvents();
+    test::ExpectNoSharedMnemonicOnAnyTab(w, *w.SSTab1);
     w.close();
 }
 

@@ -530,7 +530,7 @@ QGroupBox* Frm_Internet::BuildSmsFrame(QWidget* page) {
     g->addWidget(Caption(smsBox, 59106), row++, 1, 1, 2);
     Txt_Test[1] = Element(new QLineEdit(smsBox), "Txt_Test", 1);
     Cmd_Test[1] = Push(smsBox, "Cmd_Test", 59091, 1);
-    g->addWidget(Caption(smsBox, 59062, Txt_Test[1]), row, 0);
+    g->addWidget(Caption(smsBox, 59124, Txt_Test[1]), row, 0);
     g->addWidget(Txt_Test[1], row, 1);
     g->addWidget(Cmd_Test[1], row++, 2);
     g->setColumnStretch(1, 1);

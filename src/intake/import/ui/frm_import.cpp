@@ -406,14 +406,14 @@ QWidget* Frm_Import::BuildFrequencyTab() {
     grid->addWidget(limit, 0, 1);
 
     txt_Where = Named(new QLineEdit, "txt_Where");
-    grid->addWidget(Caption("Import only &if:", "Label_Where", 42070, txt_Where), 1, 0);
+    grid->addWidget(Caption("Import &only if:", "Label_Where", 42070, txt_Where), 1, 0);
     grid->addWidget(txt_Where, 2, 0, 1, 2);
     auto* campbell = Named(new QGroupBox("Campbell Scientific"), "Frame_Campbell", 42071);
     auto* campbellLayout = new QGridLayout(campbell);
     Txt_ArrayID = Named(new QLineEdit, "Txt_ArrayID");
     Cmb_Column[7] = Combo(Element(new QComboBox, "Cmb_Column", 7), false);
     Shape_Column[7] = Swatch(7);
-    campbellLayout->addWidget(Caption("Array &ID:", "Label_ArrayID", 42072, Txt_ArrayID), 0, 0);
+    campbellLayout->addWidget(Caption("&Array ID:", "Label_ArrayID", 42072, Txt_ArrayID), 0, 0);
     campbellLayout->addWidget(Txt_ArrayID, 0, 1);
     campbellLayout->addWidget(Caption("In col&umn:", "Label_ArrayColumn", 42073, Cmb_Column[7]), 1, 0);
     campbellLayout->addWidget(Cmb_Column[7], 1, 1);

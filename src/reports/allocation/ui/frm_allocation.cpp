@@ -372,8 +372,8 @@ QWidget* frm_Allocation::BuildTypeTab() {
     auto* type = Named(new QGroupBox("Type"), "Frame_Type", 50222);
     auto* tg = new QGridLayout(type);
     groups_[2] = new QButtonGroup(this);
-    opt_ReportType[1] = Element(new QRadioButton("&Historical"), "opt_ReportType", 1, 50223);
-    opt_ReportType[0] = Element(new QRadioButton("&Prediction"), "opt_ReportType", 0, 50224);
+    opt_ReportType[1] = Element(new QRadioButton("Hi&storical"), "opt_ReportType", 1, 50223);
+    opt_ReportType[0] = Element(new QRadioButton("P&rediction"), "opt_ReportType", 0, 50224);
     groups_[2]->addButton(opt_ReportType[1], 1);
     groups_[2]->addButton(opt_ReportType[0], 0);
     tg->addWidget(opt_ReportType[1], 0, 0);
@@ -414,17 +414,17 @@ QWidget* frm_Allocation::BuildUnitsTab() {
         return new QVBoxLayout(box);
     };
     groups_[4] =
-        Options(this, "opt_SiteIrrUnits", {{0, "&Volume"}, {1, "&Time (HH:MM)"}, {2, "&Depth"}, {3, "&Vol/Emitter"}}, 0,
-                frame("Site Irrigations in", "Frame_SiteIrrUnits", 50240), opt_SiteIrrUnits.data());
+        Options(this, "opt_SiteIrrUnits", {{0, "Volume"}, {1, "Time (HH:MM)"}, {2, "Depth"}, {3, "Vol/Emitter"}}, 0,
+                frame("&Site Irrigations in", "Frame_SiteIrrUnits", 50240), opt_SiteIrrUnits.data());
     groups_[5] =
-        Options(this, "opt_FarmIrrUnits", {{0, "&Volume"}, {1, "&Time (HH:MM)"}, {4, "&Volume"}, {22, "&Depth (mm)"}},
-                0, frame("Total Irrigations in", "Frame_FarmIrrUnits", 50241), opt_FarmIrrUnits.data());
-    groups_[6] = Options(this, "opt_SiteRainUnits", {{0, "&Volume"}, {1, "&Time (hh:nn)"}, {2, "&Depth"}}, 0,
-                         frame("Site Rainfalls in", "Frame_SiteRainUnits", 50242), opt_SiteRainUnits.data());
+        Options(this, "opt_FarmIrrUnits", {{0, "Volume"}, {1, "Time (HH:MM)"}, {4, "Volume"}, {22, "Depth (mm)"}}, 0,
+                frame("&Total Irrigations in", "Frame_FarmIrrUnits", 50241), opt_FarmIrrUnits.data());
+    groups_[6] = Options(this, "opt_SiteRainUnits", {{0, "Volume"}, {1, "Time (hh:nn)"}, {2, "Depth"}}, 0,
+                         frame("Site &Rainfalls in", "Frame_SiteRainUnits", 50242), opt_SiteRainUnits.data());
     groups_[7] =
-        Options(this, "opt_FarmRainUnits", {{0, "&Volume"}, {4, "&Volume"}, {11, "&Time (hh:nn)"}, {22, "&Depth (mm)"}},
-                0, frame("Total Rainfalls in", "Frame_FarmRainUnits", 50243), opt_FarmRainUnits.data());
-    groups_[8] = Options(this, "opt_Rate", {{0, "per &Day"}, {1, "per &Hour"}, {2, "per &Minute"}}, 50245,
+        Options(this, "opt_FarmRainUnits", {{0, "Volume"}, {4, "Volume"}, {11, "Time (hh:nn)"}, {22, "Depth (mm)"}}, 0,
+                frame("Total Ra&infalls in", "Frame_FarmRainUnits", 50243), opt_FarmRainUnits.data());
+    groups_[8] = Options(this, "opt_Rate", {{0, "per &Day"}, {1, "per H&our"}, {2, "per &Minute"}}, 50245,
                          frame("Delivery rate", "Frame_Rate", 50244), opt_Rate.data());
     return page;
 }
@@ -457,7 +457,7 @@ QWidget* frm_Allocation::BuildOptionsTab() {
         grid->addWidget(Chk_ShowGuides[static_cast<std::size_t>(i)], 5 + i, 0);
     }
     auto* position = Named(new QGroupBox("Position of gains"), "Frame_PlotMode", 50259);
-    groups_[9] = Options(this, "opt_PlotMode", {{0, "&Centre of day/week column"}, {1, "&Exact date/time"}}, 50260,
+    groups_[9] = Options(this, "opt_PlotMode", {{0, "Ce&ntre of day/week column"}, {1, "&Exact date/time"}}, 50260,
                          new QVBoxLayout(position), opt_PlotMode.data());
     grid->addWidget(position, 0, 2, 3, 1);
     auto* gauge = Named(new QGroupBox("Height of Gauge"), "Frame_Gauge", 50262);

@@ -40,6 +40,7 @@
 #include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/mnemonics.h"
 #include "support/ui/press.h"
 #include "support/ui/when_shown.h"
 #include "transfer/transfer_fixtures.h"
@@ -121,6 +122,16 @@ TEST_F(InternetWindowTest, SmallestSizeKeepsEveryControlInside) {
         SCOPED_TRACE(tab);
         test::ExpectControlsInsideWithWholeCaptions(w);
     }
+    w.close();
+}
+
+// Alt and a letter reaches one control on every tab: a letter two controls
+// share only moves the focus between them, so neither acts.
+TEST_F(InternetWindowTest, EachAltLetterReachesOneControlOnEveryTab) {
+    Frm_Internet w;
+    w.show();
+    w.Activate();
+    test::ExpectNoSharedMnemonicOnAnyTab(w, *w.SSTab1);
     w.close();
 }
 

@@ -38,6 +38,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/mnemonics.h"
 #include "support/ui/press.h"
 #include "windows/child_windows.h"
 #include "windows/main_window_fakes.h"
@@ -281,6 +282,14 @@ TEST_F(CommentsNewUser, TheSourceAndDateBoxesShowTheirTextsWholeAtTheOpeningSize
     Grab(window, "narrowest");
     EXPECT_GE(window->txt_Edit->width(), window->width() / 3) << "of " << window->width();
     ExpectInside(window);
+}
+
+// Alt and a letter reaches one control: a letter two controls share only
+// moves the focus between them, so neither acts.
+TEST_F(CommentsNewUser, EachAltLetterReachesOneControl) {
+    frm_Comments* window = Open();
+    ASSERT_NE(window, nullptr);
+    test::ExpectNoSharedMnemonic(*window, "the comments window");
 }
 
 TEST_F(CommentsNewUser, SmallestSizeKeepsEveryControlInside) {
