@@ -53,14 +53,18 @@ bool CVQGraph::PlotDripBlock(double& x1, double x2, double amount, std::int16_t 
         // A block without a start is a week long.
         if (x1 <= 0 || x1 == x2) x1 = x2 - 7;
         const double days = x2 - x1;
+        // The height stands on the axis in the user's units; the texts format
+        // millimetres themselves, so a user-unit amount goes back first.
         const double shown = stored ? ToUserUnits(amount, FormatCodeAmount) : amount;
+        double millimetres = amount;
+        if (!stored) UserToStandardInPlace(FormatCodeAmount, millimetres);
         const double height = days > 0 ? shown / days : shown;
         std::int16_t subType = 9;
-        f_PointText = MyFormatN(Variant(amount), "", 26, f_Units, subType);
+        f_PointText = MyFormatN(Variant(millimetres), "", 26, f_Units, subType);
         std::string text = DripName(style);
         text += "\r\n";
         if (f_Readings && f_Readings->ParentSites())
-            text += f_Readings->ParentSites()->FormatIrrigation(amount, -1, 2, 7);
+            text += f_Readings->ParentSites()->FormatIrrigation(millimetres, -1, 2, 7);
         text += "\r\n" + FormatPeriod(x1, x2);
         f_PreviousX = x2;
         f_LastPointY = height;

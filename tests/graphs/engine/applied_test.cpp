@@ -1,7 +1,11 @@
 // Irrigation and rain that reached the site, as bars and drip blocks on the
 // time graph.
+#include <algorithm>
+
 #include "base/vb/vb_format.h"
 #include "graph_fixture.h"
+#include "runtime/settings/settings.h"
+#include "runtime/units/units.h"
 
 namespace terva {
 namespace {
@@ -161,6 +165,44 @@ TEST_F(AppliedTest, DripSiteIrrigationAsBlocksOrBars) {
     hotSpots.points.clear();
     Graph().PlotAllApplied();
     EXPECT_EQ(Headings(), (std::vector<std::string>{"Irrigation", "Irrigation"}));
+}
+
+// A drip block of the readings stands on the axis in the user's units, and
+// its label and the site's text say the amount once converted: in inches the
+// 14 mm gain read 0.02 and the site was handed 0.55 as millimetres.
+TEST_F(AppliedTest, ADripBlockSaysItsAmountInTheUsersUnits) {
+    const struct {
+        const char* amounts;
+        double factor;
+        const char* label;
+    } cases[] = {{"mm,0,1", 1.0, "\"14\""}, {"in,2,25.4", 25.4, "\"0.55\""}};
+    sites.Set(10, "MethodID", "2");
+    for (int n = 1; n <= 3; ++n) Option(n, 0);
+    Columns({1, 2, 1, 1});
+    Exec("UPDATE R10 SET R3 = 14 WHERE DATE = 45001");
+    ASSERT_TRUE(store.LoadReadingsData(0));
+    PlotStyle& drip = PlotStyles().Style(78);
+    drip.PlotAs = 2;
+    drip.DataLabels = 1;
+    for (const auto& c : cases) {
+        SaveLocalSetting("UNITS", "AMT", c.amounts);
+        InitialiseUnits();
+        picture.Recorder().ClearLog();
+        hotSpots.points.clear();
+        Graph().PlotAllApplied();
+        ASSERT_EQ(hotSpots.points.size(), 1u) << c.factor;
+        const test::HotSpot& block = hotSpots.points[0];
+        EXPECT_NE(block.text.find("\r\n14.0 site mm\r\n"), std::string::npos) << c.factor << block.text;
+        // 14 mm over the week before it.
+        EXPECT_EQ(block.y, C().DeviceY(2 / c.factor)) << c.factor;
+        const auto& calls = picture.Recorder().Calls();
+        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                [&](const draw::DeviceCall& call) {
+                                    return call.op == "TextOut" && call.args.find(c.label) != std::string::npos;
+                                }))
+            << c.factor << "\n"
+            << Log();
+    }
 }
 
 TEST_F(AppliedTest, NudgeMovesByTheDrawWidth) {
