@@ -103,17 +103,16 @@ bool CVQGraph::SetGraphScale() {
         std::optional<NoReadingDate> noReading;
         if (f_Sites && NoReadingDate::Needed(*f_Sites)) noReading.emplace(*f_Sites);
         auto value = [&](int i) { return VQ().EvaluateCoordinate(Variant(fields[static_cast<std::size_t>(i)])); };
-        // The amount and depth ends are stored in millimetres and
-        // centimetres, as the season's figures; the graph is drawn in the
-        // user's units.
+        // The amount, soil water and depth ends are stored in the season's
+        // own units; the graph is drawn in the user's.
         auto figure = [&](int i, std::int16_t code) { return ToUserUnits(value(i), code); };
         CAxes& axes = Axes();
         CAxis& x = axes.Axis(1);
         CAxis& y = axes.Axis(2);
         if (!time) {
             g.XRowName.clear();
-            x.SetLeftBaseProblem(value(2));
-            x.SetRightBaseProblem(value(3));
+            x.SetLeftBaseProblem(figure(2, FormatCodeVsw));
+            x.SetRightBaseProblem(figure(3, FormatCodeVsw));
             y.SetLeftBaseProblem(figure(4, FormatCodeDepth));
             y.SetRightBaseProblem(figure(5, FormatCodeDepth));
         } else {

@@ -55,10 +55,11 @@ float TypedNumber(const QString& text, float old) {
 }
 
 // The reset texts whose plain numbers are figures of a unit: the depth
-// graph's vertical ends (cm) and the time graph's (mm), kept in those units
-// and shown in the user's.
+// graph's vertical ends (cm) and soil water ends (%), and the time graph's
+// vertical ends (mm), kept in those units and shown in the user's.
 std::int16_t UnitOfReset(int i) {
     if (i == 0 || i == 1) return FormatCodeDepth;
+    if (i == 2 || i == 3) return FormatCodeVsw;
     if (i == 4 || i == 5) return FormatCodeAmount;
     return 0;
 }

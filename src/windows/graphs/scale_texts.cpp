@@ -45,6 +45,8 @@ std::int16_t UnitOfBox(int box) {
         case 2: return FormatCodeAmount;
         case 7:
         case 8: return FormatCodeDepth;
+        case 9:
+        case 10: return FormatCodeVsw;
         default: return 0;
     }
 }

@@ -108,31 +108,39 @@ TEST_F(GraphDialogsTest, BadTypedNumbersKeepTheOldValues) {
 // millimetres, and an end left as shown keeps its stored text. In inches the
 // boxes showed and took the stored 400 as 400 in.
 TEST_F(GraphDialogsTest, ResetBoxesShowAndTakeTheUsersUnits) {
+    // The soil water ends likewise: as a fraction the stored 40 % shows 0.4
+    // and a typed 0.1 is kept as 10.
     const struct {
-        const char *amounts, *depths;
-        QString timeTop, depthBottom;
-        const char *typedTimeBottom, *storedTimeBottom;
+        const char *amounts, *depths, *soilWater;
+        QString timeTop, depthBottom, wettest;
+        const char *typedTimeBottom, *storedTimeBottom, *typedDriest, *storedDriest;
     } cases[] = {
-        {"mm,0,1", "cm,0,1", "400", "120", "90", "90"},
-        {"in,2,25.4", "in,1,2.54", "15.748", "47.24", "5", "127"},
+        {"mm,0,1", "cm,0,1", "%,1,1", "400", "120", "40", "90", "90", "15", "15"},
+        {"in,2,25.4", "in,1,2.54", "m3/m3,2,100", "15.748", "47.24", "0.4", "5", "127", "0.1", "10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amounts);
         SaveLocalSetting("UNITS", "AMT", c.amounts);
         SaveLocalSetting("UNITS", "DEPTH", c.depths);
+        SaveLocalSetting("UNITS", "VSW", c.soilWater);
         InitialiseUnits();
         frm_GraphGlobalOptions w;
         EXPECT_EQ(Find<QLineEdit>(w, "txt_GraphReset4")->text(), c.timeTop);
         EXPECT_EQ(Find<QLineEdit>(w, "txt_GraphReset1")->text(), c.depthBottom);
+        EXPECT_EQ(Find<QLineEdit>(w, "txt_GraphReset3")->text(), c.wettest);
         EXPECT_EQ(Find<QLineEdit>(w, "txt_GraphReset6")->text(), "CRNTDATE-100");
         Find<QLineEdit>(w, "txt_GraphReset5")->setText(c.typedTimeBottom);
+        Find<QLineEdit>(w, "txt_GraphReset2")->setText(c.typedDriest);
         Find<QPushButton>(w, "cmd_OK")->click();
         EXPECT_EQ(GOptions().GraphReset(5), c.storedTimeBottom);
         EXPECT_EQ(Local("TRYmin"), c.storedTimeBottom);
+        EXPECT_EQ(GOptions().GraphReset(2), c.storedDriest);
         EXPECT_EQ(GOptions().GraphReset(4), "400");
         EXPECT_EQ(GOptions().GraphReset(1), "120");
+        EXPECT_EQ(GOptions().GraphReset(3), "40");
         EXPECT_EQ(GOptions().GraphReset(6), "CRNTDATE-100");
         GOptions().SetGraphReset(5, "100");
+        GOptions().SetGraphReset(2, "10");
     }
 }
 

@@ -370,19 +370,23 @@ TEST_F(GraphsWindowUser, ThePrintKeyPressesTheWindowsPrintButton) {
 // as shown keep their stored texts. The boxes showed and drew 350 in, so a
 // season kept in millimetres drew its readings flat at the graph's foot.
 TEST_F(GraphsWindowUser, ScaleBoxesShowTheStoredEndsInTheUsersUnits) {
+    // Soil water as a fraction too: the stored 60 % end showed and drew as
+    // 60 on an axis of readings near 0.3.
     const struct {
-        const char *amounts, *depths;
-        double amountFactor, depthFactor;
-        std::string top, deepest, typedTop, stored;
+        const char *amounts, *depths, *soilWater;
+        double amountFactor, depthFactor, soilWaterFactor;
+        std::string top, deepest, wettest, typedTop, stored;
     } cases[] = {
-        {"mm,0,1", "cm,0,1", 1, 1, "350", "80", "300", "Riverbend North Block~300~0~1 Sep 2025~1 Mar 2026~DATE"},
-        {"in,2,25.4", "in,1,2.54", 25.4, 2.54, "13.78", "31.5", "10,5",
+        {"mm,0,1", "cm,0,1", "%,1,1", 1, 1, 1, "350", "80", "60", "300",
+         "Riverbend North Block~300~0~1 Sep 2025~1 Mar 2026~DATE"},
+        {"in,2,25.4", "in,1,2.54", "m3/m3,2,100", 25.4, 2.54, 100, "13.78", "31.5", "0.6", "10,5",
          "Riverbend North Block~266.7~0~1 Sep 2025~1 Mar 2026~DATE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amounts);
         SaveLocalSetting("UNITS", "AMT", c.amounts);
         SaveLocalSetting("UNITS", "DEPTH", c.depths);
+        SaveLocalSetting("UNITS", "VSW", c.soilWater);
         InitialiseUnits();
         Seasons().Sites().SetTGRAPH("Riverbend North Block~350~0~1 Sep 2025~1 Mar 2026~DATE");
         Seasons().Sites().SetDGRAPH(Variant(std::string("Profile~0~60~0~80")));
@@ -391,6 +395,7 @@ TEST_F(GraphsWindowUser, ScaleBoxesShowTheStoredEndsInTheUsersUnits) {
         EXPECT_EQ(w.txt_scale[1]->text().toStdString(), c.top);
         EXPECT_EQ(w.txt_scale[2]->text().toStdString(), "0");
         EXPECT_EQ(w.txt_scale[8]->text().toStdString(), c.deepest);
+        EXPECT_EQ(w.txt_scale[10]->text().toStdString(), c.wettest);
         for (const std::int16_t graph : {1, 0}) {
             Graph().SetCurrentGraphIndex(graph);
             ASSERT_TRUE(Graph().SetGraphScale());
@@ -398,6 +403,7 @@ TEST_F(GraphsWindowUser, ScaleBoxesShowTheStoredEndsInTheUsersUnits) {
         // The ends the graphs are drawn to, as the formulas read them.
         EXPECT_NEAR(VQ().FindVariable("TYMAX"), 350 / c.amountFactor, 1e-9);
         EXPECT_NEAR(VQ().FindVariable("DYMIN"), 80 / c.depthFactor, 1e-9);
+        EXPECT_NEAR(VQ().FindVariable("DXMAX"), 60 / c.soilWaterFactor, 1e-9);
 
         w.txt_scale[1]->setText(QString::fromStdString(c.typedTop));
         emit w.txt_scale[1]->returnPressed();
