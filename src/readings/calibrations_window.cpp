@@ -11,6 +11,7 @@
 #include "base/paths/file_paths.h"
 #include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/typed_number.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
@@ -543,7 +544,7 @@ void CalibrationsLogic::Cmd_Generate_Click(int index) {
                 Focus(CalibrationsFocus::WaterDrum);
                 return;
             }
-            if (NumberOrZero(waterDrum) == 0) {
+            if (TypedNumberOrZero(waterDrum) == 0) {
                 MyMsgBox(GetLanguageText(5044));
                 Focus(CalibrationsFocus::WaterDrum);
                 return;
@@ -593,7 +594,7 @@ void CalibrationsLogic::AddEquation(std::size_t index, std::int32_t serial) {
         // Single-precision factors as written in the file (0.3, not 0.30000001).
         double slope = Val(SingleText(factor.slope));
         const double intercept = Val(SingleText(factor.intercept));
-        if (serial != 0 && serial != 1) slope /= NumberOrZero(c_.Txt_WaterDrum->Text());
+        if (serial != 0 && serial != 1) slope /= TypedNumberOrZero(c_.Txt_WaterDrum->Text());
         // Five decimal places, as the equations have always been kept.
         slope = CDbl(Variant(Format(slope, "#.00000")));
         AddCalibrationRecord(serial, factor.soilType, slope, intercept);

@@ -327,7 +327,8 @@ void CUpdateSettings::SetReCalculateEffective(int index, std::int16_t v) { reCal
 std::string CUpdateSettings::SeasonStartProportionText() const { return PlainNumber(seasonStartProportion_); }
 
 void CUpdateSettings::SetSeasonStartProportionText(std::string_view text) {
-    seasonStartProportion_ = static_cast<float>(Val(text));
+    // Typed into a box: "50,5" is 50.5, as other boxes read it.
+    seasonStartProportion_ = static_cast<float>(ParseUserValue(Variant(std::string(text))));
 }
 
 void CUpdateSettings::SetSeasonStartDate(double date) {

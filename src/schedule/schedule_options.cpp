@@ -1,12 +1,12 @@
 #include "schedule/schedule_options.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/typed_number.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "forecast/forecast_window.h"
@@ -257,11 +257,11 @@ void ScheduleOptionsLogic::SetLabelDate(int kind, double value) {
     view_.ShowOptions();
 }
 
-// The factors are the list's own texts, written with a point whatever the
-// user's language, where a locale reading took "1.5" for no number.
+// The list's factors are written with a point and a typed one may take a
+// decimal comma: either reads whatever the user's language, where a locale
+// reading took "1.5" for no number and a typed "0,9" for 0.
 double ScheduleOptionsLogic::DripFactor() const {
-    double factor = 0;
-    std::from_chars(dripFactor_.data(), dripFactor_.data() + dripFactor_.size(), factor);
+    const double factor = TypedNumberOrZero(dripFactor_);
     return factor > 0 ? factor : 1;
 }
 

@@ -330,6 +330,26 @@ TEST_F(CalibrationsWindowTest, GeneratingEquationsFromStandardFactors) {
     EXPECT_EQ(Rows("Serial=4000"), 0);
 }
 
+// The count as the window's label writes it, "25,000", is the count typed
+// plainly: it was read as 25, and the slopes came out a thousand times too
+// steep. A lone comma is a decimal mark, as in the other boxes.
+TEST_F(CalibrationsWindowTest, AWaterDrumCountTypedWithSeparatorsGivesItsSlopes) {
+    logic.Activate();
+    StandardFactors("1,64.873,-2\r\n");
+    const struct {
+        const char* typed;
+        long serialNumber;
+        double slope;
+    } cases[] = {{"25000", 2207, 0.00259}, {"25,000", 2208, 0.00259}, {"2,5", 2209, 25.9492}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        serial.text = std::to_string(c.serialNumber);
+        waterDrum.text = c.typed;
+        logic.Cmd_Generate_Click(0);
+        EXPECT_DOUBLE_EQ(Slope(c.serialNumber, 1), c.slope);
+    }
+}
+
 TEST_F(CalibrationsWindowTest, TheCountRatioEquationsKeepTheStandardSlopes) {
     // The count is divided by the reading's water-drum count already: the
     // equations of serial 1 divided again would give soil water about

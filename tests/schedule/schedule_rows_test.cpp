@@ -157,28 +157,32 @@ TEST_F(ScheduleRowsTest, ARowsBandDripFactorAndRainScale) {
     SiteField(2, "DripDays", -2);
     ScheduleWindowLogic& w = Load();
     w.LetWhereID(kWhereAll, 0);
-    options->ChooseDripFactor("0.9");
-    w.fl_RowHeight = 80;
-    w.fn_BandTopMargin = 0.25F;
-    w.fn_BandBottomMargin = 0.25F;
-    w.fi_RainScale = 0;
-    w.fd_MaxRain = 40;
     struct Case {
         int site;
         double factor;
     } const cases[] = {{1, 0.225}, {2, 1.0 / 7}};
-    for (const Case& c : cases) {
-        std::int32_t r = 1;
-        while (w.Record(r).SiteID != c.site) ++r;
-        ASSERT_TRUE(Seasons().Sites().FindRID(c.site, false));
-        w.InitialiseRecord(r);
-        const ScheduleRecord& rec = w.Record(r);
-        EXPECT_EQ(rec.Top, (r - 1) * 80);
-        EXPECT_EQ(rec.BandTop, rec.Top + 20);
-        EXPECT_EQ(rec.BandBottom, rec.Bottom - 20);
-        EXPECT_NEAR(rec.DripFactor, c.factor, 1e-12) << c.site;
-        // "Automatic" rain: the largest rain plus a fifth at the band's top.
-        EXPECT_NEAR(rec.RainScale.OriginalY(rec.BandTop), 48, 1e-9);
+    // A factor typed with a decimal comma is the same factor: "0,9" was 0.
+    for (const char* typed : {"0.9", "0,9"}) {
+        SCOPED_TRACE(typed);
+        options->ChooseDripFactor(typed);
+        w.fl_RowHeight = 80;
+        w.fn_BandTopMargin = 0.25F;
+        w.fn_BandBottomMargin = 0.25F;
+        w.fi_RainScale = 0;
+        w.fd_MaxRain = 40;
+        for (const Case& c : cases) {
+            std::int32_t r = 1;
+            while (w.Record(r).SiteID != c.site) ++r;
+            ASSERT_TRUE(Seasons().Sites().FindRID(c.site, false));
+            w.InitialiseRecord(r);
+            const ScheduleRecord& rec = w.Record(r);
+            EXPECT_EQ(rec.Top, (r - 1) * 80);
+            EXPECT_EQ(rec.BandTop, rec.Top + 20);
+            EXPECT_EQ(rec.BandBottom, rec.Bottom - 20);
+            EXPECT_NEAR(rec.DripFactor, c.factor, 1e-12) << c.site;
+            // "Automatic" rain: the largest rain plus a fifth at the band's top.
+            EXPECT_NEAR(rec.RainScale.OriginalY(rec.BandTop), 48, 1e-9);
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 #include "base/text/line_parsing.h"
+#include "base/text/typed_number.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
@@ -259,6 +261,28 @@ bool ThousandsSeparatorsPlaced(std::string_view text) {
     return decimal == std::string_view::npos || text.find(separator, decimal) == std::string_view::npos;
 }
 
+namespace {
+
+// "22,5" groups no thousands: its one separator is the decimal mark of a
+// language that writes one, not a tenfold 225.
+void LoneSeparatorAsDecimal(std::string& text) {
+    const char decimal = Locale().decimal;
+    const char separator = Locale().thousands;
+    if (separator != 0 && text.find(decimal) == std::string::npos &&
+        std::count(text.begin(), text.end(), separator) == 1 && !ThousandsSeparatorsPlaced(text))
+        std::replace(text.begin(), text.end(), separator, decimal);
+}
+
+}  // namespace
+
+double TypedNumberOrZero(std::string_view text) {
+    std::string typed(text);
+    LoneSeparatorAsDecimal(typed);
+    // Read in the locale: Val would stop at a decimal comma.
+    const std::optional<double> number = ParseLocaleNumber(typed);
+    return number && std::isfinite(*number) ? *number : 0;
+}
+
 double ParseUserValue(const Variant& value) {
     std::string text;
     try {
@@ -268,12 +292,7 @@ double ParseUserValue(const Variant& value) {
         if (std::string_view("0123456789.-+").find(text[0]) == std::string_view::npos) return 0;
         if (IsDateText(text)) return DateTimeValue(value);
         const char decimal = Locale().decimal;
-        // "22,5" groups no thousands: its one separator is the decimal mark
-        // of a language that writes one, not a tenfold 225.
-        const char separator = Locale().thousands;
-        if (separator != 0 && text.find(decimal) == std::string::npos &&
-            std::count(text.begin(), text.end(), separator) == 1 && !ThousandsSeparatorsPlaced(text))
-            std::replace(text.begin(), text.end(), separator, decimal);
+        LoneSeparatorAsDecimal(text);
         text = StripThousandsSeparator(text);
         std::size_t keep = 0;
         while (keep < text.size()) {

@@ -7,6 +7,7 @@
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
+#include "base/text/typed_number.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
@@ -312,7 +313,7 @@ void PredictionsLogic::ConfigureUseDWULines() {
 
 void PredictionsLogic::AddNextIrrigationDate() {
     CFTextBox& last = Box("lbl_Current", 5);
-    const double period = NumberOrZero(view_.Text("Txt_IrrigationPeriod").Text());
+    const double period = TypedNumberOrZero(view_.Text("Txt_IrrigationPeriod").Text());
     const double proposed = BoxNumber("lbl_Current", 5) + period;
     const std::string question = Caption(ids::kNextDateQuestion, "Set the schedule date to the next irrigation date?") +
                                  "\n\n" + Caption(ids::kNextDateRule, "Last irrigation date ") + "(" + last.Format() +
@@ -338,8 +339,8 @@ void PredictionsLogic::PlotPedict() {
         v.refill = BoxNumber("lbl_Current", 3);
         v.annual = Chosen("Opt_CropType") == 1;
         ITextControl& period = view_.Text("Txt_TimePeriod");
-        if (NumberOrZero(period.Text()) < 2) period.SetText("7");
-        v.period = NumberOrZero(period.Text());
+        if (TypedNumberOrZero(period.Text()) < 2) period.SetText("7");
+        v.period = TypedNumberOrZero(period.Text());
         v.sliderMin = view_.SliderMin();
         v.sliderMax = view_.SliderMax();
         v.sliderValue = view_.SliderValue();

@@ -8,6 +8,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/text/line_parsing.h"
+#include "base/text/typed_number.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -275,6 +276,25 @@ TEST_F(TamsorParseTest, ParseUserValueTakesALoneOutOfPlaceSeparatorAsTheDecimalM
     SetLocale(german);
     EXPECT_DOUBLE_EQ(ParseUserValue(Variant("22.5")), 22.5);
     EXPECT_DOUBLE_EQ(ParseUserValue(Variant("1.234")), 1234);
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// A figure typed into a box read as NumberOrZero reads it: "22,5" was 22
+// and a count written "25,000" was 25; what is no number stays 0.
+TEST_F(TamsorParseTest, TypedNumberOrZeroReadsSeparatorsAsABoxDoes) {
+    const std::pair<const char*, double> cases[] = {
+        {"22,5", 22.5},   {"0,250", 0.25}, {"-1,5", -1.5}, {"25,000", 25000}, {"1,234.5", 1234.5},
+        {" 7.25 ", 7.25}, {"", 0},         {"abc", 0},     {"12,50 mm", 0},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(TypedNumberOrZero(text), expected) << text;
+    // Under a decimal comma a point written alone is the decimal mark.
+    LocaleProfile german;
+    german.decimal = ',';
+    german.thousands = '.';
+    SetLocale(german);
+    EXPECT_DOUBLE_EQ(TypedNumberOrZero("1.3"), 1.3);
+    EXPECT_DOUBLE_EQ(TypedNumberOrZero("1,3"), 1.3);
+    EXPECT_DOUBLE_EQ(TypedNumberOrZero("2.250"), 2250);
     EXPECT_TRUE(program.Messages().shown.empty());
 }
 
