@@ -3,6 +3,7 @@
 
 #include "base/vb/vb_date.h"
 #include "intake/posting/post_side_files.h"
+#include "support/month_names.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -19,9 +20,13 @@ TEST_F(PostSideFilesTest, AuditBesideThePostFileAppendsWithoutASecondHeader) {
         ASSERT_TRUE(files.AuditData("2025,2,5", when, choice));
         EXPECT_EQ(files.Close(), "\r\nAudit data in: " + folder + "/27FEB26.AUD\r\n");
     }
+    // A computer of another language appends to the same file: its line
+    // reads as the others do, where it wrote "27 févr. 2026".
+    SetLocale(test::French());
     PostSideFiles again;
     ASSERT_TRUE(again.AuditData("2025,2,6", when, choice));
     again.Close();
+    SetLocale(LocaleProfile{});
     EXPECT_EQ(test::ReadFile(folder + "/27FEB26.AUD"),
               "Year, Farm, Site, PostDate, PostTime, JulianPostDate\r\n"
               "2025,2,5,  27 Feb 2026,  10:30,  46080.4375\r\n"

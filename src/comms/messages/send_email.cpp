@@ -11,6 +11,7 @@
 #include "base/text/line_parsing.h"
 #include "base/text/split_text.h"
 #include "base/vb/application.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
@@ -362,8 +363,10 @@ bool CSendEmail::LogEmail() {
         const bool existed = FileExistsAPI(file);
         if (!OpenFile(file, number, OpenAppend)) return false;
         if (!existed) PrintLine(number, "Date/Time, To, Subject, Body");
-        PrintLine(number, FormatDateTime(Now(), "dd mmm yyyy hh:nn") + ", " + CommaToSemicolon(EmailTo) + ", " +
-                              EmailSubject + ", " + CRLFToBar(EmailBody));
+        // The log is shared: English months whatever the language, so every
+        // line of a month's log reads the same way.
+        PrintLine(number, FormatDateTimeInEnglish(Now(), "dd mmm yyyy hh:nn") + ", " + CommaToSemicolon(EmailTo) +
+                              ", " + EmailSubject + ", " + CRLFToBar(EmailBody));
         CloseFileNumber(number);
     } catch (...) {
         CloseFileNumber(number);

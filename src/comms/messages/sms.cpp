@@ -15,6 +15,7 @@
 #include "base/text/split_text.h"
 #include "base/text/text_codec.h"
 #include "base/vb/application.h"
+#include "base/vb/date_words.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
@@ -407,7 +408,8 @@ bool CSMS::LogSMS(const std::string& number, const std::string& text) {
         const bool existed = FileExistsAPI(file);
         if (!OpenFile(file, n, OpenAppend)) return false;
         if (!existed) PrintLine(n, "Date/Time,Number,Message");
-        PrintLine(n, FormatDateTime(Now(), "dd mmm yyyy hh:nn") + "," + number + "," + CRLFToBar(text));
+        // Shared with computers of other languages: English months.
+        PrintLine(n, FormatDateTimeInEnglish(Now(), "dd mmm yyyy hh:nn") + "," + number + "," + CRLFToBar(text));
         PrintLine(n, errorText_.empty() ? "," + messageIds_ : ",ERROR:" + errorText_);
         CloseFileNumber(n);
         return true;

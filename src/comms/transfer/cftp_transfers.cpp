@@ -8,6 +8,7 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/bool_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
 #include "comms/transfer/cftp.h"
@@ -388,7 +389,8 @@ bool CFtp::DeleteFile(std::string_view as_Name) {
 void CFtp::LogToSendFile(std::string_view local, std::string_view remote, std::string_view direction) {
     if (!logFilesSent_) return;
     try {
-        const std::string line = Format(Variant::Date(Program().Now()), "d mmm yyyy HH:NN:SS") + ", " +
+        // Shared with computers of other languages: English months.
+        const std::string line = FormatDateTimeInEnglish(Program().Now(), "d mmm yyyy HH:NN:SS") + ", " +
                                  std::string(local) + ", " + std::string(direction) + ", " + zServerName_ + ", " +
                                  std::string(remote);
         bool created = false;

@@ -7,6 +7,7 @@
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
@@ -65,9 +66,10 @@ void CWeatherDownloads::LogDownload(int ai_Location, int ai_Scenario) {
         const int type = forecast_.FindTypeIndex(r->Type);
         const int use = forecast_.FindUsedIndex(r->Used);
         const int method = forecast_.FindMethodIndex(r->MethodID);
+        // The forecast folder is shared: English months whatever the language.
         const char* pattern = "dd mmm yyyy HH:MM:SS";
         const std::string fields[] = {
-            FormatDateTime(NowTime(), pattern),
+            FormatDateTimeInEnglish(NowTime(), pattern),
             l.Name,
             types[static_cast<std::size_t>(type)].Name,
             used[static_cast<std::size_t>(use)].Name,
@@ -75,8 +77,8 @@ void CWeatherDownloads::LogDownload(int ai_Location, int ai_Scenario) {
             forecast_.Latitude(ai_Location),
             forecast_.Longitude(ai_Location),
             r->Server,
-            FormatDateTime(r->FirstDate, pattern),
-            FormatDateTime(r->LastDate, pattern),
+            FormatDateTimeInEnglish(r->FirstDate, pattern),
+            FormatDateTimeInEnglish(r->LastDate, pattern),
             std::to_string(r->ItemCount),
             Format(static_cast<double>(Ticks() - fileStartTick_) / 1000.0, "#0.00"),
         };

@@ -3,6 +3,7 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "runtime/files/file_numbers.h"
@@ -33,8 +34,10 @@ PostSideFiles::~PostSideFiles() {
     }
 }
 
+// One audit file may gather the posts of computers of other languages:
+// English months, so each line reads the same way.
 std::string AuditLineTail(double postDate) {
-    return ",  " + FormatDateTime(postDate, "d mmm yyyy") + ",  " + FormatDateTime(postDate, "HH:NN") + ",  " +
+    return ",  " + FormatDateTimeInEnglish(postDate, "d mmm yyyy") + ",  " + FormatDateTime(postDate, "HH:NN") + ",  " +
            DateValueText(postDate);
 }
 

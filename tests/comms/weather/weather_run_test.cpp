@@ -11,6 +11,7 @@
 #include "options/graph_options.h"
 #include "runtime/files/file_ops.h"
 #include "support/fake_controls.h"
+#include "support/month_names.h"
 #include "weather_fixture.h"
 
 namespace terva::test {
@@ -371,8 +372,12 @@ TEST_F(RunTest, TheLogStartsEachMonthWithItsHeader) {
     std::int64_t tick = 1000;
     wx->tickCount = [&tick] { return tick += 1250; };
     wx->DownloadZ("all");
+    // The folder's other computer runs under French: its line reads as the
+    // first, where it wrote "20 nov. 2025".
+    SetLocale(French());
     wx->SetDownloadOptions(1, 0);
     wx->DownloadZ("all");
+    SetLocale(LocaleProfile{});
     const std::string log = ReadFile(store->LogFilename());
     EXPECT_EQ(store->LogFilename(), SharedFullPath("forecast_Nov2025.log"));
     const std::string line =
