@@ -249,10 +249,33 @@ void CommentsLogic::Cmb_GoToDate_Click() {
             CommentsTrace("Cmb_GoToDate_Click():settingUp,so skip", TraceDetail1);
             return;
         }
+        if (!AskForTheLoadedDate()) return;
         FindRecordAndLoadComment();
     } catch (...) {
         CommentsError("Cmb_GotoDate");
     }
+}
+
+bool CommentsLogic::AskForTheLoadedDate() {
+    IListControl& dates = view_.Dates();
+    const long picked = Get_Value(dates);
+    if (fi_EditStatus == StatusClean || picked == loadedDateID_) return true;
+    bool listed = false;
+    for (int i = 0; i < dates.ListCount() && !listed; ++i) listed = dates.ItemData(i) == loadedDateID_;
+    if (!listed) return true;
+    // The list already shows the picked date: the question, and a save, are
+    // for the date the text was typed at, which Cancel keeps showing.
+    settingUp = true;
+    SetValue(dates, Variant(loadedDateID_));
+    settingUp = false;
+    if (!SaveCommentIfDirty()) {
+        ControlsEnable();
+        return false;
+    }
+    settingUp = true;
+    SetValue(dates, Variant(picked));
+    settingUp = false;
+    return true;
 }
 
 void CommentsLogic::cmd_DoDateCommand_Click(int index) {

@@ -191,6 +191,7 @@ void CommentsLogic::LoadComment() {
         LoadedSeasonRID_ = program_.SeasonRID();
         LoadedRID_ = program_.SiteRID();
         LoadedSiteName_ = program_.SiteFullName();
+        loadedDateID_ = Get_Value(view_.Dates());
         if (copied) {
             fi_EditStatus = StatusCopied;
             Status("Copied from last week", EditStatusColour(StatusCopied));

@@ -140,6 +140,8 @@ private:
     // current site is the run's, which this window neither reads nor writes
     // meanwhile. The site chooser goes back to the site shown.
     bool RunGoesOn();
+    // False when the user keeps an unsaved text at the date it belongs to.
+    bool AskForTheLoadedDate();
 
     ICommentsView& view_;
     ICommentsSiteBar& bar_;
@@ -153,6 +155,9 @@ private:
     long LoadedSeasonRID_ = -99;
     long LoadedRID_ = -99;
     std::string LoadedSiteName_;
+    // The reading whose comment the editor holds: a date picked in the list
+    // with the text unsaved asks, and saves, for this one.
+    long loadedDateID_ = -99;
     std::string fs_StandardCommentsFile;
     // What the list was read from, to notice a later change of the file.
     std::string standardStamp_;

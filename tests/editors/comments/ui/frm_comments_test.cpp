@@ -204,6 +204,51 @@ TEST_F(CommentsNewUser, SavedTextIsStoredExactlyAndCancelGoesBack) {
               "it's \"fine\"");
 }
 
+// A date picked in the list while the text is unsaved: the list showed the
+// picked date at the question, so Yes wrote the text into that reading and
+// Cancel left the text under it, where Save wrote it too.
+TEST_F(CommentsNewUser, UnsavedTextStaysWithItsDateWhenAnotherDateIsPicked) {
+    frm_Comments* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->Cmb_Source->setCurrentIndex(0);
+    program.Messages().answers = {vbNo};  // the copied site comment stays where it is
+    test::Press(*window, "Load previous date");
+    QComboBox& dates = *window->Cmb_GoToDate;
+    const int typedAt = dates.currentIndex();
+    ASSERT_GE(typedAt, 3);
+    const long typedID = dates.itemData(typedAt).toInt();
+    const std::string table = Seasons().Sites().RFrom();
+    auto comment = [&](long id) {
+        return DLookUp(Seasons().RDatabaseNameFull(), "COMMENT3", table, "ID=" + std::to_string(id)).ToText();
+    };
+
+    // Cancel: the list goes back to the typed date; Save then writes there.
+    window->txt_Edit->setPlainText("kept for its own date");
+    const long otherID = dates.itemData(typedAt - 1).toInt();
+    const std::string otherBefore = comment(otherID);
+    program.Messages().answers = {vbCancel};
+    dates.setCurrentIndex(typedAt - 1);
+    EXPECT_TRUE(program.Shown("Comment"));
+    EXPECT_EQ(dates.currentIndex(), typedAt);
+    EXPECT_EQ(TextOf(window), "kept for its own date");
+    EXPECT_EQ(window->lbl_Status->text(), "changed");
+    test::Press(*window, "Save");
+    EXPECT_EQ(comment(typedID), "kept for its own date");
+    EXPECT_EQ(comment(otherID), otherBefore);
+
+    // Yes: saved at the typed date, then the picked date's comment shows.
+    window->txt_Edit->setPlainText("saved on the way");
+    const long pickedID = dates.itemData(typedAt - 2).toInt();
+    const std::string pickedBefore = comment(pickedID);
+    program.Messages().answers = {vbYes};
+    dates.setCurrentIndex(typedAt - 2);
+    EXPECT_EQ(comment(typedID), "saved on the way");
+    EXPECT_EQ(comment(pickedID), pickedBefore);
+    EXPECT_EQ(dates.currentIndex(), typedAt - 2);
+    EXPECT_EQ(TextOf(window), pickedBefore);
+    EXPECT_EQ(window->Logic().EditStatus(), StatusClean);
+}
+
 TEST_F(CommentsNewUser, EmailWithoutTheGrowersAddressSaysSoAndSendsNothing) {
     std::vector<std::string> opened;
     SetMailOpener([&](const std::string& address) {
