@@ -41,13 +41,41 @@ double Typed(const std::string& text) {
     return number ? *number : Val(text);
 }
 
-// The styles file is read with "." as the decimal mark under every
-// language: "66,7" would read as 66, and "32,5" as a scale top of 325.
+// The styles file and the shared settings are read with "." as the decimal
+// mark under every language: "66,7" would read as 66, and "32,5" as 325.
 std::string StyleNumber(const std::string& typed) {
     const std::optional<double> number = ParseLocaleNumber(typed);
     if (!number) return typed;
     char buffer[64];
     return std::string(PlainNumberText(*number, buffer));
+}
+
+// The shared settings hold the boxes with a point, so users of two
+// languages sharing one settings folder read the same figures. A number
+// saved before that, as typed under a decimal comma ("32,5"), is still read.
+std::optional<double> StoredNumber(const std::string& stored) {
+    bool digits = false, mark = false;
+    std::string plain;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const char c = stored[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if ((c == '.' || c == ',') && !mark) {
+            mark = true;
+            plain += '.';
+            continue;
+        } else if (!(i == 0 && (c == '-' || c == '+'))) {
+            return std::nullopt;
+        }
+        plain += c;
+    }
+    if (!digits) return std::nullopt;
+    return Val(plain);
+}
+
+std::string ShownBox(const std::string& stored) {
+    const std::optional<double> number = StoredNumber(stored);
+    return number ? NumberText(*number) : stored;
 }
 
 std::string Position(float value) {
@@ -63,11 +91,13 @@ FrmStackLogic::FrmStackLogic(MPlotStyles& styles) : styles_(styles) {}
 
 void FrmStackLogic::Controls_Load() {
     for (std::size_t i = 0; i < boxes.size(); ++i)
-        boxes[i] = GetSharedSetting(kSection, kBoxSettings[i].key, Variant(std::string(kBoxSettings[i].fallback)));
+        boxes[i] =
+            ShownBox(GetSharedSetting(kSection, kBoxSettings[i].key, Variant(std::string(kBoxSettings[i].fallback))));
 }
 
 void FrmStackLogic::Controls_Save() const {
-    for (std::size_t i = 0; i < boxes.size(); ++i) SaveSharedSetting(kSection, kBoxSettings[i].key, Variant(boxes[i]));
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        SaveSharedSetting(kSection, kBoxSettings[i].key, Variant(StyleNumber(boxes[i])));
 }
 
 void FrmStackLogic::LoadNavigation() {

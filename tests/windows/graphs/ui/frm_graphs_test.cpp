@@ -611,6 +611,57 @@ TEST_F(GraphsWindowUser, StackingWithADecimalCommaKeepsTheStylesFileReadable) {
     w.reject();
 }
 
+// The boxes are kept in the shared settings with a point and shown with the
+// user's mark, so two languages sharing a settings folder keep every figure:
+// "32,5" saved as typed read back as 325 under a decimal point. A comma text
+// saved before then is still read as meant.
+TEST_F(GraphsWindowUser, StackBoxesSavedUnderOneLanguageReadTheSameUnderAnother) {
+    const LocaleProfile english = Locale();
+    LocaleProfile comma = english;
+    comma.decimal = ',';
+    comma.thousands = '.';
+    struct Case {
+        bool writerComma;
+        const char* typed;  // null: the text below was saved as it stands
+        const char* stored;
+        bool readerComma;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {true, "32,5", "32.5", false, "32.5"},   {false, "32.5", "32.5", true, "32,5"},
+        {true, "-7,25", "-7.25", true, "-7,25"}, {false, nullptr, "32,5", false, "32.5"},
+        {false, nullptr, "32,5", true, "32,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed ? c.typed : c.stored) +
+                     (c.readerComma ? " read under comma" : " under point"));
+        if (c.typed) {
+            SetLocale(c.writerComma ? comma : english);
+            frm_Stack w;
+            w.show();
+            QCoreApplication::processEvents();
+            w.Txt_VSW[0]->selectAll();
+            w.Txt_VSW[0]->insert(QString::fromLatin1(c.typed));
+            w.Txt_RelativePosition[0]->selectAll();
+            w.Txt_RelativePosition[0]->insert(QString::fromLatin1(c.typed));
+            w.reject();
+            EXPECT_EQ(GetSharedSetting("GraphStylesStack", "MaxVSW", Variant(std::string())), c.stored);
+            EXPECT_EQ(GetSharedSetting("GraphStylesStack", "PositionTop", Variant(std::string())), c.stored);
+        } else {
+            SaveSharedSetting("GraphStylesStack", "MaxVSW", Variant(std::string(c.stored)));
+            SaveSharedSetting("GraphStylesStack", "PositionTop", Variant(std::string(c.stored)));
+        }
+        SetLocale(c.readerComma ? comma : english);
+        frm_Stack w;
+        w.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.Txt_VSW[0]->text().toStdString(), c.shown);
+        EXPECT_EQ(w.Txt_RelativePosition[0]->text().toStdString(), c.shown);
+        w.reject();
+    }
+    SetLocale(english);
+}
+
 // The style editor's "Stack" opens the stacked-scales window with no graph
 // window open; it used to do nothing then.
 TEST_F(GraphsWindowUser, TheStyleEditorsStackOpensWithoutAGraphWindow) {
