@@ -125,6 +125,8 @@ Frm_EditDWU::Frm_EditDWU(QWidget* parent) : QDialog(parent), logic_(std::make_un
     model_->SetAdapter(&adapter_);
     adapter_.SetAllowAddNew(Variant(true));
     adapter_.SetAllowDelete(Variant(true));
+    // A new file's first row, and every further one, is typed below the last.
+    model_->SetShowNewRow(true);
     adapter_.Rebind();
 
     files_ = std::make_unique<QtComboBox>(Cmb_File);

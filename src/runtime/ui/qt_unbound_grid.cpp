@@ -28,11 +28,38 @@ QtUnboundGrid::QtUnboundGrid(const QStringList& columnNames, QTableView* view, Q
         // the arrows move between the cells.
         view->setTabKeyNavigation(false);
         view->setModel(this);
-        view->setItemDelegate(new QtValueListDelegate(this, view));
+        auto* delegate = new QtValueListDelegate(this, view);
+        view->setItemDelegate(delegate);
+        // After the view's own handling, which closes the editor.
+        connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] {
+            if (!moveTo_ || !view_) return;
+            const auto [row, column] = *moveTo_;
+            moveTo_.reset();
+            view_->setCurrentIndex(index(row, column));
+        });
     }
 }
 
-int QtUnboundGrid::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int QtUnboundGrid::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_ + (NewRowShown() ? 1 : 0);
+}
+
+void QtUnboundGrid::SetShowNewRow(bool on) {
+    beginResetModel();
+    showNewRow_ = on;
+    endResetModel();
+}
+
+void QtUnboundGrid::SetAllowAddNew(bool allow) {
+    // Only the new row, when shown, comes or goes with it.
+    if (!showNewRow_ || allow == allowAddNew_) {
+        allowAddNew_ = allow;
+        return;
+    }
+    beginResetModel();
+    allowAddNew_ = allow;
+    endResetModel();
+}
 
 int QtUnboundGrid::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
@@ -42,6 +69,8 @@ QVariant QtUnboundGrid::headerData(int section, Qt::Orientation orientation, int
     if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < columns_.size()) {
         return columns_[section];
     }
+    if (role == Qt::DisplayRole && orientation == Qt::Vertical && section == rows_ && NewRowShown())
+        return QStringLiteral("*");
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -102,6 +131,7 @@ QVariant QtUnboundGrid::data(const QModelIndex& index, int role) const {
     }
     const bool checkBox = checkBoxes_.count(index.column()) != 0;
     if (checkBox ? role != Qt::CheckStateRole : role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    if (index.row() >= rows_) return {};
     if (!Fetch(index.row())) return {};
     const auto& cells = held_.at(index.row());
     if (index.column() >= static_cast<int>(cells.size())) return {};
@@ -119,7 +149,24 @@ QVariant QtUnboundGrid::data(const QModelIndex& index, int role) const {
 }
 
 bool QtUnboundGrid::setData(const QModelIndex& index, const QVariant& value, int role) {
+    moveTo_.reset();
     if (!adapter_ || !index.isValid()) return false;
+    if (index.row() >= rows_) {
+        // The new row: what is typed there starts a row, the rest of it the
+        // columns' defaults; an empty entry adds nothing.
+        if (role != Qt::EditRole || checkBoxes_.count(index.column()) != 0 || locked_.count(index.column()) != 0)
+            return false;
+        const QString text = value.toString();
+        if (text.isEmpty()) return false;
+        std::vector<Variant> values(static_cast<std::size_t>(columnCount()), Variant::Null());
+        values[static_cast<std::size_t>(index.column())] = Variant(text.toStdString());
+        const int column = index.column();
+        const int added = rows_;
+        if (!AddNewRow(values)) return false;
+        // The row typed stays current once its editor has closed.
+        moveTo_ = {added, column};
+        return true;
+    }
     GridRowBuffer buffer(1, columnCount());
     if (checkBoxes_.count(index.column()) != 0) {
         if (role != Qt::CheckStateRole) return false;
@@ -143,6 +190,16 @@ bool QtUnboundGrid::AddNewRow(const std::vector<Variant>& values) {
     }
     Variant bookmark;
     adapter_->UnboundAddData(buffer, bookmark);
+    const int now = std::max(0, adapter_->MaxRows());
+    if (NewRowShown() && buffer.RowCount() != 0 && now == rows_ + 1) {
+        // One row more, above the new row: inserted, so that the editor
+        // open in the new row stays the view's own.
+        beginInsertRows({}, rows_, rows_);
+        rows_ = now;
+        Drop();
+        endInsertRows();
+        return true;
+    }
     // The adapter's row count may have moved even when the owner refused.
     Rebind();
     return buffer.RowCount() != 0;

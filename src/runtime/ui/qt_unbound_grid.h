@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     // A new header caption for a column.
     void SetColumnName(int column, const QString& name);
 
+    // An empty row below the last, marked "*" at its side, as the place to
+    // type a new row: an entry in it adds the row (when adding is allowed).
+    void SetShowNewRow(bool on);
     // A row the user typed: a value per column (Null: the column default).
     // False when the grid does not allow adding or the owner refused.
     bool AddNewRow(const std::vector<Variant>& values);
@@ -57,7 +61,7 @@ public:
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 
     // IUnboundGridControl
-    void SetAllowAddNew(bool allow) override { allowAddNew_ = allow; }
+    void SetAllowAddNew(bool allow) override;
     void SetAllowDelete(bool allow) override { allowDelete_ = allow; }
     std::int32_t Row() const override;
     void SetRow(std::int32_t row) override;
@@ -83,6 +87,7 @@ private:
     // Makes sure the row is among the rows held; false when it cannot be read.
     bool Fetch(int row) const;
     void Drop() const;
+    bool NewRowShown() const { return showNewRow_ && allowAddNew_ && adapter_ != nullptr; }
 
     QStringList columns_;
     QPointer<QTableView> view_;
@@ -90,6 +95,7 @@ private:
     int pageSize_ = 50;
     int rows_ = 0;
     bool allowAddNew_ = true;
+    bool showNewRow_ = false;
     bool allowDelete_ = true;
     std::map<int, Variant> defaults_;
     std::map<int, std::int32_t> backColors_;
@@ -99,6 +105,8 @@ private:
     // The rows held, by row number; a few pages at most.
     mutable std::map<int, std::vector<Variant>> held_;
     mutable int reads_ = 0;
+    // Where the current cell goes once the new row's editor has closed.
+    std::optional<std::pair<int, int>> moveTo_;
 };
 
 // Edits columns that have a translated value list through a combo box.

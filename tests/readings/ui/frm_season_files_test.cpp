@@ -54,6 +54,54 @@ protected:
     }
 };
 
+// A new file's rows typed as a user types them: into the row marked "*"
+// below the last, a date, then its value on the row that made; an empty
+// entry there adds nothing.
+TEST_F(FrmSeasonFilesTest, RowsAreTypedIntoTheNewRowBelowTheLast) {
+    Frm_EditDWU w;
+    w.resize(900, 560);
+    w.show();
+    QApplication::processEvents();
+    QTableView* view = w.TDBGrid1;
+    QAbstractItemModel* model = view->model();
+    const auto type = [&](int row, int column, const QString& text) {
+        // The editor closed before is gone, so that the one found is new.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QModelIndex cell = model->index(row, column);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << row << "," << column;
+        editor->setText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        QApplication::processEvents();
+    };
+    type(0, 0, "");
+    EXPECT_EQ(w.Logic().Rows().size(), 0u);
+    type(0, 0, "0");
+    ASSERT_EQ(w.Logic().Rows().size(), 1u);
+    EXPECT_EQ(view->currentIndex().row(), 0);
+    type(0, 2, "2");
+    type(1, 0, "180");
+    type(1, 2, "6");
+    ASSERT_EQ(w.Logic().Rows().size(), 2u);
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->index(0, 0).data().toString(), "0");
+    EXPECT_EQ(model->index(0, 2).data().toString(), "2");
+    EXPECT_EQ(model->index(1, 0).data().toString(), "180");
+    EXPECT_EQ(model->index(1, 2).data().toString(), "6");
+    EXPECT_EQ(model->headerData(2, Qt::Vertical).toString(), "*");
+    EXPECT_TRUE(model->index(2, 0).data().toString().isEmpty());
+
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer chosen;
+    chosen.fileName = SharedFullPath("TYPED.DWU");
+    dialogs.answers.push_back(chosen);
+    test::Press(w, "Save As...");
+    EXPECT_EQ(test::ReadFile(SharedFullPath("TYPED.DWU")), "0\r\n0, 2\r\n180, 6\r\n");
+}
+
 TEST_F(FrmSeasonFilesTest, ANewUserWritesAFirstSeasonFile) {
     Frm_EditDWU w;
     w.resize(900, 560);
@@ -64,7 +112,9 @@ TEST_F(FrmSeasonFilesTest, ANewUserWritesAFirstSeasonFile) {
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     EXPECT_TRUE(w.Lbl_status->text().startsWith("New file: "));
     EXPECT_TRUE(w.windowTitle().endsWith("Edit Season Files"));
-    EXPECT_EQ(w.TDBGrid1->model()->rowCount(), 0);
+    // Only the row to type a new one into, marked "*".
+    EXPECT_EQ(w.TDBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(w.TDBGrid1->model()->headerData(0, Qt::Vertical).toString(), "*");
 
     // Start day 0, then 2 mm/day on 1 January and 6 on day 180.
     EXPECT_EQ(w.txt_StartDate->text(), "0");
@@ -72,7 +122,7 @@ TEST_F(FrmSeasonFilesTest, ANewUserWritesAFirstSeasonFile) {
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(grid->AddNewRow({Variant("0"), Variant(""), Variant("2")}));
     ASSERT_TRUE(grid->AddNewRow({Variant("180"), Variant(""), Variant("6")}));
-    EXPECT_EQ(w.TDBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(w.TDBGrid1->model()->rowCount(), 3);
     EXPECT_EQ(w.Logic().Rows().at(1).valueText, "6");
 
     test::ScriptedDialogs dialogs;
@@ -123,7 +173,7 @@ TEST_F(FrmSeasonFilesTest, SavePressedTwiceLeavesTheFileAsOncePressed) {
         SCOPED_TRACE(press);
         test::Press(w, "Save");
         EXPECT_EQ(test::ReadFile(SharedFullPath("PEARS.DWU")), once);
-        EXPECT_EQ(w.TDBGrid1->model()->rowCount(), 1);
+        EXPECT_EQ(w.Logic().Rows().size(), 1u);
     }
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
 }
