@@ -525,6 +525,8 @@ void Frm_PostGains::Bind() {
     c.grid = grid_;
     logic_->Bind(c);
     grid_->SetAdapter(&logic_->GridAdapter());
+    // A row is typed below the last, in the row marked "*".
+    grid_->SetShowNewRow(true);
 
     PostGainsLogic& logic = *logic_;
     logic.eventPump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,6 +92,8 @@ protected:
         std::vector<std::string> rows;
         QAbstractItemModel* model = w.TDBGrid1->model();
         for (int r = 0; r < model->rowCount(); ++r) {
+            // The row marked "*" is the place to type a new one.
+            if (model->headerData(r, Qt::Vertical).toString() == "*") continue;
             std::string row;
             for (int c = 0; c < model->columnCount(); ++c) {
                 row += (c ? "/" : "") + model->data(model->index(r, c)).toString().toStdString();
@@ -509,6 +512,39 @@ TEST_F(FrmPostGainsTest, AnIrrigationFileIsLoadedPostedAndPausedAtEachSite) {
     EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigations posted");
     test::Press(w, "Close");
     EXPECT_FALSE(w.isVisible());
+}
+
+// A row typed into the grid as a user types it: a site into the row marked
+// "*", then its date and amount on the row that made.
+TEST_F(FrmPostGainsTest, ARowTypedBelowTheLastJoinsTheRows) {
+    FirstStart();
+    Frm_PostGains w;
+    w.resize(1000, 560);
+    w.show();
+    w.opt_Type->button(1)->click();
+    QApplication::processEvents();
+    QTableView* view = w.TDBGrid1;
+    QAbstractItemModel* model = view->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), "*");
+    const auto type = [&](int row, int column, const QString& text) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QModelIndex cell = model->index(row, column);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << row << "," << column;
+        editor->setText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        QApplication::processEvents();
+    };
+    type(0, 1, "5");
+    type(0, 2, "22/2/2026 06:30");
+    type(0, 3, "12");
+    EXPECT_EQ(GridTexts(w), (std::vector<std::string>{"0/5/22/2/2026 06:30/12"}));
+    EXPECT_TRUE(w.Logic().RowsChanged());
+    EXPECT_EQ(model->rowCount(), 2);
 }
 
 TEST_F(FrmPostGainsTest, CaptionsComeFromTheShippedLanguageFile) {
