@@ -3,6 +3,7 @@
 #include "base/kernel/errors.h"
 #include "base/text/line_parsing.h"
 #include "draw/styles/row_options.h"
+#include "draw/styles/scale_end_text.h"
 #include "readings/vcr_data.h"
 #include "seasons/seasons.h"
 #include "windows/readings/column_work.h"
@@ -21,6 +22,13 @@ std::int32_t BitOfOption(int option) {
     }
     return 0;
 }
+
+// Scale ends are kept with a point and shown with the user's mark.
+Variant ShownEnd(const Variant& stored) {
+    return stored.IsText() ? Variant(ShownScaleEnd(stored.TextValue())) : stored;
+}
+
+Variant StoredEnd(const Variant& typed) { return typed.IsText() ? Variant(StoredScaleEnd(typed.TextValue())) : typed; }
 
 }  // namespace
 
@@ -80,8 +88,8 @@ Variant SelectRowLogic::GetUserData(std::int32_t row, std::int16_t column) {
         case 0: return Variant(data->RowSelected(r));
         case 1: return Variant(data->Alias(r));
         case 2: return Variant(static_cast<int>(data->gStyle(r)));
-        case 3: return data->ScaleMax(r);
-        case 4: return data->ScaleMin(r);
+        case 3: return ShownEnd(data->ScaleMax(r));
+        case 4: return ShownEnd(data->ScaleMin(r));
         case 5: return Variant(static_cast<long>(data->gType(r)));
         default: return Variant();
     }
@@ -95,8 +103,8 @@ void SelectRowLogic::StoreUserData(std::int32_t row, std::int16_t column, const 
         switch (column) {
             case 0: data->SetRowSelected(r, BooleanOrFalse(value)); break;
             case 2: data->SetgStyle(r, static_cast<std::int16_t>(NumberOrZero(value))); break;
-            case 3: data->SetScaleMax(r, value); break;
-            case 4: data->SetScaleMin(r, value); break;
+            case 3: data->SetScaleMax(r, StoredEnd(value)); break;
+            case 4: data->SetScaleMin(r, StoredEnd(value)); break;
             case 5: data->SetgType(r, static_cast<std::int32_t>(NumberOrZero(value))); break;
             default: break;
         }

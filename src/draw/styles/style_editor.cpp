@@ -9,6 +9,7 @@
 #include "base/kernel/message_box.h"
 #include "base/vb/locale_profile.h"
 #include "base/vb/vb_number.h"
+#include "draw/styles/scale_end_text.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "runtime/language/language.h"
@@ -53,37 +54,6 @@ int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 // Files of styles are comma separated; a comma or quote in a text would
 // split or swallow a field.
 bool HasFieldBreaker(const std::string& text) { return text.find_first_of(",\"") != std::string::npos; }
-
-// Scale ends are written with a point, the mark the styles file and the
-// graph read under every language; the boxes show and take the user's mark,
-// so "32,5" is not read as 325. A formula stays as it was typed.
-bool PlainPointNumber(std::string_view text) {
-    bool digits = false, point = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            digits = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else if (!(i == 0 && (c == '-' || c == '+'))) {
-            return false;
-        }
-    }
-    return digits;
-}
-
-std::string ShownScaleEnd(const std::string& stored) {
-    if (Locale().decimal == '.' || !PlainPointNumber(stored)) return stored;
-    return NumberText(Val(stored));
-}
-
-std::string StoredScaleEnd(const std::string& typed) {
-    if (Locale().decimal == '.') return typed;
-    const std::optional<double> number = ParseLocaleNumber(typed);
-    if (!number) return typed;
-    char buffer[64];
-    return std::string(PlainNumberText(*number, buffer));
-}
 
 std::string PadGroup(std::string word) {
     word.resize(30, ' ');

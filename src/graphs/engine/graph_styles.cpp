@@ -10,6 +10,7 @@
 #include "base/vb/vb_number.h"
 #include "draw/styles/auto_colours.h"
 #include "draw/styles/row_options.h"
+#include "draw/styles/scale_end_text.h"
 #include "draw/styles/style_lists.h"
 #include "formulas/evaluate.h"
 #include "graphs/engine/vq_graph.h"
@@ -93,10 +94,12 @@ void CVQGraph::SetYStyleAndOverWrite(std::int16_t row) {
         const double mask = Val(line.gType.ToText());
         if (mask > 0) ApplyRowOptions(f_YStyle, static_cast<std::int32_t>(mask));
     }
-    // A row's own scale end puts it on an axis of its own.
+    // A row's own scale end puts it on an axis of its own. It goes to the
+    // formula reader with a point, so "32,5" is not read as 32 or 325.
     auto own = [&](const Variant& v, std::string& end) {
         if (v.IsNull() || v.IsEmpty() || v.ToText().empty()) return;
-        end = Format(Val(v.ToText()), "");
+        char buffer[64];
+        end = std::string(PlainNumberText(RowScaleEndValue(v), buffer));
         f_YStyle.WhichAxis = 1;
     };
     own(line.ScaleMin, f_YStyle.ScaleMin);

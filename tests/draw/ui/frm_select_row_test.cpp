@@ -15,6 +15,7 @@
 
 #include <filesystem>
 
+#include "base/vb/locale_profile.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/frm_graph_style.h"
 #include "draw/ui/frm_select_row.h"
@@ -81,6 +82,45 @@ TEST_F(FrmSelectRowTest, TheGridShowsAndStoresEachRowsChoices) {
     EXPECT_EQ(store.ScaleMax(row).ToText(), "120");
     EXPECT_FALSE(grid.setData(grid.index(1, 1), QStringLiteral("Renamed")));
     EXPECT_NE(store.Alias(row), "Renamed");
+}
+
+// A scale end is typed and shown with the user's decimal mark and kept
+// with a point, so the graph and a session under the other mark read the
+// same number; a formula stays as typed.
+TEST_F(FrmSelectRowTest, AScaleEndIsKeptWithAPointUnderEitherMark) {
+    const LocaleProfile english = Locale();
+    struct Case {
+        char decimal;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {'.', "32.5", "32.5"},
+        {',', "32,5", "32.5"},
+        {',', "-0,25", "-0.25"},
+        {',', "FULL-10", "FULL-10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.decimal) + " " + c.typed);
+        LocaleProfile profile = english;
+        if (c.decimal == ',') {
+            profile.decimal = ',';
+            profile.thousands = '.';
+        }
+        SetLocale(profile);
+        frm_SelectRow window;
+        ShowAtWorkingSize(window);
+        CVCRData& store = *CurrentSiteStore(Seasons());
+        const std::int16_t row = window.Logic().RowMap()[1];
+        QAbstractItemModel& grid = *window.TDBGrid1->model();
+        for (const int column : {3, 4}) {
+            ASSERT_TRUE(grid.setData(grid.index(1, column), QString::fromLatin1(c.typed)));
+            window.Grid()->Refresh();
+            EXPECT_EQ(grid.index(1, column).data().toString().toStdString(), c.typed) << "column " << column;
+        }
+        EXPECT_EQ(store.ScaleMax(row).ToText(), c.stored);
+        EXPECT_EQ(store.ScaleMin(row).ToText(), c.stored);
+    }
+    SetLocale(english);
 }
 
 TEST_F(FrmSelectRowTest, OverridesShowAsBoxesAndTicksStoreTheirBits) {

@@ -1,5 +1,7 @@
 // Series styles: automatic colours and symbols, a row's own options and
 // scale, depth profile labels and the legend.
+#include "base/vb/locale_profile.h"
+#include "base/vb/vb_number.h"
 #include "draw/styles/row_options.h"
 #include "graph_fixture.h"
 
@@ -101,6 +103,43 @@ TEST_F(GraphStylesTest, RowOverridesWorkOnACopyOfTheStyle) {
     EXPECT_EQ(g.YStyle().WhichAxis, 1) << "a row with its own scale end gets its own axis";
     EXPECT_EQ(g.YStyle().ScaleMin, "40");
     EXPECT_EQ(PlotStyles().Style(20).WhichAxis, 0);
+}
+
+// A row's own scale end reaches the axis as the number the user typed,
+// under a decimal comma as under a point: the graph's formula reader takes
+// a point only.
+TEST_F(GraphStylesTest, ARowsScaleEndKeepsItsDecimalsUnderEitherMark) {
+    FiveReadings();
+    CVQGraph& g = Graph();
+    Bind();
+    const std::int16_t r1 = store.RowNumber("R1");
+    const LocaleProfile english = Locale();
+    struct Case {
+        char decimal;
+        Variant stored;
+        const char* expected;
+    } cases[] = {
+        {'.', Variant(std::string("32.5")), "32.5"},
+        {',', Variant(std::string("32.5")), "32.5"},  // as the chooser stores it
+        {',', Variant(std::string("32,5")), "32.5"},  // typed before ends kept a point
+        {',', Variant(32.5), "32.5"},                 // read back as a number
+        {'.', Variant(std::string("-4")), "-4"},
+        {',', Variant(std::string("FULL")), "0"},  // not a number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.decimal) + " " + c.stored.ToText());
+        LocaleProfile profile = english;
+        if (c.decimal == ',') {
+            profile.decimal = ',';
+            profile.thousands = '.';
+        }
+        SetLocale(profile);
+        store.GraphField(r1).ScaleMax = c.stored;
+        g.SetYStyleAndOverWrite(r1);
+        EXPECT_EQ(g.YStyle().ScaleMax, c.expected);
+        EXPECT_DOUBLE_EQ(VQ().EvaluateCoordinate(Variant(g.YStyle().ScaleMax)), Val(c.expected));
+    }
+    SetLocale(english);
 }
 
 TEST_F(GraphStylesTest, AutomaticColourAndSymbolComeFromTheGraph) {
