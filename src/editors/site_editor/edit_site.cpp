@@ -799,6 +799,50 @@ std::string EditSiteLogic::TableCommandProblem(const std::string& name) {
     return {};
 }
 
+bool EditSiteLogic::RenameLoadedTable(const std::string& table, const std::string& db) {
+    return Guarded("FEditSiteRenameLoadedTable", false, [&]() -> bool {
+        // A new or cleared site has no record that names a table yet.
+        const bool stored = (editMode_ == kSiteViewing || editMode_ == kSiteEdited) && sites_.IsCurrentRecord();
+        if (!stored) return RenameTable(loadedTable_, table, db, true);
+        // The register's current record is another run's site meanwhile.
+        if (RunHold::Busy()) {
+            MyMsgBox("Table " + loadedTable_ +
+                     " is not renamed: another window's run is going on. Rename it again when the run has ended.");
+            return false;
+        }
+        const std::string from = loadedTable_;
+        // A missing table is told, and renames nothing.
+        if (!TableExistInFile(from, db)) {
+            RenameTable(from, table, db, false);
+            return false;
+        }
+        Database file;
+        if (!OpenDatabase(db, file)) return false;
+        // Asked before anything is written, so no write waits on the answer.
+        if (!AskYesNo("Rename: " + from + " to: " + table + " in file:" + file->Name() + " ?")) return false;
+        // The site names its table from now on, not from the next save, which
+        // a Cancel of the other edits would never make: the table and the
+        // record are written as one.
+        FieldPairs rows(1);
+        rows[0] = {Variant("From"), Variant(table)};
+        bool refused = false;
+        const bool done = sites_.AllOrNothing("FEditSiteRenameLoadedTable", [&] {
+            if (!RenameTable(from, table, db, false)) return false;
+            refused = !saveData(rows, 1);
+            return !refused;
+        });
+        if (!done) {
+            if (refused && !sites_.SaveFailureTold())
+                MyMsgBox("Table " + from + " is not renamed: the sites of " + db + " cannot be written.");
+            return false;
+        }
+        loadedTable_ = table;
+        if (CVCRData* store = StoreOfSiteReadings(sites_.Readings())) store->SetLoaded(false);
+        sites_.RecordsChanged("EDITSITE");
+        return true;
+    });
+}
+
 bool EditSiteLogic::CreateNewReadingsTable() {
     return Guarded("FEditSiteCreateNewReadingsTable", false, [&]() -> bool {
         const std::string db = sites_.RDatabaseName().ToText();
@@ -975,7 +1019,7 @@ void EditSiteLogic::DoCommand(int index) {
                     MyMsgBox(problem);
                     break;
                 }
-                RenameTable(loadedTable_, table, db, true);
+                RenameLoadedTable(table, db);
                 break;
             }
             default: break;

@@ -202,6 +202,8 @@ private:
     // Why the table name cannot be dropped, made or renamed to here: not a
     // name the season's statements may hold, or another site's table.
     std::string TableCommandProblem(const std::string& name);
+    // Renames the loaded table; a stored site names the new one at once.
+    bool RenameLoadedTable(const std::string& table, const std::string& db);
     std::string Box(int i);
     void SetBox(int i, const std::string& text);
 

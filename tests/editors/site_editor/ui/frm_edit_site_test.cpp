@@ -60,6 +60,14 @@ protected:
         widget.grab().save(QString::fromStdString(path));
         return path;
     }
+    static void TypeOver(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &press);
+        }
+    }
     // Every button shows its whole caption.
     static void CaptionsFit(QWidget& w) {
         for (QPushButton* b : w.findChildren<QPushButton*>()) {
@@ -431,6 +439,85 @@ TEST_F(EditSiteNewUser, NumbersTypedComeBackAsTyped) {
         name->setText(name->text() + "x");
         emit name->textEdited(name->text());
         test::Press(w, "Save");
+    }
+}
+
+// "Re-name table" renames the table in the datafile at once: the site names
+// the new table from then on, so a Cancel of the edit leaves it reaching its
+// readings.
+TEST_F(EditSiteNewUser, ARenamedTableStaysTheSitesTableAfterCancel) {
+    BindProgramSeasonRegister();
+    const std::string file = Seasons().Sites().RDatabaseName().ToText();
+    std::string old;
+    long rows = 0;
+    {
+        Frm_EditSite w;
+        w.show();
+        QApplication::processEvents();
+        old = w.Txt_EditSite[kSiteBoxTable]->text().toStdString();
+        CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(Seasons().Sites().Readings().RefreshReadings(0));
+        rows = store->RecordCount();
+        ASSERT_GT(rows, 0) << old;
+        w.SSTab1->setCurrentIndex(5);
+        TypeOver(w.Txt_EditSite[kSiteBoxTable], "RENAMED1");
+        TypeOver(w.Txt_EditSite[kSiteBoxName], "Not kept");
+        program.Messages().shown.clear();
+        test::Press(w, "Re-name table");
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text.rfind("Rename: " + old + " to: RENAMED1", 0), 0u)
+            << program.Messages().shown[0].text;
+        test::Press(w, "Cancel");
+        EXPECT_EQ(w.Txt_EditSite[kSiteBoxTable]->text(), "RENAMED1");
+        EXPECT_EQ(w.Txt_EditSite[kSiteBoxName]->text(), "Riverbend North Block");
+        test::Press(w, "Close");
+    }
+    EXPECT_EQ(DLookUp(file, "[From]", "SITES", "SITE=1").ToText(), "RENAMED1");
+    EXPECT_FALSE(TableExistInFile(old, file));
+    Frm_EditSite again;
+    again.show();
+    QApplication::processEvents();
+    EXPECT_EQ(again.Txt_EditSite[kSiteBoxTable]->text(), "RENAMED1");
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(Seasons().Sites().Readings().RefreshReadings(0));
+    EXPECT_EQ(store->RecordCount(), rows);
+    BindSeasonRegister({});
+}
+
+// A rename refused at its question, or one whose name cannot be written to
+// the site, leaves the table and the site as they were.
+TEST_F(EditSiteNewUser, ARenameNotDoneChangesNothing) {
+    const struct {
+        const char* what;
+        int answer;
+        const char* setup;
+    } cases[] = {
+        {"refused", vbNo, ""},
+        {"site not written", vbYes,
+         "CREATE TRIGGER no_edits BEFORE UPDATE ON SITES BEGIN SELECT RAISE(ABORT, 'disk full'); END"},
+    };
+    const std::string file = Seasons().Sites().RDatabaseName().ToText();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.setup) {
+            Database db;
+            ASSERT_TRUE(OpenDatabase(file, db));
+            db->Exec(c.setup);
+        }
+        Frm_EditSite w;
+        w.show();
+        QApplication::processEvents();
+        const std::string old = w.Txt_EditSite[kSiteBoxTable]->text().toStdString();
+        TypeOver(w.Txt_EditSite[kSiteBoxTable], "RENAMED1");
+        program.Messages().answers = {c.answer};
+        test::Press(w, "Re-name table");
+        test::Press(w, "Cancel");
+        EXPECT_EQ(w.Txt_EditSite[kSiteBoxTable]->text().toStdString(), old);
+        EXPECT_EQ(DLookUp(file, "[From]", "SITES", "SITE=1").ToText(), old);
+        EXPECT_TRUE(TableExistInFile(old, file));
+        EXPECT_FALSE(TableExistInFile("RENAMED1", file));
     }
 }
 
