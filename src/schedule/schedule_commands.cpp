@@ -308,6 +308,15 @@ void ScheduleWindowLogic::MenuClick(int menu, int index) {
                         }
                         fi_BackFromOtherForm = kBackSiteDelivery;
                         if (commands_) commands_->ShowSiteDelivery(farm, site);
+                        // The window saves every site it moves on from, and
+                        // settings each row reads: all rows are read again,
+                        // the site it opened on kept current.
+                        MyRefresh(1);
+                        for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
+                            if (Record(r).SiteID != site) continue;
+                            SetCurrentRecord(r);
+                            break;
+                        }
                         ScreenShowCurrentRecordAndSubTotals();
                         ConfigureSiteOptions();
                         break;

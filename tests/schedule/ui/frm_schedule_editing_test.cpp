@@ -273,6 +273,71 @@ TEST_F(ScheduleEditing, EditOpensTheSiteDeliveryWindowWithItsReadOuts) {
     EXPECT_EQ(logic.BackFromOtherForm(), kBackNone);
 }
 
+// The delivery window moves to other sites and saves them; their rows must
+// show what was saved there, not only the row the window opened on.
+TEST_F(ScheduleEditing, EditReachesTheRowsOfOtherSitesSavedThere) {
+    frm_Schedule window;
+    window.resize(1200, 600);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    logic.LetWhereID(kWhereAll, 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(logic.SetCurrentRecord(1));
+    const long opened = logic.Record(1).SiteID;
+    std::int32_t other = 0;
+    std::string otherName;
+    long otherSite = 0;
+    QTimer::singleShot(0, [&] {
+        Frm_EditSiteIrrigations& d = SiteDeliveryWindow(&window);
+        for (int row = 0; row < d.Lst_Sites->count() && other == 0; ++row) {
+            // A row reads the site's number, a tab, its name.
+            const long site = d.Lst_Sites->item(row)->text().section('\t', 0, 0).toLong();
+            for (std::int32_t r = 2; r <= logic.RecordCount(); ++r) {
+                if (logic.Record(r).SiteID != site) continue;
+                other = r;
+                d.Lst_Sites->setCurrentRow(row);
+                emit d.Lst_Sites->itemClicked(d.Lst_Sites->item(row));
+                break;
+            }
+        }
+        auto* box = qobject_cast<QLineEdit*>(d.Txt_Site[0]);
+        if (other > 0 && box) {
+            otherName = logic.Record(other).Name;
+            otherSite = logic.Record(other).SiteID;
+            box->setText("Renamed block");
+            emit box->textEdited(box->text());
+            emit box->editingFinished();
+            d.Cmd_Save->click();
+        }
+        d.Cmd_Close->click();
+    });
+    window.MenuItem(kMenuSite, 0)->trigger();
+    window.Activate();
+    QApplication::processEvents();
+    ASSERT_GT(other, 0) << "the delivery window lists another site of the schedule";
+    const auto rowOf = [&](long site) {
+        for (std::int32_t r = 1; r <= logic.RecordCount(); ++r)
+            if (logic.Record(r).SiteID == site) return r;
+        return 0;
+    };
+    // The row as the user sees it, against the schedule drawn afresh.
+    const auto rowImage = [&] {
+        const std::int32_t r = rowOf(otherSite);
+        const ScheduleRecord& rec = logic.Record(r);
+        QWidget* pane = window.Pic_ListBox[2];
+        QApplication::processEvents();
+        return pane->grab(QRect(0, rec.Top + 1, pane->width(), rec.Bottom - rec.Top - 2)).toImage();
+    };
+    ASSERT_GT(rowOf(otherSite), 0);
+    EXPECT_EQ(logic.Record(rowOf(otherSite)).Name, "Renamed block") << otherName << " keeps its old name";
+    EXPECT_EQ(logic.Record(logic.CurrentRecord()).SiteID, opened) << "the site it opened on stays current";
+    const QImage shown = rowImage();
+    logic.MyRefresh(1);
+    EXPECT_EQ(shown, rowImage()) << otherName << "'s row still shows what it had before the edit";
+}
+
 TEST_F(ScheduleEditing, SiteDeliverySmallestSizeShowsEveryCaption) {
     Frm_EditSiteIrrigations d;
     d.show();
