@@ -430,6 +430,9 @@ private:
     // The day steps write a step each: inlined where they add it.
     // False, reported, where the step could not be written.
     [[gnu::always_inline]] inline bool WriteStep(const PredictRecord& r, PredictGain& g, int step);
+    // Step 0 of a gain just opened, into rows none of which is made yet:
+    // what WriteStep writes there, without its checks.
+    [[gnu::always_inline]] inline void WriteFirstStep(const PredictRecord& r);
 
     // Gain and step results.
     bool IsValidGain(int gain) const;

@@ -188,7 +188,9 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
         // Only irrigations and drip periods average the days before them;
         // the others show the run's figure, as PeriodAverage answers them.
         const PeriodSums& sums = periodSums_[static_cast<std::size_t>(predict)];
-        if (IsWateringGain(type) && sums.on && !Tracing(TraceDetail1) && !Tracing(TraceDetail2)) {
+        // Asked once a gain: to the compiler, the gain's stores might change the answer.
+        const bool traced = Tracing(TraceDetail1);
+        if (IsWateringGain(type) && sums.on && !traced && !Tracing(TraceDetail2)) {
             // PeriodAverage from the run's sums, without its traces.
             const double period = g.PredictDate - gains[static_cast<std::size_t>(sums.start)].PredictDate;
             if (period > 0) {
@@ -202,7 +204,7 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
             }
             g.GainDWU = g.AverageDWU;
         } else {
-            g.GainDWU = IsWateringGain(type) || Tracing(TraceDetail1) ? PeriodAverage(predict, gain) : r.DWU;
+            g.GainDWU = IsWateringGain(type) || traced ? PeriodAverage(predict, gain) : r.DWU;
         }
         // A drip gain starts the next period.
         if (type == GainDrip && periodSums_[static_cast<std::size_t>(predict)].on) StartPeriodSums(predict, gain);
@@ -245,13 +247,15 @@ int CPredict::AddGain(int predict, int type, double date, double amount) {
             else
                 closed.PackFor(g.Steps);
         }
-        WriteStep(r, g, 0);
+        if (open_ && IsOpen(g) && open_->made == 0 && open_->room > 0)
+            WriteFirstStep(r);
+        else
+            WriteStep(r, g, 0);
         if (IsWateringGain(type)) {
             if (++r.NumIrrigations == 1) r.FirstIrrigation = gain;
         }
         result = gain;
-        if (Tracing(TraceDetail1))
-            Trace(TraceDetail1, fmt::format("AddGain({},{}):{}", predict, GainTypeName(type), gain));
+        if (traced) Trace(TraceDetail1, fmt::format("AddGain({},{}):{}", predict, GainTypeName(type), gain));
     } catch (...) {
         Fail("AddGain");
     }
@@ -305,6 +309,26 @@ bool CPredict::WriteStep(const PredictRecord& r, PredictGain& g, int step) {
     } catch (...) {
         Fail("StepInitialise");
         return false;
+    }
+}
+
+void CPredict::WriteFirstStep(const PredictRecord& r) {
+    try {
+        PredictStepRows& c = *open_;
+        c.made = c.summed = 1;
+        auto& f = c.rows[0];
+        f[PredictSteps::kDate] = r.DayDate;
+        f[PredictSteps::kAmount] = r.DayAmount;
+        f[PredictSteps::kDWU] = r.DayDWU;
+        f[PredictSteps::kET] = r.DayET;
+        f[PredictSteps::kCropFactor] = r.DayKc;
+        f[PredictSteps::kKs] = r.DayKs;
+        f[PredictSteps::kPump] = r.DayPump;
+        f[PredictSteps::kDrainage] = r.DayDrainage;
+        f[PredictSteps::kFlags] = FlagsFigure(r);
+        c.texts[0] = DayPair(c, r);
+    } catch (...) {
+        Fail("StepInitialise");
     }
 }
 

@@ -160,6 +160,9 @@ struct QuietDay {
     bool unclear = false;
 };
 
+// A band that holds no amount.
+const SoilCorrectionBand kNoAmountHeld{};
+
 // What the quiet days read and do not change.
 struct QuietBounds {
     double pump, step, end, over, rainAfter, flags;
@@ -171,8 +174,9 @@ struct QuietBounds {
     // On days of the limit `bandLower` the correction gives what `band`
     // gives for the amounts it holds, without being asked; or, stepping the
     // two together, what `top`, whose figures stand still, gives for its
-    // amounts and `band`, whose drainage does, for its own.
-    SoilCorrectionBand top, band;
+    // amounts and `band`, whose drainage does, for its own. They point at
+    // the bands the run keeps, copied once into the loop.
+    const SoilCorrectionBand *top, *band;
     double bandLower;
     std::uint16_t pair;
     int last;
@@ -205,7 +209,7 @@ void StepQuietDays(QuietDay& q, const QuietBounds& b, const DayRows& rows, IPred
     const double ownEt = q.et, ownKc = q.kc, ownKs = q.ks, ownDrainage = q.drainage, ownDwu = q.dwu;
     const double pump = b.pump, step = b.step, end = b.end, over = b.over, rainAfter = b.rainAfter, flags = b.flags;
     const double margin = b.margin, useLo = b.useLo, useHi = b.useHi, amountHi = b.amountHi;
-    const SoilCorrectionBand top = b.top, band = b.band;
+    const SoilCorrectionBand top = *b.top, band = *b.band;
     const double bandLower = b.bandLower;
     const std::uint16_t pair = b.pair;
     const int last = b.last, first = b.first;
@@ -536,8 +540,8 @@ bool CPredict::NonDripRun::QuietDays() {
                   .useLo = useLo,
                   .useHi = useHi,
                   .amountHi = std::fabs(r.DayAmount),
-                  .top = {},
-                  .band = {},
+                  .top = &kNoAmountHeld,
+                  .band = &kNoAmountHeld,
                   .bandLower = 0,
                   .pair = static_cast<std::uint16_t>(c.pairCount - 1),
                   .last = last,
@@ -634,18 +638,24 @@ void CPredict::NonDripRun::StepCorrectedDays(QuietDay& q, QuietBounds& b, int la
     const auto report = [&] { UseFailed(); };
     while (!q.started && q.day < last) {
         const int from = q.day;
+        // The highest band and the one told last step together, where
+        // the highest stands still and the other's drainage does.
+        const KnownBand &high = bands[0], &other = bands[1];
+        const auto formsHold = [&] {
+            b.top = high.known && high.lower == q.lower ? &high.form : &kNoAmountHeld;
+            b.band = other.known && other.lower == q.lower ? &other.form : &kNoAmountHeld;
+            return b.top->Holds(q.amount) || b.band->Holds(q.amount);
+        };
+        // A form holds only what its band holds: where one does, the band
+        // the correction tells is one of the two known, not looked up.
         SoilCorrectionBand found;
-        if (CorrectionBand(q.amount, q.lower, found)) {
+        const bool held = formsHold();
+        if (held || CorrectionBand(q.amount, q.lower, found)) {
             b.bandLower = q.lower;
-            // The highest band and the one told last step together, where
-            // the highest stands still and the other's drainage does.
-            const KnownBand &high = bands[0], &other = bands[1];
-            b.top = high.known && high.lower == q.lower ? high.form : NoBand();
-            b.band = other.known && other.lower == q.lower ? other.form : NoBand();
-            if (b.top.Holds(q.amount) || b.band.Holds(q.amount)) {
+            if (held || formsHold()) {
                 StepQuietDays<kRowsUseBands>(q, b, *rows, *p.inputs_, report);
             } else {
-                b.band = found;
+                b.band = &found;
                 StepQuietDays<kRowsUseBanded>(q, b, *rows, *p.inputs_, report);
             }
         }
@@ -725,7 +735,8 @@ void CPredict::NonDripRun::Day() {
     bool onRow = false;
     // Most days only step: those go through QuietDays, which hands back any
     // day it starts but cannot end.
-    const bool useFailed = AskUseOnRows();
+    // Mostly known already: the call is made only where it asks.
+    const bool useFailed = rows && !UseKnown() && days < rows->count && AskUseOnRows();
     const bool started = !useFailed && rows && shortcut && p.cropType_ != 0 && UseKnown() && QuietDays();
     if (started) {
         nextDate = r.DayDate + p.StepDays;
