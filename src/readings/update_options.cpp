@@ -438,7 +438,8 @@ void UpdateOptionsLogic::Lst_Seasons_ItemCheck(long seasonID, bool ticked) {
 
 void UpdateOptionsLogic::TV_Sites_NodeClick(int node) {
     if (settingUp_ || Chosen(c_.Opt_WhichSeason) != 2) return;
-    Procedure("TV_Sites_NodeClick", [&] { NodeClick(Seasons().Sites(), *c_.TV_Sites, node); });
+    Procedure("TV_Sites_NodeClick",
+              [&] { NodeClickAndSynchronise(Seasons().Sites(), *c_.TV_Sites, node, "UPDATEOPTIONS"); });
 }
 
 void UpdateOptionsLogic::TV_Sites_NodeCheck(int node) {

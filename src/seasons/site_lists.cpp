@@ -402,6 +402,11 @@ void NodeClick(CSites& sites, ITreeControl& tree, int node) {
     if (!key.empty()) sites.FindRID(SiteOfKey(key), true);
 }
 
+bool NodeClickAndSynchronise(CSites& sites, ITreeControl& tree, int node, std::string_view caller) {
+    const std::string key = tree.NodeKey(node);
+    return !key.empty() && sites.FindRidAndSynchronise(SiteOfKey(key), caller);
+}
+
 void NodeCheck(CSites& sites, ITreeControl& tree, int node) {
     try {
         const std::string key = tree.NodeKey(node);

@@ -37,7 +37,7 @@ void ExportLogic::SeasonsClick() {
 void ExportLogic::SiteNodeClick(ITreeControl& tree, int node) {
     if (SettingUp()) return;
     if (Definition().WhichSeason != 2) return;
-    NodeClick(Seasons().Sites(), tree, node);
+    NodeClickAndSynchronise(Seasons().Sites(), tree, node, "REPORTDESIGNER");
 }
 
 void ExportLogic::SiteNodeCheck(ITreeControl& tree, int node) {

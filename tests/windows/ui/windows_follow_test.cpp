@@ -25,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,9 @@
 #include "options/option_keys.h"
 #include "readings/gains/post_gains_window.h"
 #include "readings/ui/frm_post_gains.h"
+#include "readings/ui/frm_update.h"
+#include "reports/designer/ui/frm_export.h"
+#include "reports/readings_export/ui/frm_readings_export.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/closing.h"
 #include "schedule/ui/frm_schedule.h"
@@ -1021,6 +1025,70 @@ TEST_F(FollowTest, ASiteChosenInTheSeasonsAndSitesChooserIsTheSiteOfEveryWindow)
     EXPECT_EQ(std::lround(NumberOrZero(Seasons().GetField("CurrentSite"))), chosen)
         << "the season kept the site before as its current one";
     test::Press(chooser, "Cancel");
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The update options, the readings export and the report designer on the
+// current season: a site clicked in their tree is the one every window
+// names and the season keeps, as the run of each takes it.
+TEST_F(FollowTest, ASiteClickedInARunWindowsTreeIsTheSiteOfEveryWindow) {
+    MDIForm_Terva main;
+    frm_Sites2* sites = nullptr;
+    Frm_Readings* readings = nullptr;
+    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
+    OpenSitesAndReadings(main, sites, readings);
+    ASSERT_TRUE(sites && readings);
+    struct Opened {
+        std::unique_ptr<QWidget> window;
+        QTreeWidget* tree;
+        QAbstractButton* current;  // the season choice "Current"
+    };
+    struct Case {
+        const char* name;
+        std::function<Opened()> open;
+    } cases[] = {
+        {"update options",
+         [&] {
+             auto* w = new frm_Update(&main);
+             return Opened{std::unique_ptr<QWidget>(w), w->TV_Sites, w->Opt_WhichSeason->button(2)};
+         }},
+        {"readings export",
+         [&] {
+             auto* w = new Frm_ReadingsExport(&main);
+             return Opened{std::unique_ptr<QWidget>(w), w->TV_Sites, w->Opt_WhichSeason->button(2)};
+         }},
+        {"report designer",
+         [&] {
+             auto* w = new frm_Export(&main);
+             return Opened{std::unique_ptr<QWidget>(w), w->TV_Sites, w->Opt_WhichSeason[2]};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(1, "TEST"));
+        Opened opened = c.open();
+        opened.window->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(opened.current);
+        ASSERT_EQ(opened.current->text().remove('&').toStdString(), "Current");
+        opened.current->click();
+        QApplication::processEvents();
+        QTreeWidget* tree = opened.tree;
+        QTreeWidgetItem* farm = tree->topLevelItem(tree->topLevelItemCount() - 1);
+        ASSERT_TRUE(farm && farm->childCount() > 0);
+        QTreeWidgetItem* item = farm->child(farm->childCount() - 1);
+        tree->setCurrentItem(item);
+        emit tree->itemClicked(item, 0);
+        QApplication::processEvents();
+        const long chosen = Seasons().Sites().CurrentRID();
+        ASSERT_NE(chosen, 1);
+        EXPECT_EQ(readings->windowTitle().toStdString(), Seasons().Sites().RNameAndFarm())
+            << "the readings window stayed on the site before";
+        EXPECT_EQ(std::lround(NumberOrZero(Seasons().GetField("CurrentSite"))), chosen)
+            << "the season kept the site before as its current one";
+        opened.window->close();
+    }
     ExpectNoErrorReports();
     main.close();
 }

@@ -102,7 +102,7 @@ void SeasonSiteFrames::ConnectSeasonSiteFrames(QWidget* owner, SeasonSiteHandler
     const auto click = [this](QTreeWidgetItem* item) {
         if (showing_ || item == nullptr || handlers_.whichSeason() != 2) return;
         const int node = siteTree_->FindNode(item->data(0, Qt::UserRole).toString().toStdString());
-        if (node > 0) NodeClick(Seasons().Sites(), *siteTree_, node);
+        if (node > 0) NodeClickAndSynchronise(Seasons().Sites(), *siteTree_, node, "READINGSEXPORT");
     };
     QObject::connect(TV_Sites, &QTreeWidget::itemClicked, owner, click);
     OnCurrentMovedByKey(TV_Sites, [this, click] { click(TV_Sites->currentItem()); });
