@@ -288,6 +288,8 @@ bool FarmsWindowLogic::SaveRecord() {
             rs->CancelUpdate();
             throw;
         }
+        // The windows head the grower's sites with the name saved.
+        if (editMode_ == kFarmEdited) Seasons().Sites().GrowersChanged("FARMS");
         if (editMode_ == kFarmNew) {
             if (c_.id) c_.id->SetText(std::to_string(id));
             // Opened again, the recordset counts the new farm.

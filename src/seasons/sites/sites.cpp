@@ -811,13 +811,17 @@ void CSites::ForgetCurrentSite() {
     readings_->Forget();
 }
 
-void CSites::RecordsChanged(std::string_view caller) {
+void CSites::RecordsChanged(std::string_view caller) { ReadRecordsAgain(caller, true); }
+
+void CSites::GrowersChanged(std::string_view caller) { ReadRecordsAgain(caller, false); }
+
+void CSites::ReadRecordsAgain(std::string_view caller, bool followRecord) {
     ++changeStamp_;
     try {
         long site = currentSiteID_;
         if (rs_ && rs_->IsOpen()) {
             // The record just saved names its site, also under a new number.
-            if (currentRecord_ && rs_->AbsolutePosition() >= 0) {
+            if (followRecord && currentRecord_ && rs_->AbsolutePosition() >= 0) {
                 const long saved = GetFieldL("SITE");
                 if (saved > 0) site = saved;
             }

@@ -165,6 +165,9 @@ public:
     // window that follows the sites is told at once (caller as for
     // SynchroniseAllForms).
     void RecordsChanged(std::string_view caller);
+    // The same after a grower's record was saved: the sites' rows show its
+    // name, and the current site stays the one it was.
+    void GrowersChanged(std::string_view caller);
     // Counts the sites added, changed by the user or deleted, so a window
     // knows to read its list of sites again.
     long ChangeStamp() const { return changeStamp_; }
@@ -348,6 +351,8 @@ private:
     long NeighbourOfRecordInHand();
     // No site is current: its number is 0 and the store holds none of its readings.
     void ForgetCurrentSite();
+    // followRecord: the record in hand names the site to stay on.
+    void ReadRecordsAgain(std::string_view caller, bool followRecord);
 
     std::string databaseName_;
     RecordsetPtr rs_;

@@ -37,6 +37,8 @@
 #include "draw/ui/qt_surfaces.h"
 #include "editors/comments/ui/frm_comments.h"
 #include "editors/editor_keys.h"
+#include "editors/farms/farms_window.h"
+#include "editors/farms/ui/frm_farms_editor.h"
 #include "editors/site_editor/edit_site.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "graphs/ui/frm_summary.h"
@@ -391,6 +393,41 @@ TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
     sites->grab().save(QString::fromStdString(test::ArtefactFolder() + "/follow-new-site.png"));
     // The new site chosen: its row names no grower a second time.
     EXPECT_EQ(RowsHolding(*sites, 0, grower), 1);
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// A grower renamed in the farms editor: once it closes, the readings window's
+// site box and the sites grid head the grower's sites with the new name, as
+// the readings caption does.
+TEST_F(FollowTest, AGrowerRenamedInTheFarmsEditorHeadsItsSitesInTheReadingsWindow) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    frm_Sites2* sites = nullptr;
+    Frm_Readings* readings = nullptr;
+    OpenSitesAndReadings(main, sites, readings);
+    ASSERT_TRUE(sites && readings);
+    const QString before = QString::fromStdString(Seasons().Sites().RFarmName().ToText());
+    const long farm = Seasons().Sites().GetFieldL("FARM");
+    ASSERT_EQ(ItemsNamed(*readings->Cmb_ParentOD, before), 1);
+    const QString after = "Renamed Growers Ltd";
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<frm_FarmsEditor*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        auto* name = qobject_cast<QLineEdit*>(editor->txt_farms[kFarmBoxName]);
+        ASSERT_EQ(name->text(), before);
+        name->setText(after);
+        emit name->textEdited(after);
+        test::Press(*editor, "Save");
+        editor->reject();
+    });
+    ShowFarmsEditor(&main, false, farm);
+    QApplication::processEvents();
+    EXPECT_EQ(ItemsNamed(*readings->Cmb_ParentOD, after), 1) << Text(readings->Cmb_ParentOD);
+    EXPECT_EQ(ItemsNamed(*readings->Cmb_ParentOD, before), 0);
+    EXPECT_NE(readings->windowTitle().indexOf(after), -1) << readings->windowTitle().toStdString();
+    EXPECT_EQ(RowsHolding(*sites, 0, after), 1) << "the sites grid heads the grower's band anew";
+    EXPECT_EQ(Seasons().Sites().GetFieldL("FARM"), farm) << "the current site stays";
     ExpectNoErrorReports();
     main.close();
 }
