@@ -564,6 +564,11 @@ private:
         if (i != c.made || i >= c.limit) return false;
         g.LastStep = step;
         c.made = i + 1;
+        WriteDayStep(c, i, r);
+        return true;
+    }
+    // The day's figures and pair text into step row i.
+    [[gnu::always_inline]] void WriteDayStep(PredictStepRows& c, std::size_t i, const PredictRecord& r) {
         auto& f = c.rows[i];
         f[PredictSteps::kDate] = r.DayDate;
         f[PredictSteps::kAmount] = r.DayAmount;
@@ -575,7 +580,6 @@ private:
         f[PredictSteps::kDrainage] = r.DayDrainage;
         f[PredictSteps::kFlags] = FlagsFigure(r);
         c.texts[i] = DayPair(c, r);
-        return true;
     }
     void SetStepNote(PredictGain& g, std::size_t step, const std::string& note);
 };

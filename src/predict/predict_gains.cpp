@@ -316,17 +316,7 @@ void CPredict::WriteFirstStep(const PredictRecord& r) {
     try {
         PredictStepRows& c = *open_;
         c.made = c.summed = 1;
-        auto& f = c.rows[0];
-        f[PredictSteps::kDate] = r.DayDate;
-        f[PredictSteps::kAmount] = r.DayAmount;
-        f[PredictSteps::kDWU] = r.DayDWU;
-        f[PredictSteps::kET] = r.DayET;
-        f[PredictSteps::kCropFactor] = r.DayKc;
-        f[PredictSteps::kKs] = r.DayKs;
-        f[PredictSteps::kPump] = r.DayPump;
-        f[PredictSteps::kDrainage] = r.DayDrainage;
-        f[PredictSteps::kFlags] = FlagsFigure(r);
-        c.texts[0] = DayPair(c, r);
+        WriteDayStep(c, 0, r);
     } catch (...) {
         Fail("StepInitialise");
     }

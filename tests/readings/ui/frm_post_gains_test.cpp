@@ -47,6 +47,7 @@
 #include "support/ui/controls_inside.h"
 #include "support/ui/names_whole.h"
 #include "support/ui/press.h"
+#include "support/ui/typed_cell.h"
 
 namespace terva {
 namespace {
@@ -527,18 +528,7 @@ TEST_F(FrmPostGainsTest, ARowTypedBelowTheLastJoinsTheRows) {
     QAbstractItemModel* model = view->model();
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), "*");
-    const auto type = [&](int row, int column, const QString& text) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QModelIndex cell = model->index(row, column);
-        view->setCurrentIndex(cell);
-        view->edit(cell);
-        auto* editor = view->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr) << row << "," << column;
-        editor->setText(text);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(editor, &enter);
-        QApplication::processEvents();
-    };
+    const auto type = [&](int row, int column, const QString& text) { test::TypeIntoCell(*view, row, column, text); };
     type(0, 1, "5");
     type(0, 2, "22/2/2026 06:30");
     type(0, 3, "12");

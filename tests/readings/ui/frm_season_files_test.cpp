@@ -32,6 +32,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/press.h"
+#include "support/ui/typed_cell.h"
 
 namespace terva {
 namespace {
@@ -64,19 +65,7 @@ TEST_F(FrmSeasonFilesTest, RowsAreTypedIntoTheNewRowBelowTheLast) {
     QApplication::processEvents();
     QTableView* view = w.TDBGrid1;
     QAbstractItemModel* model = view->model();
-    const auto type = [&](int row, int column, const QString& text) {
-        // The editor closed before is gone, so that the one found is new.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const QModelIndex cell = model->index(row, column);
-        view->setCurrentIndex(cell);
-        view->edit(cell);
-        auto* editor = view->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr) << row << "," << column;
-        editor->setText(text);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(editor, &enter);
-        QApplication::processEvents();
-    };
+    const auto type = [&](int row, int column, const QString& text) { test::TypeIntoCell(*view, row, column, text); };
     type(0, 0, "");
     EXPECT_EQ(w.Logic().Rows().size(), 0u);
     type(0, 0, "0");
