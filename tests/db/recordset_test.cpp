@@ -806,6 +806,37 @@ TEST_F(RecordsetTest, StillCurrentUntilAnythingElseWritesItsTable) {
     }
 }
 
+// A run empties work tables at every site, which no table's count sees: the
+// rows held stand unless a table they hold rows of is the one emptied.
+TEST_F(RecordsetTest, HeldRowsStandWhenATableTheyHoldNoRowsOfIsEmptied) {
+    const std::string sites = "SELECT * FROM SITES ORDER BY SITE";
+    const std::string joined =
+        "SELECT SITES.*, FARMS.* FROM SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID ORDER BY SITE";
+    const std::string noFarm = "SELECT SITES.*, FARMS.* FROM SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID + 1000";
+    struct Case {
+        const char* what;
+        const std::string& query;
+        const char* sql;
+        bool held;
+    };
+    const Case cases[] = {
+        {"another table emptied", sites, "DELETE * FROM FARMS", true},
+        {"its table emptied", sites, "DELETE * FROM SITES", false},
+        {"a row of its table written", sites, "UPDATE SITES SET NAME = 'x' WHERE SITE = 12", false},
+        {"a joined table it holds rows of emptied", joined, "DELETE * FROM FARMS", false},
+        {"a joined table it holds no rows of emptied", noFarm, "DELETE * FROM FARMS", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto file = MakeSites("HELD" + std::to_string(++n) + ".MDB");
+        auto rs = Open(file, c.query);
+        ASSERT_TRUE(rs);
+        ASSERT_TRUE(DoActionQuery(c.sql, file)) << c.sql;
+        EXPECT_FALSE(rs->StillCurrent()) << c.what;
+        EXPECT_EQ(rs->HeldRowsStillCurrent(), c.held) << c.what;
+    }
+}
+
 TEST_F(RecordsetTest, EditOfARowGoneFromItsTableWritesNoRow) {
     const auto file = MakeSites();
     auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");

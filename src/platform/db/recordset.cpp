@@ -603,6 +603,38 @@ bool Recordset::StillCurrent() {
     return current;
 }
 
+bool Recordset::HeldRowsStillCurrent() {
+    CheckOpen();
+    if (!marked_) return false;
+    std::optional<Transaction> read;
+    if (sqlite3_get_autocommit(connection_->Handle()) != 0) read.emplace(*connection_);
+    const Mark now = TakeMark();
+    const bool current = now == mark_ || (OnlyUnseenMoved(now) && NoBaseTableEmptied());
+    if (read) read->Commit();
+    return current;
+}
+
+bool Recordset::OnlyUnseenMoved(const Mark& now) const {
+    return now.versions == mark_.versions && now.writes == mark_.writes && now.rollbacks == mark_.rollbacks;
+}
+
+// Rows changed unseen come only from a table emptied at once. A run empties
+// its own work tables at every site; the rows held stand unless a table they
+// hold rows of is the one emptied (rows put back since would be counted).
+bool Recordset::NoBaseTableEmptied() {
+    for (std::size_t t = 0; t < tables_.size(); ++t) {
+        const bool held = std::any_of(rows_.begin(), rows_.end(), [t](const Row& row) { return row.rowids[t] != 0; });
+        if (!held) continue;
+        const Table& table = tables_[t];
+        Statement& st = Cached("SELECT EXISTS (SELECT 1 FROM " + QuoteIdentifier(table.schema) + "." +
+                               QuoteIdentifier(table.source) + ")");
+        const bool rows = st.Step() && sqlite3_column_int64(st.Get(), 0) != 0;
+        st.Reset();
+        if (!rows) return false;
+    }
+    return true;
+}
+
 void Recordset::CheckOpen() const {
     if (!open_ || !connection_ || !connection_->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
 }

@@ -117,6 +117,9 @@ public:
     // this connection or another, nothing was rolled back and no schema
     // changed. Only an updatable recordset can say so.
     bool StillCurrent();
+    // The same, but a table emptied at once elsewhere (which no table's count
+    // sees) leaves the rows current unless they hold rows of that table.
+    bool HeldRowsStillCurrent();
 
     int FieldCount() const;
     Field Fields(int index);
@@ -247,6 +250,8 @@ private:
         friend bool operator==(const Mark&, const Mark&) = default;
     };
     Mark TakeMark();
+    bool OnlyUnseenMoved(const Mark& now) const;
+    bool NoBaseTableEmptied();
     std::vector<std::uint64_t> TableWrites() const;
     // Before one of this recordset's own writes: whether it was current.
     bool WritesOnlyOwn() const;

@@ -197,9 +197,9 @@ bool CSites::RefreshSites() {
 
 // The rows are read once: a write to SITES by SQL (a de-select of all, a
 // coordinate saved) is not in them, and a record saved from them would put
-// the old value back.
+// the old value back. A run's work tables emptied at each site are not.
 bool CSites::RereadIfWrittenElsewhere() {
-    if (rs_->EditMode() != db::dbEditNone || !rs_->Updatable() || rs_->StillCurrent()) return true;
+    if (rs_->EditMode() != db::dbEditNone || !rs_->Updatable() || rs_->HeldRowsStillCurrent()) return true;
     rs_->Requery();
     count_ = rs_->RecordCount();
     indexValid_ = false;
