@@ -591,25 +591,19 @@ void Recordset::NoteOwnWrites(bool wasCurrent) {
     for (std::size_t k = 0; k < tables_.size(); ++k) mark_.writes[k] = *tables_[k].writes;
 }
 
-bool Recordset::StillCurrent() {
+bool Recordset::StillCurrent() { return RowsCurrent(false); }
+
+bool Recordset::HeldRowsStillCurrent() { return RowsCurrent(true); }
+
+bool Recordset::RowsCurrent(bool heldRowsOnly) {
     CheckOpen();
     if (!marked_) return false;
     // The versions of every table's file read under one lock of it, not one
     // lock a version: a save asks at every site of a run.
     std::optional<Transaction> read;
     if (sqlite3_get_autocommit(connection_->Handle()) != 0) read.emplace(*connection_);
-    const bool current = TakeMark() == mark_;
-    if (read) read->Commit();
-    return current;
-}
-
-bool Recordset::HeldRowsStillCurrent() {
-    CheckOpen();
-    if (!marked_) return false;
-    std::optional<Transaction> read;
-    if (sqlite3_get_autocommit(connection_->Handle()) != 0) read.emplace(*connection_);
     const Mark now = TakeMark();
-    const bool current = now == mark_ || (OnlyUnseenMoved(now) && NoBaseTableEmptied());
+    const bool current = now == mark_ || (heldRowsOnly && OnlyUnseenMoved(now) && NoBaseTableEmptied());
     if (read) read->Commit();
     return current;
 }

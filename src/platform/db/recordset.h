@@ -250,6 +250,7 @@ private:
         friend bool operator==(const Mark&, const Mark&) = default;
     };
     Mark TakeMark();
+    bool RowsCurrent(bool heldRowsOnly);
     bool OnlyUnseenMoved(const Mark& now) const;
     bool NoBaseTableEmptied();
     std::vector<std::uint64_t> TableWrites() const;

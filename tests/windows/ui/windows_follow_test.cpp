@@ -73,8 +73,6 @@
 namespace terva {
 namespace {
 
-using FollowTest = FirstStartTest;
-
 std::string Text(const QComboBox* box) { return box ? box->currentText().toStdString() : std::string("<no window>"); }
 
 // A window that comes back at a start, and what it shows of its site: the
@@ -111,6 +109,15 @@ void OpenSitesAndReadings(MDIForm_Terva& main, frm_Sites2*& sites, Frm_Readings*
     sites = OpenChild<frm_Sites2>(main);
     readings = OpenChild<Frm_Readings>(main);
 }
+
+class FollowTest : public FirstStartTest {
+protected:
+    // A start that remembers the two windows, then both opened.
+    static void StartOnSitesAndReadings(MDIForm_Terva& main, frm_Sites2*& sites, Frm_Readings*& readings) {
+        StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
+        OpenSitesAndReadings(main, sites, readings);
+    }
+};
 
 // Seasons > "New" with an empty datafile, as a user fills the editor in.
 void NewSeason(MDIForm_Terva& main, WalkMessages& messages) {
@@ -941,8 +948,7 @@ TEST_F(FollowTest, ASiteChosenInTheSiteEditorIsTheSiteOfEveryWindow) {
     MDIForm_Terva main;
     frm_Sites2* sites = nullptr;
     Frm_Readings* readings = nullptr;
-    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
-    OpenSitesAndReadings(main, sites, readings);
+    StartOnSitesAndReadings(main, sites, readings);
     ASSERT_TRUE(sites && readings);
     const long before = Seasons().Sites().CurrentRID();
     long chosen = 0;
@@ -978,8 +984,7 @@ TEST_F(FollowTest, ASiteChosenInTheRowStyleChooserIsTheSiteOfEveryWindow) {
     MDIForm_Terva main;
     frm_Sites2* sites = nullptr;
     Frm_Readings* readings = nullptr;
-    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
-    OpenSitesAndReadings(main, sites, readings);
+    StartOnSitesAndReadings(main, sites, readings);
     ASSERT_TRUE(sites && readings);
     // The Graphs menu answers while the graph window is the active one.
     ASSERT_NE(ShowChild<frm_Graphs>(main, window_names::kGraphs), nullptr);
@@ -1042,8 +1047,7 @@ TEST_F(FollowTest, ASiteChosenInTheSeasonsAndSitesChooserIsTheSiteOfEveryWindow)
     MDIForm_Terva main;
     frm_Sites2* sites = nullptr;
     Frm_Readings* readings = nullptr;
-    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
-    OpenSitesAndReadings(main, sites, readings);
+    StartOnSitesAndReadings(main, sites, readings);
     ASSERT_TRUE(sites && readings);
     const long before = Seasons().Sites().CurrentRID();
     Frm_GetBigLoop chooser(ProgramBigLoop(), &main);
@@ -1073,8 +1077,7 @@ TEST_F(FollowTest, ASiteClickedInARunWindowsTreeIsTheSiteOfEveryWindow) {
     MDIForm_Terva main;
     frm_Sites2* sites = nullptr;
     Frm_Readings* readings = nullptr;
-    StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
-    OpenSitesAndReadings(main, sites, readings);
+    StartOnSitesAndReadings(main, sites, readings);
     ASSERT_TRUE(sites && readings);
     struct Opened {
         std::unique_ptr<QWidget> window;
