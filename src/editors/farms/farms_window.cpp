@@ -288,8 +288,9 @@ bool FarmsWindowLogic::SaveRecord() {
             rs->CancelUpdate();
             throw;
         }
-        // The windows head the grower's sites with the name saved.
-        if (editMode_ == kFarmEdited) Seasons().Sites().GrowersChanged("FARMS");
+        // The windows head the grower's sites with the name saved; a new farm
+        // may take the number that sites name without a record.
+        Seasons().Sites().GrowersChanged("FARMS");
         if (editMode_ == kFarmNew) {
             if (c_.id) c_.id->SetText(std::to_string(id));
             // Opened again, the recordset counts the new farm.
@@ -518,6 +519,9 @@ void FarmsWindowLogic::DoCommand(int index) {
                     LoadNavigation();
                     SelectFirst();
                     LoadRecord();
+                    // A farm copied in may be the grower that sites name
+                    // without a record: the windows head them with its name.
+                    Seasons().Sites().GrowersChanged("FARMS");
                 }
                 break;
             }

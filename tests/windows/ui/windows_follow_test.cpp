@@ -58,6 +58,7 @@
 #include "seasons/sites/sites.h"
 #include "seasons/ui/frm_edit_season.h"
 #include "seasons/ui/frm_seasons.h"
+#include "support/scripted_dialogs.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
@@ -435,6 +436,53 @@ TEST_F(FollowTest, AGrowerRenamedInTheFarmsEditorHeadsItsSitesInTheReadingsWindo
     EXPECT_NE(readings->windowTitle().indexOf(after), -1) << readings->windowTitle().toStdString();
     EXPECT_EQ(RowsHolding(*sites, 0, after), 1) << "the sites grid heads the grower's band anew";
     EXPECT_EQ(Seasons().Sites().GetFieldL("FARM"), farm) << "the current site stays";
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// Sites that name a grower the farms file lacks: once the farms editor's
+// Import has copied that grower in, the readings window's site box and the
+// sites grid head them with its name, where they kept the nameless heading
+// until the windows were opened again.
+TEST_F(FollowTest, AGrowerImportedInTheFarmsEditorHeadsTheSitesThatNameIt) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    frm_Sites2* sites = nullptr;
+    Frm_Readings* readings = nullptr;
+    OpenSitesAndReadings(main, sites, readings);
+    ASSERT_TRUE(sites && readings);
+    const long site = Seasons().Sites().CurrentRID();
+    ASSERT_TRUE(DoActionQuery("UPDATE SITES SET FARM=4321 WHERE SITE=" + std::to_string(site),
+                              Seasons().Sites().RDatabaseName().ToText()));
+    Seasons().Sites().RecordsChanged("TEST");
+    QApplication::processEvents();
+    const QString grower = "Imported Growers Ltd";
+    ASSERT_EQ(ItemsNamed(*readings->Cmb_ParentOD, grower), 0);
+    const std::string other = program.Home() + "OTHERFARMS.MDB";
+    {
+        Database db;
+        ASSERT_TRUE(CreateDatabaseFile(other, db));
+        db->Exec("CREATE TABLE FARMS (ID INTEGER, FarmName TEXT(50))");
+        db->Exec("INSERT INTO FARMS VALUES (4321, 'Imported Growers Ltd')");
+    }
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer choice;
+    choice.fileName = other;
+    dialogs.answers.push_back(choice);
+    messages_->agree = true;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<frm_FarmsEditor*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        test::Press(*editor, "Import");
+        editor->reject();
+    });
+    ShowFarmsEditor(&main, false, 0);
+    messages_->agree = false;
+    QApplication::processEvents();
+    EXPECT_EQ(ItemsNamed(*readings->Cmb_ParentOD, grower), 1) << Text(readings->Cmb_ParentOD);
+    EXPECT_NE(readings->windowTitle().indexOf(grower), -1) << readings->windowTitle().toStdString();
+    EXPECT_EQ(RowsHolding(*sites, 0, grower), 1) << "the sites grid heads the grower's band";
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site) << "the current site stays";
     ExpectNoErrorReports();
     main.close();
 }
