@@ -404,7 +404,13 @@ void NodeClick(CSites& sites, ITreeControl& tree, int node) {
 
 bool NodeClickAndSynchronise(CSites& sites, ITreeControl& tree, int node, std::string_view caller) {
     const std::string key = tree.NodeKey(node);
-    return !key.empty() && sites.FindRidAndSynchronise(SiteOfKey(key), caller);
+    if (key.empty()) return false;
+    if (sites.FindRidAndSynchronise(SiteOfKey(key), caller)) return true;
+    // Refused (Cancel to the save question): the highlight goes back to the
+    // site every window still shows.
+    const int current = tree.FindNode("S" + std::to_string(sites.CurrentRID()));
+    if (current != node) tree.SelectNode(current > 0 ? current : 0);
+    return false;
 }
 
 void NodeCheck(CSites& sites, ITreeControl& tree, int node) {

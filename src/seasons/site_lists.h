@@ -53,7 +53,8 @@ bool DeSelectAllSitesConfirm(CSites& sites, IControl& control);
 bool DeSelectAll(CSites& sites);
 void NodeClick(CSites& sites, ITreeControl& tree, int node);
 // As NodeClick, and every open window and the season follow the site: a
-// window whose click makes its site the current one.
+// window whose click makes its site the current one. Refused, the tree's
+// highlight is put back on the current site.
 bool NodeClickAndSynchronise(CSites& sites, ITreeControl& tree, int node, std::string_view caller);
 // A farm node (no key) writes its tick to each of its sites.
 void NodeCheck(CSites& sites, ITreeControl& tree, int node);

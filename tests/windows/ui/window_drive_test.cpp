@@ -10,9 +10,11 @@
 // following a site chosen elsewhere. What a window drew is compared
 // with what its window's backing store holds: the screen as the user sees
 // it, which a grab (painting afresh) would not show.
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAction>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -64,6 +66,8 @@
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_update.h"
 #include "readings/vcr_data.h"
+#include "reports/designer/ui/frm_export.h"
+#include "reports/readings_export/ui/frm_readings_export.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/closing.h"
 #include "schedule/ui/frm_schedule.h"
@@ -2378,6 +2382,78 @@ TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
     EXPECT_TRUE(driven) << "the predictions window opened";
     // The window's own update works out the estimates again, the last column
     // among them; the changes are still to be saved.
+    boxes.texts.clear();
+    boxes.answer = vbNo;
+    test::Press(*readings, "Close");
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.texts.size(), 1u) << "the reading was no longer to be saved";
+    main.close();
+}
+
+// The update options, the readings export and the report designer on the
+// current season: Cancel to the question at a site clicked in their tree
+// keeps the site, and the tree's highlight goes back to it, where it stayed
+// on the site clicked.
+TEST_F(DriveTest, CancelToTheSaveQuestionInARunWindowsTreeKeepsTheHighlightOnTheSite) {
+    MDIForm_Terva& main = Start();
+    auto* readings = OpenReadingsThatAsk(main);
+    ASSERT_NE(readings, nullptr);
+    const long start = Seasons().Sites().CurrentRID();
+    AnswerWith& boxes = AnswerBoxes();
+    TypeIntoLastReading(*readings, QStringLiteral("67"));
+    struct Opened {
+        std::unique_ptr<QWidget> window;
+        QTreeWidget* tree;
+        QAbstractButton* current;  // the season choice "Current"
+    };
+    struct Case {
+        const char* name;
+        std::function<Opened()> open;
+    } cases[] = {
+        {"update options",
+         [&] {
+             auto* w = new frm_Update(&main);
+             return Opened{std::unique_ptr<QWidget>(w), w->TV_Sites, w->Opt_WhichSeason->button(2)};
+         }},
+        {"readings export",
+         [&] {
+             auto* w = new Frm_ReadingsExport(&main);
+             return Opened{std::unique_ptr<QWidget>(w), w->TV_Sites, w->Opt_WhichSeason->button(2)};
+         }},
+        {"report designer",
+         [&] {
+             auto* w = new frm_Export(&main);
+             return Opened{std::unique_ptr<QWidget>(w), w->TV_Sites, w->Opt_WhichSeason[2]};
+         }},
+    };
+    const QString here = QStringLiteral("S%1").arg(start);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Opened opened = c.open();
+        opened.window->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(opened.current);
+        opened.current->click();
+        QApplication::processEvents();
+        QTreeWidget& tree = *opened.tree;
+        QTreeWidgetItem* other = nullptr;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+            const QString key = (*it)->data(0, Qt::UserRole).toString();
+            if (key.startsWith('S') && key != here) other = *it;
+        }
+        ASSERT_NE(other, nullptr) << "the tree holds no other site";
+        boxes.texts.clear();
+        boxes.answer = vbCancel;
+        tree.setCurrentItem(other);
+        emit tree.itemClicked(other, 0);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.texts.size(), 1u) << "the click asks once";
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), start) << "the site changed at Cancel";
+        const QTreeWidgetItem* shown = tree.currentItem();
+        EXPECT_TRUE(shown && shown->data(0, Qt::UserRole).toString() == here && shown->isSelected())
+            << "the tree's highlight stayed on the site clicked";
+        opened.window->close();
+    }
     boxes.texts.clear();
     boxes.answer = vbNo;
     test::Press(*readings, "Close");
