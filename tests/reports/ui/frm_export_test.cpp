@@ -3,6 +3,7 @@
 // looks at each tab; and the window at its smallest.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -29,6 +31,7 @@
 #include "reports/designer/ui/frm_export.h"
 #include "reports/ui/designer_fixture.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
@@ -425,6 +428,29 @@ TEST_F(ExportNewUser, TheSerialNumberTablesEndSayingFinished) {
         EXPECT_TRUE(TableExistInFile(c.table, Seasons().RDatabaseNameFull()));
     }
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    w.close();
+}
+
+// The Help button and both entries of the Help menu open the designer's page.
+TEST_F(ExportNewUser, HelpOpensTheDesignersPage) {
+    frm_Export w;
+    w.show();
+    QApplication::processEvents();
+    std::vector<std::string> opened;
+    SetBrowserOpener([&opened](const std::string& address) { opened.push_back(address); });
+    SetConnectionProbe([](std::string& state) {
+        state = "LAN";
+        return true;
+    });
+    test::Press(w, "Help");
+    for (QAction* entry : w.mnu_Help) entry->trigger();
+    SetBrowserOpener(nullptr);
+    SetConnectionProbe(nullptr);
+    ASSERT_EQ(opened.size(), 3u);
+    for (const std::string& address : opened) EXPECT_NE(address.find("export/index.htm"), std::string::npos) << address;
+    QStringList titles;
+    for (QAction* a : w.menuBar->actions()) titles << a->text();
+    EXPECT_EQ(titles.join(",").toStdString(), "&File,&Help");
     w.close();
 }
 

@@ -43,6 +43,7 @@
 #include "runtime/files/file_lists.h"
 #include "runtime/language/language.h"
 #include "runtime/system/monitors.h"
+#include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
@@ -158,6 +159,10 @@ constexpr Text kTexts[] = {
     {23193, "HTML files"},
     {23194, "One file"},
     {23195, "Separate for each grower"},
+    {23256, "Help"},
+    {23257, "&Help"},
+    {23258, "&Index"},
+    {23259, "&Export"},
 };
 
 // The page diagram draws again once the picture has its size: a picture
@@ -233,6 +238,7 @@ frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
     cmd_Print = Tagged(new QPushButton(Caption(23090), this), 23090, "cmd_Print");
     cmd_Preview = Tagged(new QPushButton(Caption(23091), this), 23091, "cmd_Preview");
     cmd_Close = Tagged(new QPushButton(Caption(23092), this), 23092, "cmd_Close");
+    Cmd_Help = Tagged(new QPushButton(Caption(23256), this), 23256, "Cmd_Help");
     Lbl_Dirty = new QLabel(QStringLiteral("  "), this);
     Lbl_Dirty->setObjectName("Lbl_Dirty");
     Lbl_Dirty->setAutoFillBackground(true);
@@ -251,6 +257,7 @@ frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
     buttons->addWidget(cmd_Print);
     buttons->addWidget(cmd_Preview);
     buttons->addWidget(cmd_Close);
+    buttons->addWidget(Cmd_Help);
 
     BuildMenu();
     auto* layout = new QVBoxLayout(this);
@@ -734,6 +741,18 @@ void frm_Export::BuildMenu() {
         connect(mnu_RecentFile[static_cast<std::size_t>(n)], &QAction::triggered, this,
                 [this, n] { logic_->LoadRPTFile(logic_->Controls().RecentFiles[static_cast<std::size_t>(n)]); });
     }
+    QMenu* help = menuBar->addMenu(Caption(23257));
+    help->menuAction()->setObjectName("m_Help");
+    SetTag(help->menuAction(), 23257, TagAs::Number);
+    for (int n = 0; n < 2; ++n) {
+        QAction* entry = help->addAction(Caption(23258 + n));
+        entry->setObjectName("mnu_Help");
+        SetTag(entry, 23258 + n, TagAs::Number);
+        SetIndex(entry, n);
+        connect(entry, &QAction::triggered, this, [] { ShowHelp("Export"); });
+        mnu_Help[static_cast<std::size_t>(n)] = entry;
+    }
+    mnu_Help[0]->setShortcut(QKeySequence::HelpContents);
 }
 
 void frm_Export::FileMenu(int index) {
@@ -785,6 +804,7 @@ void frm_Export::Connect() {
         EnableControls();
     });
     connect(cmd_Close, &QPushButton::clicked, this, [this] { close(); });
+    connect(Cmd_Help, &QPushButton::clicked, this, [] { ShowHelp("Export"); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { close(); });
 }

@@ -118,6 +118,7 @@ public:
     QPushButton* cmd_Print = nullptr;
     QPushButton* cmd_Preview = nullptr;
     QPushButton* cmd_Close = nullptr;
+    QPushButton* Cmd_Help = nullptr;
     QLabel* Lbl_Dirty = nullptr;
     QLabel* lbl_Status = nullptr;
     QProgressBar* bar_Status = nullptr;
@@ -135,6 +136,8 @@ public:
     std::array<QAction*, 11> mnu_File{};
     std::array<QAction*, 7> mnu_RecentFile{};
     std::array<QAction*, 3> mnu_Export{};
+    // 0 "&Index", 1 "&Export": both the designer's help page.
+    std::array<QAction*, 2> mnu_Help{};
 
     // --- Season list and site tree (frm_export_sites.cpp)
     QLabel* lbl_CurrentSeason = nullptr;
