@@ -295,7 +295,9 @@ void Frm_EditSPT::BuildMiscellaneousTab(QTabWidget* tabs) {
             if (!CommonDialogWindow().ChooseColor(colour)) return;
             logic_->Controls().colour[static_cast<std::size_t>(i)] = colour;
             PaintColour(lbl_Colour[static_cast<std::size_t>(i)], colour);
+            // The colour is in the controls already, so Edited sees no change.
             Edited();
+            logic_->RecordChanged();
         });
     }
     miscGrid->addWidget(Chk_LayoutOption[0], 5, 0, 1, 2);

@@ -2,6 +2,8 @@
 // heading typed, and the closing question.
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -21,6 +23,7 @@
 #include "layouts/screens.h"
 #include "layouts/ui/frm_edit_spt.h"
 #include "runtime/units/code_tables.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -128,6 +131,46 @@ TEST_F(FrmEditSPTTest, TheMenusGiveTheCommandsAndOpenChoosesANewFile) {
     program.Messages().answers = {vbNo};
     item("mnu_File", 4)->trigger();
     EXPECT_FALSE(window.isVisible());
+}
+
+// A colour picked for a shown column is the layout's at once: the box shows
+// it, its tip describes it and Save comes on; with no column shown nothing
+// is stored.
+TEST_F(FrmEditSPTTest, APickedColourIsStoredInTheLayoutAndMarksItChanged) {
+    test::ScriptedDialogs dialogs;
+    Frm_EditSPT window;
+    window.SetCurrent("Main", 1);
+    window.show();
+    QApplication::processEvents();
+    QAbstractButton* lowWater = nullptr;
+    for (QPushButton* b : window.findChildren<QPushButton*>("Cmd_GetColour"))
+        if (b->property("Index").toInt() == 1) lowWater = b;
+    ASSERT_NE(lowWater, nullptr);
+    ASSERT_FALSE(window.Cmd_DoCommand[9]->isEnabled());
+
+    test::DialogAnswer red;
+    red.color = 0x0000FF;
+    dialogs.answers = {red};
+    lowWater->click();
+    EXPECT_EQ(window.lbl_Colour[1]->text(), "255");
+    EXPECT_FALSE(window.lbl_Colour[1]->toolTip().isEmpty());
+    EXPECT_TRUE(window.Cmd_DoCommand[9]->isEnabled());
+    ASSERT_TRUE(Screens().FindCurrentLayout("Main"));
+    EXPECT_EQ(Screens().Colour(1), 0x0000FF);
+
+    // A new layout has no column to store into.
+    window.Logic().inputBox = [](const std::string&, const std::string&) { return std::optional<std::string>("Bare"); };
+    window.Cmd_DoCommand[1]->click();  // the layouts' New
+    ASSERT_EQ(window.Lst_Items->count(), 0);
+    test::DialogAnswer green;
+    green.color = 0x00FF00;
+    dialogs.answers = {green};
+    lowWater->click();
+    EXPECT_EQ(window.lbl_Colour[1]->text(), QString::number(0x00FF00));
+    ASSERT_TRUE(Screens().FindCurrentLayout("Bare"));
+    EXPECT_NE(Screens().Colour(1), 0x00FF00);
+    program.Messages().answers = {vbNo};
+    window.reject();
 }
 
 // Asked for from a window that stays on top (the schedule options), the
