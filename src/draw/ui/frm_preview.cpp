@@ -330,12 +330,23 @@ void frm_Preview::DoCommand(int command) {
                 CommonDialogWindow().GetPrinterSetup(reinterpret_cast<std::intptr_t>(this));
                 RefreshScreen();
                 break;
-            case 3:
+            case 3: {
                 EnableControls(true, "Printing...");
-                logic_.Print(*page_, Chk_Margins->isChecked());
+                // The print's walk over the sites moves the sites box: that
+                // draws nothing here, and the preview comes back to its site.
+                const int site = cmb_Sites->currentIndex();
+                logic_.loading = true;
+                struct Loaded {
+                    bool& flag;
+                    ~Loaded() { flag = false; }
+                } loaded{logic_.loading};
+                logic_.Print(*page_, Chk_Margins->isChecked(), site);
+                if (site >= 0 && site < cmb_Sites->count()) cmb_Sites->setCurrentIndex(site);
                 ScaleToFinal();
                 EnableControls(false, "");
+                setWindowTitle(ToQt(logic_.Title()));
                 break;
+            }
             case 4:
             case 6:
             case 7:

@@ -169,7 +169,7 @@ void GraphPreviewLogic::Release(const IListControl* sites, const ITextControl* s
     }
 }
 
-void GraphPreviewLogic::Print(draw::Surface& page, bool margins) {
+void GraphPreviewLogic::Print(draw::Surface& page, bool margins, int siteIndex) {
     RetryStep("FPreview:DoCommand: 3", [&] {
         ReportHooks& hooks = ReportHooksOf();
         if (calledFromGraphScreen) {
@@ -183,6 +183,8 @@ void GraphPreviewLogic::Print(draw::Surface& page, bool margins) {
             graph->C().SetCanvas(&page);
         }
         GReports().Destination = 3;
+        // The run's print walked every site: the page is the shown site's.
+        if (!calledFromGraphScreen && siteIndex >= 0) Seasons().BigLoopFindRID(siteIndex + 1);
         RefreshScreen(page, margins);
     });
 }

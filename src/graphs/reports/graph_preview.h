@@ -46,8 +46,9 @@ public:
     // The window's sites box and status as it goes: the batch of sites, which
     // outlives it, forgets them.
     static void Release(const IListControl* sites, const ITextControl* status);
-    // Print: the opener's own print command, then the page set up again.
-    void Print(draw::Surface& page, bool margins);
+    // Print: the opener's own print command, then the page set up again
+    // on the run's site at siteIndex (0-based; -1 for none).
+    void Print(draw::Surface& page, bool margins, int siteIndex = -1);
 
     bool calledFromGraphScreen = false;
     bool loading = false;

@@ -275,7 +275,9 @@ void GraphReportsLogic::DoCommand(int command) {
     // walk over the sites lets events through too: its own button pressed
     // then stops it, and no other window's run starts inside it.
     std::optional<RunHold> hold;
-    if (command == 1 || command == 4) {
+    // The preview's Print runs inside the preview's own hold.
+    const bool fromPreview = command == 1 && previewing_;
+    if ((command == 1 || command == 4) && !fromPreview) {
         hold.emplace(this, "GraphReports", [this] { host_.StopRun(); });
         if (!*hold) return;
     }
@@ -305,6 +307,11 @@ void GraphReportsLogic::DoCommand(int command) {
                 if (!host_.DoCurrentSeasonSite(c_.whichSeason, c_.whichSite, host_.ChosenID(0), c_.currentSite)) break;
                 if (Initialise(3)) {
                     skipActivate_ = true;
+                    previewing_ = true;
+                    struct Showing {
+                        bool& flag;
+                        ~Showing() { flag = false; }
+                    } showing{previewing_};
                     host_.ShowPreview();
                 }
                 break;

@@ -215,6 +215,8 @@ private:
     bool loading_ = false;
     bool skipActivate_ = false;
     bool printing_ = false;
+    // While its preview shows: the preview's Print prints the run.
+    bool previewing_ = false;
 };
 
 // The loaded window's logic, or null: the preview prints through it.

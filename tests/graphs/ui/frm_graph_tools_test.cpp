@@ -588,6 +588,70 @@ TEST_F(GraphToolsTest, PrintAndPreviewTakeTheSiteTheTreeNamesAndLeaveTheCurrentS
     }
 }
 
+// Print in the preview of a run over every site prints every site, as the
+// window's own Print does, and leaves the preview open on its site, its
+// steps going on from there.
+TEST_F(GraphToolsTest, PrintInTheRunsPreviewPrintsTheRunAndThePreviewStays) {
+    WriteReportsFile("SITE.GPT",
+                     "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~Colour~X1~Y1~X2~"
+                     "Y2~Extra\r\n"
+                     " 3 ~0~Report~Site name\r\n"
+                     " 3 ~ 1 ~21~%NAME%~~~0~GGGGGGGGGGGG~0~14~~10~5~~~\r\n");
+    GReports().ReLoadReports();
+    test::ScriptedDialogs dialogs;
+    Frm_GraphReports window;
+    window.show();
+    QApplication::processEvents();
+    window.cmb_GraphReport->setCurrentText("Site name");
+    window.Opt_WhichSite->button(0)->click();
+    QApplication::processEvents();
+    auto& printer = dynamic_cast<MemoryPrinterKeeper&>(PrinterKeeper());
+    std::vector<std::string> texts;
+    std::string second, titleAfter, siteAfter, third, titleStepped, siteStepped;
+    bool openAfter = false;
+    int sites = 0;
+    test::WhenShown([] { return qobject_cast<frm_Preview*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& shown) {
+                        auto& preview = static_cast<frm_Preview&>(shown);
+                        sites = preview.cmb_Sites->count();
+                        test::Press(preview, "Next site");
+                        second = preview.cmb_Sites->currentText().toStdString();
+                        printer.page.ClearLog();
+                        dialogs.answers = {test::DialogAnswer{}};
+                        test::Press(preview, "Print");
+                        QApplication::processEvents();
+                        for (const draw::DeviceCall& call : printer.page.Calls()) {
+                            if (call.op != "TextOut") continue;
+                            const std::size_t open = call.args.find('"');
+                            const std::size_t close = call.args.find('"', open + 1);
+                            if (open != std::string::npos && close != std::string::npos)
+                                texts.push_back(call.args.substr(open + 1, close - open - 1));
+                        }
+                        openAfter = preview.isVisible();
+                        titleAfter = preview.windowTitle().toStdString();
+                        siteAfter = Seasons().Sites().RName();
+                        test::Press(preview, "Next site");
+                        third = preview.cmb_Sites->currentText().toStdString();
+                        titleStepped = preview.windowTitle().toStdString();
+                        siteStepped = Seasons().Sites().RName();
+                        test::Press(preview, "Close");
+                    });
+    test::Press(window, "Preview");
+    QApplication::processEvents();
+    ASSERT_GT(sites, 2);
+    EXPECT_EQ(texts.size(), static_cast<std::size_t>(sites));
+    EXPECT_TRUE(openAfter) << "the print closed the preview";
+    // The page, its title and the sites box name one site.
+    const auto same = [](const std::string& title, const std::string& entry, const std::string& site) {
+        return !site.empty() && title.find(site) != std::string::npos && entry.rfind(site, 0) == 0;
+    };
+    EXPECT_TRUE(same(titleAfter, second, siteAfter)) << titleAfter << " / " << second << " / " << siteAfter;
+    EXPECT_NE(third, second);
+    EXPECT_TRUE(same(titleStepped, third, siteStepped)) << titleStepped << " / " << third << " / " << siteStepped;
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    test::Press(window, "Close");
+}
+
 // A printer that refuses to be set up for the run is said, not only traced:
 // Print seemed to do nothing at all.
 TEST_F(GraphToolsTest, APrinterThatCannotBeSetUpIsSaid) {
