@@ -864,12 +864,19 @@ bool DesignerEditing::NewReportDefinition() {
         std::string file = "NewReport.rpt";
         if (!ChooseFile(file)) return false;
         ReportDefinition& d = writer_.Definition();
+        // A new file that cannot be written leaves the shown definition as
+        // it was: an emptied one under the old name would be saved over it.
+        const ReportDefinition kept = d;
         d.FileName = ReportsFullPath(file);
         d.ItemCount = 0;
         writer_.ClearAllControls();
         // The controls show the cleared section before the save stores them.
         LoadSectionRecord();
-        if (!writer_.SaveReportDefinition()) return false;
+        if (!writer_.SaveReportDefinition()) {
+            d = kept;
+            ShowLoadedDefinition();
+            return false;
+        }
         ShowDefinitionFile();
         ShowLoadedDefinition();
         return true;
@@ -895,8 +902,13 @@ void DesignerEditing::SaveReportDefinitionAs() {
         ReportDefinition& d = writer_.Definition();
         std::string file = ReportsRelativePath(d.FileName);
         if (!ChooseFile(file)) return;
+        // Not written, it keeps the name the window shows, where File > Save writes.
+        std::string shown = d.FileName;
         d.FileName = ReportsFullPath(file);
-        if (!writer_.SaveReportDefinition()) return;
+        if (!writer_.SaveReportDefinition()) {
+            d.FileName = std::move(shown);
+            return;
+        }
         ShowDefinitionFile();
     } catch (...) {
         Report("SaveReportDefinitionAs");

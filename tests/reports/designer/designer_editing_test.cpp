@@ -2,6 +2,9 @@
 // the enabling rules, the item list commands and the file commands.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "base/kernel/message_box.h"
 #include "reports/designer/designer_editing.h"
@@ -779,6 +782,37 @@ TEST_F(DefinitionFilesTest, AFailedSaveIsReportedKeepsDirtyAndTheOldFile) {
     EXPECT_EQ(ReadFile(Reports("kept.rpt")), before);
     // The edit reached the record, ready for a save that works.
     EXPECT_EQ(logic.Definition().Item(1).Title, "Changed");
+}
+
+// New or Save as to a file that cannot be written leaves the window on the
+// definition it showed, under its name: File > Save then writes that file,
+// not the refused one, and New leaves no emptied definition behind.
+TEST_F(DefinitionFilesTest, ANewOrSaveAsThatCannotBeWrittenKeepsTheShownDefinition) {
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"New", [this] { EXPECT_FALSE(logic.Editing().NewReportDefinition()); }},
+        {"Save as", [this] { logic.Editing().SaveReportDefinitionAs(); }}};
+    // A definition is never written through a link.
+    Saved("target.rpt");
+    std::filesystem::create_symlink(Reports("target.rpt"), Reports("link.rpt"));
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        Saved("week.rpt", {"Site", "Deficit"});
+        ASSERT_TRUE(logic.LoadRPTFile("week"));
+        chosen = {"link.rpt"};
+        program.Messages().answers = {vbOK};
+        command();
+        EXPECT_EQ(logic.Definition().FileName, Reports("week.rpt"));
+        EXPECT_EQ(logic.Controls().Caption, "Export: " + Reports("week.rpt"));
+        EXPECT_EQ(logic.Definition().ItemCount, 2);
+        fakes.edit[2].text = "Changed";
+        logic.SetDirty();
+        ASSERT_TRUE(logic.Writer().SaveReportDefinition());
+        ReportWriter reader;
+        ASSERT_TRUE(reader.LoadReportDefinition(Reports("week.rpt")));
+        EXPECT_EQ(reader.Definition().ItemCount, 2);
+        EXPECT_EQ(reader.Definition().Item(1).Title, "Changed");
+        EXPECT_TRUE(std::filesystem::is_symlink(Reports("link.rpt")));
+    }
 }
 
 }  // namespace
