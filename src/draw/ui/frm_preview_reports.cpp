@@ -174,7 +174,12 @@ void Frm_PreviewReports::done(int result) {
 void Frm_PreviewReports::DoCmd(int index) {
     RetryStep("CPreview:DoCmd: " + std::to_string(index), [this, index] {
         switch (index) {
-            case 0: hide(); return;
+            case 0:
+                // The window goes with its caller: the scale Close leaves is
+                // the next preview's.
+                ReportPreviewLogic::StoreScale(ScaleIndex());
+                hide();
+                return;
             case 2:
                 CommonDialogWindow().GetPrinterSetup(reinterpret_cast<std::intptr_t>(this));
                 ArrangeControls();

@@ -280,6 +280,30 @@ TEST_F(FrmPreviewReportsTest, TheStoredScaleAndTheSetupButtonFollowTheirSources)
     }
 }
 
+// Each preview is a window of its own: the scale it is left at, by Close or
+// by the close box, is the next preview's.
+TEST_F(FrmPreviewReportsTest, TheScaleAPreviewIsLeftAtIsTheNextOnes) {
+    ThreePages report;
+    const std::pair<const char*, bool> closings[] = {{"50 %", true}, {"25 %", false}};
+    for (const auto& [scale, byClose] : closings) {
+        {
+            Frm_PreviewReports window;
+            window.SetParent(&report);
+            window.show();
+            window.Cmb_Scale->setCurrentIndex(window.Cmb_Scale->findText(scale));
+            if (byClose)
+                test::Press(window, "Close");
+            else
+                window.reject();
+            EXPECT_FALSE(window.isVisible()) << scale;
+        }
+        Frm_PreviewReports next;
+        next.SetParent(&report);
+        next.show();
+        EXPECT_EQ(next.Cmb_Scale->currentText(), scale) << (byClose ? "Close" : "the close box");
+    }
+}
+
 TEST_F(FrmPreviewReportsTest, TheFullSizePageShowsBelowWhenAskedAndKeysReachTheButtons) {
     ThreePages report;
     Frm_PreviewReports window;
