@@ -1124,8 +1124,9 @@ void SitesWindowLogic::GridScrolled(const TwipRect& visible) {
     try {
         if (!view_.EditorShown(editorIndex_)) return;
         const TwipRect cell = grid_.CellRect(fi_EditRow, EditGridColumn);
-        // The editor goes with its cell; a cell scrolled out of sight closes it, saving.
-        const bool inSight = cell.left >= visible.left && cell.top >= visible.top &&
+        // The editor goes with its cell; a cell scrolled out of sight (or a
+        // column scrolled past sideways, which has no width) closes it, saving.
+        const bool inSight = cell.width > 0 && cell.left >= visible.left && cell.top >= visible.top &&
                              cell.left < visible.left + visible.width && cell.top < visible.top + visible.height;
         if (!inSight) {
             HideCellEditor();

@@ -164,8 +164,9 @@ public:
     // --- Cell editor
     void ShowCellEditor(int row, int column);
     void HideCellEditor();
-    // The grid scrolled: the open editor follows its cell, or closes (saving)
-    // once the cell is out of the visible part, given in the window's twips.
+    // The grid scrolled or its cells moved: the open editor follows its
+    // cell, or closes (saving) once the cell is out of the visible part,
+    // given in the window's twips.
     void GridScrolled(const TwipRect& visible);
     void Txt_CellEditor_Change(int index);
     void Txt_CellEditor_KeyPress(int index, int key);

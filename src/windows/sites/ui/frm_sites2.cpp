@@ -508,16 +508,12 @@ void frm_Sites2::Build() {
         if (logic_) logic_->RowsCameIntoView();
     };
 
-    // An open cell editor follows its cell when the grid scrolls.
+    // An open cell editor follows its cell when the grid scrolls or a
+    // column is dragged wider (the grid's own moves are in the event filter).
     for (QScrollBar* bar : {MSHFlexGrid_Sites->verticalScrollBar(), MSHFlexGrid_Sites->horizontalScrollBar()}) {
-        connect(bar, &QAbstractSlider::valueChanged, this, [this] {
-            if (!logic_) return;
-            const QWidget* port = MSHFlexGrid_Sites->viewport();
-            const QPoint at = port->mapTo(this, QPoint(0, 0));
-            logic_->GridScrolled(
-                {ToTwipsX(at.x()), ToTwipsY(at.y()), ToTwipsX(port->width()), ToTwipsY(port->height())});
-        });
+        connect(bar, &QAbstractSlider::valueChanged, this, [this] { FollowEditor(); });
     }
+    connect(MSHFlexGrid_Sites->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { FollowEditor(); });
     for (int i = 0; i < 2; ++i) {
         auto* box = new QPlainTextEdit(this);
         box->setObjectName("Txt_CellEditor");
@@ -556,6 +552,13 @@ void frm_Sites2::Resize() {
     if (sub && !sub->isMinimized()) HandleMaximisedAfterResize(sub);
 }
 
+void frm_Sites2::FollowEditor() {
+    if (!logic_) return;
+    const QWidget* port = MSHFlexGrid_Sites->viewport();
+    const QPoint at = port->mapTo(this, QPoint(0, 0));
+    logic_->GridScrolled({ToTwipsX(at.x()), ToTwipsY(at.y()), ToTwipsX(port->width()), ToTwipsY(port->height())});
+}
+
 void frm_Sites2::MyRefresh(const QString& reason) { logic_->MyRefresh(reason.toStdString()); }
 
 void frm_Sites2::closeEvent(QCloseEvent* event) {
@@ -592,7 +595,12 @@ bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == MSHFlexGrid_Sites) return IsKeyboardContextMenu(*event);
+    if (watched == MSHFlexGrid_Sites) {
+        // The strip above wraps onto more or fewer rows as the window is
+        // resized, which moves the grid and its cells.
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) FollowEditor();
+        return IsKeyboardContextMenu(*event);
+    }
     if (const QHeaderView* headings = MSHFlexGrid_Sites->horizontalHeader(); watched == headings->viewport()) {
         if (!logic_) return false;
         // The headings are row 0 to the window.
@@ -607,7 +615,10 @@ bool frm_Sites2::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == MSHFlexGrid_Sites->viewport()) {
-        if (event->type() == QEvent::Resize && logic_) logic_->RowsCameIntoView();
+        if (event->type() == QEvent::Resize && logic_) {
+            logic_->RowsCameIntoView();
+            FollowEditor();
+        }
         QTableView* table = MSHFlexGrid_Sites;
         if (event->type() == QEvent::MouseButtonPress) pressing_ = true;
         if (event->type() == QEvent::MouseButtonRelease) pressing_ = false;

@@ -52,6 +52,8 @@ protected:
 
 private:
     void Build();
+    // An open cell editor placed over its cell again, wherever it now is.
+    void FollowEditor();
 
     // ISitesWindowView
     void SetCaption(const std::string& caption) override;
