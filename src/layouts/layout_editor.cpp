@@ -26,10 +26,12 @@ std::optional<int> Choice(const std::vector<int>& offered, int value) {
     return std::nullopt;
 }
 
-// A size typed into a box; a text that is not a number is refused.
+// A size typed into a box, read as it is shown (the user's decimal sign);
+// a text that is not a number is refused.
 std::optional<float> SizeOf(const std::string& text) {
-    if (!IsNumericText(text)) return std::nullopt;
-    return static_cast<float>(Val(text));
+    const std::optional<double> size = ParseLocaleNumber(text);
+    if (!size) return std::nullopt;
+    return static_cast<float>(*size);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "base/paths/program_home.h"
 
 #include "base/kernel/message_box.h"
+#include "base/vb/locale_profile.h"
 #include "layouts/op_codes.h"
 #include "layouts/screens.h"
 #include "layouts/ui/frm_edit_spt.h"
@@ -171,6 +172,43 @@ TEST_F(FrmEditSPTTest, APickedColourIsStoredInTheLayoutAndMarksItChanged) {
     EXPECT_NE(Screens().Colour(1), 0x00FF00);
     program.Messages().answers = {vbNo};
     window.reject();
+}
+
+// Under a decimal comma the width and row height show with it and keep
+// their decimals through an edit of another field and when typed.
+TEST_F(FrmEditSPTTest, UnderADecimalCommaSizesKeepTheirDecimals) {
+    const LocaleProfile english = Locale();
+    LocaleProfile comma = english;
+    comma.decimal = ',';
+    comma.thousands = '.';
+    SetLocale(comma);
+    ASSERT_TRUE(Screens().FindCurrentLayout("Main"));
+    Screens().SetCurrentItem(1);
+    Screens().SetColumnWidth(1.5f);
+    Screens().SetRowHeight(0.45f);
+    Frm_EditSPT window;
+    window.SetCurrent("Main", 1);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.Txt_Item[2]->text(), "1,50");
+    EXPECT_EQ(window.Txt_Item[3]->text(), "0,45");
+    const auto type = [&](int box, const char* text) {
+        window.Txt_Item[static_cast<std::size_t>(box)]->setText(text);
+        emit window.Txt_Item[static_cast<std::size_t>(box)]->textEdited(text);
+    };
+    type(1, "Today's deficit");
+    Screens().SetCurrentItem(1);
+    EXPECT_FLOAT_EQ(Screens().ColumnWidth(), 1.5f) << "an edit of the comment cut the width";
+    EXPECT_FLOAT_EQ(Screens().RowHeight(), 0.45f) << "an edit of the comment cut the row height";
+    type(2, "2,25");
+    type(3, "0,6");
+    Screens().SetCurrentItem(1);
+    EXPECT_FLOAT_EQ(Screens().ColumnWidth(), 2.25f);
+    EXPECT_FLOAT_EQ(Screens().RowHeight(), 0.6f);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    program.Messages().answers = {vbNo};
+    window.reject();
+    SetLocale(english);
 }
 
 // Asked for from a window that stays on top (the schedule options), the
