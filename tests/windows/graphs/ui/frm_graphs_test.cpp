@@ -43,6 +43,7 @@
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "support/program_trace_file.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
@@ -458,7 +459,9 @@ TEST_F(GraphsWindowUser, PreviewWithoutAQuickReportShowsTheModesGraphsAlsoAfterR
     ASSERT_EQ(GOptions().GraphReportQuick(), "None");
     frm_Graphs w;
     Open(w);
-    int firstInk = -1, refreshedInk = -1, firstDark = -1, pageArea = 0, marginsRoom = -1;
+    int firstInk = -1, refreshedInk = -1, firstDark = -1, pageArea = 0, marginsRoom = -1, printedInk = -1;
+    std::size_t printedCalls = 0;
+    bool printedOpen = false;
     std::string reportShown;
     w.showPreview = [&] {
         frm_Preview preview(&w);
@@ -477,6 +480,16 @@ TEST_F(GraphsWindowUser, PreviewWithoutAQuickReportShowsTheModesGraphsAlsoAfterR
         EXPECT_TRUE(test::Press(preview, "Refresh"));
         QCoreApplication::processEvents();
         refreshedInk = InkOnPage(preview, preview.grab().toImage());
+        // Print prints the page and the preview shows it on.
+        auto& printer = dynamic_cast<MemoryPrinterKeeper&>(PrinterKeeper());
+        printer.page.ClearLog();
+        test::ScriptedDialogs dialogs;
+        dialogs.answers = {test::DialogAnswer{}};
+        EXPECT_TRUE(test::Press(preview, "Print"));
+        QCoreApplication::processEvents();
+        printedCalls = printer.page.Calls().size();
+        printedInk = InkOnPage(preview, preview.grab().toImage());
+        printedOpen = preview.isVisible();
         test::Press(preview, "Close");
     };
     test::Press(w, "Preview");
@@ -485,6 +498,9 @@ TEST_F(GraphsWindowUser, PreviewWithoutAQuickReportShowsTheModesGraphsAlsoAfterR
     EXPECT_GT(firstInk, pageArea / 10);
     EXPECT_GT(firstDark, 200);
     EXPECT_NEAR(refreshedInk, firstInk, firstInk / 20);
+    EXPECT_GT(printedCalls, 100u) << "Print printed nothing";
+    EXPECT_TRUE(printedOpen);
+    EXPECT_NEAR(printedInk, firstInk, firstInk / 20);
     EXPECT_EQ(reportShown, "None");
     EXPECT_GE(marginsRoom, 0) << "\"Margins\" is cut";
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
