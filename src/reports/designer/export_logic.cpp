@@ -1146,11 +1146,20 @@ void ExportLogic::DoPrintSetup() {
                                          static_cast<std::int16_t>(d.Orientation), static_cast<std::int16_t>(paper));
         if (!chosen) return;
         SetSettingUp(true);
+        const int orientation = d.Orientation;
+        const int choice = d.PrinterChoice;
+        const std::string name = d.PrinterName;
+        const std::string paperBefore = d.PaperSize;
         d.Orientation = printer.SpecificOrientation();
         d.PrinterChoice = printer.SpecificPrinter();
         d.PrinterName = printer.SpecificName();
         d.PaperSize = std::to_string(printer.SpecificPaperSize());
         SetSettingUp(false);
+        // The page chosen is the definition's, as an orientation clicked is:
+        // unmarked, it was lost at the close without a question.
+        if (d.Orientation != orientation || d.PrinterChoice != choice || d.PrinterName != name ||
+            d.PaperSize != paperBefore)
+            SetDirty();
         ShowPageLayout();
         if (refresh) refresh();
     } catch (...) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/paths/file_paths.h"
+#include "draw/do_printer.h"
 #include "draw/printer_keeper.h"
 #include "draw/program_printer.h"
 #include "draw/ui/frm_preview_reports.h"
@@ -326,6 +327,46 @@ TEST_F(ExportSettings, EachSettingSetInTheWindowIsSavedAndReadBack) {
         EXPECT_EQ(s.stored(again.Logic().Definition()), s.kept);
         EXPECT_EQ(s.shown(again).toStdString(), s.shows.toStdString());
     }
+    EXPECT_FALSE(again.Logic().IsDirty());
+    again.close();
+}
+
+// The printer page chosen in the set-up and a margin typed with a decimal
+// comma, as such a language types it, are the definition's: the window shows
+// them, marks the definition changed, and they read back after a save.
+TEST_F(ExportSettings, ThePrinterPageSetInTheWindowIsSavedAndReadBack) {
+    test::ScriptedDialogs dialogs;
+    {
+        frm_Export w;
+        Open(w, "Page");
+        w.SSTab1->setCurrentIndex(4);
+        ASSERT_TRUE(w.Opt_Orientationz[1]->isChecked());
+        test::DialogAnswer answer;
+        PrinterDialogSettings chosen;
+        chosen.deviceName = PrinterKeeper().PrinterName();
+        chosen.orientation = 2;
+        chosen.paperSize = 11;
+        answer.printer = chosen;
+        dialogs.answers.push_back(answer);
+        test::Press(w, "Print Setup");
+        EXPECT_TRUE(w.Opt_Orientationz[2]->isChecked());
+        EXPECT_EQ(w.Lbl_PaperSizeText->text().toStdString(), CDoPrinter::PapersizeText(11));
+        EXPECT_TRUE(w.Logic().IsDirty()) << "the set-up's choice is lost at the close without a question";
+        EXPECT_TRUE(w.mnu_File[2]->isEnabled());
+        w.Txt_margin[0]->setFocus();
+        w.Txt_margin[0]->selectAll();
+        test::TypeKeys(*w.Txt_margin[0], "1,5");
+        EXPECT_EQ(w.Logic().Definition().Margin[0], std::optional<float>(1.5F));
+        EXPECT_EQ(w.Txt_margin[0]->text(), "1,5") << "the box keeps what was typed";
+        w.mnu_File[2]->trigger();
+        EXPECT_FALSE(w.Logic().IsDirty());
+        w.close();
+    }
+    frm_Export again;
+    Open(again, "Page");
+    EXPECT_TRUE(again.Opt_Orientationz[2]->isChecked());
+    EXPECT_EQ(again.Logic().Definition().PaperSize, "11");
+    EXPECT_EQ(again.Txt_margin[0]->text(), "1.5");
     EXPECT_FALSE(again.Logic().IsDirty());
     again.close();
 }

@@ -199,7 +199,11 @@ void ShowLines(QPlainTextEdit* box, const std::string& text) {
 }
 
 std::optional<float> Cm(const QString& text) {
-    const std::string s = Std(text.trimmed());
+    std::string s = Std(text.trimmed());
+    // One comma and no point is the decimal mark of a language that writes
+    // one: "1,5" is 1.5 cm, not 1.
+    if (std::count(s.begin(), s.end(), ',') == 1 && s.find('.') == std::string::npos)
+        std::replace(s.begin(), s.end(), ',', '.');
     if (!IsNumericText(s)) return std::nullopt;
     return static_cast<float>(Val(s));
 }
