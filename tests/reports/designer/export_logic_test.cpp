@@ -296,6 +296,33 @@ TEST_F(ExportLogicTest, TitlesAndValuesAreWrittenAsTheFileFormatNeeds) {
     EXPECT_NE(text.find("\"1\",\"say \"\"1\"\", please\"\r\n"), std::string::npos) << text;
 }
 
+// Under a decimal comma every number form writes the user's mark; a figure
+// that holds the delimiter is quoted, so a comma-delimited reader keeps it
+// one field, and under any other delimiter it stands bare.
+TEST_F(ExportLogicTest, FiguresWithADecimalCommaStayOneField) {
+    LocaleProfile comma = Locale();
+    comma.decimal = ',';
+    comma.thousands = '.';
+    SetLocale(comma);
+    Start();
+    logic.Definition().WhichSite = 2;
+    logic.Controls().ColumnHeaders = false;
+    AddTo(logic, report_section::Columns, 20, "SITE", "Site");
+    AddTo(logic, report_section::Columns, 22, "SITE/2", "Half").Format = "0.0";
+    const struct {
+        int numbers;
+        const char* delimiter;
+        const char* line;
+    } cases[] = {{2, ",", "1,\"0,5\""}, {2, ";", "1;0,5"},     {2, "{tab}", "1\t0,5"},
+                 {1, ",", "1,\"0,5\""}, {0, ",", "1,\"0,5\""}, {0, "{space(s)}", "1 0,5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.numbers) + " " + c.delimiter);
+        logic.Writer().Output().NumberFormat = c.numbers;
+        logic.Definition().Delimiter = c.delimiter;
+        EXPECT_EQ(WriteText(), std::string(c.line) + "\r\n");
+    }
+}
+
 TEST_F(ExportLogicTest, AJoinWritesOneLinePerMatchingLookupRow) {
     Start();
     ReportDefinition& d = logic.Definition();
