@@ -252,8 +252,9 @@ const std::vector<EnableRule>& EnableRules() {
         {33, "cmd_Print", -1, E::Caption, Always,
          [](const In& in) { return in.run == 1 ? in.stopCaption : in.printCaption; }},
         {33, "cmd_Print", -1, E::Enabled, [](const In& in) { return in.run == 0 || in.run == 1; }, kNoText},
-        {34, "mnu_Export", 0, E::Enabled, Idle, kNoText},
-        {34, "mnu_Export", 1, E::Enabled, Idle, kNoText},
+        // Each stays on during its own run, which it stops as its button does.
+        {34, "mnu_Export", 0, E::Enabled, [](const In& in) { return in.run == 0 || in.run == 4; }, kNoText},
+        {34, "mnu_Export", 1, E::Enabled, [](const In& in) { return in.run == 0 || in.run == 3; }, kNoText},
         {35, "mnu_File", 0, E::Enabled, Idle, kNoText},
         {35, "mnu_File", 1, E::Enabled, Idle, kNoText},
         // Save only while there is something to save, as the marker shows:

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -669,6 +670,52 @@ TEST_F(RunsPressedAgain, RunsOverEverySiteShowTheirSitesOnTheStatusLine) {
             EXPECT_EQ(end, "Finished: " + std::to_string(sites) + " of " + std::to_string(sites) + " sites");
         }
         EXPECT_FALSE(w.bar_Status->isVisible()) << "the bar stays after the run";
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// File > Export > "&HTML" during a Build Web, and "&CSV..." during an Output
+// to File, stop the run as its button pressed again does; the entries were
+// off for the run, so the menu could not.
+TEST_F(RunsPressedAgain, TheDesignersExportMenuStopsTheRunItStarts) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    const struct {
+        const char* what;
+        QPushButton* frm_Export::*button;
+        std::size_t entry;
+    } cases[] = {{"Build Web", &frm_Export::Cmd_BuildWeb, 1}, {"Output to File", &frm_Export::cmd_DoOutputToFile, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frm_Export w;
+        SoilWaterPagesOfEverySite(w);
+        w.Logic().chooseOutputFile = [&](std::string& file) {
+            file = program.Home() + "soil water.txt";
+            return true;
+        };
+        StatusDrawn drawn(w.lbl_Status);
+        // Chosen between two sites, once the run writes its output.
+        std::optional<bool> on;
+        const std::function<void()> pump = Seasons().WindowHooks().eventPump;
+        Seasons().WindowHooks().eventPump = [&] {
+            if (!on && w.Logic().RunState() != run_state::Idle) {
+                QAction* entry = w.mnu_Export[c.entry];
+                on = entry->isEnabled();
+                entry->trigger();
+            }
+            if (pump) pump();
+        };
+        (w.*c.button)->click();
+        QApplication::processEvents();
+        Seasons().WindowHooks().eventPump = pump;
+        ASSERT_TRUE(on.has_value()) << "no site between";
+        EXPECT_TRUE(*on) << "the menu entry was off during its own run";
+        ASSERT_FALSE(drawn.texts.empty());
+        const auto [done, total] = SitesCount(drawn.texts.back(), "Stopped after ");
+        EXPECT_GE(done, 1) << drawn.texts.back();
+        EXPECT_LT(done, total) << drawn.texts.back();
+        w.reject();
     }
     ExpectNoErrorReports();
     main.close();
