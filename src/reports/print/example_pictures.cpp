@@ -92,7 +92,12 @@ std::vector<ExampleControl> ExampleControlStates(const ExampleChoices& choices) 
 
 std::string FormatCm(std::string_view text, bool withUnit) {
     if (text.empty()) return {};
-    std::string result = Format(Val(text), "0.00");
+    // One comma and no point is the decimal mark of a language that writes
+    // one: "2,5" is 2.5 cm, not 2.
+    std::string typed(text);
+    if (std::count(typed.begin(), typed.end(), ',') == 1 && typed.find('.') == std::string::npos)
+        std::replace(typed.begin(), typed.end(), ',', '.');
+    std::string result = Format(Val(typed), "0.00");
     if (withUnit) result += " cm";
     return result;
 }

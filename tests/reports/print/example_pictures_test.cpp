@@ -72,8 +72,9 @@ TEST_F(ExamplePicturesTest, SizeTextsHaveTwoPlaces) {
         bool unit;
         const char* expected;
     };
-    for (const Case& c : {Case{"3", true, "3.00 cm"}, Case{"1.5", false, "1.50"}, Case{"abc", false, "0.00"},
-                          Case{"", false, ""}, Case{"", true, ""}}) {
+    // "2,5" is typed by a language writing a decimal comma: 2.5 cm, not 2.
+    for (const Case& c : {Case{"3", true, "3.00 cm"}, Case{"1.5", false, "1.50"}, Case{"2,5", false, "2.50"},
+                          Case{"abc", false, "0.00"}, Case{"", false, ""}, Case{"", true, ""}}) {
         EXPECT_EQ(FormatCm(c.text, c.unit), c.expected) << c.text;
     }
 }
