@@ -54,6 +54,8 @@ void ExportLogic::DeselectAllSites(ITreeControl& tree) {
 void ExportLogic::EditFarmsGroupsCrops(int whichSite, IListControl& farms, IListControl& groups, IListControl& crops) {
     SetSettingUp(true);
     Seasons().EditFarmsGroupsCrops(Definition().WhichSeason, whichSite, farms, groups, crops);
+    // The tree heads the sites with their growers' names, which the editor may have changed.
+    if (loadSiteChoiceLists) loadSiteChoiceLists();
     SetSettingUp(false);
 }
 

@@ -440,6 +440,51 @@ TEST_F(FollowTest, AGrowerRenamedInTheFarmsEditorHeadsItsSitesInTheReadingsWindo
     main.close();
 }
 
+// A grower renamed in the farms editor the report designer's "..." opens:
+// once it closes, the designer's site tree heads the grower's sites with the
+// new name, where it kept the old one until the window was opened again.
+TEST_F(FollowTest, AGrowerRenamedFromTheDesignersFarmListHeadsItsSitesInItsTree) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    const QString before = QString::fromStdString(Seasons().Sites().RFarmName().ToText());
+    const long farm = Seasons().Sites().GetFieldL("FARM");
+    const QString after = "Renamed Growers Ltd";
+    frm_Export designer(&main);
+    designer.show();
+    QApplication::processEvents();
+    designer.SSTab1->setCurrentIndex(1);
+    const int entry = designer.Cmb_Farms->findData(static_cast<int>(farm));
+    ASSERT_GE(entry, 0);
+    designer.Cmb_Farms->setCurrentIndex(entry);
+    emit designer.Cmb_Farms->activated(entry);
+    const auto growers = [&designer](const QString& name) {
+        int count = 0;
+        for (int n = 0; n < designer.TV_Sites->topLevelItemCount(); ++n)
+            count += designer.TV_Sites->topLevelItem(n)->text(0).contains(name) ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(growers(before), 1);
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<frm_FarmsEditor*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        auto* name = qobject_cast<QLineEdit*>(editor->txt_farms[kFarmBoxName]);
+        ASSERT_EQ(name->text(), before);
+        name->setText(after);
+        emit name->textEdited(after);
+        test::Press(*editor, "Save");
+        editor->reject();
+    });
+    designer.cmd_EditFGC[4]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(growers(after), 1);
+    EXPECT_EQ(growers(before), 0);
+    EXPECT_TRUE(designer.Opt_WhichSite[4]->isChecked()) << "the grower's sites stay the choice";
+    EXPECT_EQ(designer.Cmb_Farms->currentData().toInt(), farm);
+    ExpectNoErrorReports();
+    designer.reject();
+    main.close();
+}
+
 // Sites that name a grower the farms file lacks: once the farms editor's
 // Import has copied that grower in, the readings window's site box and the
 // sites grid head them with its name, where they kept the nameless heading
