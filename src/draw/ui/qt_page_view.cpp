@@ -23,7 +23,11 @@ void PlaceInTwips(QWidget* widget, const TwipsRect& r) {
 void SetScrollInTwips(QScrollBar* bar, const ScrollSetting& s) {
     const bool across = bar->orientation() == Qt::Horizontal;
     bar->setEnabled(s.enabled);
-    if (!s.enabled) return;
+    // A bar with nothing to scroll shows no thumb short of its track.
+    if (!s.enabled) {
+        bar->setRange(0, 0);
+        return;
+    }
     bar->setRange(0, TwipsToPx(s.maximum, across));
     bar->setSingleStep(std::max(1, TwipsToPx(s.smallChange, across)));
     bar->setPageStep(std::max(1, TwipsToPx(s.largeChange, across)));

@@ -280,6 +280,25 @@ TEST_F(FrmPreviewReportsTest, TheStoredScaleAndTheSetupButtonFollowTheirSources)
     }
 }
 
+// A page scaled down to fit turns both bars off with nothing left to
+// scroll to, though the larger page before it needed them.
+TEST_F(FrmPreviewReportsTest, APageThatFitsLeavesTheBarsNothingToScroll) {
+    ThreePages report;
+    Frm_PreviewReports window;
+    window.SetParent(&report);
+    window.resize(600, 500);
+    window.show();
+    window.Cmb_Scale->setCurrentIndex(window.Cmb_Scale->findText("100 %"));
+    ASSERT_TRUE(window.HS_Preview->isEnabled());
+    ASSERT_TRUE(window.VS_Preview->isEnabled());
+    window.Cmb_Scale->setCurrentIndex(window.Cmb_Scale->findText("25 %"));
+    for (QScrollBar* bar : {window.HS_Preview, window.VS_Preview}) {
+        EXPECT_FALSE(bar->isEnabled()) << bar->objectName().toStdString();
+        EXPECT_EQ(bar->maximum(), 0) << bar->objectName().toStdString();
+    }
+    EXPECT_NEAR(window.Pic_Preview->y(), (window.pic_ViewPort->height() - window.Pic_Preview->height()) / 2, 1);
+}
+
 // Each preview is a window of its own: the scale it is left at, by Close or
 // by the close box, is the next preview's.
 TEST_F(FrmPreviewReportsTest, TheScaleAPreviewIsLeftAtIsTheNextOnes) {

@@ -190,8 +190,11 @@ TEST_F(FrmPreviewTest, TypedZoomsNeverFailOrFloodMemory) {
     }
     window.Cmb_ScaleFactor->setEditText("abc");
     EXPECT_EQ(window.Pic_Final->width(), 0);
-    EXPECT_FALSE(window.HScroll1->isEnabled());
-    EXPECT_FALSE(window.VScroll1->isEnabled());
+    // Off, and with nothing left to scroll to: the thumb fills its track.
+    for (QScrollBar* bar : {window.HScroll1, window.VScroll1}) {
+        EXPECT_FALSE(bar->isEnabled()) << bar->objectName().toStdString();
+        EXPECT_EQ(bar->maximum(), 0) << bar->objectName().toStdString();
+    }
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
 }
 
