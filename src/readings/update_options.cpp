@@ -11,6 +11,7 @@
 #include "base/paths/file_paths.h"
 #include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/typed_number.h"
 #include "base/vb/variant.h"
 #include "draw/surface.h"
 #include "formulas/evaluate.h"
@@ -246,7 +247,7 @@ void UpdateOptionsLogic::SetUpdateGlobals() {
         s.SetKeepPositive(view_->Checked(UpdateCheck::KeepPositive) ? 1 : 0);
         s.SetPDWUMethod(static_cast<std::int16_t>(Chosen(c_.Opt_Method)));
         // A text that is no number gives 0, which the settings hold as one pass.
-        const double passes = std::nearbyint(NumberOrZero(c_.txt_MultipleUpdates->Text()));
+        const double passes = std::nearbyint(TypedNumberOrZero(c_.txt_MultipleUpdates->Text()));
         s.SetMultipleUpdates(static_cast<std::int16_t>(std::clamp(passes, -32768.0, 32767.0)));
     });
 }

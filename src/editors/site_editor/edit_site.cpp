@@ -13,6 +13,7 @@
 #include "base/paths/path_resolver.h"
 #include "base/text/line_parsing.h"
 #include "base/text/split_text.h"
+#include "base/text/typed_number.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
@@ -715,7 +716,7 @@ long EditSiteLogic::FirstFreeSiteNumber(long from) {
 bool EditSiteLogic::CopySiteTemplate() {
     return Guarded("FEditSiteCopySiteTemplate", false, [&]() -> bool {
         const std::string file = c_.seasonMDB ? c_.seasonMDB->Text() : std::string();
-        const long n = Whole(NumberOrZero(c_.siteTemplate ? c_.siteTemplate->Text() : std::string()));
+        const long n = Whole(TypedNumberOrZero(c_.siteTemplate ? c_.siteTemplate->Text() : std::string()));
         const std::string path = DataFullPath(file);
         const bool siteShown = editMode_ != kSiteCleared && sites_.IsCurrentRecord() && loadedSite_ > 0;
         const std::string fallback = siteShown ? "The new site copies the current site." : "The new site starts empty.";

@@ -2,6 +2,7 @@
 // back to the site and its latest reading.
 #include "base/kernel/message_box.h"
 #include "base/text/line_parsing.h"
+#include "base/text/typed_number.h"
 #include "base/vb/vb_number.h"
 #include "predict/predictions/predictions_window.h"
 #include "readings/update_settings.h"
@@ -59,7 +60,7 @@ bool PredictionsLogic::DripDaysValid(double& days) {
         MyMsgBox("Drip days: \"" + text + "\" is not a number. The site was not saved.", vbOKOnly);
         return false;
     }
-    days = static_cast<float>(NumberOrZero(text));
+    days = static_cast<float>(TypedNumberOrZero(text));
     return true;
 }
 

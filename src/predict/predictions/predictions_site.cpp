@@ -4,6 +4,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/text/line_parsing.h"
+#include "base/text/typed_number.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
@@ -142,7 +143,7 @@ void PredictionsLogic::SitesToControls() {
         }))
         return;
     if (!step([&] {
-            if (NumberOrZero(view_.Text("Txt_DripDays").Text()) == 0) view_.Text("Txt_DripDays").SetText("7");
+            if (TypedNumberOrZero(view_.Text("Txt_DripDays").Text()) == 0) view_.Text("Txt_DripDays").SetText("7");
         }))
         return;
     if (!step([&] {

@@ -8,6 +8,7 @@
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/text/typed_number.h"
 #include "base/vb/application.h"
 #include "base/vb/date_words.h"
 #include "base/vb/vb_date.h"
@@ -123,7 +124,7 @@ IrrigationLookupOptions PostGainsLogic::LookupOptions() const {
 }
 
 int PostGainsLogic::Skip() const {
-    const double skip = RoundHalfEven(NumberOrZero(c_.txtSkip ? c_.txtSkip->Text() : std::string()));
+    const double skip = RoundHalfEven(TypedNumberOrZero(c_.txtSkip ? c_.txtSkip->Text() : std::string()));
     return static_cast<int>(std::clamp(skip, 0.0, 32767.0));
 }
 

@@ -9,6 +9,7 @@
 #include "base/kernel/trace.h"
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
+#include "base/text/typed_number.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
@@ -293,7 +294,7 @@ void Frm_InsertColumnsLogic::Command() {
     }
     // What the box shows is what the user chose, typed or put in.
     choice.start = DateTimeValue(Variant(startText));
-    const double number = NumberOrZero(c_.number->Text());
+    const double number = TypedNumberOrZero(c_.number->Text());
     if (number < 1) {
         MyMsgBox("Enter number of columns", vbOKOnly);
         Focus(view_, BoxNumber);

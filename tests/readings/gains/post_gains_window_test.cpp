@@ -567,6 +567,10 @@ TEST_F(PostGainsTest, LoadingKeepsEveryLineAndTellsOnceOfBadOnes) {
     skip.SetText("300");
     ASSERT_TRUE(logic.LoadIrrigationFile());
     EXPECT_TRUE(logic.Rows().empty());
+    // A count typed with its thousands separator is that count, not 1.
+    skip.SetText("1,000");
+    ASSERT_TRUE(logic.LoadIrrigationFile());
+    EXPECT_TRUE(logic.Rows().empty());
     // Windows-1252 text reads as its characters.
     WriteIrr("W.IRR", std::string("1,1/4/2024,5 \xB5m\r\n"));
     skip.SetText("0");

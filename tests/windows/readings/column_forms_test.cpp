@@ -189,6 +189,8 @@ TEST_F(InsertFormTest, TheEntriesAreCheckedInOrder) {
         {"2 Apr 2024 06:00", "x:y", "2", "Enter increment in hh:mm or days", 1, {}},
         {"2 Apr 2024 06:00", "1:00", "0.4", "Enter number of columns", 2, {}},
         {"2 Apr 2024 06:00", "1:00", "100000", "Enter number of columns (at most 1000)", 2, {}},
+        // A count typed with its thousands separator is that count, not 1.
+        {"2 Apr 2024 06:00", "1:00", "1,500", "Enter number of columns (at most 1000)", 2, {}},
         {"not a date", "0:00", "0", "Enter a starting date", 0, {}},
     };
     for (const Case& c : cases) {
