@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/vb/vb_date.h"
+#include "intake/posting/post_file.h"
 #include "intake/posting/post_side_files.h"
 #include "support/month_names.h"
 #include "support/test_program.h"
@@ -53,6 +54,29 @@ TEST_F(PostSideFilesTest, RejectFileIsAPostFileOfItsOwn) {
     for (int i = 2; i <= 16; ++i) expected += " " + std::to_string(i) + " , *.*\r\n";
     expected += "99,0,0,1,1700,1360,1250\r\n98,0,0,1,1,2,3\r\n";
     EXPECT_EQ(text, expected);
+}
+
+// Posted again, a reject file's first rejected line is read as data, also
+// when the owner's name holds a word that makes the reader skip its line:
+// "Ridge" (ID) left one calibration line short, and the first rejected
+// reading was taken for the last calibration line.
+TEST_F(PostSideFilesTest, ARejectFilePostedAgainReadsItsFirstRejectedLineAsData) {
+    for (const char* owner : {"Acme Consulting", "Ridge Hill Orchards", "Calder Model Farms"}) {
+        SCOPED_TRACE(owner);
+        const RejectHead head{"A.PST", program.Home(), " 03,31001,CNT,8800,2,3", 16, owner, DateSerial(2026, 3, 3)};
+        {
+            PostSideFiles files;
+            ASSERT_TRUE(files.RejectData("99,0,0,1,1700,1360,1250", head));
+            files.Close();
+        }
+        PostFileLines lines;
+        ASSERT_EQ(lines.Load(program.Home() + "REJECT_A.PST"), PostFileLines::LoadResult::Ok);
+        ASSERT_TRUE(lines.GetNextLine(false, false));
+        EXPECT_EQ(lines.Field(3), "CNT") << "the header";
+        for (int i = 1; i <= head.numCalibrations; ++i) ASSERT_TRUE(lines.GetNextLine(false, false)) << i;
+        ASSERT_TRUE(lines.GetNextLine(false, false)) << "no data line after the calibration lines";
+        EXPECT_EQ(lines.Line(), "99,0,0,1,1700,1360,1250");
+    }
 }
 
 }  // namespace

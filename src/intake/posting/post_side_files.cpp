@@ -6,6 +6,7 @@
 #include "base/vb/date_words.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "intake/posting/post_file.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
 
@@ -80,8 +81,13 @@ bool PostSideFiles::RejectData(std::string_view line, const RejectHead& head) {
             const std::string path = FullPath(rejectName_, head.folder);
             if (!OpenFile(path, reject_, OpenOverwrite)) return false;
             PrintLine(reject_, "  " + head.headerLine);
-            PrintLine(reject_, " " + head.owner +
-                                   " (rejected data)  Date: " + FormatDateTime(head.now, "ddd, dd mmm yyyy HH:NN"));
+            const std::string owner =
+                " " + head.owner + " (rejected data)  Date: " + FormatDateTime(head.now, "ddd, dd mmm yyyy HH:NN");
+            PrintLine(reject_, owner);
+            // An owner naming "id", "cal" or "model" ("Ridge Farms") makes
+            // that line one the reader skips: one more stand-in keeps the
+            // first rejected line out of the calibration lines.
+            if (IsSkippedPostLine(owner)) PrintLine(reject_, StrText(1) + " , *.*");
             for (int i = 2; i <= head.numCalibrations; ++i) PrintLine(reject_, StrText(i) + " , *.*");
         }
         PrintLine(reject_, line);
