@@ -221,8 +221,14 @@ void RegisterSeasonsWindow(MDIForm_Terva& main) {
         QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
             if (active == sub) window->Activate();
         });
+        // A fixed window: no minimise or maximise button, sized by its edges.
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint);
         WindowLoadState(sub, SeasonsWindowLogic::kName, SeasonsWindowLogic::kDefaultWidth,
                         SeasonsWindowLogic::kDefaultHeight, 7);
+        // A state saved by a window that still had the buttons would leave
+        // it with no way back.
+        if (sub->isMaximized() || sub->isMinimized()) sub->setWindowState(Qt::WindowNoState);
         sub->show();
     });
 }

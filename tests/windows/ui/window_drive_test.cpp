@@ -32,6 +32,8 @@
 #include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -69,6 +71,7 @@
 #include "reports/designer/ui/frm_export.h"
 #include "reports/readings_export/ui/frm_readings_export.h"
 #include "runtime/settings/settings.h"
+#include "runtime/settings/window_state.h"
 #include "runtime/system/closing.h"
 #include "schedule/ui/frm_schedule.h"
 #include "seasons/ui/frm_seasons.h"
@@ -303,6 +306,54 @@ TEST_F(DriveTest, EachWindowMaximisedRestoredAndClosedByItsCloseBox) {
         EXPECT_TRUE(!alive || !alive->isVisible()) << name << " stays open after its close box";
         for (std::size_t i = boxes; i < messages_->boxes.size(); ++i)
             ADD_FAILURE() << name << " asked at its close box: " << messages_->boxes[i].text;
+    }
+    main.close();
+}
+
+// The seasons window is a fixed window: its title bar and its window menu
+// offer no minimise or maximise, a double click on its title leaves it as
+// it is, and a maximised state saved before opens it normal, where it could
+// only be brought back by a tiling.
+TEST_F(DriveTest, TheSeasonsWindowCanBeNeitherMinimisedNorMaximised) {
+    MDIForm_Terva& main = Start();
+    QMdiSubWindow* sub = FrameNamed(main, window_names::kSeasons, true);
+    ASSERT_NE(sub, nullptr);
+    QStyleOptionTitleBar bar;
+    bar.initFrom(sub);
+    bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+    bar.titleBarFlags = sub->windowFlags();
+    bar.titleBarState = static_cast<int>(sub->windowState());
+    for (const auto control : {QStyle::SC_TitleBarMinButton, QStyle::SC_TitleBarMaxButton})
+        EXPECT_FALSE(sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, control, sub).isValid()) << control;
+    EXPECT_TRUE(sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub).isValid());
+    ASSERT_NE(sub->systemMenu(), nullptr);
+    for (QAction* action : sub->systemMenu()->actions()) {
+        const QString text = action->text().remove('&');
+        if (text.startsWith(QStringLiteral("Mini")) || text.startsWith(QStringLiteral("Maxi"))) {
+            EXPECT_FALSE(action->isVisible()) << text.toStdString();
+        }
+    }
+    const QPoint title(sub->width() / 2, bar.rect.height() / 2);
+    QMouseEvent press(QEvent::MouseButtonDblClick, title, sub->mapToGlobal(title), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(sub, &press);
+    QApplication::processEvents();
+    EXPECT_FALSE(sub->isMaximized() || sub->isMinimized()) << "a double click on the title";
+    // Gone as the event loop would take it, before it is opened again.
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const int state : {vbMaximized, vbMinimized}) {
+        SCOPED_TRACE(state);
+        SaveLocalSetting("SEASONS", std::string(place_key::State) + MonitorSuffix(), Variant(state));
+        auto* seasons = ShowChild<frm_Seasons>(main, window_names::kSeasons);
+        ASSERT_NE(seasons, nullptr);
+        QApplication::processEvents();
+        sub = FrameOf(seasons);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->isVisible());
+        EXPECT_FALSE(sub->isMaximized() || sub->isMinimized());
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     main.close();
 }
