@@ -1160,18 +1160,24 @@ void SitesWindowLogic::HideCellEditor() {
             close();
             return;
         }
+        const std::string field = screens.FieldName();
+        bool saved = false;
         if (sites.FindRID(f_Rows.at(static_cast<std::size_t>(fi_EditRow)).SiteID, true)) {
-            if (!SaveSiteField(screens.FieldName(), f_CellEditor.Value())) {
+            if (!SaveSiteField(field, f_CellEditor.Value())) {
                 FormTrace("could not save, so carry on editing:fi_EditRow=" + std::to_string(fi_EditRow), TraceError);
                 sites.FindRID(held, true);
                 return;
             }
+            saved = true;
             SitesCell cell = grid_.Cell(fi_EditRow, EditGridColumn);
             cell.text = view_.EditorBox(index).Text();
             grid_.SetCell(fi_EditRow, EditGridColumn, cell);
         }
         sites.FindRID(held, true);
         close();
+        // The other windows' site boxes and captions name the site as saved,
+        // not as they read it before.
+        if (saved) sites.RecordsChanged("SITES");
     } catch (...) {
         FormErrorReport("HideCellEditor:");
     }

@@ -532,6 +532,44 @@ TEST_F(FollowTest, AGrowerImportedInTheFarmsEditorHeadsTheSitesThatNameIt) {
     main.close();
 }
 
+// A site renamed in the sites grid's cell editor: the readings window's site
+// box and caption name it so at once, on the same site; they kept the name
+// before until another season was chosen.
+TEST_F(FollowTest, ASiteRenamedInTheSitesGridIsNamedSoInTheReadingsWindow) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    frm_Sites2* sites = nullptr;
+    Frm_Readings* readings = nullptr;
+    OpenSitesAndReadings(main, sites, readings);
+    ASSERT_TRUE(sites && readings);
+    main.MdiArea()->setActiveSubWindow(FrameOf(sites));
+    QApplication::processEvents();
+    QTableView& grid = *sites->MSHFlexGrid_Sites;
+    const int row = grid.currentIndex().row();
+    ASSERT_GE(row, 1);
+    const long site = Seasons().Sites().CurrentRID();
+    const QString before = grid.model()->index(row, 1).data().toString();
+    ASSERT_EQ(ItemsNamed(*readings->Cmb_ParentOD, before + " [" + QString::number(site) + "]"), 1)
+        << Text(readings->Cmb_ParentOD);
+    test::ClickAt(grid.viewport(), grid.visualRect(grid.model()->index(row, 1)).center());
+    QApplication::processEvents();
+    QPlainTextEdit& box = *sites->Txt_CellEditor[0];
+    ASSERT_TRUE(box.isVisible()) << "the site's name opens no editor";
+    box.selectAll();
+    const QString after = "Renamed Block";
+    test::TypeKeys(box, after);
+    test::PressKey(box, Qt::Key_Return);
+    EXPECT_EQ(DLookUp(SeasonFile(), "NAME", "SITES", "SITE=" + std::to_string(site)).ToText(), after.toStdString());
+    EXPECT_EQ(ItemsNamed(*readings->Cmb_ParentOD, after + " [" + QString::number(site) + "]"), 1)
+        << Text(readings->Cmb_ParentOD);
+    EXPECT_EQ(ItemsNamed(*readings->Cmb_ParentOD, before + " [" + QString::number(site) + "]"), 0);
+    EXPECT_NE(readings->windowTitle().indexOf(after), -1) << readings->windowTitle().toStdString();
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site) << "the current site stays";
+    EXPECT_EQ(grid.model()->index(row, 1).data().toString(), after);
+    ExpectNoErrorReports();
+    main.close();
+}
+
 // A season made from nothing while the schedule is open: after the first site
 // is saved in the site editor, Refresh lists it under its grower, chosen in
 // the farm box, and a second Refresh lists it once.

@@ -14,7 +14,9 @@
 #include <functional>
 #include <string>
 
+#include "base/vb/locale_profile.h"
 #include "db/quillon.h"
+#include "layouts/screens.h"
 #include "seasons/seasons.h"
 #include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
