@@ -37,6 +37,7 @@
 #include "demo/demo_generator.h"
 #include "demo/demo_install.h"
 #include "draw/styles/plot_styles.h"
+#include "draw/ui/frm_preview.h"
 #include "draw/ui/qt_surfaces.h"
 #include "editors/comments/ui/frm_comments.h"
 #include "editors/crops/frm_crops.h"
@@ -44,6 +45,7 @@
 #include "editors/farms/frm_farms.h"
 #include "editors/farms/ui/frm_farms_editor.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
+#include "graphs/ui/frm_graph_reports.h"
 #include "graphs/ui/frm_summary.h"
 #include "intake/posting/posting_run.h"
 #include "intake/scripted_posting_ui.h"
@@ -74,6 +76,7 @@
 #include "support/ui/new_season.h"
 #include "support/ui/press.h"
 #include "support/ui/typed_entries.h"
+#include "support/ui/when_shown.h"
 #include "windows/child_windows.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_column_dialogs.h"
@@ -268,6 +271,50 @@ TEST_F(OwnSeason, FourSitesWithoutReadingsShowNoNextIrrigationAndKeepEachGaugeIn
         }
         EXPECT_EQ(outside, 0) << c->Source;
     }
+}
+
+// A bare season's two sites, never read, previewed over the season: the
+// preview lists both and steps from one to the other, naming each, with no
+// error on the way.
+TEST_F(OwnSeason, TheGraphPreviewOfTwoSitesWithoutReadingsStepsBetweenThem) {
+    season_ = test::MakeEmptySeasonCurrent("Bare 2026-27");
+    ASSERT_NE(season_, 0);
+    {
+        Frm_EditSite w;
+        test::ShowTheSiteEditorCopyingTheCurrentSite(w);
+        for (int s = 1; s <= 2; ++s) {
+            if (s > 1) test::Press(w, "New");
+            test::TypeInto(w.Txt_EditSite[kSiteBoxName], QString("Block %1").arg(s));
+            test::Press(w, "Save");
+            ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+        }
+        test::Press(w, "Close");
+    }
+    NoErrorReports("sites");
+    Frm_GraphReports window;
+    window.show();
+    QApplication::processEvents();
+    window.Opt_WhichSite->button(0)->click();
+    QApplication::processEvents();
+    int listed = 0;
+    std::string first, second;
+    test::WhenShown([] { return qobject_cast<frm_Preview*>(QApplication::activeModalWidget()); },
+                    [&](QWidget& shown) {
+                        auto& preview = static_cast<frm_Preview&>(shown);
+                        listed = preview.cmb_Sites->count();
+                        first = preview.windowTitle().toStdString();
+                        test::Press(preview, "Next site");
+                        second = preview.windowTitle().toStdString();
+                        test::Press(preview, "Refresh");
+                        test::Press(preview, "Close");
+                    });
+    test::Press(window, "Preview");
+    QApplication::processEvents();
+    EXPECT_EQ(listed, 2);
+    EXPECT_NE(first.find("Block 1"), std::string::npos) << first;
+    EXPECT_NE(second.find("Block 2"), std::string::npos) << second;
+    NoErrorReports("preview");
+    test::Press(window, "Close");
 }
 
 // A season's first site, made without a grower and never read: the summary
