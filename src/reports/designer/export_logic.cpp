@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -830,11 +831,17 @@ void ExportLogic::CriteriaClick(int index, double today) {
         case 0:
         case 1: {
             // The value goes into the criterion: a number, or no criterion.
-            if (!IsNumericText(value)) {
+            // A lone comma grouping no thousands ("20,5") is the decimal mark
+            // of a language that writes one.
+            std::string typed = value;
+            if (std::count(typed.begin(), typed.end(), ',') == 1 && typed.find('.') == std::string::npos &&
+                !ThousandsSeparatorsPlaced(typed))
+                std::replace(typed.begin(), typed.end(), ',', '.');
+            if (!IsNumericText(typed)) {
                 MyMsgBox("\"" + value + "\" is not a number: no criterion was made.", vbExclamation);
                 return;
             }
-            const double number = Val(value);
+            const double number = ParseUserValue(Variant(typed));
             if (index == 0) {
                 SetWhere("(CRNTAMT-LOWERAMT) < " + NumberText(number));
             } else {

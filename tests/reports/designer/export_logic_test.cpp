@@ -375,10 +375,18 @@ TEST_F(ExportLogicTest, ClosingDuringTheTextOutputStopsItAfterWholeRecords) {
 
 TEST_F(ExportLogicTest, CannedCriteriaTakeNumbersOnly) {
     logic.Load();
-    logic.Controls().CriteriaValue[0] = "15";
-    logic.CriteriaClick(0, DateSerial(2024, 2, 25));
-    EXPECT_EQ(logic.Definition().Where, "(CRNTAMT-LOWERAMT) < 15");
+    // A lone comma is typed as the decimal mark; one grouping thousands is not.
+    const std::pair<const char*, const char*> balances[] = {{"15", "(CRNTAMT-LOWERAMT) < 15"},
+                                                            {"20,5", "(CRNTAMT-LOWERAMT) < 20.5"},
+                                                            {"1,250", "(CRNTAMT-LOWERAMT) < 1250"},
+                                                            {"1,250.5", "(CRNTAMT-LOWERAMT) < 1250.5"}};
+    for (const auto& [typed, criterion] : balances) {
+        logic.Controls().CriteriaValue[0] = typed;
+        logic.CriteriaClick(0, DateSerial(2024, 2, 25));
+        EXPECT_EQ(logic.Definition().Where, criterion) << typed;
+    }
     EXPECT_TRUE(logic.IsDirty());
+    EXPECT_TRUE(program.Messages().shown.empty());
     logic.Controls().CriteriaValue[1] = "7";
     logic.CriteriaClick(1, DateSerial(2024, 2, 25) + 0.75);
     EXPECT_EQ(logic.Definition().Where, "EPIDATE < #3 Mar 2024 00:00#");
