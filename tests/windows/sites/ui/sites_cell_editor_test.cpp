@@ -12,14 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/vb/locale_profile.h"
+#include "base/vb/vb_date.h"
 #include "db/quillon.h"
 #include "layouts/screens.h"
 #include "seasons/seasons.h"
 #include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
+#include "support/ui/press.h"
 #include "windows/child_windows.h"
 #include "windows/sites/ui/frm_sites2.h"
 #include "windows/ui/mdi_terva.h"
@@ -27,8 +30,10 @@
 namespace terva {
 namespace {
 
-// The shipped layout's site name column.
+// The shipped layout's columns of the site's name, Full and next irrigation.
 constexpr int kNameColumn = 1;
+constexpr int kFullColumn = 5;
+constexpr int kNextIrrigationColumn = 7;
 
 class SitesCellEditor : public FirstStartTest {
 protected:
@@ -113,6 +118,54 @@ TEST_F(SitesCellEditor, TheEditorStaysOverItsCellAsColumnsAndTheWindowChangeSize
     test::PressKey(*box, Qt::Key_Return);
     EXPECT_EQ(Stored(site, "NAME"), "Pear Row East");
     EXPECT_EQ(Shown(row, kNameColumn), "Pear Row East");
+}
+
+// A French user, writing a decimal comma and French month names: a soil
+// water figure and a date typed into the grid are stored as meant and the
+// grid shows them back in the user's own way after a Refresh.
+TEST_F(SitesCellEditor, AFigureAndADateTypedInFrenchAreStoredAsMeant) {
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    const LocaleProfile before = Locale();
+    LocaleProfile french = before;
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    french.decimal = ',';
+    french.thousands = ' ';
+    SetLocale(french);
+    // The next test's profile is the usual one, however this one ends.
+    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
+        &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    // The shipped layout with its Full column open to typing.
+    const std::string file = program.Home() + "Reports/SITES.SPT";
+    std::string layout = test::ReadFile(file);
+    const std::string full = "Value,FULL, 1.7 ,AMT,Right,GGGG";
+    ASSERT_NE(layout.find(full), std::string::npos);
+    layout.replace(layout.find(full), full.size(), "Value,FULL, 1.7 ,AMT,Right,GGGGH");
+    program.WriteFile("Reports/SITES.SPT", layout);
+    Screens().ReLoadReports();
+    QApplication::processEvents();
+    const struct {
+        int column;
+        const char* field;
+        const char* typed;
+        double stored;
+        const char* shown;
+    } cases[] = {{kFullColumn, "FULL", "250,5", 250.5, "251"},
+                 {kNextIrrigationColumn, "SCHEDULEDATE", "3 avril 2026", DateSerial(2026, 4, 3), "3 avril"}};
+    const int row = 3;
+    const long site = SiteOfRow(row);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Click(row, c.column);
+        QPlainTextEdit* box = Editor();
+        ASSERT_NE(box, nullptr) << "no editor";
+        box->selectAll();
+        test::TypeKeys(*box, QString::fromUtf8(c.typed));
+        test::PressKey(*box, Qt::Key_Return);
+        EXPECT_NEAR(DLookUp(SeasonFile(), c.field, "SITES", "SITE=" + std::to_string(site)).Number(), c.stored, 1e-9);
+        ASSERT_TRUE(test::Press(*sites, "Refresh"));
+        EXPECT_EQ(Shown(row, c.column), c.shown);
+    }
+    ExpectNoErrorReports();
 }
 
 }  // namespace
