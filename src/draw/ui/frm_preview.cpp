@@ -149,12 +149,12 @@ frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
 
     connect(Cmb_Report, &QComboBox::currentIndexChanged, this, [this](int) {
         if (logic_.loading || !page_) return;
-        logic_.ReportChosen(Cmb_Report->currentText().toStdString(), *page_, Chk_Margins->isChecked());
+        logic_.ReportChosen(Cmb_Report->currentText().toStdString());
         RefreshScreen();
     });
     connect(cmb_Sites, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (logic_.loading || !page_ || index < 0) return;
-        logic_.SiteChosen(index, *page_, Chk_Margins->isChecked());
+        logic_.SiteChosen(index);
         RefreshScreen();
     });
     connect(Cmb_ScaleFactor, &QComboBox::currentTextChanged, this, [this](const QString&) {

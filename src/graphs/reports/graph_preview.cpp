@@ -107,16 +107,14 @@ bool GraphPreviewLogic::RefreshScreen(draw::Surface& page, bool margins) {
     return drawn;
 }
 
-void GraphPreviewLogic::ReportChosen(std::string_view name, draw::Surface& page, bool margins) {
+void GraphPreviewLogic::ReportChosen(std::string_view name) {
     if (loading) return;
     GReports().Report = name;
-    RefreshScreen(page, margins);
 }
 
-void GraphPreviewLogic::SiteChosen(int index, draw::Surface& page, bool margins) {
+void GraphPreviewLogic::SiteChosen(int index) {
     if (loading) return;
     Seasons().BigLoopFindRID(index + 1);
-    RefreshScreen(page, margins);
 }
 
 int GraphPreviewLogic::SiteStep(int command, int count, int index) {

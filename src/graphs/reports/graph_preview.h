@@ -29,9 +29,10 @@ public:
     void Activate(IListControl& reports, IListControl& sites, ITextControl* status, draw::Surface& page, bool margins);
     // The page drawn from scratch; false when the canvas could not open.
     bool RefreshScreen(draw::Surface& page, bool margins);
-    // The report box's and sites box's clicks (nothing while loading).
-    void ReportChosen(std::string_view name, draw::Surface& page, bool margins);
-    void SiteChosen(int index, draw::Surface& page, bool margins);
+    // The report box's and sites box's clicks (nothing while loading); the
+    // window then draws the page once.
+    void ReportChosen(std::string_view name);
+    void SiteChosen(int index);
     // The entry commands 4, 6, 7 and 9 select, or -1 for none.
     static int SiteStep(int command, int count, int index);
     struct Navigation {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "base/vb/vb_number.h"
 #include "draw/printer_keeper.h"
@@ -28,6 +29,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/drawn_calls.h"
 #include "support/ui/press.h"
 
 namespace terva::test {
@@ -122,6 +124,36 @@ TEST_F(FrmPreviewTest, ARunOverOneGrowerListsItsSitesAndStepsThroughThem) {
     test::Press(window, "Close");
     EXPECT_EQ(GetLocalSetting("GraphPreview", "ScaleFactor", "<none>").ToText(), "100 %");
     EXPECT_EQ(GetLocalSetting("GraphPreview", "Margins", "<none>").ToText(), "0");
+}
+
+// Each step to another site, another report, zoom or the margins draws the
+// page once, not once for the step and again for the redraw after it.
+TEST_F(FrmPreviewTest, EachChangeDrawsThePageOnce) {
+    frm_Preview window;
+    window.resize(1100, 800);
+    window.show();
+    ASSERT_GT(window.cmb_Sites->count(), 2);
+    const auto titlesDrawn = [](const std::vector<draw::DrawnCall>& drawn) {
+        int titles = 0;
+        for (const draw::DrawnCall& d : drawn)
+            if (d.call.args.find("Riverbend page") != std::string::npos) ++titles;
+        return titles;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"Next site", [&] { test::Press(window, "Next site"); }},
+        {"a site chosen in the box", [&] { window.cmb_Sites->setCurrentIndex(0); }},
+        {"the report chosen again",
+         [&] {
+             window.Cmb_Report->setCurrentIndex(window.Cmb_Report->findText("Page") == 0 ? 1 : 0);
+             window.Cmb_Report->setCurrentIndex(window.Cmb_Report->findText("Page"));
+         }},
+        {"the margins", [&] { window.Chk_Margins->click(); }},
+        {"Refresh", [&] { test::Press(window, "Refresh"); }}};
+    std::vector<draw::DrawnCall> drawn;
+    for (const auto& [what, change] : changes) {
+        test::LogDrawing(drawn, change);
+        EXPECT_EQ(titlesDrawn(drawn), 1) << what;
+    }
 }
 
 // With the focus on a command button, as it is on opening, the arrows move
