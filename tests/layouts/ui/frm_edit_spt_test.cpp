@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "base/paths/program_folders.h"
@@ -132,6 +133,32 @@ TEST_F(FrmEditSPTTest, TheMenusGiveTheCommandsAndOpenChoosesANewFile) {
     program.Messages().answers = {vbNo};
     item("mnu_File", 4)->trigger();
     EXPECT_FALSE(window.isVisible());
+}
+
+// Save writes the edited layout's file once: Save again, by the menu, and
+// the closing after it leave the file as the first Save wrote it.
+TEST_F(FrmEditSPTTest, SavingTwiceWritesTheFileAsSavingOnce) {
+    Frm_EditSPT window;
+    window.SetCurrent("Main", 2);
+    window.show();
+    QApplication::processEvents();
+    window.Txt_Item[1]->setText("The site");
+    emit window.Txt_Item[1]->textEdited("The site");
+    ASSERT_TRUE(window.Cmd_DoCommand[9]->isEnabled());
+    test::Press(window, "Save");
+    const auto file = [] {
+        std::ifstream in(ReportsFolder() + "/main.spt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string once = file();
+    EXPECT_NE(once.find("The site"), std::string::npos) << once;
+    EXPECT_FALSE(window.Cmd_DoCommand[9]->isEnabled());
+    for (QAction* a : window.findChildren<QAction*>("mnu_File"))
+        if (a->property("Index").toInt() == 2) a->trigger();
+    test::Press(window, "Close");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(file(), once);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
 }
 
 // A colour picked for a shown column is the layout's at once: the box shows
