@@ -271,6 +271,49 @@ TEST_F(ExportEditing, ControlsFollowTheSectionTheItemAndTheRun) {
     w.close();
 }
 
+// A field picked from the list goes into the item's formula where the user's
+// selection or caret stands, also behind letters written in two bytes, and
+// the caret then stands at the formula's start.
+TEST_F(ExportEditing, AFieldPickedGoesWhereTheSelectionStandsBehindAccentedLetters) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.resize(1100, 700);
+    w.show();
+    QApplication::processEvents();
+    ChooseSection(w, "Columns");
+    ASSERT_GT(w.Lst_Items->count(), 0);
+    auto* formula = static_cast<QLineEdit*>(w.txt_Edit[3]);
+    const int field = w.Cmb_AvailableFields->findText("NAME");
+    ASSERT_GE(field, 0);
+    const struct {
+        int opCode;
+        QString text;
+        int start;
+        int length;
+        QString result;
+    } cases[] = {
+        {21, QString::fromUtf8("\u00c9t\u00e9: x"), 0, 5, "%NAME%x"},
+        {22, QString::fromUtf8("Pluie \u00e9"), 7, 0, QString::fromUtf8("Pluie \u00e9 NAME")},
+        {22, QString::fromUtf8("\u00e9 + \u00e9"), 1, 0, QString::fromUtf8("\u00e9 NAME  + \u00e9")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result.toStdString());
+        w.Cmb_Opcodes->setCurrentIndex(w.Cmb_Opcodes->findData(c.opCode));
+        formula->setText(c.text);
+        if (c.length > 0) {
+            formula->setSelection(c.start, c.length);
+        } else {
+            formula->setCursorPosition(c.start);
+        }
+        w.Cmb_AvailableFields->setCurrentIndex(field);
+        emit w.Cmb_AvailableFields->activated(field);
+        EXPECT_EQ(formula->text().toStdString(), c.result.toStdString());
+        EXPECT_EQ(formula->cursorPosition(), 0);
+        EXPECT_FALSE(formula->hasSelectedText());
+    }
+    w.close();
+}
+
 // A click on the item's colour box copies its colour's description, as the
 // colour tab's boxes do; the colour tab's "Output" asks before it writes.
 TEST_F(ExportEditing, TheItemsColourBoxCopiesItsColourAndOutputAsksFirst) {

@@ -494,11 +494,20 @@ void frm_Export::ConnectEditing() {
     connect(Cmb_AvailableFields, &QComboBox::activated, this, [this](int) {
         if (logic_->SettingUp()) return;
         auto* source = static_cast<QLineEdit*>(txt_Edit[3]);
+        const QString text = source->text();
         const int start = source->hasSelectedText() ? source->selectionStart() : source->cursorPosition();
         const int length = source->hasSelectedText() ? static_cast<int>(source->selectedText().size()) : 0;
+        // The box counts characters, the formula bytes: an accented letter
+        // before the caret is two of them, and a cut between them spoils it.
+        const auto bytes = [&text](int from, int count) {
+            return static_cast<int>(text.mid(from, count).toUtf8().size());
+        };
         const int code = Cmb_Opcodes->currentIndex() < 0 ? -1 : Cmb_Opcodes->currentData().toInt();
-        source->setText(ToQt(ExportLogic::InsertField(code, source->text().toStdString(), start, length,
-                                                      Cmb_AvailableFields->currentText().toStdString())));
+        source->setText(ToQt(ExportLogic::InsertField(code, Std(text), bytes(0, start), bytes(start, length),
+                                                      Std(Cmb_AvailableFields->currentText()))));
+        source->deselect();
+        source->setCursorPosition(0);
+        source->setFocus();
         logic_->Editing().EnableControls();
     });
 }
