@@ -1163,7 +1163,12 @@ void SitesWindowLogic::HideCellEditor() {
         const std::string field = screens.FieldName();
         bool saved = false;
         if (sites.FindRID(f_Rows.at(static_cast<std::size_t>(fi_EditRow)).SiteID, true)) {
-            if (!SaveSiteField(field, f_CellEditor.Value())) {
+            // A box the save shows takes the keyboard from the editor: that
+            // is no closing, or a refused save would close it and lose the text.
+            saving_ = true;
+            const bool ok = SaveSiteField(field, f_CellEditor.Value());
+            saving_ = false;
+            if (!ok) {
                 FormTrace("could not save, so carry on editing:fi_EditRow=" + std::to_string(fi_EditRow), TraceError);
                 sites.FindRID(held, true);
                 return;
@@ -1179,6 +1184,7 @@ void SitesWindowLogic::HideCellEditor() {
         // not as they read it before.
         if (saved) sites.RecordsChanged("SITES");
     } catch (...) {
+        saving_ = false;
         FormErrorReport("HideCellEditor:");
     }
 }
@@ -1200,7 +1206,7 @@ void SitesWindowLogic::Txt_CellEditor_KeyPress(int index, int key) {
 
 void SitesWindowLogic::Txt_CellEditor_LostFocus(int index) {
     FormTrace("Txt_CellEditor_LostFocus:" + std::to_string(index), TraceStart);
-    HideCellEditor();
+    if (!saving_) HideCellEditor();
 }
 
 }  // namespace terva

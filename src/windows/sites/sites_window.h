@@ -265,6 +265,8 @@ private:
     int editorIndex_ = 0;
     int editorHeightTwips_ = 0;
     bool editorAlignRight_ = false;
+    // Set while the editor's value is being saved.
+    bool saving_ = false;
 
     // The fields of the query's tables, per season file.
     std::string fieldsFile_;

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "base/kernel/message_box.h"
+#include "base/kernel/program_context.h"
 #include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "db/quillon.h"
@@ -166,6 +168,64 @@ TEST_F(SitesCellEditor, AFigureAndADateTypedInFrenchAreStoredAsMeant) {
         EXPECT_EQ(Shown(row, c.column), c.shown);
     }
     ExpectNoErrorReports();
+}
+
+// Boxes that, as a modal box does, take the keyboard while they show and
+// give it back when answered.
+class FocusTakingMessages : public IMessageUi {
+public:
+    explicit FocusTakingMessages(QWidget& takes) : takes_(takes) {}
+    int ShowMessage(std::string_view text, int, std::string_view) override {
+        shown.emplace_back(text);
+        QWidget* had = QApplication::focusWidget();
+        takes_.setFocus();
+        QApplication::processEvents();
+        if (had != nullptr) had->setFocus();
+        QApplication::processEvents();
+        return vbOK;
+    }
+    int MousePointer() const override { return vbDefault; }
+    void SetMousePointer(int) override {}
+    std::vector<std::string> shown;
+
+private:
+    QWidget& takes_;
+};
+
+// A name longer than the site's field is refused with a box; as a modal box
+// does, it takes the keyboard from the editor while it shows. The editor
+// stays open on the text typed, as it was before the box, for the user to
+// shorten: it closed, the text lost, as if the box had been a click away.
+TEST_F(SitesCellEditor, ARefusedSaveLeavesTheEditorOpenOnTheTextTyped) {
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    const int row = 3;
+    const long site = SiteOfRow(row);
+    const std::string before = Stored(site, "NAME");
+    auto boxes = std::make_unique<FocusTakingMessages>(*sites->Cmd_DoIt[5]);
+    FocusTakingMessages& told = *boxes;
+    Program().SetUi(std::move(boxes));
+    messages_ = nullptr;
+    Click(row, kNameColumn);
+    QPlainTextEdit* box = Editor();
+    ASSERT_NE(box, nullptr);
+    box->selectAll();
+    const QString typed(120, 'x');
+    test::TypeKeys(*box, typed);
+    test::PressKey(*box, Qt::Key_Return);
+    EXPECT_EQ(told.shown.size(), 1u) << "the refusal is told once";
+    EXPECT_EQ(Editor(), box) << "the editor closed";
+    EXPECT_EQ(box->toPlainText(), typed);
+    EXPECT_EQ(Stored(site, "NAME"), before);
+    // Shortened, it saves.
+    box->selectAll();
+    test::TypeKeys(*box, "Pear Row");
+    test::PressKey(*box, Qt::Key_Return);
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(Stored(site, "NAME"), "Pear Row");
+    EXPECT_EQ(told.shown.size(), 1u);
+    auto walk = std::make_unique<WalkMessages>();
+    messages_ = walk.get();
+    Program().SetUi(std::move(walk));
 }
 
 }  // namespace
