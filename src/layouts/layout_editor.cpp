@@ -4,6 +4,7 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
+#include "base/text/typed_number.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "layouts/screens.h"
@@ -26,12 +27,13 @@ std::optional<int> Choice(const std::vector<int>& offered, int value) {
     return std::nullopt;
 }
 
-// A size typed into a box, read as it is shown (the user's decimal sign);
-// a text that is not a number is refused.
+// A size typed into a box, read as the other typed figures are (the user's
+// decimal sign, and a lone comma that groups no thousands as a decimal
+// mark: "6,5" is 6.5 cm); a text that is not a number is refused.
 std::optional<float> SizeOf(const std::string& text) {
-    const std::optional<double> size = ParseLocaleNumber(text);
-    if (!size) return std::nullopt;
-    return static_cast<float>(*size);
+    const double size = TypedNumberOrZero(text);
+    if (size == 0 && !IsNumericText(text)) return std::nullopt;
+    return static_cast<float>(size);
 }
 
 }  // namespace

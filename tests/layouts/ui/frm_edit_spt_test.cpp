@@ -238,6 +238,30 @@ TEST_F(FrmEditSPTTest, UnderADecimalCommaSizesKeepTheirDecimals) {
     SetLocale(english);
 }
 
+// With the decimal point, a width typed with a lone comma is read as the
+// other typed figures are, and a width that is no number is refused.
+TEST_F(FrmEditSPTTest, ATypedWidthIsReadAsTheOtherTypedFiguresAre) {
+    Frm_EditSPT window;
+    window.SetCurrent("Main", 1);
+    window.show();
+    QApplication::processEvents();
+    struct Case {
+        const char* typed;
+        float stored;
+        bool refused;
+    };
+    for (const Case& c : {Case{"6,5", 6.5f, false}, Case{"2.75", 2.75f, false}, Case{"wide", 2.75f, true}}) {
+        program.Messages().shown.clear();
+        window.Txt_Item[2]->setText(c.typed);
+        emit window.Txt_Item[2]->textEdited(c.typed);
+        Screens().SetCurrentItem(1);
+        EXPECT_FLOAT_EQ(Screens().ColumnWidth(), c.stored) << c.typed;
+        EXPECT_EQ(program.Shown("Width must be a number"), c.refused) << c.typed;
+    }
+    program.Messages().answers = {vbNo};
+    window.reject();
+}
+
 // Asked for from a window that stays on top (the schedule options), the
 // editor stands over that window, not under it with the main window.
 TEST_F(FrmEditSPTTest, TheEditorOpensOverTheWindowItWasAskedFrom) {
