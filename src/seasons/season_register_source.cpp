@@ -21,6 +21,7 @@ public:
     bool FindRID(long site) override { return Sites().FindRID(site, true); }
     std::string GetFieldS(std::string_view field) override { return Sites().GetFieldS(field); }
     long GetFieldL(std::string_view field) override { return Sites().GetFieldL(field); }
+    double GetFieldD(std::string_view field) override { return Sites().GetFieldD(field); }
     std::string RName() override { return Sites().RName(); }
     std::string RDatabaseName() override { return Sites().RDatabaseName().ToText(); }
     std::string RFrom() override { return Sites().RFrom(); }

@@ -294,6 +294,9 @@ void PostReadingsLogic::SetIrrigation(const Variant& date, const Variant& amount
     Box(BoxIrriDate).SetValue(date);
     Box(BoxIrriAmount).SetValue(amount);
     options_.postIrri = post;
+    // Shown ticked: the next press reads the box back into the options, and
+    // the user confirms or unticks what is shown.
+    if (irrigationTicked) irrigationTicked(post);
 }
 
 void PostReadingsLogic::SetGainDates() {

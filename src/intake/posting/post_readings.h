@@ -92,6 +92,8 @@ public:
     std::function<void(const std::string& text)> status;
     std::function<void(const std::string& text)> gainsNote;
     std::function<void(const std::string& text)> siteName;
+    // The irrigation box of "Also post...", ticked or not by the run.
+    std::function<void(bool ticked)> irrigationTicked;
     // Runs window events until the condition is false (a nested loop).
     std::function<void(const std::function<bool()>& keepWaiting)> waitWhile;
     std::function<void()> hide;

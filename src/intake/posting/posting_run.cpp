@@ -371,6 +371,9 @@ bool PostingRun::DoPostReadings() {
                         ui_.SetMode(ModePause);
                         ui_.ShowGainsNote("Confirm irrigation date and amount");
                         ui_.PauseForCommand("Confirm irrigation date and amount");
+                        // Another window may have chosen another site during
+                        // the wait: the gains and the update go to this one.
+                        if (!sites_.PositionReadings(setup_.season, currentSite_, setup_.sqlMethod)) ok = false;
                     } else {
                         ui_.ShowGainsNote("Posting irrigation automatically");
                         ui_.ShowPostStatus("Posting irrigation automatically");

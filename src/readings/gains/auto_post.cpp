@@ -20,7 +20,7 @@ GainServices& Hooks() {
     return hooks;
 }
 
-double SiteNumber(ISiteSource& site, std::string_view field) { return NumberOrZero(site.GetFieldS(field)); }
+double SiteNumber(ISiteSource& site, std::string_view field) { return site.GetFieldD(field); }
 
 }  // namespace
 

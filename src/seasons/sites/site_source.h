@@ -3,6 +3,7 @@
 // the sites of one season with a current site, and moving the register to a
 // season and site. The site records and the register implement these; the
 // readings store keeps a site's readings through them.
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
     // A field of the current site as text ("" for Null) and as a whole number.
     virtual std::string GetFieldS(std::string_view field) = 0;
     virtual long GetFieldL(std::string_view field) = 0;
+    // A field as a number, a date as its day number: the text of a date
+    // reads as no number. 0 for Null.
+    virtual double GetFieldD(std::string_view field) { return std::strtod(GetFieldS(field).c_str(), nullptr); }
 
     virtual std::string RName() = 0;
     // The season database file and the site's readings table (field From).

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWindow>
 #include <cmath>
 #include <deque>
@@ -35,6 +36,7 @@
 #include "intake/posting/ui/frm_post_readings_file.h"
 #include "intake/upload/upload_settings.h"
 #include "readings/site_readings_store.h"
+#include "readings/ui/frm_update.h"
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
@@ -50,6 +52,7 @@
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/press.h"
+#include "support/ui/when_shown.h"
 
 namespace terva {
 namespace {
@@ -111,6 +114,7 @@ protected:
                             window->cmd_doit[1]->isEnabled(), window->cmd_doit[6]->isEnabled(),
                             window->cmd_doit[4]->isEnabled(), window->cmd_doit[0]->isEnabled(),
                             window->Lbl_Mode[1]->isVisible(), program.Messages().pointer});
+            if (beforeEachPress) beforeEachPress();
             // The user presses the next button (-1 the window's close, -2
             // Escape); none left: Post.
             const int button = answers.empty() ? 1 : answers.front();
@@ -137,6 +141,8 @@ protected:
     std::function<bool(const HeaderCheck&, std::int32_t&, std::int32_t&)> headerDialog;
     std::deque<int> answers;
     std::vector<Waiting> seen;
+    // What the user does in the window at a wait before pressing its answer.
+    std::function<void()> beforeEachPress;
 };
 
 TEST_F(PostReadingsWindowTest, RunWaitsAndTheButtonsSteerIt) {
@@ -1021,6 +1027,57 @@ TEST_F(PostReadingsWindowTest, AuditTickedWritesTheTrailOfTheRun) {
     EXPECT_NE(trail.find("1,2,5,  27 Feb 2026,  10:30"), std::string::npos) << trail;
     EXPECT_EQ(trail.find(",99,"), std::string::npos) << trail;
     EXPECT_EQ(GetLocalSetting("PostReadings", "Audit", Variant()).ToText(), "1");
+}
+
+// "Always" post an irrigation, with a pause to confirm it: the run proposes
+// one between site 3's last two readings and shows it ticked. While it waits
+// the user opens "RizodOvuz/Update" and clicks another site in its tree,
+// which every window then takes as current; back in the window, "&Post"
+// posts the irrigation to site 3, the site the window names, and none to the
+// one clicked.
+TEST_F(PostReadingsWindowTest, ASiteClickedInTheUpdateWindowAtAWaitTakesNoneOfThePosting) {
+    window->opt_AutomaticPostGain->button(2)->setChecked(true);
+    window->chk_AutomaticPause->setChecked(true);
+    window->chk_pause->setChecked(false);
+    window->Chk_CloseAfterPosting->setChecked(false);
+    long clicked = 0;
+    std::string named;
+    bool ticked = false;
+    beforeEachPress = [&] {
+        if (clicked != 0 || window->Lbl_Mode[1]->text() != "Confirm irrigation date and amount") return;
+        named = window->lbl_SiteName->text().toStdString();
+        ticked = window->Chk_Post[1]->isChecked();
+        test::WhenShown(
+            [] { return static_cast<QWidget*>(dynamic_cast<frm_Update*>(QApplication::activeModalWidget())); },
+            [&](QWidget& shown) {
+                auto& update = static_cast<frm_Update&>(shown);
+                update.Opt_WhichSeason->button(2)->click();
+                QApplication::processEvents();
+                // The first site of the tree that the file does not name.
+                QTreeWidget* tree = update.TV_Sites;
+                for (int f = 0; f < tree->topLevelItemCount() && clicked == 0; ++f) {
+                    QTreeWidgetItem* farm = tree->topLevelItem(f);
+                    for (int i = 0; i < farm->childCount() && clicked == 0; ++i) {
+                        tree->setCurrentItem(farm->child(i));
+                        emit tree->itemClicked(farm->child(i), 0);
+                        QApplication::processEvents();
+                        const long current = Seasons().Sites().CurrentRID();
+                        if (current != 3 && current != 5) clicked = current;
+                    }
+                }
+                update.close();
+            });
+        test::Press(*window, "RizodOvuz/Update");
+    };
+    std::map<long, long> before;
+    for (long site = 1; site <= 12; ++site) before[site] = ColumnsInFile(site);
+    test::Press(*window, "Post");
+    beforeEachPress = {};
+    ASSERT_TRUE(clicked != 0 && clicked != 3 && clicked != 5) << "the update window's tree made no other site current";
+    EXPECT_THAT(named, ::testing::EndsWith("[3]"));
+    EXPECT_TRUE(ticked) << "the irrigation to confirm was not shown ticked";
+    EXPECT_EQ(ColumnsInFile(3) - before[3], 2) << "site 3 lacks its reading or its irrigation";
+    EXPECT_EQ(ColumnsInFile(clicked), before[clicked]) << "the site clicked took a column of the posting";
 }
 
 // With "ask before saving readings" chosen, each site's save asks the user,

@@ -681,6 +681,7 @@ void frm_PostReadingsFile::Bind() {
         Lbl_Mode[2]->setText(ToQt(t));
         Lbl_Mode[2]->setVisible(!t.empty());
     };
+    logic.irrigationTicked = [this](bool ticked) { Chk_Post[1]->setChecked(ticked); };
     logic.siteName = [this](const std::string& t) {
         lbl_SiteName->setText(ToQt(t));
         lbl_SiteName->setToolTip(lbl_SiteName->text());
