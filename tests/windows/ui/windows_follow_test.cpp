@@ -1617,6 +1617,100 @@ TEST_F(FollowTest, OnASeasonMadeFromNothingWithOneSiteEachToolWindowOpensWithout
     main.close();
 }
 
+// The site bars of the readings, graphs and comments windows on a season
+// made from nothing: no site, then each site saved in the site editor listed
+// at once and reached by the bar's buttons, then a site deleted by Sites >
+// "Delete..." gone from every bar.
+TEST_F(FollowTest, OnASeasonMadeFromNothingEverySiteBarListsTheSitesAddedAndDeletedAtOnce) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs, window_names::kComments});
+    NewSeason(main, *messages_);
+    ASSERT_EQ(Seasons().Sites().Count(), 0);
+    struct Bar {
+        const char* name;
+        QComboBox* list;
+        QPushButton* previous;
+        QPushButton* next;
+    };
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    auto* comments = OpenChild<frm_Comments>(main);
+    ASSERT_TRUE(readings && graphs && comments);
+    const Bar bars[] = {
+        {"readings", readings->Cmb_ParentOD, readings->cmd_GoToSitez[2], readings->cmd_GoToSitez[3]},
+        {"graphs", graphs->Cmb_ParentOD, graphs->cmd_GoToSite[2], graphs->cmd_GoToSite[3]},
+        {"comments", comments->Cmb_Parent, comments->cmd_GoToSite[2], comments->cmd_GoToSite[3]},
+    };
+    // The sites a bar lists, by name, and what its buttons offer.
+    const auto listed = [](const Bar& bar) {
+        std::vector<std::string> names;
+        for (int i = 0; i < bar.list->count(); ++i) {
+            if (bar.list->itemData(i).toInt() > 0) names.push_back(bar.list->itemText(i).trimmed().toStdString());
+        }
+        return names;
+    };
+    for (const Bar& bar : bars) {
+        SCOPED_TRACE(bar.name);
+        EXPECT_TRUE(listed(bar).empty());
+        EXPECT_EQ(bar.list->toolTip().toStdString(), "no sites");
+        EXPECT_FALSE(bar.previous->isEnabled());
+        EXPECT_FALSE(bar.next->isEnabled());
+    }
+    {
+        Frm_EditSite editor(&main);
+        editor.resize(1100, 640);
+        editor.Opt_Create[0]->setChecked(true);
+        messages_->agree = true;
+        editor.show();
+        QApplication::processEvents();
+        for (const char* name : {"North paddock", "South paddock"}) {
+            if (std::string(name) == "South paddock") test::Press(editor, "New");
+            editor.Txt_EditSite[kSiteBoxName]->setText(name);
+            emit editor.Txt_EditSite[kSiteBoxName]->textEdited(name);
+            test::Press(editor, "Save");
+            ASSERT_EQ(editor.Logic().EditMode(), kSiteViewing) << name;
+            QApplication::processEvents();
+        }
+        messages_->agree = false;
+        test::Press(editor, "Close");
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(Seasons().Sites().Count(), 2);
+    const std::vector<std::string> both = {"North paddock [1]", "South paddock [2]"};
+    for (const Bar& bar : bars) {
+        SCOPED_TRACE(bar.name);
+        EXPECT_EQ(listed(bar), both);
+        // On the site saved last, the bar steps back to the first and on again.
+        EXPECT_EQ(bar.list->currentText().trimmed().toStdString(), "South paddock [2]");
+        EXPECT_EQ(bar.list->toolTip().toStdString(), "2/2 sites");
+        EXPECT_FALSE(bar.next->isEnabled());
+        ASSERT_TRUE(bar.previous->isEnabled());
+        bar.previous->click();
+        QApplication::processEvents();
+        EXPECT_EQ(Seasons().Sites().RName(), "North paddock");
+        EXPECT_EQ(bar.list->currentText().trimmed().toStdString(), "North paddock [1]");
+        ASSERT_TRUE(bar.next->isEnabled());
+        bar.next->click();
+        QApplication::processEvents();
+        EXPECT_EQ(Seasons().Sites().RName(), "South paddock");
+    }
+    messages_->agree = true;
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Sites", 4));
+    messages_->agree = false;
+    QApplication::processEvents();
+    ASSERT_EQ(Seasons().Sites().Count(), 1);
+    for (const Bar& bar : bars) {
+        SCOPED_TRACE(bar.name);
+        EXPECT_EQ(listed(bar), std::vector<std::string>{"North paddock [1]"});
+        EXPECT_EQ(bar.list->currentText().trimmed().toStdString(), "North paddock [1]");
+        EXPECT_EQ(bar.list->toolTip().toStdString(), "1/1 sites");
+        EXPECT_FALSE(bar.previous->isEnabled());
+        EXPECT_FALSE(bar.next->isEnabled());
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
 // The seasons window closed while a season is made current by the menus,
 // then opened again: it shows that season chosen and leaves it current. It
 // made the season of its last showing current again, unseen by the sites
