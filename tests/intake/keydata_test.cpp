@@ -171,10 +171,11 @@ TEST_F(KeydataTest, CopyAsksThenFillsTheShownRows) {
 }
 
 TEST_F(KeydataTest, GridCellsStoreWhatTheyMay) {
-    set.StoreUserData(0, 4, Variant("not a date"), season);
-    EXPECT_EQ(set.RowRecord(0).PostDate, 0);
-    EXPECT_TRUE(program.Shown("Date+Time Error with: not a date"));
-    EXPECT_EQ(set.GetUserData(0, 4, "d mmm yyyy").ToText(), "30 Dec 1899");
+    // A date that reads as none is refused: the row keeps its date.
+    const std::string before = set.GetUserData(0, 4, "d mmm yyyy").ToText();
+    EXPECT_NE(test::ErrorOf([&] { set.StoreUserData(0, 4, Variant("not a date"), season); }), 0);
+    EXPECT_EQ(set.GetUserData(0, 4, "d mmm yyyy").ToText(), before);
+    EXPECT_NE(before, "30 Dec 1899");
     EXPECT_NE(test::ErrorOf([&] { set.StoreUserData(0, 1, Variant("x"), season); }), 0);
     EXPECT_NE(test::ErrorOf([&] { set.StoreUserData(0, 2, Variant("x"), season); }), 0);
     // An existing site takes its names; another number changes the number only.

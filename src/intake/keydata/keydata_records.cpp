@@ -1,6 +1,7 @@
 #include "intake/keydata/keydata_records.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "base/dates/date_helpers.h"
@@ -9,6 +10,8 @@
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/vb/date_words.h"
+#include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "runtime/controls/progress.h"
@@ -123,7 +126,14 @@ void KeydataSet::StoreUserData(int row, int column, const Variant& value, IKeyda
         r.SiteID = CLng(CDbl(value));
         if (season.FindYS(r.SeasonID, r.SiteID, false)) season.FillSiteFields(r);
     } else if (column == 4) {
-        r.PostDate = DateTimeValue(value);
+        // A text that reads as no date is refused and the row keeps its
+        // date: as 0 its values would be posted on 30 Dec 1899. A date in
+        // another language's months reads too.
+        const std::string text = value.ToText();
+        std::optional<double> date = value.IsDate() ? std::optional<double>(value.Number()) : ReadDateTime(text);
+        if (!date) date = ReadDateTimeInAnyLanguage(text);
+        if (!date) Raise(vberr::TypeMismatch, "Date+Time Error with: " + text);
+        r.PostDate = *date;
     } else if (column >= 5 && column - 4 <= kMaxKeydataItems) {
         // A number typed is kept as the number the user meant ("22,5" is
         // 22.5): its text would go into the readings for each reader to

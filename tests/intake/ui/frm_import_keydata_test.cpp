@@ -194,6 +194,45 @@ TEST_F(ImportKeydataWindowTest, PostedTwiceItHoldsWhatOnePostGave) {
     EXPECT_EQ(posted.r1, 9);
 }
 
+// A date typed that reads as no date is refused with one box and the row
+// keeps its date: posted, the value goes in on that date, where it went in on
+// 30 Dec 1899. A date in French months reads as in English ones.
+TEST_F(ImportKeydataWindowTest, ADateThatReadsAsNoDateIsRefusedAndTheRowKeepsItsDate) {
+    QAbstractItemModel* model = window->TDBGrid1->model();
+    ASSERT_EQ(model->data(model->index(0, 4)).toString().toStdString(), "27 Feb 2026");
+    const struct {
+        const char* typed;
+        const char* shown;
+        bool refused;
+    } cases[] = {
+        {"abc", "27 Feb 2026", true},
+        {"", "27 Feb 2026", true},
+        {"26 f\u00e9vr. 2026", "26 Feb 2026", false},
+        {"27 Feb 2026", "27 Feb 2026", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        program.Messages().shown.clear();
+        EXPECT_EQ(model->setData(model->index(0, 4), QString::fromUtf8(c.typed)), !c.refused);
+        EXPECT_EQ(model->data(model->index(0, 4)).toString().toStdString(), c.shown);
+        ASSERT_EQ(program.Messages().shown.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(program.Messages().shown[0].text.rfind("Date+Time Error with: ", 0), 0u);
+        }
+    }
+    ASSERT_TRUE(model->setData(model->index(0, 4), "abc") == false);
+    ASSERT_TRUE(model->setData(model->index(0, 5), "7"));
+    const std::int32_t site = static_cast<std::int32_t>(model->data(model->index(0, 2)).toInt());
+    window->Chk_PostSameDay->setChecked(false);
+    const long before = ColumnsOf(site, 0);
+    test::Press(*window, "Post");
+    Column posted, dayZero;
+    EXPECT_EQ(ColumnsOf(site, DateSerial(2026, 2, 27), &posted), before + 1);
+    EXPECT_EQ(posted.r1, 7);
+    ColumnsOf(site, 0, &dayZero);
+    EXPECT_EQ(dayZero.date, 0) << "a column was posted on 30 Dec 1899";
+}
+
 // A keydata value typed with a decimal comma, as a language writing one
 // types it, posts that number; a text stays a text. "22,5" went into the
 // readings as 22 (its leading number) after the grid showed it as typed.
