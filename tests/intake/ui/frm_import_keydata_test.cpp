@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "base/vb/vb_date.h"
+#include "editors/site_editor/edit_site.h"
+#include "editors/site_editor/ui/frm_edit_site.h"
 #include "intake/keydata/import_keydata.h"
 #include "intake/keydata/ui/frm_import_keydata.h"
 #include "options/system_options.h"
@@ -46,7 +48,9 @@
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/mnemonics.h"
+#include "support/ui/new_season.h"
 #include "support/ui/press.h"
+#include "support/ui/typed_entries.h"
 
 namespace terva {
 namespace {
@@ -192,6 +196,64 @@ TEST_F(ImportKeydataWindowTest, PostedTwiceItHoldsWhatOnePostGave) {
     EXPECT_EQ(ColumnsOf(site, DateSerial(2026, 2, 27), &posted), before + 1);
     EXPECT_EQ(posted.type, 12);
     EXPECT_EQ(posted.r1, 9);
+}
+
+// A season made from nothing with two sites of four depths: the window
+// shows a row for each at its next showing; a depth typed for both is posted
+// as one column of each, and posted again leaves each that one column.
+TEST_F(ImportKeydataWindowTest, OnASeasonMadeFromNothingEachSiteTakesItsOneColumnPostedTwice) {
+    window->hide();
+    const long season = test::MakeEmptySeasonCurrent("Own season 2026-27");
+    ASSERT_GT(season, 0);
+    {
+        Frm_EditSite w;
+        test::ShowTheSiteEditorCopyingTheCurrentSite(w);
+        for (const char* name : {"Block A", "Block B"}) {
+            if (std::string(name) == "Block B") test::Press(w, "New");
+            test::TypeInto(w.Txt_EditSite[kSiteBoxName], name);
+            for (int k = 1; k <= 4; ++k) {
+                test::TypeInto(w.txt_Depth[k], QString::number(k * 20));
+                test::TypeInto(w.txt_Horizon[k], "1");
+            }
+            test::Press(w, "Save");
+            ASSERT_EQ(w.Logic().EditMode(), kSiteViewing) << name;
+        }
+        test::Press(w, "Close");
+    }
+    window->show();
+    window->Activate();
+    QApplication::processEvents();
+    EXPECT_NE(window->Cmb_Seasons->currentText().toStdString().find("Own season 2026-27"), std::string::npos);
+    EXPECT_EQ(window->Lbl_Count->text().toStdString(), "2/2");
+    QAbstractItemModel* model = window->TDBGrid1->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    // Each site's readings, read afresh from the new season's file.
+    const auto cells = [season](std::int32_t site) {
+        std::vector<std::string> all;
+        CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+        store->SetLoaded(false);
+        if (!store->FindYSAndLoadReadings(season, site)) return all;
+        all.push_back(std::to_string(store->RecordCount()));
+        for (long c = 1; c <= store->RecordCount(); ++c)
+            for (int r = 1; r <= store->FieldCount(); ++r) all.push_back(store->Cell(r, c).ToText());
+        return all;
+    };
+    for (int r = 0; r < 2; ++r) ASSERT_TRUE(model->setData(model->index(r, 5), QString::number(5100 + r)));
+    window->Chk_PostSameDay->setChecked(false);
+    program.Messages().shown.clear();
+    test::Press(*window, "Post");
+    EXPECT_TRUE(program.Shown("Post keydata to 2 sites(s) ?"));
+    const std::vector<std::string> once1 = cells(1), once2 = cells(2);
+    ASSERT_FALSE(once1.empty());
+    EXPECT_EQ(once1[0], "1");
+    EXPECT_EQ(once2[0], "1");
+    window->Activate();
+    for (int r = 0; r < 2; ++r) ASSERT_TRUE(model->setData(model->index(r, 5), QString::number(5100 + r)));
+    test::Press(*window, "Post");
+    EXPECT_EQ(cells(1), once1);
+    EXPECT_EQ(cells(2), once2);
+    for (const auto& box : program.Messages().shown)
+        EXPECT_EQ(box.text.find("Number: "), std::string::npos) << box.text;
 }
 
 // A date typed that reads as no date is refused with one box and the row

@@ -31,6 +31,8 @@
 
 #include "base/vb/vb_date.h"
 #include "db/quillon.h"
+#include "editors/site_editor/edit_site.h"
+#include "editors/site_editor/ui/frm_edit_site.h"
 #include "formulas/evaluate.h"
 #include "intake/posting/post_readings.h"
 #include "intake/posting/ui/frm_post_readings_file.h"
@@ -51,7 +53,9 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/new_season.h"
 #include "support/ui/press.h"
+#include "support/ui/typed_entries.h"
 #include "support/ui/when_shown.h"
 
 namespace terva {
@@ -1027,6 +1031,63 @@ TEST_F(PostReadingsWindowTest, AuditTickedWritesTheTrailOfTheRun) {
     EXPECT_NE(trail.find("1,2,5,  27 Feb 2026,  10:30"), std::string::npos) << trail;
     EXPECT_EQ(trail.find(",99,"), std::string::npos) << trail;
     EXPECT_EQ(GetLocalSetting("PostReadings", "Audit", Variant()).ToText(), "1");
+}
+
+// A season made from nothing with two sites of four depths: the window
+// lists them at its next showing and posts a round into each; the same file
+// posted again, and an unmarked copy of it, leave each site its one column.
+TEST_F(PostReadingsWindowTest, OnASeasonMadeFromNothingARoundPostedTwiceIsInItOnce) {
+    window->hide();
+    const long season = test::MakeEmptySeasonCurrent("Own season 2026-27");
+    ASSERT_GT(season, 0);
+    {
+        Frm_EditSite w;
+        test::ShowTheSiteEditorCopyingTheCurrentSite(w);
+        for (const char* name : {"Block A", "Block B"}) {
+            if (std::string(name) == "Block B") test::Press(w, "New");
+            test::TypeInto(w.Txt_EditSite[kSiteBoxName], name);
+            for (int k = 1; k <= 4; ++k) {
+                test::TypeInto(w.txt_Depth[k], QString::number(k * 20));
+                test::TypeInto(w.txt_Horizon[k], "1");
+            }
+            test::Press(w, "Save");
+            ASSERT_EQ(w.Logic().EditMode(), kSiteViewing) << name;
+        }
+        test::Press(w, "Close");
+    }
+    ASSERT_EQ(Seasons().Sites().Count(), 2);
+    window->show();
+    QApplication::processEvents();
+    ASSERT_EQ(window->Lst_Sites->count(), 2);
+    EXPECT_NE(window->cmb_PostYear->currentText().toStdString().find("Own season 2026-27"), std::string::npos)
+        << window->cmb_PostYear->currentText().toStdString();
+    std::string text = " 03,31001,CNT,8800,0,4\r\n";
+    for (int i = 1; i <= 16; ++i) text += std::to_string(i) + ",xxx\r\n";
+    const std::string date = std::to_string(DateSerial(2027, 1, 12) + 0.375);
+    text += "1," + date + ",5200,5000,4800,4600\r\n2," + date + ",5300,5100,4900,4700\r\n";
+    window->chk_pause->setChecked(false);
+    window->Chk_CloseAfterPosting->setChecked(false);
+    bool again = false;
+    for (const char* name : {"12JAN27.PST", "12JAN27.PST", "12JAN27A.PST"}) {
+        SCOPED_TRACE(name);
+        // The first post of the file, its posted-again self, and a copy never marked.
+        if (std::string(name) != "12JAN27.PST" || !std::filesystem::exists(program.Home() + "pf/" + name))
+            program.WriteFile(std::string("pf/") + name, text);
+        window->Logic().RefreshPostFilesDropdown();
+        window->Cmb_PostFile->setCurrentText(name);
+        program.Messages().shown.clear();
+        test::Press(*window, "Post");
+        EXPECT_EQ(ColumnsInFile(1), 1);
+        EXPECT_EQ(ColumnsInFile(2), 1);
+        bool told = false;
+        for (const auto& box : program.Messages().shown) {
+            EXPECT_EQ(box.text.find("Number: "), std::string::npos) << box.text;
+            told = told || box.text.find("Already in the season, so not posted again: 2 readings") != std::string::npos;
+        }
+        EXPECT_EQ(told, again);
+        again = true;
+    }
+    EXPECT_EQ(test::ReadFile(program.Home() + "pf/12JAN27.PST").substr(0, 1), "P");
 }
 
 // "Always" post an irrigation, with a pause to confirm it: the run proposes
