@@ -59,7 +59,9 @@ void ChoicePanel::SeasonItemCheck(int item) {
 
 void ChoicePanel::NodeClick(int node) {
     if (settingUp || WhichSeason() != SeasonCurrent) return;
-    terva::NodeClick(seasons_.Sites(), *c_.sites, node);
+    // Every open window follows, so a "Current" run and the readings window
+    // name the same site; readings typed on the old one are settled first.
+    NodeClickAndSynchronise(seasons_.Sites(), *c_.sites, node, tag_);
 }
 
 void ChoicePanel::NodeCheck(int node) {

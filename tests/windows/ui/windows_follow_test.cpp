@@ -67,6 +67,7 @@
 #include "windows/child_windows.h"
 #include "windows/get_big_loop.h"
 #include "windows/graphs/ui/frm_graphs.h"
+#include "windows/readings/ui/frm_column_dialogs.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
 #include "windows/ui/frm_get_big_loop.h"
@@ -1201,9 +1202,9 @@ TEST_F(FollowTest, ASiteChosenInTheSeasonsAndSitesChooserIsTheSiteOfEveryWindow)
     main.close();
 }
 
-// The update options, the readings export and the report designer on the
-// current season: a site clicked in their tree is the one every window
-// names and the season keeps, as the run of each takes it.
+// The update options, the readings export, the report designer and the
+// column dialogs on the current season: a site clicked in their tree is the
+// one every window names and the season keeps, as the run of each takes it.
 TEST_F(FollowTest, ASiteClickedInARunWindowsTreeIsTheSiteOfEveryWindow) {
     MDIForm_Terva main;
     frm_Sites2* sites = nullptr;
@@ -1214,6 +1215,9 @@ TEST_F(FollowTest, ASiteClickedInARunWindowsTreeIsTheSiteOfEveryWindow) {
         std::unique_ptr<QWidget> window;
         QTreeWidget* tree;
         QAbstractButton* current;  // the season choice "Current"
+    };
+    const auto ColumnDialogOpened = [](ColumnDialog* w) {
+        return Opened{std::unique_ptr<QWidget>(w), w->Panel().tvSites, w->Panel().seasonOptions[2]};
     };
     struct Case {
         const char* name;
@@ -1234,6 +1238,9 @@ TEST_F(FollowTest, ASiteClickedInARunWindowsTreeIsTheSiteOfEveryWindow) {
              auto* w = new frm_Export(&main);
              return Opened{std::unique_ptr<QWidget>(w), w->TV_Sites, w->Opt_WhichSeason[2]};
          }},
+        {"delete columns", [&] { return ColumnDialogOpened(new Frm_DeleteColumns(&main)); }},
+        {"insert columns", [&] { return ColumnDialogOpened(new Frm_InsertColumns(&main)); }},
+        {"average columns", [&] { return ColumnDialogOpened(new frm_Average(&main)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
