@@ -1,7 +1,9 @@
 // The per-site work of the column dialogs.
 #include "windows/readings/column_work.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -84,6 +86,40 @@ bool SameSerial(const Variant& a, const Variant& b) {
     // A missing serial number never counts as another probe.
     if (Blank(a) || Blank(b)) return true;
     return a.ToText() == b.ToText();
+}
+
+// Within half a second: a date read back from the table is the one written.
+constexpr double kSameMoment = 0.5 / 86400.0;
+
+struct Standing {
+    std::int16_t type;
+    double date;
+};
+
+// The type and date of each record in the site's table now: the store holds
+// only what it loaded.
+std::vector<Standing> StandingColumns(const CVCRData& store) {
+    std::vector<Standing> got;
+    long count = 0;
+    RecordsetPtr rs;
+    if (!OpenRecordset(store.DatabaseName(), "SELECT [TYPE], [DATE] FROM [" + store.Table() + "]", 0, count, rs) ||
+        !rs) {
+        return got;
+    }
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const Variant type = rs->Value(0);
+        const Variant date = rs->Value(1);
+        if (!Blank(type) && !Blank(date))
+            got.push_back({static_cast<std::int16_t>(std::lround(Number(type))), Number(date)});
+    }
+    return got;
+}
+
+// A record of this type at this date and time stands already, so a command
+// run again adds nothing twice.
+bool Holds(const std::vector<Standing>& standing, std::int16_t type, double date) {
+    return std::any_of(standing.begin(), standing.end(),
+                       [&](const Standing& s) { return s.type == type && std::fabs(s.date - date) < kSameMoment; });
 }
 
 }  // namespace
@@ -169,10 +205,12 @@ InsertResult InsertColumns(CSeasons& seasons, const InsertChoice& choice) {
         bool inserted = true;
         const Variant serial =
             choice.latestSerial && TakesSerial(choice.columnType) ? LatestProbeSerial(*store) : Variant::Null();
+        const std::vector<Standing> standing = StandingColumns(*store);
         {
             SiteStatements statements(store->DatabaseName());
             double date = choice.start;
-            for (int i = 0; i < choice.count; ++i) {
+            for (int i = 0; i < choice.count; ++i, date += choice.interval) {
+                if (Holds(standing, choice.columnType, date)) continue;
                 const ReadingRecord record{
                     {"DATE", Variant(date)}, {"TYPE", Variant(static_cast<int>(choice.columnType))}, {"SN", serial}};
                 if (!store->AppendRecordSQL(record)) {
@@ -180,7 +218,6 @@ InsertResult InsertColumns(CSeasons& seasons, const InsertChoice& choice) {
                     inserted = false;
                     break;
                 }
-                date += choice.interval;
             }
             if (!statements.Commit()) inserted = false;
         }
@@ -235,23 +272,29 @@ bool AverageAndDeleteGroup(CVCRData& store, const AverageChoice& choice, long& s
             return Variant(total ? sum : sum / used);
         };
 
-        ReadingRecord record;
-        record.push_back({"DATE", Variant(store.ColumnDate(end) + kAfterGroup)});
-        record.push_back({"TYPE", Variant(static_cast<int>(kProbeType))});
-        record.push_back({"SN", differentSN ? Variant::Null() : serial});
-        if (store.FirstProbeRow() > 0) {
-            for (int row = store.FirstProbeRow(); row <= store.LastProbeRow(); ++row) {
-                record.push_back({"R" + std::to_string(row - store.FirstProbeRow() + 1), average(row, false)});
+        // A group averaged before keeps its one averaged reading.
+        const double averagedAt = store.ColumnDate(end) + kAfterGroup;
+        if (Holds(StandingColumns(store), kProbeType, averagedAt)) {
+            Trace("Averaged before", TraceDetail1);
+        } else {
+            ReadingRecord record;
+            record.push_back({"DATE", Variant(averagedAt)});
+            record.push_back({"TYPE", Variant(static_cast<int>(kProbeType))});
+            record.push_back({"SN", differentSN ? Variant::Null() : serial});
+            if (store.FirstProbeRow() > 0) {
+                for (int row = store.FirstProbeRow(); row <= store.LastProbeRow(); ++row) {
+                    record.push_back({"R" + std::to_string(row - store.FirstProbeRow() + 1), average(row, false)});
+                }
             }
-        }
-        if (store.KeyRow() > 0) {
-            for (int k = 0; k < store.NumKeys(); ++k) {
-                record.push_back({"K" + std::to_string(k + 1), average(store.KeyRow() + k, choice.totalKeydata)});
+            if (store.KeyRow() > 0) {
+                for (int k = 0; k < store.NumKeys(); ++k) {
+                    record.push_back({"K" + std::to_string(k + 1), average(store.KeyRow() + k, choice.totalKeydata)});
+                }
             }
+            Trace("Append new record:li_DataCount=" + std::to_string(record.size()), TraceDetail1);
+            if (!store.AppendRecordSQL(record)) return false;
+            Trace("Record appended", TraceLog);
         }
-        Trace("Append new record:li_DataCount=" + std::to_string(record.size()), TraceDetail1);
-        if (!store.AppendRecordSQL(record)) return false;
-        Trace("Record appended", TraceLog);
         if (choice.deleteOriginal) {
             for (long c = startColumn; c <= end; ++c) store.DeleteColumnSQL(store.ID(c));
         }

@@ -117,6 +117,36 @@ TEST_F(ColumnWorkTest, InsertedColumnsStartAtTheStartAndFollowTheInterval) {
     EXPECT_EQ(Rows(1).front(), R(3, -0.75));
 }
 
+// Insert run again adds no column that stands already: only a column of
+// another type or at another time is new.
+TEST_F(ColumnWorkTest, InsertingAgainAddsOnlyColumnsNotThereYet) {
+    InsertChoice first;
+    first.start = kApril2 + 6 * kHour;
+    first.interval = kHour;
+    first.count = 2;
+    ASSERT_EQ(InsertColumns(Seasons(), first), InsertResult::Done);
+    struct Case {
+        const char* what;
+        std::int16_t type;
+        int count;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"the same again", 1, 2, {R(1, 6.0 / 24), R(1, 7.0 / 24)}},
+        {"one more at the end", 1, 3, {R(1, 6.0 / 24), R(1, 7.0 / 24), R(1, 8.0 / 24)}},
+        {"another type at a time taken", 3, 1, {R(1, 6.0 / 24), R(3, 6.0 / 24), R(1, 7.0 / 24), R(1, 8.0 / 24)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InsertChoice again = first;
+        again.columnType = c.type;
+        again.count = c.count;
+        EXPECT_EQ(InsertColumns(Seasons(), again), InsertResult::Done);
+        EXPECT_EQ(Rows(1), c.rows);
+        EXPECT_EQ(CurrentSiteStore(Seasons())->RecordCount(), static_cast<int>(c.rows.size()));
+    }
+}
+
 TEST_F(ColumnWorkTest, ATableNameThatLeavesItsBracketsIsRefusedAndNothingRuns) {
     AddMixed();
     ASSERT_TRUE(Seasons().Sites().SaveField("FROM", Variant("R1]; DROP TABLE SITES;--")));

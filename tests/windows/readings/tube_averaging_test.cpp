@@ -118,14 +118,29 @@ TEST_F(AveragingTest, TubesOfTwoProbesAverageTheirStoredCountsWithoutASerial) {
     EXPECT_DOUBLE_EQ(Field(1, 1, "R1")[0].Number(), 2000);
 }
 
-TEST_F(AveragingTest, ASecondRunWithTubesKeptAddsASecondRecordAndTheStoreIsReloaded) {
-    AddTubes({{21, 0}, {21, 10}});
-    AverageChoice choice;
-    choice.deleteOriginal = false;
-    AverageReadings(Seasons(), choice);
-    AverageReadings(Seasons(), choice);
-    EXPECT_EQ(Rows(1), (std::vector<Row>{At(21, 0), At(21, 10), At(1, 15), At(1, 15)}));
-    EXPECT_EQ(CurrentSiteStore(Seasons())->RecordCount(), 4);
+// Averaging again leaves the one averaged reading of a group; tubes kept
+// the first time go when the second run deletes them.
+TEST_F(AveragingTest, ASecondRunAddsNoSecondRecordAndTheStoreIsReloaded) {
+    struct Case {
+        bool deleteSecondTime;
+        std::vector<Row> expected;
+    };
+    const Case cases[] = {
+        {false, {At(21, 0), At(21, 10), At(1, 15)}},
+        {true, {At(1, 15)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deleteSecondTime);
+        Run(season, "DELETE FROM R1 WHERE TYPE > 0");
+        AddTubes({{21, 0}, {21, 10}});
+        AverageChoice choice;
+        choice.deleteOriginal = false;
+        AverageReadings(Seasons(), choice);
+        choice.deleteOriginal = c.deleteSecondTime;
+        AverageReadings(Seasons(), choice);
+        EXPECT_EQ(Rows(1), c.expected);
+        EXPECT_EQ(CurrentSiteStore(Seasons())->RecordCount(), static_cast<int>(c.expected.size()));
+    }
 }
 
 TEST_F(AveragingTest, ASiteWithoutReadingsIsLeftAlone) {

@@ -155,6 +155,27 @@ TEST_F(ColumnDialogsTest, ANewUserInsertsTwoColumnsAndDeletesThemAgain) {
     EXPECT_TRUE(After20Feb().empty());
 }
 
+// Insert pressed a second time with the same entries: the columns stand
+// once, as after the first press.
+TEST_F(ColumnDialogsTest, InsertPressedAgainAddsNoColumnTwice) {
+    Frm_InsertColumns w;
+    w.resize(w.sizeHint());
+    w.show();
+    w.txtStartDate->setText("21 Feb 2026 06:00");
+    w.txtIncrement->setText("12");
+    w.txtNumber->setText("2");
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        program.Messages().shown.clear();
+        w.Command(1)->click();
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_NE(program.Messages().shown[0].text.find("Number of columns: 2"), std::string::npos);
+        ASSERT_TRUE(Seasons().RefreshReadings());
+        EXPECT_EQ(store->RecordCount(), before + 2);
+        EXPECT_EQ(After20Feb(), (std::vector<std::string>{"1@21 Feb 2026 06:00", "1@21 Feb 2026 18:00"}));
+    }
+}
+
 // Return in a start date that does not read: one message, and the text
 // stays for the user to correct; nothing is inserted.
 TEST_F(ColumnDialogsTest, ReturnOnABadStartDateAsksOnceAndKeepsTheText) {
