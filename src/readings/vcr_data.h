@@ -99,6 +99,9 @@ public:
     IReadingsCompanion* Predict() const { return predict_.get(); }
     IReadingsCompanion* Extra() const { return extra_.get(); }
     bool PlotGraph();
+    // The date row takes the readings date format now set, as it does when
+    // the readings load, so a format changed in the options shows at once.
+    void TakeReadingsDateFormat();
 
     // --- Rows by role (0 when the site has no such row) --------------------
     std::int16_t TypeRow() const { return typeRow_; }

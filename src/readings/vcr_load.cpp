@@ -65,6 +65,11 @@ void CVCRData::AddToSQLlist(std::string_view name, std::string_view alias, std::
     }
 }
 
+void CVCRData::TakeReadingsDateFormat() {
+    if (dateRow_ > 0 && static_cast<std::size_t>(dateRow_) < rows_.size())
+        RowAt(dateRow_).SetVOMAFormat(SystemOptions().ReadingsDateFormat());
+}
+
 bool CVCRData::SetNPFields() {
     try {
         rows_.assign(51, CGraphLine());

@@ -26,6 +26,8 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "draw/ui/qt_surfaces.h"
+#include "readings/site_readings_store.h"
+#include "readings/vcr_data.h"
 #include "runtime/system/closing.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
@@ -511,7 +513,9 @@ void RegisterReadingsWindowOpener() {
     ChildWindows().SetOpener(window_names::kReadings, [] { ShowReadingsWindow(); });
     // The options dialog is modal; after it the readings window takes the new sizes.
     ChildWindows().SetOpener("frm_ReadingsOptions", [] {
-        ShowReadingsOptions(MainWindow());
+        if (ShowReadingsOptions(MainWindow())) {
+            if (CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings())) store->TakeReadingsDateFormat();
+        }
         if (Frm_ReadingsLogic* window = LoadedReadingsWindow()) {
             window->Controls_Load();
             window->MyRefresh("ReadingsOptions");

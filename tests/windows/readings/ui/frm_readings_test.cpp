@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 
 #include "base/kernel/message_box.h"
 #include "base/text/line_parsing.h"
@@ -43,6 +44,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/press.h"
+#include "windows/child_windows.h"
 #include "windows/readings/readings_grid.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/readings/ui/frm_readings_options.h"
@@ -171,6 +173,31 @@ TEST_F(ReadingsWindowUser, ReadsEditsAndMovesToTheNextSite) {
     EXPECT_EQ(logic.DataColumn(), Store().RecordCount());
     EXPECT_EQ(logic.CurrentRow(), logic.RZ1Row() + 5);
     Save(w, "readings_next_site.png");
+    w.close();
+}
+
+// Readings > "&Options...": what is saved in the dialog shows in the open
+// window as soon as the dialog closes.
+TEST_F(ReadingsWindowUser, WhatTheOptionsDialogSavesShowsInTheOpenWindow) {
+    Frm_Readings w;
+    Open(w);
+    RegisterReadingsWindowOpener();
+    Frm_ReadingsLogic& logic = w.Logic();
+    const int date = Store().DateRow();
+    ASSERT_THAT(Store().Text(date, 1), HasSubstr("1/Sep/25"));
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<frm_ReadingsOptions*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->Cmb_ReadingsDateFormat->setCurrentText(QStringLiteral("d mmm yyyy"));
+        dialog->Txt_ColumnWidth[2]->setText(QStringLiteral("90"));
+        dialog->chk_ShowPWP->setChecked(true);
+        test::Press(*dialog, "Save");
+    });
+    ChildWindows().Open("frm_ReadingsOptions");
+    QApplication::processEvents();
+    EXPECT_THAT(Store().Text(date, 1), HasSubstr("1 Sep 2025"));
+    EXPECT_EQ(logic.ColSpan(logic.Cols()).Size, 90);
+    Save(w, "readings_after_options.png");
     w.close();
 }
 
