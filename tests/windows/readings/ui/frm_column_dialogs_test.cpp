@@ -23,6 +23,8 @@
 
 #include "base/dates/date_helpers.h"
 #include "base/kernel/message_box.h"
+#include "base/vb/locale_profile.h"
+#include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "db/quillon.h"
@@ -33,6 +35,7 @@
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_monitors.h"
 #include "seasons/seasons.h"
+#include "support/month_names.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -174,6 +177,29 @@ TEST_F(ColumnDialogsTest, InsertPressedAgainAddsNoColumnTwice) {
         EXPECT_EQ(store->RecordCount(), before + 2);
         EXPECT_EQ(After20Feb(), (std::vector<std::string>{"1@21 Feb 2026 06:00", "1@21 Feb 2026 18:00"}));
     }
+}
+
+// Under French month names the start date box shows the date as a French
+// user writes it, and a date typed so inserts at that date.
+TEST_F(ColumnDialogsTest, AFrenchStartDateShowsAndInsertsAtItsDate) {
+    SetLocale(test::French());
+    {
+        Frm_InsertColumns w;
+        w.resize(w.sizeHint());
+        w.show();
+        const std::string shown = w.txtStartDate->text().toStdString();
+        EXPECT_TRUE(IsDate(std::string_view(shown))) << shown;
+        EXPECT_NEAR(DateTimeValue(Variant(shown)), Now(), 1.0 / 24) << shown;
+        w.txtStartDate->setText(QString::fromUtf8("21 f\xC3\xA9vr. 2026 06:00"));
+        w.txtNumber->setText("1");
+        w.Command(1)->click();
+        ASSERT_FALSE(program.Messages().shown.empty());
+        EXPECT_NE(program.Messages().shown.back().text.find("21 f\xC3\xA9vr. 2026 06:00"), std::string::npos)
+            << program.Messages().shown.back().text;
+    }
+    SetLocale(LocaleProfile{});
+    ASSERT_TRUE(Seasons().RefreshReadings());
+    EXPECT_EQ(After20Feb(), (std::vector<std::string>{"1@21 Feb 2026 06:00"}));
 }
 
 // Return in a start date that does not read: one message, and the text
