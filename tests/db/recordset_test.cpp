@@ -806,35 +806,95 @@ TEST_F(RecordsetTest, StillCurrentUntilAnythingElseWritesItsTable) {
     }
 }
 
-// A run empties work tables at every site, which no table's count sees: the
-// rows held stand unless a table they hold rows of is the one emptied.
-TEST_F(RecordsetTest, HeldRowsStandWhenATableTheyHoldNoRowsOfIsEmptied) {
+// A run empties its work tables and writes its other files at every site:
+// the rows of one table stand while nothing but their own edits wrote to it.
+TEST_F(RecordsetTest, ATablesRowsStandWhileOnlyOtherTablesMove) {
     const std::string sites = "SELECT * FROM SITES ORDER BY SITE";
     const std::string joined =
         "SELECT SITES.*, FARMS.* FROM SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID ORDER BY SITE";
-    const std::string noFarm = "SELECT SITES.*, FARMS.* FROM SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID + 1000";
+    const std::string linked =
+        "SELECT SITES.*, LFARMS.* FROM SITES LEFT JOIN LFARMS ON SITES.FARM = LFARMS.ID ORDER BY SITE";
+    const auto action = [](const char* sql) {
+        return [sql](const std::string& file, db::Recordset&) { ASSERT_TRUE(DoActionQuery(sql, file)) << sql; };
+    };
+    const auto ownEdit = [](const std::string&, db::Recordset& rs) {
+        rs.MoveFirst();
+        rs.Edit();
+        rs.SetValue("NAME", Variant("Edited"));
+        rs.Update();
+    };
+    const std::string farmsFile =
+        Make("FARMSFILE.MDB", {"CREATE TABLE FARMS (ID INTEGER, COMMENT LONGTEXT COLLATE NOCASE)",
+                               "INSERT INTO FARMS VALUES (1, 'one'), (2, 'two')"});
+    const auto farmsFileWritten = [&](const std::string&, db::Recordset&) {
+        const auto other = db::Connection::Open(farmsFile, farmsFile, false);
+        other->Exec("UPDATE FARMS SET COMMENT = COMMENT || 'x'");
+        other->Close();
+    };
     struct Case {
         const char* what;
         const std::string& query;
-        const char* sql;
-        bool held;
+        std::function<void(const std::string& file, db::Recordset& rs)> step;
+        const char* table;
+        bool current;
     };
     const Case cases[] = {
-        {"another table emptied", sites, "DELETE * FROM FARMS", true},
-        {"its table emptied", sites, "DELETE * FROM SITES", false},
-        {"a row of its table written", sites, "UPDATE SITES SET NAME = 'x' WHERE SITE = 12", false},
-        {"a joined table it holds rows of emptied", joined, "DELETE * FROM FARMS", false},
-        {"a joined table it holds no rows of emptied", noFarm, "DELETE * FROM FARMS", true},
+        {"another table emptied", sites, action("DELETE * FROM FARMS"), "SITES", true},
+        {"its table emptied", sites, action("DELETE * FROM SITES"), "SITES", false},
+        {"a row of its table written", sites, action("UPDATE SITES SET NAME = 'x' WHERE SITE = 12"), "SITES", false},
+        {"a joined table it holds rows of emptied", joined, action("DELETE * FROM FARMS"), "SITES", true},
+        {"the joined table asked of emptied", joined, action("DELETE * FROM FARMS"), "FARMS", false},
+        {"a linked table's file written by another connection", linked, farmsFileWritten, "SITES", true},
+        {"the linked table asked of written", linked, farmsFileWritten, "LFARMS", false},
+        {"its own edit after another table was emptied", sites,
+         [&](const std::string& file, db::Recordset& rs) {
+             action("DELETE * FROM FARMS")(file, rs);
+             ownEdit(file, rs);
+         },
+         "SITES", true},
+        {"its own edit after its table was written", sites,
+         [&](const std::string& file, db::Recordset& rs) {
+             action("UPDATE SITES SET NAME = 'x' WHERE SITE = 14")(file, rs);
+             ownEdit(file, rs);
+         },
+         "SITES", false},
+        {"a table it does not read", sites, [](const std::string&, db::Recordset&) {}, "FARMS", false},
     };
     int n = 0;
     for (const Case& c : cases) {
         const auto file = MakeSites("HELD" + std::to_string(++n) + ".MDB");
+        {
+            Database db;
+            ASSERT_TRUE(OpenDatabase(file, db));
+            db->AddLink("LFARMS", "FARMS", farmsFile);
+        }
         auto rs = Open(file, c.query);
         ASSERT_TRUE(rs);
-        ASSERT_TRUE(DoActionQuery(c.sql, file)) << c.sql;
-        EXPECT_FALSE(rs->StillCurrent()) << c.what;
-        EXPECT_EQ(rs->HeldRowsStillCurrent(), c.held) << c.what;
+        // Asked once before, as a walk asks at every site: the answer then
+        // must not stand for what came after.
+        ASSERT_EQ(rs->TableStillCurrent(c.table), std::string_view(c.what) != "a table it does not read") << c.what;
+        c.step(file, *rs);
+        EXPECT_EQ(rs->TableStillCurrent(c.table), c.current) << c.what;
+        EXPECT_EQ(rs->TableStillCurrent(c.table), c.current) << c.what << " (asked again)";
     }
+}
+
+// An answer kept between looks stands only while nothing moved: a write by
+// another connection after a look is seen at the next.
+TEST_F(RecordsetTest, ALookThatFoundTheRowsCurrentHidesNoLaterWrite) {
+    const auto file = MakeSites();
+    auto rs = Open(file, "SELECT * FROM SITES ORDER BY SITE");
+    ASSERT_TRUE(rs->StillCurrent());
+    ASSERT_TRUE(rs->TableStillCurrent("SITES"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE SITES SET NAME = 'x' WHERE SITE = 12", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_FALSE(rs->StillCurrent());
+    EXPECT_FALSE(rs->TableStillCurrent("SITES"));
+    rs->Requery();
+    EXPECT_TRUE(rs->StillCurrent());
+    EXPECT_TRUE(rs->TableStillCurrent("SITES"));
 }
 
 TEST_F(RecordsetTest, EditOfARowGoneFromItsTableWritesNoRow) {

@@ -807,24 +807,33 @@ bool Connection::ReadChangeCounters(std::vector<std::uint32_t>& counters) {
     counters.clear();
     counters.reserve(versionStatements_.size());
     for (const auto& probe : versionStatements_) {
-        const std::string& schema = probe.schema;
-        if (schema == "temp") continue;
-        sqlite3_file* file = nullptr;
-        if (sqlite3_file_control(db_, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-            file == nullptr || file->pMethods == nullptr) {
-            return false;
-        }
-        unsigned char header[28] = {};
-        const int rc = file->pMethods->xRead(file, header, sizeof header, 0);
-        // An empty file reads as zeros; it counts once something is written.
-        if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return false;
-        // A write-ahead log leaves the counter as it was.
-        if (header[18] == 2 || header[19] == 2) return false;
-        counters.push_back(static_cast<std::uint32_t>(header[24]) << 24 | static_cast<std::uint32_t>(header[25]) << 16 |
-                           static_cast<std::uint32_t>(header[26]) << 8 | static_cast<std::uint32_t>(header[27]));
+        if (probe.schema == "temp") continue;
+        std::uint32_t counter = 0;
+        if (!ChangeCounter(probe.schema, counter)) return false;
+        counters.push_back(counter);
     }
     return true;
 }
+
+bool Connection::ChangeCounter(const std::string& schema, std::uint32_t& counter) {
+    if (!db_ || schema == "temp") return false;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_, schema.c_str(), SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr) {
+        return false;
+    }
+    unsigned char header[28] = {};
+    const int rc = file->pMethods->xRead(file, header, sizeof header, 0);
+    // An empty file reads as zeros; it counts once something is written.
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return false;
+    // A write-ahead log leaves the counter as it was.
+    if (header[18] == 2 || header[19] == 2) return false;
+    counter = static_cast<std::uint32_t>(header[24]) << 24 | static_cast<std::uint32_t>(header[25]) << 16 |
+              static_cast<std::uint32_t>(header[26]) << 8 | static_cast<std::uint32_t>(header[27]);
+    return true;
+}
+
+bool Connection::InWriteTransaction() const { return db_ && sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_WRITE; }
 
 bool Connection::IsLocalTable(std::string_view name) {
     if (name.size() >= 2 && name[0] == '_' && name[1] == '_') return false;  // hidden tables

@@ -187,6 +187,13 @@ public:
     // A schema's data_version and schema_version through the statements the
     // connection keeps for its name checks; false for a schema it keeps none for.
     bool KeptVersions(std::string_view schema, std::int64_t& dataVersion, std::int64_t& schemaVersion);
+    // The change counter in a schema's file header, read without a lock:
+    // every commit to the file, by any connection, moves it. False for the
+    // temp schema, a file in write-ahead mode or a failed read.
+    bool ChangeCounter(const std::string& schema, std::uint32_t& counter);
+    // Written inside the open transaction: its changes are not in the
+    // header's counter yet.
+    bool InWriteTransaction() const;
 
     // Nested transactions (savepoints).
     void Begin();

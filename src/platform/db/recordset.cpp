@@ -532,6 +532,8 @@ void Recordset::Load() {
     // Taken before the rows are read, so a write that lands meanwhile counts.
     marked_ = !readOnly_ && !tables_.empty();
     if (marked_) mark_ = TakeMark();
+    seen_[0] = marked_ ? TakeSeen(kAllTables) : Seen{};
+    seen_[1] = Seen{};
 
     ReadColumns(raw, ridCount);
     IndexColumnNames();
@@ -572,59 +574,105 @@ std::vector<std::uint64_t> Recordset::TableWrites() const {
     return writes;
 }
 
-bool Recordset::WritesOnlyOwn() const {
-    if (!marked_ || connection_->Rollbacks() != mark_.rollbacks || connection_->UnseenWrites() != mark_.unseen) {
-        return false;
-    }
-    for (std::size_t k = 0; k < tables_.size(); ++k) {
-        if (*tables_[k].writes != mark_.writes[k]) return false;
-    }
-    return true;
+Recordset::Mark Recordset::BeforeOwnWrite() const {
+    Mark before;
+    if (!marked_) return before;
+    before.writes = TableWrites();
+    before.rollbacks = connection_->Rollbacks();
+    return before;
 }
 
-void Recordset::NoteOwnWrites(bool wasCurrent) {
+void Recordset::NoteOwnWrites(const Mark& before) {
     if (!marked_) return;
-    if (!wasCurrent) {
+    if (before.rollbacks != mark_.rollbacks) {
         marked_ = false;
         return;
     }
-    for (std::size_t k = 0; k < tables_.size(); ++k) mark_.writes[k] = *tables_[k].writes;
+    for (std::size_t k = 0; k < tables_.size(); ++k) {
+        if (before.writes[k] == mark_.writes[k]) mark_.writes[k] = *tables_[k].writes;
+    }
 }
 
-bool Recordset::StillCurrent() { return RowsCurrent(false); }
+bool Recordset::StillCurrent() { return RowsCurrent(kAllTables); }
 
-bool Recordset::HeldRowsStillCurrent() { return RowsCurrent(true); }
+bool Recordset::TableStillCurrent(std::string_view table) {
+    CheckOpen();
+    for (std::size_t t = 0; t < tables_.size(); ++t) {
+        if (EqualNoCase(tables_[t].alias, table) || EqualNoCase(tables_[t].source, table)) return RowsCurrent(t);
+    }
+    return false;
+}
 
-bool Recordset::RowsCurrent(bool heldRowsOnly) {
+bool Recordset::RowsCurrent(std::size_t scope) {
     CheckOpen();
     if (!marked_) return false;
+    Seen& seen = seen_[scope == kAllTables ? 0 : 1];
+    if (seen.scope == scope && SeenUnmoved(seen)) return true;
     // The versions of every table's file read under one lock of it, not one
     // lock a version: a save asks at every site of a run.
     std::optional<Transaction> read;
     if (sqlite3_get_autocommit(connection_->Handle()) != 0) read.emplace(*connection_);
     const Mark now = TakeMark();
-    const bool current = now == mark_ || (heldRowsOnly && OnlyUnseenMoved(now) && NoBaseTableEmptied());
+    const bool current = scope == kAllTables ? now == mark_ : SameInScope(now, scope);
+    // Taken under the same lock as the versions.
+    seen = current ? TakeSeen(scope) : Seen{};
     if (read) read->Commit();
     return current;
 }
 
-bool Recordset::OnlyUnseenMoved(const Mark& now) const {
-    return now.versions == mark_.versions && now.writes == mark_.writes && now.rollbacks == mark_.rollbacks;
+// Rows changed unseen come only from a table emptied at once. A run empties
+// its own work tables at every site; the rows held of the table stand unless
+// it is the one emptied (rows put back since would be counted).
+bool Recordset::SameInScope(const Mark& now, std::size_t scope) const {
+    if (now.rollbacks != mark_.rollbacks || now.writes[scope] != mark_.writes[scope]) return false;
+    for (std::size_t v = 2 * scope; v < 2 * scope + 2; ++v) {
+        if (now.versions[v] != mark_.versions[v]) return false;
+    }
+    return now.unseen == mark_.unseen || !const_cast<Recordset*>(this)->TableEmptied(scope);
 }
 
-// Rows changed unseen come only from a table emptied at once. A run empties
-// its own work tables at every site; the rows held stand unless a table they
-// hold rows of is the one emptied (rows put back since would be counted).
-bool Recordset::NoBaseTableEmptied() {
+bool Recordset::TableEmptied(std::size_t t) {
+    const bool held = std::any_of(rows_.begin(), rows_.end(), [t](const Row& row) { return row.rowids[t] != 0; });
+    if (!held) return false;
+    const Table& table = tables_[t];
+    Statement& st = Cached("SELECT EXISTS (SELECT 1 FROM " + QuoteIdentifier(table.schema) + "." +
+                           QuoteIdentifier(table.source) + ")");
+    const bool rows = st.Step() && sqlite3_column_int64(st.Get(), 0) != 0;
+    st.Reset();
+    return !rows;
+}
+
+Recordset::Seen Recordset::TakeSeen(std::size_t scope) const {
+    Seen seen;
+    if (connection_->InWriteTransaction()) return seen;
+    seen.scope = scope;
     for (std::size_t t = 0; t < tables_.size(); ++t) {
-        const bool held = std::any_of(rows_.begin(), rows_.end(), [t](const Row& row) { return row.rowids[t] != 0; });
-        if (!held) continue;
-        const Table& table = tables_[t];
-        Statement& st = Cached("SELECT EXISTS (SELECT 1 FROM " + QuoteIdentifier(table.schema) + "." +
-                               QuoteIdentifier(table.source) + ")");
-        const bool rows = st.Step() && sqlite3_column_int64(st.Get(), 0) != 0;
-        st.Reset();
-        if (!rows) return false;
+        if (!InScope(t, scope)) continue;
+        std::uint32_t counter = 0;
+        if (!connection_->ChangeCounter(tables_[t].schema, counter)) return Seen{};
+        seen.counters.push_back(counter);
+        seen.writes.push_back(*tables_[t].writes);
+    }
+    seen.rollbacks = connection_->Rollbacks();
+    seen.unseen = connection_->UnseenWrites();
+    seen.valid = true;
+    return seen;
+}
+
+bool Recordset::SeenUnmoved(const Seen& seen) const {
+    if (!seen.valid || connection_->InWriteTransaction() || connection_->Rollbacks() != seen.rollbacks ||
+        connection_->UnseenWrites() != seen.unseen) {
+        return false;
+    }
+    std::size_t k = 0;
+    for (std::size_t t = 0; t < tables_.size(); ++t) {
+        if (!InScope(t, seen.scope)) continue;
+        std::uint32_t counter = 0;
+        if (*tables_[t].writes != seen.writes[k] || !connection_->ChangeCounter(tables_[t].schema, counter) ||
+            counter != seen.counters[k]) {
+            return false;
+        }
+        ++k;
     }
     return true;
 }
@@ -1016,7 +1064,7 @@ void Recordset::Update() {
                 }
             }
         }
-        const bool wasCurrent = WritesOnlyOwn();
+        const Mark before = BeforeOwnWrite();
         rowsWritten_ = 0;
         // Fields of two tables change together or not at all.
         std::unique_ptr<Transaction> tx;
@@ -1036,7 +1084,7 @@ void Recordset::Update() {
             rowsWritten_ += sqlite3_changes(c.Handle());
         }
         if (tx) tx->Commit();
-        NoteOwnWrites(wasCurrent);
+        NoteOwnWrites(before);
         rowsStamp_ = g_nextRowsStamp++;
         for (const std::size_t i : changedList_) row.values[i] = std::move(pending_[i]);
         lastModified_ = row.key;
@@ -1060,14 +1108,14 @@ void Recordset::Update() {
     // Rows a trigger wrote beside the insert show in the connection's total.
     bool othersWritten = false;
     {
-        const bool wasCurrent = WritesOnlyOwn();
+        const Mark before = BeforeOwnWrite();
         Statement& st = InsertStatement(static_cast<std::size_t>(target), cols);
         for (std::size_t j = 0; j < cols.size(); ++j) st.Bind(static_cast<int>(j + 1), pending_[cols[j]]);
         const int totalBefore = sqlite3_total_changes(c.Handle());
         st.Step();
         rowsWritten_ = sqlite3_changes(c.Handle());
         othersWritten = sqlite3_total_changes(c.Handle()) - totalBefore != rowsWritten_;
-        NoteOwnWrites(wasCurrent);
+        NoteOwnWrites(before);
     }
     const std::int64_t rowid = sqlite3_last_insert_rowid(c.Handle());
     rowsStamp_ = g_nextRowsStamp++;
@@ -1159,12 +1207,12 @@ void Recordset::Delete() {
     const Row& row = Current();
     const Table& table = tables_.front();
     if (row.rowids[0] != 0) {
-        const bool wasCurrent = WritesOnlyOwn();
+        const Mark before = BeforeOwnWrite();
         Statement& st = Cached("DELETE FROM " + QuoteIdentifier(table.schema) + "." + QuoteIdentifier(table.source) +
                                " WHERE rowid = ?1");
         st.Bind(1, Variant(static_cast<double>(row.rowids[0])));
         st.Step();
-        NoteOwnWrites(wasCurrent);
+        NoteOwnWrites(before);
     }
     rows_.erase(rows_.begin() + pos_);
     rowsStamp_ = g_nextRowsStamp++;

@@ -117,9 +117,12 @@ public:
     // this connection or another, nothing was rolled back and no schema
     // changed. Only an updatable recordset can say so.
     bool StillCurrent();
-    // The same, but a table emptied at once elsewhere (which no table's count
-    // sees) leaves the rows current unless they hold rows of that table.
-    bool HeldRowsStillCurrent();
+    // The same for the columns read from one base table alone: the other
+    // tables' files may have moved, and a table emptied at once elsewhere
+    // (which no table's count sees) leaves them current unless it is this
+    // one and rows of it are held. The table as the query names it (or
+    // its own name in a linked file); false for a table it does not read.
+    bool TableStillCurrent(std::string_view table);
 
     int FieldCount() const;
     Field Fields(int index);
@@ -250,14 +253,33 @@ private:
         friend bool operator==(const Mark&, const Mark&) = default;
     };
     Mark TakeMark();
-    bool RowsCurrent(bool heldRowsOnly);
-    bool OnlyUnseenMoved(const Mark& now) const;
-    bool NoBaseTableEmptied();
+    // Every base table, or the one of that index.
+    static constexpr std::size_t kAllTables = static_cast<std::size_t>(-1);
+    bool InScope(std::size_t table, std::size_t scope) const { return scope == kAllTables || table == scope; }
+    // What a look that found the rows current saw: its files' change
+    // counters and the connection's counts. While none moved, nothing was
+    // committed or written since and the rows are current without taking a
+    // lock of the files, which a walk of the sites asks at every site.
+    struct Seen {
+        bool valid = false;
+        std::size_t scope = kAllTables;
+        std::vector<std::uint32_t> counters;
+        std::vector<std::uint64_t> writes;
+        std::uint64_t rollbacks = 0;
+        std::int64_t unseen = 0;
+    };
+    Seen TakeSeen(std::size_t scope) const;
+    bool SeenUnmoved(const Seen& seen) const;
+    bool RowsCurrent(std::size_t scope);
+    bool SameInScope(const Mark& now, std::size_t scope) const;
+    bool TableEmptied(std::size_t table);
     std::vector<std::uint64_t> TableWrites() const;
-    // Before one of this recordset's own writes: whether it was current.
-    bool WritesOnlyOwn() const;
-    // After it: its own rows written are noted, or the rows no longer count as current.
-    void NoteOwnWrites(bool wasCurrent);
+    // Before one of this recordset's own writes: the connection's counts.
+    Mark BeforeOwnWrite() const;
+    // After it: its own rows are noted as written for each table nothing else
+    // wrote since the read; a table written elsewhere, or a table emptied
+    // at once, keeps the rows from counting as current.
+    void NoteOwnWrites(const Mark& before);
 
     std::shared_ptr<Connection> connection_;
     std::string sql_;
@@ -286,6 +308,8 @@ private:
     // An UpdateChanged found the rows no longer current since the read.
     bool seenStale_ = false;
     Mark mark_;
+    // [0] for StillCurrent, [1] for the last TableStillCurrent.
+    Seen seen_[2];
     bool marked_ = false;
     // Field index by name without regard to ASCII case, the first of equal
     // names: an open table of column numbers (-1 free) with their names'

@@ -197,9 +197,11 @@ bool CSites::RefreshSites() {
 
 // The rows are read once: a write to SITES by SQL (a de-select of all, a
 // coordinate saved) is not in them, and a record saved from them would put
-// the old value back. A run's work tables emptied at each site are not.
+// the old value back. Only SITES is saved from them: a run writes the other
+// files (its output, the farms' file) at every site, and a farm renamed
+// tells the sites itself.
 bool CSites::RereadIfWrittenElsewhere() {
-    if (rs_->EditMode() != db::dbEditNone || !rs_->Updatable() || rs_->HeldRowsStillCurrent()) return true;
+    if (rs_->EditMode() != db::dbEditNone || !rs_->Updatable() || rs_->TableStillCurrent("SITES")) return true;
     rs_->Requery();
     count_ = rs_->RecordCount();
     indexValid_ = false;
