@@ -85,7 +85,7 @@ void RegisterEffectiveSteps() {
         if (engine.Readings()) DoSpecialFunctions(*engine.Readings(), GainsOf(engine).startColumn);
     };
     steps.totalGains = [](CUpdateEngine& engine) { TotalGains(engine); };
-    steps.updateSiteData = [](CUpdateEngine& engine) { UpdateSiteData(engine); };
+    steps.updateSiteData = [](CUpdateEngine& engine) { return UpdateSiteData(engine); };
     ReadingsHooks().predictAndUpdateSiteData = [](CVCRData& store) {
         UpdateEngine().SetReadings(store);
         PredictAndUpdateSiteData(UpdateEngine());

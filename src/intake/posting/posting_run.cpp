@@ -645,7 +645,14 @@ bool PostingRun::Run() {
                 if (!saveFailed_) UpdateSitesSharingReadings();
                 if (saveFailed_) afterFailedSave.emplace();
                 if (!cancelled) {
-                    sites_.SaveCurrentReadings();
+                    // A site whose save was refused keeps none of the run's
+                    // readings: its save at the end would write them once
+                    // the other program's save is over.
+                    if (saveFailed_) {
+                        sites_.DropCurrentReadings();
+                    } else {
+                        sites_.SaveCurrentReadings();
+                    }
                     // Readings the season held already count as posted: the
                     // file is all in.
                     std::string unmarked;

@@ -88,6 +88,9 @@ public:
     virtual void RestoreCurrentSeasonSite() = 0;
     // Saves the current site's readings and marks them not loaded.
     virtual bool SaveCurrentReadings() = 0;
+    // After a save refused: the site's readings as the file holds them, the
+    // run's unsaved ones dropped.
+    virtual void DropCurrentReadings() {}
     virtual bool FindSeason(std::int32_t season) = 0;
     // The season as the window's season box names it.
     virtual std::string SeasonText(std::int32_t season) = 0;

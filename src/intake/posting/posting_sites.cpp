@@ -77,6 +77,9 @@ public:
         store->SetLoaded(false);
         return saved;
     }
+    void DropCurrentReadings() override {
+        if (CVCRData* store = Store()) store->SetLoaded(false);
+    }
     bool FindSeason(std::int32_t season) override { return Seasons().FindRID(season); }
     std::string SeasonText(std::int32_t season) override { return Seasons().SeasonListText(season); }
     bool FindSite(std::int32_t season, std::int32_t site) override { return Seasons().FindYS(season, site, 0); }

@@ -571,8 +571,11 @@ bool UpdateSiteData(CUpdateEngine& engine) {
         }
         ISiteSource* sites = memo.sites;
         const FieldPairs& pairs = kept.pairs;
+        // A summary refused (another program's save holds the file) fails the
+        // pass: a post must not go on to save readings whose figures the site
+        // does not hold.
         if (SiteSummarySave()) {
-            SiteSummarySave()(sites, pairs, kSummaryPlaces);
+            if (!SiteSummarySave()(sites, pairs, kSummaryPlaces)) return false;
         } else {
             for (const FieldPair& pair : pairs) {
                 if (!SkippedFieldName(pair.name)) engine.SiteServices().SaveField(pair.name.ToText(), pair.value);

@@ -176,6 +176,8 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
     UpdateProcedureTraceIf(TraceStart,
                            [&] { return "UpdateReadingsPrivate():ai_WholeSeason=" + TrueFalse(wholeSeason); });
     bool result = false;
+    // The site's figures saved at every repetition; one refused fails the pass.
+    bool summarySaved = true;
     CMousePointer hourglass;
     hourglass.MousePointer(vbHourglass);
     try {
@@ -280,7 +282,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
             UpdateStepHooks().TotalGains(*this);
             // The predictions read the site's summary: it must be this pass's,
             // not the last one's, or each run moves what the next one starts from.
-            UpdateStepHooks().UpdateSiteData(*this);
+            summarySaved = UpdateStepHooks().UpdateSiteData(*this) && summarySaved;
             UpdateStepHooks().DoPredictions(*this);
             store.SetCalculateEffectiveRequired(false);
             UpdateStepHooks().SpecialFunctions(*this);
@@ -291,7 +293,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                 UpdateProcedureTrace("CalculateEffectiveRequired = false, so do not call EffectiveGains_Calculate()",
                                      TraceDetail1);
             }
-            UpdateStepHooks().UpdateSiteData(*this);
+            summarySaved = UpdateStepHooks().UpdateSiteData(*this) && summarySaved;
             NewSummary();
         }
         CloseTraceFile();
@@ -299,7 +301,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
         // stay marked for the next pass.
         if (repetitions > 0) store.SetFirstDirty(10000000);
         store.NotePassed();
-        result = true;
+        result = summarySaved;
     } catch (...) {
         UpdateErrorReport("UpdateReadings");
         result = false;

@@ -46,7 +46,7 @@ struct UpdateSteps {
     // the store's CalculateEffectiveRequired.
     std::function<void(CUpdateEngine&)> specialFunctions;
     // The site's summary fields, last step of each repetition.
-    std::function<void(CUpdateEngine&)> updateSiteData;
+    std::function<bool(CUpdateEngine&)> updateSiteData;
 
     // The pass runs each step through these: an empty step does nothing and
     // succeeds.
@@ -61,9 +61,7 @@ struct UpdateSteps {
     void SpecialFunctions(CUpdateEngine& engine) const {
         if (specialFunctions) specialFunctions(engine);
     }
-    void UpdateSiteData(CUpdateEngine& engine) const {
-        if (updateSiteData) updateSiteData(engine);
-    }
+    bool UpdateSiteData(CUpdateEngine& engine) const { return !updateSiteData || updateSiteData(engine); }
 };
 
 // The program's steps; parts register by assigning a member.

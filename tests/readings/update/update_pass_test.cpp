@@ -1197,7 +1197,10 @@ TEST_F(UpdatePassTest, ResultStepsRunInOrderEachRepetition) {
         steps.push_back("special");
         e.Readings()->SetCalculateEffectiveRequired(true);
     };
-    hooks.updateSiteData = [&](CUpdateEngine&) { steps.push_back("summary"); };
+    hooks.updateSiteData = [&](CUpdateEngine&) {
+        steps.push_back("summary");
+        return true;
+    };
     Columns({{1, 0, 15}});
     UpdateSettings().SetMultipleUpdates(2);
     ASSERT_TRUE(Run());
