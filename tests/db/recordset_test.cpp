@@ -33,6 +33,17 @@ protected:
         }
         return rs;
     }
+    // Steps of the tables of cases on whether rows are current.
+    using Step = std::function<void(const std::string& file, db::Recordset& rs)>;
+    static Step Action(const char* sql) {
+        return [sql](const std::string& file, db::Recordset&) { ASSERT_TRUE(DoActionQuery(sql, file)) << sql; };
+    }
+    static void OwnEdit(const std::string&, db::Recordset& rs) {
+        rs.MoveFirst();
+        rs.Edit();
+        rs.SetValue("NAME", Variant("Edited"));
+        rs.Update();
+    }
     std::vector<double> Sites(const RecordsetPtr& rs) {
         std::vector<double> out;
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) out.push_back(rs->Value("SITE").Number());
@@ -737,16 +748,6 @@ TEST_F(RecordsetTest, ManyRowsReadBackWhole) {
 // A recordset kept for later edits stands for its table only while nothing
 // but its own edits wrote to it.
 TEST_F(RecordsetTest, StillCurrentUntilAnythingElseWritesItsTable) {
-    using Step = std::function<void(const std::string& file, db::Recordset& rs)>;
-    const auto action = [](const char* sql) {
-        return [sql](const std::string& file, db::Recordset&) { ASSERT_TRUE(DoActionQuery(sql, file)) << sql; };
-    };
-    const auto ownEdit = [](const std::string&, db::Recordset& rs) {
-        rs.MoveFirst();
-        rs.Edit();
-        rs.SetValue("NAME", Variant("Edited"));
-        rs.Update();
-    };
     struct Case {
         const char* what;
         Step step;
@@ -756,7 +757,7 @@ TEST_F(RecordsetTest, StillCurrentUntilAnythingElseWritesItsTable) {
         {"nothing", [](const std::string&, db::Recordset&) {}, true},
         {"its own edit, addition and deletion",
          [&](const std::string& file, db::Recordset& rs) {
-             ownEdit(file, rs);
+             OwnEdit(file, rs);
              rs.AddNew();
              rs.SetValue("SITE", Variant(20));
              rs.Update();
@@ -764,15 +765,15 @@ TEST_F(RecordsetTest, StillCurrentUntilAnythingElseWritesItsTable) {
              rs.Delete();
          },
          true},
-        {"another table written", action("UPDATE FARMS SET COMMENT = 'x'"), true},
-        {"a row of its table written", action("UPDATE SITES SET NAME = 'x' WHERE SITE = 12"), false},
+        {"another table written", Action("UPDATE FARMS SET COMMENT = 'x'"), true},
+        {"a row of its table written", Action("UPDATE SITES SET NAME = 'x' WHERE SITE = 12"), false},
         {"its own edit after another write",
          [&](const std::string& file, db::Recordset& rs) {
-             action("INSERT INTO SITES (SITE) VALUES (30)")(file, rs);
-             ownEdit(file, rs);
+             Action("INSERT INTO SITES (SITE) VALUES (30)")(file, rs);
+             OwnEdit(file, rs);
          },
          false},
-        {"its table emptied at once", action("DELETE * FROM SITES"), false},
+        {"its table emptied at once", Action("DELETE * FROM SITES"), false},
         {"a column added",
          [](const std::string& file, db::Recordset&) {
              Database db;
@@ -792,7 +793,7 @@ TEST_F(RecordsetTest, StillCurrentUntilAnythingElseWritesItsTable) {
              Database db;
              ASSERT_TRUE(OpenDatabase(file, db));
              db::Transaction transaction(*db);
-             ownEdit(file, rs);
+             OwnEdit(file, rs);
          },
          false},
     };
@@ -814,15 +815,6 @@ TEST_F(RecordsetTest, ATablesRowsStandWhileOnlyOtherTablesMove) {
         "SELECT SITES.*, FARMS.* FROM SITES LEFT JOIN FARMS ON SITES.FARM = FARMS.ID ORDER BY SITE";
     const std::string linked =
         "SELECT SITES.*, LFARMS.* FROM SITES LEFT JOIN LFARMS ON SITES.FARM = LFARMS.ID ORDER BY SITE";
-    const auto action = [](const char* sql) {
-        return [sql](const std::string& file, db::Recordset&) { ASSERT_TRUE(DoActionQuery(sql, file)) << sql; };
-    };
-    const auto ownEdit = [](const std::string&, db::Recordset& rs) {
-        rs.MoveFirst();
-        rs.Edit();
-        rs.SetValue("NAME", Variant("Edited"));
-        rs.Update();
-    };
     const std::string farmsFile =
         Make("FARMSFILE.MDB", {"CREATE TABLE FARMS (ID INTEGER, COMMENT LONGTEXT COLLATE NOCASE)",
                                "INSERT INTO FARMS VALUES (1, 'one'), (2, 'two')"});
@@ -834,28 +826,28 @@ TEST_F(RecordsetTest, ATablesRowsStandWhileOnlyOtherTablesMove) {
     struct Case {
         const char* what;
         const std::string& query;
-        std::function<void(const std::string& file, db::Recordset& rs)> step;
+        Step step;
         const char* table;
         bool current;
     };
     const Case cases[] = {
-        {"another table emptied", sites, action("DELETE * FROM FARMS"), "SITES", true},
-        {"its table emptied", sites, action("DELETE * FROM SITES"), "SITES", false},
-        {"a row of its table written", sites, action("UPDATE SITES SET NAME = 'x' WHERE SITE = 12"), "SITES", false},
-        {"a joined table it holds rows of emptied", joined, action("DELETE * FROM FARMS"), "SITES", true},
-        {"the joined table asked of emptied", joined, action("DELETE * FROM FARMS"), "FARMS", false},
+        {"another table emptied", sites, Action("DELETE * FROM FARMS"), "SITES", true},
+        {"its table emptied", sites, Action("DELETE * FROM SITES"), "SITES", false},
+        {"a row of its table written", sites, Action("UPDATE SITES SET NAME = 'x' WHERE SITE = 12"), "SITES", false},
+        {"a joined table it holds rows of emptied", joined, Action("DELETE * FROM FARMS"), "SITES", true},
+        {"the joined table asked of emptied", joined, Action("DELETE * FROM FARMS"), "FARMS", false},
         {"a linked table's file written by another connection", linked, farmsFileWritten, "SITES", true},
         {"the linked table asked of written", linked, farmsFileWritten, "LFARMS", false},
         {"its own edit after another table was emptied", sites,
          [&](const std::string& file, db::Recordset& rs) {
-             action("DELETE * FROM FARMS")(file, rs);
-             ownEdit(file, rs);
+             Action("DELETE * FROM FARMS")(file, rs);
+             OwnEdit(file, rs);
          },
          "SITES", true},
         {"its own edit after its table was written", sites,
          [&](const std::string& file, db::Recordset& rs) {
-             action("UPDATE SITES SET NAME = 'x' WHERE SITE = 14")(file, rs);
-             ownEdit(file, rs);
+             Action("UPDATE SITES SET NAME = 'x' WHERE SITE = 14")(file, rs);
+             OwnEdit(file, rs);
          },
          "SITES", false},
         {"a table it does not read", sites, [](const std::string&, db::Recordset&) {}, "FARMS", false},
