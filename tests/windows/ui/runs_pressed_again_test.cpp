@@ -721,6 +721,41 @@ TEST_F(RunsPressedAgain, TheDesignersExportMenuStopsTheRunItStarts) {
     main.close();
 }
 
+// File > New chosen while a Build Web or an Output to File walks the sites
+// before its first page: the run's definition was emptied under it and a new
+// file written. The File menu starts nothing during a run.
+TEST_F(RunsPressedAgain, TheDesignersFileMenuDuringItsRunStartsNothing) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    const std::pair<const char*, QPushButton * frm_Export::*> runs[] = {
+        {"Build Web", &frm_Export::Cmd_BuildWeb},
+        {"Output to File", &frm_Export::cmd_DoOutputToFile},
+    };
+    for (const auto& [what, button] : runs) {
+        SCOPED_TRACE(what);
+        frm_Export w;
+        SoilWaterPagesOfEverySite(w);
+        w.Logic().chooseOutputFile = [&](std::string& file) {
+            file = program.Home() + "soil water.txt";
+            return true;
+        };
+        w.Logic().Editing().chooseReportFile = [](std::int16_t, std::string& file) {
+            file = "During the run.rpt";
+            return true;
+        };
+        const std::string definition = w.Logic().DefinitionFile();
+        const int items = w.Logic().Definition().ItemCount;
+        ASSERT_TRUE(PressDuringTheRun(w.*button, [&] { w.mnu_File[0]->trigger(); }));
+        EXPECT_EQ(w.Logic().DefinitionFile(), definition);
+        EXPECT_EQ(w.Logic().Definition().ItemCount, items);
+        EXPECT_FALSE(std::filesystem::exists(ReportsFullPath("During the run.rpt")));
+        std::filesystem::remove(ReportsFullPath("During the run.rpt"));
+        w.reject();
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
 // Every pass of the update and the site it was on, while it stands.
 class PassesSeen {
 public:

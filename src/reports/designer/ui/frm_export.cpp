@@ -761,6 +761,9 @@ void frm_Export::BuildMenu() {
 
 void frm_Export::FileMenu(int index) {
     ExportLogic& logic = *logic_;
+    // A run, from its set-up on, writes from the definition it began with:
+    // nothing replaces, saves or prints it meanwhile. Close stops the run.
+    if (index != 10 && logic.Running()) return;
     switch (index) {
         case 0:
             logic.Editing().NewReportDefinition();
