@@ -634,6 +634,23 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         char expected[32];
         std::snprintf(expected, sizeof expected, "%.1f mm/day", (rz1 - rz2) / 7);
         EXPECT_EQ(*(use + 1), expected) << all;
+        // The other figures against the sums worked out here: the latest
+        // reading's root zone, Full, Refill and what fills it, whole mm.
+        const struct {
+            const char* caption;
+            double mm;
+        } amounts[] = {
+            {"Soil water", rz2}, {"Full point", fullRZ}, {"Refill point", refillRZ}, {"To fill", fullRZ - rz2}};
+        for (const auto& a : amounts) {
+            const auto at = std::find(texts.begin(), texts.end(), a.caption);
+            ASSERT_TRUE(at != texts.end() && at + 1 != texts.end()) << a.caption << ": " << all;
+            const std::string& shown = *(at + 1);
+            ASSERT_TRUE(shown.size() > 3 && shown.substr(shown.size() - 3) == " mm") << a.caption << ": " << all;
+            EXPECT_NEAR(std::stod(shown), a.mm, 0.5 + 1e-6) << a.caption << ": " << all;
+        }
+        const auto last = std::find(texts.begin(), texts.end(), "Last reading");
+        ASSERT_TRUE(last != texts.end() && last + 1 != texts.end()) << all;
+        EXPECT_EQ(*(last + 1), "17 Jan") << all;
     }
     NoErrorReports("summary");
 
