@@ -33,8 +33,10 @@ void SendEmailToSupport(IForm* a_Window, ITextControl*) {
         const std::string name = Owner(1);
         const std::string address = Owner(16);
         if (name.empty() || address.empty()) {
-            MyMsgBox("Please enter your name and e-mail address in the owner details before sending the trace file.",
-                     vbExclamation);
+            MyMsgBox(
+                "Please enter your name and e-mail address in the owner details (System Options, Trace, "
+                "\"Owner details...\") before sending the trace file.",
+                vbExclamation);
             return;
         }
         const std::string subject = "[TERVA3] trace file from: " + name;

@@ -33,6 +33,7 @@
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "options/ui/combo_list.h"
+#include "options/ui/frm_owner_details.h"
 #include "options/ui/tagged_widgets.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
@@ -336,6 +337,9 @@ void frm_SystemOptionsWindow::BuildTrace() {
     buttons->addWidget(edit);
     buttons->addWidget(archive);
     buttons->addWidget(email);
+    // The mail names its sender from these.
+    auto* owner = Button("Owner details...", "cmd_OwnerDetails", kSystemOptionsID + 65, page);
+    buttons->addWidget(owner);
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addStretch();
@@ -346,6 +350,10 @@ void frm_SystemOptionsWindow::BuildTrace() {
     connect(archive, &QPushButton::clicked, this, [] { NewTraceFile(); });
     connect(email, &QPushButton::clicked, this, [] {
         if (SystemOptions().hooks.sendEmailToSupport) SystemOptions().hooks.sendEmailToSupport();
+    });
+    connect(owner, &QPushButton::clicked, this, [this] {
+        frm_OwnerDetails details(this);
+        details.exec();
     });
     tabs_->addTab(page, "Trace");
 }

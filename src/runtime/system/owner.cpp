@@ -154,8 +154,8 @@ constexpr const char* kOwnerPrefix = "Owner";
 
 std::string Owner(int ai_Line) { return GetSharedSetting(kOwnerSection, kOwnerPrefix + std::to_string(ai_Line), ""); }
 
-void Owner(int ai_Line, std::string_view as_Text) {
-    SaveSharedSetting(kOwnerSection, kOwnerPrefix + std::to_string(ai_Line), std::string(as_Text));
+bool Owner(int ai_Line, std::string_view as_Text) {
+    return SaveSharedSetting(kOwnerSection, kOwnerPrefix + std::to_string(ai_Line), std::string(as_Text));
 }
 
 std::string AppDiskSerialNumber() {

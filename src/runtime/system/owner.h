@@ -41,7 +41,8 @@ std::uint32_t StatusColour(int ai_Status);
 inline constexpr int NumOwnersValue = 17;
 int NumOwners();
 std::string Owner(int ai_Line);
-void Owner(int ai_Line, std::string_view as_Text);
+// False when the shared file could not be written (the settings said why).
+bool Owner(int ai_Line, std::string_view as_Text);
 
 // The serial number of the volume that holds the program folder, as an
 // unsigned 32-bit number in decimal digits; empty after a shown failure.

@@ -16,6 +16,7 @@
 #include "options/ui/frm_graph_global_options.h"
 #include "options/ui/frm_graph_options.h"
 #include "options/ui/frm_international.h"
+#include "options/ui/frm_owner_details.h"
 #include "options/ui/frm_system_options_window.h"
 #include "support/test_program.h"
 #include "support/ui/shipped_captions.h"
@@ -31,6 +32,7 @@ struct OptionsWindow {
 
 const OptionsWindow kWindows[] = {
     {"frm_SystemOptions", "Terva: System Options", [] { return std::make_unique<frm_SystemOptionsWindow>(); }},
+    {"frm_OwnerDetails", "Terva: Owner details", [] { return std::make_unique<frm_OwnerDetails>(); }},
     {"frm_International", "Terva: Display Units", [] { return std::make_unique<frm_International>(); }},
     {"frm_About", "About Veldamo", [] { return std::make_unique<frm_About>(); }},
     {"frm_GraphGlobalOptions", "Terva: Global Graph Options",

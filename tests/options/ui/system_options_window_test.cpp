@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,15 +10,19 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <filesystem>
 #include <tuple>
 #include <vector>
 
 #include "app/program_objects.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
+#include "options/ui/frm_owner_details.h"
 #include "options/ui/frm_system_options_window.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
 #include "support/test_program.h"
+#include "support/ui/when_shown.h"
 
 namespace terva {
 namespace {
@@ -87,6 +92,61 @@ TEST_F(SystemOptionsWindowTest, CancelSavesNothing) {
     EXPECT_EQ(w.result(), QDialog::Rejected);
     EXPECT_EQ(Local("GENERAL", "TextEditor"), "unset");
     EXPECT_EQ(SystemOptions().AutoSaveToReadings(), 0);
+}
+
+// The owner details the support mail and the reports read: shown as stored
+// from the Trace tab's "Owner details...", OK writing only the lines typed
+// into, Cancel none; a shared file that cannot be written is said and keeps
+// the window open on what was typed.
+TEST_F(SystemOptionsWindowTest, OwnerDetailsShowTheStoredLinesAndOkWritesThoseChanged) {
+    struct Case {
+        const char* name;
+        bool sharedFolder;
+        const char* button;
+        bool written;
+    };
+    const Case cases[] = {
+        {"no shared folder", false, "cmd_OK", false},
+        {"OK", true, "cmd_OK", true},
+        {"Cancel", true, "cmd_Cancel", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.sharedFolder) {
+            std::filesystem::create_directories(program.Home() + "Shared");
+            GOptions().Initialise();
+            SaveSharedSetting("User", "Owner1", "");
+            SaveSharedSetting("User", "Owner16", "");
+            SaveSharedSetting("User", "Owner3", "Kowhai Consultants");
+        }
+        program.Messages().shown.clear();
+        frm_SystemOptionsWindow w;
+        w.show();
+        QString shownCompany;
+        bool shown = false, openAfterOK = false;
+        test::WhenShown([] { return qobject_cast<frm_OwnerDetails*>(QApplication::activeModalWidget()); },
+                        [&](QWidget& window) {
+                            auto& details = static_cast<frm_OwnerDetails&>(window);
+                            shown = true;
+                            shownCompany = details.Line(3)->text();
+                            details.Line(1)->setText("Ana Ruiz");
+                            details.Line(16)->setText("ana@example.com");
+                            Find<QPushButton>(details, c.button)->click();
+                            openAfterOK = details.isVisible();
+                            if (openAfterOK) Find<QPushButton>(details, "cmd_Cancel")->click();
+                        });
+        Find<QPushButton>(w, "cmd_OwnerDetails")->click();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(openAfterOK, !c.sharedFolder);
+        EXPECT_EQ(program.Messages().shown.empty(), c.sharedFolder);
+        EXPECT_EQ(Owner(1), c.written ? "Ana Ruiz" : "");
+        EXPECT_EQ(Owner(16), c.written ? "ana@example.com" : "");
+        if (!c.sharedFolder) continue;
+        EXPECT_EQ(shownCompany, "Kowhai Consultants");
+        EXPECT_EQ(Owner(3), "Kowhai Consultants");
+        // A line left as it was is not written into every PC's shared file.
+        EXPECT_EQ(GetSharedSetting("User", "Owner5", "unset"), "unset");
+    }
 }
 
 TEST_F(SystemOptionsWindowTest, ChangedDatabasesAreCheckedThenEverySeasonFile) {
