@@ -36,6 +36,8 @@ class ITreeControl;
 struct SeasonsWindowHooks {
     // The seasons window's status line.
     std::function<void(const std::string& text)> status;
+    // The seasons window's status strip as a check's progress display.
+    std::function<IProgessHost*()> progress;
     // The seasons window selects the current season in its list.
     std::function<void()> synchroniseCurrentRecord;
     // The readings window redraws when it shows that season and site.

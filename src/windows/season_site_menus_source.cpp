@@ -42,7 +42,13 @@ public:
         Seasons().SetRSelected(Variant(!on));
     }
     void DeSelectAllSeasons() override { Seasons().DeSelectAll(); }
-    void CheckAllSiteMDB(int level) override { Seasons().CheckAllSiteMDB(nullptr, level, 1); }
+    void CheckAllSiteMDB(int level) override {
+        // Each season file's name and the count at the end go to the seasons
+        // window's strip: without it the check said nothing when all was well.
+        ChildWindows().Open(window_names::kSeasons);
+        const auto& progress = Seasons().WindowHooks().progress;
+        Seasons().CheckAllSiteMDB(progress ? progress() : nullptr, level, 1);
+    }
     void DeleteSite() override { Seasons().Sites().DeleteAndFollow("MDI"); }
     void LetWhereID(int kind, long id) override { Seasons().LetWhereID(static_cast<std::int16_t>(kind), id); }
     void UpdateCurrentSite() override {

@@ -96,6 +96,7 @@ const std::vector<FromEntry> kSetByProgramEntry = {
     {"StartUpHooksOf().startingSetDue", "demo::RegisterDemoInstall"},
     {"Seasons().Windows().configureAllMenus", "the main window, while it is open"},
     {"Seasons().WindowHooks().status", "the all-seasons window, while it is open"},
+    {"Seasons().WindowHooks().progress", "the all-seasons window, while it is open"},
     {"Seasons().WindowHooks().synchroniseCurrentRecord", "the all-seasons window, while it is open"},
     {"LayoutEditor()", "the main window (RegisterLayoutEditor), while it is open"},
     {"LoggerUpload()", "the main window (RegisterLoggerUpload), while it is open"},
@@ -230,6 +231,7 @@ std::vector<HookGroup> HookTable() {
          FunctionMembers<SeasonsWindowHooks>(),
          {
              HOOK(Seasons().WindowHooks(), status),
+             HOOK(Seasons().WindowHooks(), progress),
              HOOK(Seasons().WindowHooks(), synchroniseCurrentRecord),
              HOOK(Seasons().WindowHooks(), redrawReadingsIfThisSeasonSite),
              HOOK(Seasons().WindowHooks(), readingsTableWritten),

@@ -123,6 +123,7 @@ frm_Seasons::frm_Seasons(QWidget* parent) : QWidget(parent) {
 
     LoadCaptions(this);
     Seasons().WindowHooks().status = [this](const std::string& text) { Status(text); };
+    Seasons().WindowHooks().progress = [this]() -> IProgessHost* { return this; };
     Seasons().WindowHooks().synchroniseCurrentRecord = [this] { logic_->SynchroniseCurrentRecord(); };
     Seasons().Windows().Register(SeasonsWindowLogic::kName,
                                  [this](const std::string& caller) { return logic_->Synchronise(caller); });
@@ -137,6 +138,7 @@ frm_Seasons::~frm_Seasons() {
     if (CSeasons* seasons = Program().Existing<CSeasons>()) {
         seasons->Windows().Unregister(SeasonsWindowLogic::kName);
         seasons->WindowHooks().status = nullptr;
+        seasons->WindowHooks().progress = nullptr;
         seasons->WindowHooks().synchroniseCurrentRecord = nullptr;
     }
     logic_->Unload();

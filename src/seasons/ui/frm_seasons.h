@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "options/progress_host.h"
 #include "runtime/controls/progress.h"
 #include "windows/seasons_window.h"
 
@@ -15,7 +16,7 @@ class MDIForm_Terva;
 class QtListBox;
 class QtPictureBox;
 
-class frm_Seasons : public QWidget {
+class frm_Seasons : public QWidget, public IProgessHost {
     Q_OBJECT
 public:
     explicit frm_Seasons(QWidget* parent = nullptr);
@@ -34,12 +35,12 @@ public:
     QWidget* Pic_Virtual = nullptr;
     QLabel* Lbl_Resources = nullptr;
 
-    void ProgessMax(long value) { progress_.Max(static_cast<std::int32_t>(value)); }
-    void ProgessMin(long value) { progress_.Min(static_cast<std::int32_t>(value)); }
-    void ProgessStatus(const std::string& text, long value) {
-        progress_.Status(text, static_cast<std::int32_t>(value));
-    }
-    void Status(const std::string& text) { progress_.Status(text, 0); }
+    // The status strip, also the progress of the season files' check.
+    void SetProgessMin(std::int16_t value) override { progress_.Min(value); }
+    void SetProgessMax(std::int32_t value) override { progress_.Max(value); }
+    void ProgessStatus(std::string_view text, std::int32_t value) override { progress_.Status(text, value); }
+    void Status(std::string_view text) override { progress_.Status(text, 0); }
+    const std::string& StatusText() const { return progress_.StatusText(); }
 
 public slots:
     void MyRefresh(const QString& reason);

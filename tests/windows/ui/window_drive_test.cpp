@@ -874,6 +874,28 @@ void AltAlone(QWidget& focus) {
 // its own ("&Sites" opens the sites window), and Alt let go first hands the
 // letter to the menus, a letter two of them share ("&Seasons" and "&Sites",
 // "&File" and "&Farms") opening the first; that letter opened nothing.
+// Seasons > Check: each item opens the seasons window when it is closed and
+// its status strip ends on how many season files were checked, where a check
+// that found nothing wrong showed nothing at all.
+TEST_F(DriveTest, EachSeasonsCheckEndsWithTheCountOnTheSeasonsWindowsStrip) {
+    MDIForm_Terva& main = Start();
+    const std::string checked = "Checked " + std::to_string(Seasons().Count()) + " season files";
+    for (int item = 0; item <= 2; ++item) {
+        SCOPED_TRACE(item);
+        ChildWindows().Unload(window_names::kSeasons);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        ASSERT_FALSE(ChildWindows().FormLoaded(window_names::kSeasons));
+        messages_->boxes.clear();
+        ASSERT_TRUE(ChooseMenuItem(main, "mnu_CheckMDBFile", item));
+        auto* seasons = main.findChild<frm_Seasons*>();
+        ASSERT_NE(seasons, nullptr) << "the seasons window was not opened";
+        EXPECT_TRUE(seasons->isVisible());
+        EXPECT_EQ(seasons->StatusText(), checked);
+        for (const Box& box : messages_->boxes) ADD_FAILURE() << box.text;
+    }
+}
+
 TEST_F(DriveTest, InTheSeasonsWindowAltSPressesSitesAndAltThenSOpensTheSeasonsMenu) {
     MDIForm_Terva& main = Start();
     if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
