@@ -614,6 +614,10 @@ bool CSites::SaveData(const FieldPairs& pairs, int count) {
             indexValid_ = false;
             // The query holds the new record: the count says so, as a deletion's does.
             ++count_;
+        } else if (!noParent_) {
+            // An open summary shows the figures just written (an update's,
+            // an edit's), not those of when the site was chosen.
+            LoadRecord();
         }
         return true;
     } catch (...) {

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,12 +139,16 @@ protected:
     }
     // The texts the summary window draws for the current site, in order.
     static std::vector<std::string> SummaryTexts(Frm_Summary& w) {
-        std::vector<draw::DrawnCall> drawn;
-        test::LogDrawing(drawn, [&] {
+        return SummaryTextsWhile(w, [&] {
             w.resize(300, 420);
             w.show();
             w.Activate();
         });
+    }
+    // The texts the open summary draws while a step runs, in order.
+    static std::vector<std::string> SummaryTextsWhile(Frm_Summary& w, const std::function<void()>& step) {
+        std::vector<draw::DrawnCall> drawn;
+        test::LogDrawing(drawn, step);
         std::vector<std::string> texts;
         for (const draw::DrawnCall& d : drawn) {
             if (d.device != &w.Pic_Report->Dev() || d.call.op != "Print") continue;
@@ -152,6 +157,11 @@ protected:
                 texts.push_back(d.call.args.substr(open + 1, close - open - 1));
         }
         return texts;
+    }
+    // The figure drawn after a caption, or "" when there is none.
+    static std::string FigureAfter(const std::vector<std::string>& texts, const std::string& caption) {
+        const auto at = std::find(texts.begin(), texts.end(), caption);
+        return at != texts.end() && at + 1 != texts.end() ? *(at + 1) : std::string();
     }
     CSites& Sites() { return Seasons().Sites(); }
     std::string SeasonFile() { return Sites().RDatabaseName().ToText(); }
@@ -471,6 +481,9 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
 
     // --- Block A: Full and Refill typed as soil water, two readings inserted
     // a week apart and their counts typed with the probe's serial.
+    // The summary open beside the readings window, as a user keeps it.
+    Frm_Summary summary;
+    SummaryTexts(summary);
     const std::vector<double> full = {38, 36, 34, 32}, refill = {28, 27, 26, 25};
     const std::vector<std::vector<double>> counts = {{5200, 5000, 4800, 4600}, {4700, 4550, 4400, 4300}};
     ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
@@ -509,7 +522,7 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
         }
     }
     test::SetReadingsDisplay(0);
-    grid.Command(2);  // Update
+    const std::vector<std::string> updated = SummaryTextsWhile(summary, [&] { grid.Command(2); });  // Update
     NoErrorReports("typed readings");
     CVCRData& store = test::CurrentSiteStore();
     ASSERT_EQ(store.SiteID(), 1);
@@ -531,6 +544,12 @@ TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
     EXPECT_NEAR(store.Value(store.RZ1Row(), -2).Number(), ZoneAmount(full, 0, 60), 0.05);
     // A week without rain or irrigation: the fall is the week's water use.
     EXPECT_NEAR(store.Value(store.PDwuRow(), 2).Number(), (rz1 - rz2) / 7, 0.01);
+    // The open summary shows the soil water the update wrote, where it kept
+    // the site's figures of before its readings ("-").
+    std::string all;
+    for (const std::string& t : updated) all += "[" + t + "] ";
+    ASSERT_GT(FigureAfter(updated, "Soil water").size(), 3u) << all;
+    EXPECT_NEAR(std::stod(FigureAfter(updated, "Soil water")), rz2, 0.5 + 1e-6) << all;
     readings.Logic().Command(4);  // Save
     EXPECT_NEAR(Sites().GetFieldD("CRNTAMT"), rz2, 0.05);
     EXPECT_NEAR(Sites().GetFieldD("PROBEDWU"), (rz1 - rz2) / 7, 0.01);
