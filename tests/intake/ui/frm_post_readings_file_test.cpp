@@ -1040,21 +1040,7 @@ TEST_F(PostReadingsWindowTest, OnASeasonMadeFromNothingARoundPostedTwiceIsInItOn
     window->hide();
     const long season = test::MakeEmptySeasonCurrent("Own season 2026-27");
     ASSERT_GT(season, 0);
-    {
-        Frm_EditSite w;
-        test::ShowTheSiteEditorCopyingTheCurrentSite(w);
-        for (const char* name : {"Block A", "Block B"}) {
-            if (std::string(name) == "Block B") test::Press(w, "New");
-            test::TypeInto(w.Txt_EditSite[kSiteBoxName], name);
-            for (int k = 1; k <= 4; ++k) {
-                test::TypeInto(w.txt_Depth[k], QString::number(k * 20));
-                test::TypeInto(w.txt_Horizon[k], "1");
-            }
-            test::Press(w, "Save");
-            ASSERT_EQ(w.Logic().EditMode(), kSiteViewing) << name;
-        }
-        test::Press(w, "Close");
-    }
+    ASSERT_TRUE(test::MakeSitesOfFourDepths({"Block A", "Block B"}));
     ASSERT_EQ(Seasons().Sites().Count(), 2);
     window->show();
     QApplication::processEvents();

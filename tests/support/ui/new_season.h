@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QString>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
 
 #include "base/text/line_parsing.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
@@ -15,6 +17,7 @@
 #include "seasons/sites/sites.h"
 #include "seasons/ui/frm_edit_season.h"
 #include "support/ui/press.h"
+#include "support/ui/typed_entries.h"
 
 namespace terva::test {
 
@@ -48,6 +51,30 @@ inline void ShowTheSiteEditorCopyingTheCurrentSite(Frm_EditSite& w) {
     w.Opt_Create[0]->setChecked(true);
     w.show();
     QApplication::processEvents();
+}
+
+// Sites of four depths (20 to 80 cm, a horizon each) made one after another
+// in the site editor, as a user types them; false, with a failure, where
+// one was not saved.
+inline bool MakeSitesOfFourDepths(std::initializer_list<const char*> names) {
+    Frm_EditSite w;
+    ShowTheSiteEditorCopyingTheCurrentSite(w);
+    bool first = true;
+    for (const char* name : names) {
+        if (!first) Press(w, "New");
+        first = false;
+        TypeInto(w.Txt_EditSite[kSiteBoxName], name);
+        for (int k = 1; k <= 4; ++k) {
+            TypeInto(w.txt_Depth[k], QString::number(k * 20));
+            TypeInto(w.txt_Horizon[k], "1");
+        }
+        Press(w, "Save");
+        const bool saved = w.Logic().EditMode() == kSiteViewing;
+        EXPECT_TRUE(saved) << name << " was not saved";
+        if (!saved) return false;
+    }
+    Press(w, "Close");
+    return true;
 }
 
 }  // namespace terva::test
