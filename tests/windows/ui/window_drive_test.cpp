@@ -91,6 +91,7 @@
 #include "windows/sites/ui/frm_sites2.h"
 #include "windows/ui/frm_get_big_loop.h"
 #include "windows/ui/qt_child_window.h"
+#include "windows/ui/run_window_trees.h"
 
 namespace terva {
 namespace {
@@ -1923,6 +1924,14 @@ Frm_Readings* OpenReadingsThatAsk(MDIForm_Terva& main) {
     return ShowChild<Frm_Readings>(main, window_names::kReadings);
 }
 
+// The readings window that asks, with `value` typed into its last reading and
+// so still to be saved.
+Frm_Readings* OpenReadingsWithAReadingTyped(MDIForm_Terva& main, const QString& value) {
+    Frm_Readings* readings = OpenReadingsThatAsk(main);
+    if (readings) TypeIntoLastReading(*readings, value);
+    return readings;
+}
+
 // With the option to ask before readings are saved, Cancel to the question
 // at the end of the run keeps the program open and the reading typed; Yes
 // then saves it and ends the run, each time with one question.
@@ -2416,11 +2425,10 @@ TEST_F(DriveTest, AnUpdateRunOverEverySiteAsksAtEachSiteUntilAnAnswerForAll) {
 // the tree and the site, with the changes still to be saved.
 TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
     MDIForm_Terva& main = Start();
-    auto* readings = OpenReadingsThatAsk(main);
+    auto* readings = OpenReadingsWithAReadingTyped(main, QStringLiteral("66"));
     ASSERT_NE(readings, nullptr);
     const long start = Seasons().Sites().CurrentRID();
     AnswerWith& boxes = AnswerBoxes();
-    TypeIntoLastReading(*readings, QStringLiteral("66"));
     bool driven = false;
     test::WhenShown([] { return qobject_cast<Frm_Predictions*>(QApplication::activeModalWidget()); },
                     [&](QWidget& window) {
@@ -2469,40 +2477,15 @@ TEST_F(DriveTest, CancelToTheSaveQuestionInThePredictionsTreeKeepsTheSite) {
 // on the site clicked.
 TEST_F(DriveTest, CancelToTheSaveQuestionInARunWindowsTreeKeepsTheHighlightOnTheSite) {
     MDIForm_Terva& main = Start();
-    auto* readings = OpenReadingsThatAsk(main);
+    auto* readings = OpenReadingsWithAReadingTyped(main, QStringLiteral("67"));
     ASSERT_NE(readings, nullptr);
     const long start = Seasons().Sites().CurrentRID();
     AnswerWith& boxes = AnswerBoxes();
-    TypeIntoLastReading(*readings, QStringLiteral("67"));
-    struct Opened {
-        std::unique_ptr<QWidget> window;
-        QTreeWidget* tree;
-        QAbstractButton* current;  // the season choice "Current"
-    };
-    struct Case {
-        const char* name;
-        std::function<Opened()> open;
-    } cases[] = {
-        {"update options",
-         [&] {
-             auto* w = new frm_Update(&main);
-             return Opened{std::unique_ptr<QWidget>(w), w->TV_Sites, w->Opt_WhichSeason->button(2)};
-         }},
-        {"readings export",
-         [&] {
-             auto* w = new Frm_ReadingsExport(&main);
-             return Opened{std::unique_ptr<QWidget>(w), w->TV_Sites, w->Opt_WhichSeason->button(2)};
-         }},
-        {"report designer",
-         [&] {
-             auto* w = new frm_Export(&main);
-             return Opened{std::unique_ptr<QWidget>(w), w->TV_Sites, w->Opt_WhichSeason[2]};
-         }},
-    };
+    const std::vector<test::TreeWindowCase> cases = test::RunWindowsWithSiteTrees(&main);
     const QString here = QStringLiteral("S%1").arg(start);
-    for (const Case& c : cases) {
+    for (const test::TreeWindowCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Opened opened = c.open();
+        test::TreeWindowOpened opened = c.open();
         opened.window->show();
         QApplication::processEvents();
         ASSERT_TRUE(opened.current);

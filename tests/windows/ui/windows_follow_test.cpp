@@ -71,6 +71,7 @@
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
 #include "windows/ui/frm_get_big_loop.h"
+#include "windows/ui/run_window_trees.h"
 
 namespace terva {
 namespace {
@@ -112,8 +113,29 @@ void OpenSitesAndReadings(MDIForm_Terva& main, frm_Sites2*& sites, Frm_Readings*
     readings = OpenChild<Frm_Readings>(main);
 }
 
+// The farms editor, once it opens, renames its grower and closes: as a user
+// saves a new name there.
+void RenameGrowerOnceTheFarmsEditorOpens(const QString& before, const QString& after) {
+    QTimer::singleShot(0, [before, after] {
+        auto* editor = qobject_cast<frm_FarmsEditor*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        auto* name = qobject_cast<QLineEdit*>(editor->txt_farms[kFarmBoxName]);
+        ASSERT_EQ(name->text(), before);
+        name->setText(after);
+        emit name->textEdited(after);
+        test::Press(*editor, "Save");
+        editor->reject();
+    });
+}
+
 class FollowTest : public FirstStartTest {
 protected:
+    // A start on the screen, then the sites and readings windows opened.
+    static bool StartBesideSitesAndReadings(MDIForm_Terva& main, frm_Sites2*& sites, Frm_Readings*& readings) {
+        StartOnTheScreen(main);
+        OpenSitesAndReadings(main, sites, readings);
+        return sites && readings;
+    }
     // A start that remembers the two windows, then both opened.
     static void StartOnSitesAndReadings(MDIForm_Terva& main, frm_Sites2*& sites, Frm_Readings*& readings) {
         StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
@@ -142,11 +164,9 @@ void NewSeason(MDIForm_Terva& main, WalkMessages& messages) {
 TEST_F(FollowTest, ANewSeasonIsInEveryWindowAtOnceAndTheNextStartOpensTheSeasonLastUsed) {
     {
         MDIForm_Terva main;
-        StartOnTheScreen(main);
         frm_Sites2* sites = nullptr;
         Frm_Readings* readings = nullptr;
-        OpenSitesAndReadings(main, sites, readings);
-        ASSERT_TRUE(sites && readings);
+        ASSERT_TRUE(StartBesideSitesAndReadings(main, sites, readings));
         NewSeason(main, *messages_);
         EXPECT_TRUE(Holds(Items(*sites->Cmb_Season), "Own season 2026-27")) << sites->Cmb_Season->count();
         const int at = sites->Cmb_Season->findText("Own season 2026-27", Qt::MatchContains);
@@ -358,11 +378,9 @@ int ItemsNamed(const QComboBox& box, const QString& text) {
 // readings window names its grower.
 TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
     frm_Sites2* sites = nullptr;
     Frm_Readings* readings = nullptr;
-    OpenSitesAndReadings(main, sites, readings);
-    ASSERT_TRUE(sites && readings);
+    ASSERT_TRUE(StartBesideSitesAndReadings(main, sites, readings));
     ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(12, "TEST"));
     const QString grower = QString::fromStdString(Seasons().Sites().RFarmName().ToText());
     const long farm = Seasons().Sites().GetFieldL("FARM");
@@ -411,25 +429,14 @@ TEST_F(FollowTest, ANewSiteIsInEveryWindowAtOnceUnderItsGrowersOneHeading) {
 // the readings caption does.
 TEST_F(FollowTest, AGrowerRenamedInTheFarmsEditorHeadsItsSitesInTheReadingsWindow) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
     frm_Sites2* sites = nullptr;
     Frm_Readings* readings = nullptr;
-    OpenSitesAndReadings(main, sites, readings);
-    ASSERT_TRUE(sites && readings);
+    ASSERT_TRUE(StartBesideSitesAndReadings(main, sites, readings));
     const QString before = QString::fromStdString(Seasons().Sites().RFarmName().ToText());
     const long farm = Seasons().Sites().GetFieldL("FARM");
     ASSERT_EQ(ItemsNamed(*readings->Cmb_ParentOD, before), 1);
     const QString after = "Renamed Growers Ltd";
-    QTimer::singleShot(0, [&] {
-        auto* editor = qobject_cast<frm_FarmsEditor*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        auto* name = qobject_cast<QLineEdit*>(editor->txt_farms[kFarmBoxName]);
-        ASSERT_EQ(name->text(), before);
-        name->setText(after);
-        emit name->textEdited(after);
-        test::Press(*editor, "Save");
-        editor->reject();
-    });
+    RenameGrowerOnceTheFarmsEditorOpens(before, after);
     ShowFarmsEditor(&main, false, farm);
     QApplication::processEvents();
     EXPECT_EQ(ItemsNamed(*readings->Cmb_ParentOD, after), 1) << Text(readings->Cmb_ParentOD);
@@ -465,16 +472,7 @@ TEST_F(FollowTest, AGrowerRenamedFromTheDesignersFarmListHeadsItsSitesInItsTree)
         return count;
     };
     ASSERT_EQ(growers(before), 1);
-    QTimer::singleShot(0, [&] {
-        auto* editor = qobject_cast<frm_FarmsEditor*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        auto* name = qobject_cast<QLineEdit*>(editor->txt_farms[kFarmBoxName]);
-        ASSERT_EQ(name->text(), before);
-        name->setText(after);
-        emit name->textEdited(after);
-        test::Press(*editor, "Save");
-        editor->reject();
-    });
+    RenameGrowerOnceTheFarmsEditorOpens(before, after);
     designer.cmd_EditFGC[4]->click();
     QApplication::processEvents();
     EXPECT_EQ(growers(after), 1);
@@ -492,11 +490,9 @@ TEST_F(FollowTest, AGrowerRenamedFromTheDesignersFarmListHeadsItsSitesInItsTree)
 // until the windows were opened again.
 TEST_F(FollowTest, AGrowerImportedInTheFarmsEditorHeadsTheSitesThatNameIt) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
     frm_Sites2* sites = nullptr;
     Frm_Readings* readings = nullptr;
-    OpenSitesAndReadings(main, sites, readings);
-    ASSERT_TRUE(sites && readings);
+    ASSERT_TRUE(StartBesideSitesAndReadings(main, sites, readings));
     const long site = Seasons().Sites().CurrentRID();
     ASSERT_TRUE(DoActionQuery("UPDATE SITES SET FARM=4321 WHERE SITE=" + std::to_string(site),
                               Seasons().Sites().RDatabaseName().ToText()));
@@ -538,11 +534,9 @@ TEST_F(FollowTest, AGrowerImportedInTheFarmsEditorHeadsTheSitesThatNameIt) {
 // before until another season was chosen.
 TEST_F(FollowTest, ASiteRenamedInTheSitesGridIsNamedSoInTheReadingsWindow) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
     frm_Sites2* sites = nullptr;
     Frm_Readings* readings = nullptr;
-    OpenSitesAndReadings(main, sites, readings);
-    ASSERT_TRUE(sites && readings);
+    ASSERT_TRUE(StartBesideSitesAndReadings(main, sites, readings));
     main.MdiArea()->setActiveSubWindow(FrameOf(sites));
     QApplication::processEvents();
     QTableView& grid = *sites->MSHFlexGrid_Sites;
@@ -620,11 +614,9 @@ TEST_F(FollowTest, TheScheduleOpenOnASeasonMadeFromNothingListsItsFirstSiteOnRef
 // season's first site, the old number being found no more.
 TEST_F(FollowTest, ASiteGivenANewNumberStaysTheSiteOfEveryWindow) {
     MDIForm_Terva main;
-    StartOnTheScreen(main);
     frm_Sites2* sites = nullptr;
     Frm_Readings* readings = nullptr;
-    OpenSitesAndReadings(main, sites, readings);
-    ASSERT_TRUE(sites && readings);
+    ASSERT_TRUE(StartBesideSitesAndReadings(main, sites, readings));
     ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(12, "TEST"));
     QApplication::processEvents();
     const std::string name = Seasons().Sites().GetField("NAME").ToText();
@@ -1211,41 +1203,17 @@ TEST_F(FollowTest, ASiteClickedInARunWindowsTreeIsTheSiteOfEveryWindow) {
     Frm_Readings* readings = nullptr;
     StartOnSitesAndReadings(main, sites, readings);
     ASSERT_TRUE(sites && readings);
-    struct Opened {
-        std::unique_ptr<QWidget> window;
-        QTreeWidget* tree;
-        QAbstractButton* current;  // the season choice "Current"
-    };
     const auto ColumnDialogOpened = [](ColumnDialog* w) {
-        return Opened{std::unique_ptr<QWidget>(w), w->Panel().tvSites, w->Panel().seasonOptions[2]};
+        return test::TreeWindowOpened{std::unique_ptr<QWidget>(w), w->Panel().tvSites, w->Panel().seasonOptions[2]};
     };
-    struct Case {
-        const char* name;
-        std::function<Opened()> open;
-    } cases[] = {
-        {"update options",
-         [&] {
-             auto* w = new frm_Update(&main);
-             return Opened{std::unique_ptr<QWidget>(w), w->TV_Sites, w->Opt_WhichSeason->button(2)};
-         }},
-        {"readings export",
-         [&] {
-             auto* w = new Frm_ReadingsExport(&main);
-             return Opened{std::unique_ptr<QWidget>(w), w->TV_Sites, w->Opt_WhichSeason->button(2)};
-         }},
-        {"report designer",
-         [&] {
-             auto* w = new frm_Export(&main);
-             return Opened{std::unique_ptr<QWidget>(w), w->TV_Sites, w->Opt_WhichSeason[2]};
-         }},
-        {"delete columns", [&] { return ColumnDialogOpened(new Frm_DeleteColumns(&main)); }},
-        {"insert columns", [&] { return ColumnDialogOpened(new Frm_InsertColumns(&main)); }},
-        {"average columns", [&] { return ColumnDialogOpened(new frm_Average(&main)); }},
-    };
-    for (const Case& c : cases) {
+    std::vector<test::TreeWindowCase> cases = test::RunWindowsWithSiteTrees(&main);
+    cases.push_back({"delete columns", [&] { return ColumnDialogOpened(new Frm_DeleteColumns(&main)); }});
+    cases.push_back({"insert columns", [&] { return ColumnDialogOpened(new Frm_InsertColumns(&main)); }});
+    cases.push_back({"average columns", [&] { return ColumnDialogOpened(new frm_Average(&main)); }});
+    for (const test::TreeWindowCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(1, "TEST"));
-        Opened opened = c.open();
+        test::TreeWindowOpened opened = c.open();
         opened.window->show();
         QApplication::processEvents();
         ASSERT_TRUE(opened.current);
