@@ -512,17 +512,22 @@ std::vector<std::string> PrintedTexts(Frm_GraphReports& window, test::ScriptedDi
     return texts;
 }
 
-// With "Current" seasons a site clicked in the tree is the site Print and
-// Preview take, whatever the order of choices: the highlight names it, a
-// click under other seasons or on a grower chooses nothing, and the
-// program's current site, the other windows' site, stays as it was.
-TEST_F(GraphToolsTest, PrintAndPreviewTakeTheSiteTheTreeNamesAndLeaveTheCurrentSite) {
+// A graph report "Site name" that prints the site's name alone, loaded.
+void WriteSiteNameReport() {
     WriteReportsFile("SITE.GPT",
                      "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~Colour~X1~Y1~X2~"
                      "Y2~Extra\r\n"
                      " 3 ~0~Report~Site name\r\n"
                      " 3 ~ 1 ~21~%NAME%~~~0~GGGGGGGGGGGG~0~14~~10~5~~~\r\n");
     GReports().ReLoadReports();
+}
+
+// With "Current" seasons a site clicked in the tree is the site Print and
+// Preview take, whatever the order of choices: the highlight names it, a
+// click under other seasons or on a grower chooses nothing, and the
+// program's current site, the other windows' site, stays as it was.
+TEST_F(GraphToolsTest, PrintAndPreviewTakeTheSiteTheTreeNamesAndLeaveTheCurrentSite) {
+    WriteSiteNameReport();
     test::ScriptedDialogs dialogs;
     const long current = Seasons().Sites().CurrentRID();
     ASSERT_EQ(current, 1);
@@ -592,12 +597,7 @@ TEST_F(GraphToolsTest, PrintAndPreviewTakeTheSiteTheTreeNamesAndLeaveTheCurrentS
 // window's own Print does, and leaves the preview open on its site, its
 // steps going on from there.
 TEST_F(GraphToolsTest, PrintInTheRunsPreviewPrintsTheRunAndThePreviewStays) {
-    WriteReportsFile("SITE.GPT",
-                     "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~Colour~X1~Y1~X2~"
-                     "Y2~Extra\r\n"
-                     " 3 ~0~Report~Site name\r\n"
-                     " 3 ~ 1 ~21~%NAME%~~~0~GGGGGGGGGGGG~0~14~~10~5~~~\r\n");
-    GReports().ReLoadReports();
+    WriteSiteNameReport();
     test::ScriptedDialogs dialogs;
     Frm_GraphReports window;
     window.show();
