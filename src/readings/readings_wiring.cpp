@@ -144,8 +144,11 @@ void WireReadingsLayer() {
     // The site summary an update writes goes into the current site's record
     // (unless a saver of its own was given).
     if (!SiteSummarySave()) {
+        // A site with no record in hand has nothing to take the summary; a
+        // write refused (another program's save holds the file) fails.
         SiteSummarySave() = [](ISiteSource*, const FieldPairs& pairs, int count) {
-            return Seasons().Sites().SaveData(pairs, count);
+            CSites& sites = Seasons().Sites();
+            return sites.SaveData(pairs, count) || !sites.SaveFailureTold();
         };
     }
     RegisterEffectiveSteps();
