@@ -623,12 +623,12 @@ bool Recordset::RowsCurrent(std::size_t scope) {
 // Rows changed unseen come only from a table emptied at once. A run empties
 // its own work tables at every site; the rows held of the table stand unless
 // it is the one emptied (rows put back since would be counted).
-bool Recordset::SameInScope(const Mark& now, std::size_t scope) const {
+bool Recordset::SameInScope(const Mark& now, std::size_t scope) {
     if (now.rollbacks != mark_.rollbacks || now.writes[scope] != mark_.writes[scope]) return false;
     for (std::size_t v = 2 * scope; v < 2 * scope + 2; ++v) {
         if (now.versions[v] != mark_.versions[v]) return false;
     }
-    return now.unseen == mark_.unseen || !const_cast<Recordset*>(this)->TableEmptied(scope);
+    return now.unseen == mark_.unseen || !TableEmptied(scope);
 }
 
 bool Recordset::TableEmptied(std::size_t t) {

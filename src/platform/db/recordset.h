@@ -271,7 +271,7 @@ private:
     Seen TakeSeen(std::size_t scope) const;
     bool SeenUnmoved(const Seen& seen) const;
     bool RowsCurrent(std::size_t scope);
-    bool SameInScope(const Mark& now, std::size_t scope) const;
+    bool SameInScope(const Mark& now, std::size_t scope);
     bool TableEmptied(std::size_t table);
     std::vector<std::uint64_t> TableWrites() const;
     // Before one of this recordset's own writes: the connection's counts.

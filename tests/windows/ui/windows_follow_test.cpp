@@ -373,6 +373,14 @@ int ItemsNamed(const QComboBox& box, const QString& text) {
     return n;
 }
 
+// The grower heads the current site in the readings window's site box and
+// caption, and its band in the sites grid once.
+void ExpectGrowerHeadsItsSites(const Frm_Readings& readings, const frm_Sites2& sites, const QString& grower) {
+    EXPECT_EQ(ItemsNamed(*readings.Cmb_ParentOD, grower), 1) << Text(readings.Cmb_ParentOD);
+    EXPECT_NE(readings.windowTitle().indexOf(grower), -1) << readings.windowTitle().toStdString();
+    EXPECT_EQ(RowsHolding(sites, 0, grower), 1) << "the sites grid heads the grower's band";
+}
+
 // A site saved in the site editor, beside the sites and readings windows:
 // the sites grid lists it at once under its grower's one heading, and the
 // readings window names its grower.
@@ -439,10 +447,8 @@ TEST_F(FollowTest, AGrowerRenamedInTheFarmsEditorHeadsItsSitesInTheReadingsWindo
     RenameGrowerOnceTheFarmsEditorOpens(before, after);
     ShowFarmsEditor(&main, false, farm);
     QApplication::processEvents();
-    EXPECT_EQ(ItemsNamed(*readings->Cmb_ParentOD, after), 1) << Text(readings->Cmb_ParentOD);
+    ExpectGrowerHeadsItsSites(*readings, *sites, after);
     EXPECT_EQ(ItemsNamed(*readings->Cmb_ParentOD, before), 0);
-    EXPECT_NE(readings->windowTitle().indexOf(after), -1) << readings->windowTitle().toStdString();
-    EXPECT_EQ(RowsHolding(*sites, 0, after), 1) << "the sites grid heads the grower's band anew";
     EXPECT_EQ(Seasons().Sites().GetFieldL("FARM"), farm) << "the current site stays";
     ExpectNoErrorReports();
     main.close();
@@ -521,9 +527,7 @@ TEST_F(FollowTest, AGrowerImportedInTheFarmsEditorHeadsTheSitesThatNameIt) {
     ShowFarmsEditor(&main, false, 0);
     messages_->agree = false;
     QApplication::processEvents();
-    EXPECT_EQ(ItemsNamed(*readings->Cmb_ParentOD, grower), 1) << Text(readings->Cmb_ParentOD);
-    EXPECT_NE(readings->windowTitle().indexOf(grower), -1) << readings->windowTitle().toStdString();
-    EXPECT_EQ(RowsHolding(*sites, 0, grower), 1) << "the sites grid heads the grower's band";
+    ExpectGrowerHeadsItsSites(*readings, *sites, grower);
     EXPECT_EQ(Seasons().Sites().CurrentRID(), site) << "the current site stays";
     ExpectNoErrorReports();
     main.close();
