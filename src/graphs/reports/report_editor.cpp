@@ -7,9 +7,13 @@
 #include "base/kernel/message_box.h"
 #include "base/vb/vb_number.h"
 #include "graphs/graph_keys.h"
+#include "layouts/op_codes.h"
 #include "runtime/controls/controls.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
+#include "runtime/units/colours.h"
+#include "seasons/seasons.h"
+#include "seasons/site_lists.h"
 
 namespace terva {
 
@@ -51,6 +55,9 @@ void ReportEditorLogic::Load() {
     Guarded(Proc("Load"), [&] {
         loading_ = true;
         reports_.LoadReports();
+        // The site fields first, though no kind is recorded: the first item
+        // of another kind refills the list.
+        if (sourceList) LoadSitesFieldNames(Seasons().Sites(), *sourceList);
         ControlsLoad();
         if (setOnTop) setOnTop(true);
         c_.saveEnabled = false;
@@ -251,10 +258,24 @@ void ReportEditorLogic::SaveRecord() {
     });
 }
 
+void ReportEditorLogic::FillSourceList(int kind) {
+    switch (kind) {
+        case 1: LoadSitesFieldNames(Seasons().Sites(), *sourceList); break;
+        case 2: reports_.LoadNames(*sourceList, 2); break;
+        case 3: ColourLoadCombo(*sourceList); break;
+        case 4: OpCodes().LoadOptionsCombo(*sourceList); break;
+        default: return;
+    }
+    sourceListKind_ = kind;
+}
+
 void ReportEditorLogic::ConfigureRecord() {
     Guarded(Proc("ConfigureRecord"), [&] {
         currentOpcode_ = c_.opcode.value_or(-1);
         const int op = currentOpcode_;
+        const int kind = op == 15 ? 4 : Among(op, {21, 22}) ? 1 : op == 28 ? 2 : Among(op, {60, 61}) ? 3 : 0;
+        // The typed formula stays: the controls put it back over the list.
+        if (sourceList && kind != 0 && kind != sourceListKind_) FillSourceList(kind);
         const bool text = Among(op, {20, 21, 22, 36, 41, 52});
         const bool box = !c_.item[1].empty() && !c_.item[3].empty();
         auto& e = c_.enabled;

@@ -58,6 +58,9 @@ public:
     std::vector<int> offeredOpcodes;
     std::vector<int> offeredAlignments;
     std::vector<int> offeredOrientations;
+    // The formula combo's list, refilled for the kind of item shown: option
+    // names, site fields, report names or colour names.
+    IListControl* sourceList = nullptr;
 
     bool refreshGraph = false;       // chk_RefreshGraph
     bool refreshGraphReport = true;  // chk_RefreshGraphReport
@@ -106,6 +109,7 @@ private:
     bool Offered(const std::vector<int>& list, int value) const;
     std::optional<int> Choice(const std::vector<int>& list, int value) const;
     void ClearItemControls();
+    void FillSourceList(int kind);
 
     CGraphReports& reports_;
     IListControl& lstReports_;
@@ -118,6 +122,9 @@ private:
     std::vector<int> selectedItems_;
     int shownItem_ = -1;
     int currentOpcode_ = 0;
+    // What the formula list holds: 0 nothing recorded, 1 site fields,
+    // 2 report names, 3 colour names, 4 option names.
+    int sourceListKind_ = 0;
     float grid_ = 2;
     bool snap_ = true;
     bool shiftDown_ = false;

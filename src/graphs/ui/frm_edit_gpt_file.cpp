@@ -357,6 +357,8 @@ void frm_EditGPTFile::WireLogic() {
     logic_->offeredOpcodes = DataOf(Cmb_Opcodes);
     logic_->offeredAlignments = DataOf(cmb_Alignment);
     logic_->offeredOrientations = DataOf(Cmb_Orientation);
+    sources_ = std::make_unique<QtComboBox>(Cmb_Source);
+    logic_->sourceList = sources_.get();
     logic_->myRefresh = [](const std::string& caller) { GraphWindowPort().MyRefresh(caller); };
     logic_->clearGraph = [] { GraphWindowPort().ClearGraph(); };
     logic_->showReport = [](const std::string& report) { GraphWindowPort().ShowReport(report); };

@@ -14,6 +14,7 @@
 
 namespace terva {
 
+class QtComboBox;
 class QtListBox;
 
 class frm_EditGPTFile : public QWidget {
@@ -69,6 +70,7 @@ private:
 
     std::unique_ptr<QtListBox> reports_;
     std::unique_ptr<QtListBox> items_;
+    std::unique_ptr<QtComboBox> sources_;
     std::unique_ptr<ReportEditorLogic> logic_;
     QPushButton* getColour_ = nullptr;
     bool syncing_ = false;

@@ -45,6 +45,9 @@
 #include "options/graph_options.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
+#undef slots
+#include "runtime/units/colours.h"
+#define slots Q_SLOTS
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
@@ -276,6 +279,59 @@ TEST_F(GraphToolsTest, TheReportEditorsRefreshBoxesChooseWhatIsRedrawn) {
     }
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The formula list offers what the shown item's kind takes: option names to
+// a report option, the site fields to a text, report names to an include,
+// colour names to a colour, and an item of another kind keeps the list it
+// found; the item's own formula stays in the box. The list was empty.
+TEST_F(GraphToolsTest, TheReportEditorsFormulaListOffersWhatTheItemsKindTakes) {
+    WriteReportsFile(
+        "TERVA.GPT",
+        "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~Colour~X1~Y1~X2~Y2~Extra\r\n"
+        " 1 ~0~Report~SUMMARY\r\n"
+        " 1 ~ 1 ~15~Effective Rainfalls~~~~GGGGGGGGGGGG~~10~0~0~0~~~\r\n"
+        " 1 ~ 2 ~21~NAME~~~~GGGGGGGGGGGG~~10~0~5~5~~~\r\n"
+        " 1 ~ 3 ~28~Page~~~~GGGGGGGGGGGG~~10~0~0~0~~~\r\n"
+        " 1 ~ 4 ~60~Red~~~~GGGGGGGGGGGG~~10~0~0~0~~~\r\n"
+        " 1 ~ 5 ~30~~~~~GGGGGGGGGGGG~~10~255~5~10~95~10~\r\n"
+        " 2 ~0~Report~Page\r\n");
+    GReports().ReLoadReports();
+    // The colour names, as the program's start sets them.
+    InitialiseReportColours(0);
+    frm_EditGPTFile* editor = frm_EditGPTFile::ShowAndBringToFront(nullptr);
+    ASSERT_NE(editor, nullptr);
+    editor->Lst_Reports->setCurrentRow(0);
+    ASSERT_EQ(editor->Lst_Items->count(), 5);
+    const struct {
+        const char *formula, *offered, *notOffered;
+    } cases[] = {
+        {"Effective Rainfalls", "Delivered Irrigations", "NAME"},
+        {"NAME", "GroupItems.OutputOrder", "Delivered Irrigations"},
+        {"Page", "SUMMARY", "GroupItems.OutputOrder"},
+        {"Red", "PaleRed", "SUMMARY"},
+        {"", "PaleRed", "SUMMARY"},
+    };
+    for (int row = 0; row < 5; ++row) {
+        const auto& c = cases[row];
+        SCOPED_TRACE(row);
+        editor->Lst_Items->setCurrentRow(row);
+        QApplication::processEvents();
+        std::set<std::string> listed;
+        for (int i = 0; i < editor->Cmb_Source->count(); ++i)
+            listed.insert(editor->Cmb_Source->itemText(i).toStdString());
+        EXPECT_TRUE(listed.count(c.offered)) << c.offered;
+        EXPECT_FALSE(listed.count(c.notOffered)) << c.notOffered;
+        EXPECT_EQ(editor->Cmb_Source->currentText().toStdString(), c.formula);
+    }
+    // A field picked from the list is the item's formula.
+    editor->Lst_Items->setCurrentRow(1);
+    const int field = editor->Cmb_Source->findText(QStringLiteral("GroupItems.OutputOrder"));
+    ASSERT_GE(field, 0);
+    editor->Cmb_Source->setCurrentIndex(field);
+    emit editor->Cmb_Source->activated(field);
+    EXPECT_EQ(GReports().Items[2].Source, "GroupItems.OutputOrder");
+    editor->close();
 }
 
 TEST_F(GraphToolsTest, TheGraphReportsWindowLocksTheSeasonsForTheCurrentSite) {
