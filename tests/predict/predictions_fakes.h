@@ -155,6 +155,7 @@ public:
         return updateSucceeds;
     }
     std::string FullName() override { return "Hill - Block 4"; }
+    std::string SiteKey() override { return siteKey; }
     double FieldD(std::string_view name) override {
         const auto it = numbers.find(std::string(name));
         return it == numbers.end() ? 0 : it->second;
@@ -262,6 +263,7 @@ public:
     std::map<std::string, double> numbers;
     std::map<std::string, std::string> texts;
     std::map<int, int> siteOptions;
+    std::string siteKey = "season#4";
     double rdwu = 5.0;
     double cropDWU = 0;
     long location = 0;

@@ -199,11 +199,13 @@ void PredictionsLogic::Pic_Predict_MouseUp(int button, long x, long /*y*/) {
 void PredictionsLogic::Txt_TimePeriod_LostFocus() { PlotPedict(); }
 
 void PredictionsLogic::Txt_PredictDate_DblClick() {
+    if (!MayWriteSite()) return;
     PredictionsStep("Txt_PredictDate_DblClick", [&] { source_.SetSiteOption(SiteOptScheduleDateManual, 0); });
     SaveAndRefresh();
 }
 
 void PredictionsLogic::Txt_Deliver_DblClick() {
+    if (!MayWriteSite()) return;
     PredictionsStep("Txt_Deliver_DblClick", [&] { source_.SetSiteOption(SiteOptScheduleAmountManual, 0); });
     SaveAndRefresh();
 }

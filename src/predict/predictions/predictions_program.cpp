@@ -49,6 +49,9 @@ public:
     }
     bool UpdateReadings() override { return Seasons().UpdateReadings(false); }
     std::string FullName() override { return Site().RFullName().ToText(); }
+    std::string SiteKey() override {
+        return Site().RDatabaseName().ToText() + "#" + std::to_string(Site().CurrentRID());
+    }
     double FieldD(std::string_view name) override { return Site().GetFieldD(name); }
     float FieldN(std::string_view name) override { return Site().GetFieldN(name); }
     std::string FieldS(std::string_view name) override { return Site().GetFieldS(name); }

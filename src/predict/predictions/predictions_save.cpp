@@ -52,6 +52,17 @@ void PredictionsLogic::ClearReadingsDirty() {
     PredictionsStep("ClearReadingsDirty", [&] { view_.Text("Lbl_RdgDirty").SetBackColor(kFaceColour); });
 }
 
+bool PredictionsLogic::MayWriteSite() {
+    if (RunHold::Busy()) return false;
+    // The controls hold the figures of the site they name, which must not
+    // land on another one.
+    if (!shownSite_.empty() && source_.SiteKey() != shownSite_) {
+        PredictionsTrace("FPredictions:the current site is not the one shown, so nothing is written");
+        return false;
+    }
+    return true;
+}
+
 // The drip days as a number; a text that is none is refused before
 // anything of the site is written, so a save is never half done.
 bool PredictionsLogic::DripDaysValid(double& days) {
@@ -104,7 +115,7 @@ void PredictionsLogic::TakeOverDripDefaults() {
 
 void PredictionsLogic::SaveSiteData() {
     // Kept to be saved after another window's run, which holds the site.
-    if (RunHold::Busy()) return;
+    if (!MayWriteSite()) return;
     if (ReadingsDirty) {
         const bool saved = PredictionsStep("SaveSiteData", [&] {
             ShowStatus("Saving EDWU...");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "base/text/line_parsing.h"
 #include "base/text/typed_number.h"
 #include "base/vb/vb_format.h"
@@ -43,6 +44,7 @@ void PredictionsLogic::SitesToControls() {
     LoadingScope loading(*this);
     const auto step = [&](auto&& body) { return PredictionsStep("SiteToControls", body); };
     // Each step gives up the rest of the load when it fails.
+    if (!step([&] { DropEditOfAnotherSite(); })) return;
     if (!step([&] {
             ShowStatus("Load site data");
             for (int k = 0; k < 2; ++k) source_.LoadKeydataCombo(view_.List("Cmb_KeyRow", k));
@@ -170,6 +172,25 @@ void PredictionsLogic::SitesToControls() {
         SetValue(view_.List("Cmb_LocationID"), Variant(location));
         ShowStatus("");
     });
+}
+
+// The controls are about to show another site: what was typed for the one
+// they showed is gone from them, and its markers would write this site's
+// figures as if the user had typed them (a schedule date as set by hand).
+void PredictionsLogic::DropEditOfAnotherSite() {
+    const std::string site = source_.SiteKey();
+    const std::string name = source_.FullName();
+    const bool pending = SiteDirty || ReadingsDirty || ScheduleDateChanged || ScheduleAmountChanged;
+    if (pending && !shownSite_.empty() && site != shownSite_) {
+        ClearSiteDirty();
+        ClearReadingsDirty();
+        ScheduleDateChanged = false;
+        ScheduleAmountChanged = false;
+        MyMsgBox("The changes typed for " + shownName_ + " were not saved: " + name + " is the current site now.",
+                 vbOKOnly);
+    }
+    shownSite_ = site;
+    shownName_ = name;
 }
 
 // A site without drip geometry shows the window's defaults.

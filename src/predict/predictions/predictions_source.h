@@ -35,6 +35,8 @@ public:
 
     // --- The current site's record
     virtual std::string FullName() = 0;
+    // Which site of which season is current: equal keys name the same site.
+    virtual std::string SiteKey() = 0;
     virtual double FieldD(std::string_view name) = 0;
     virtual float FieldN(std::string_view name) = 0;
     virtual std::string FieldS(std::string_view name) = 0;

@@ -156,6 +156,9 @@ void PredictionsLogic::Activate() {
         IsLoading = false;
         return;
     }
+    // An edit kept while the window was away (a run held its save) is
+    // written to its site before the controls are filled again.
+    if ((SiteDirty || ReadingsDirty) && source_.SiteKey() == shownSite_) SaveSiteData();
     LoadingScope loading(*this);
     PredictionsStep("Activate", [&] {
         if (!source_.RefreshSites()) return;
@@ -404,7 +407,7 @@ void PredictionsLogic::Refresh_Click() {
 }
 
 void PredictionsLogic::Opt_IrrigationUnits_Click(int index) {
-    if (IsLoading) return;
+    if (IsLoading || !MayWriteSite()) return;
     source_.SetIrrigationDisplayUnits(index);
     SaveAndRefresh();
 }
@@ -437,7 +440,7 @@ void PredictionsLogic::Opt_ScheduleWith_Click() {
 }
 
 void PredictionsLogic::Cmb_LocationID_Click() {
-    if (IsLoading) return;
+    if (IsLoading || !MayWriteSite()) return;
     const bool chosen = PredictionsStep("Location_Click", [&] {
         SetSiteDirty();
         const long location = Get_Value(view_.List("Cmb_LocationID"));

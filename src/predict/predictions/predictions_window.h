@@ -240,12 +240,21 @@ private:
     // The time period of a "Resizing" drag released at a pixel.
     int PeriodAt(long x) const;
 
+    // An edit waiting for a site the controls no longer show is dropped.
+    void DropEditOfAnotherSite();
+    // False while another window's run holds the current site, or once
+    // another window made a site current other than the one shown.
+    bool MayWriteSite();
+
     IPredictionsView& view_;
     IPredictionsTree& tree_;
     IPredictionsSource& source_;
     PredictionChart chart_;
     std::map<std::string, std::unique_ptr<CFTextBox>, std::less<>> boxes_;
     bool treeClickBusy_ = false;
+    // The site the controls were filled from, which their edits belong to.
+    std::string shownSite_;
+    std::string shownName_;
 };
 
 }  // namespace terva

@@ -45,6 +45,7 @@
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/run_hold.h"
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
@@ -854,5 +855,76 @@ TEST_F(FrmPredictionsTest, FitsASmallScreenWithEveryCaptionWhole) {
     SetLocale(LocaleProfile{});
 }
 
+// An edit left waiting as the window went (Escape while another window's
+// run held its save) belongs to the site the window named. Shown again on
+// that site, the edit is written there; shown on a site another window made
+// current meanwhile, it goes to neither site, its marker is cleared and the
+// user is told. The window used to reload over the edit and keep its
+// markers, so the next save wrote the new site's figures as if typed, its
+// schedule date counted as set by hand.
+TEST_F(FrmPredictionsTest, AnEditLeftWaitingGoesOnlyToTheSiteItWasTypedFor) {
+    FirstStart();
+    const auto fieldOf = [](long rid, const char* field) {
+        EXPECT_TRUE(Seasons().Sites().FindRID(rid, false));
+        return Seasons().Sites().GetFieldS(field);
+    };
+    const auto dateByHand = [](long rid) {
+        EXPECT_TRUE(Seasons().Sites().FindRID(rid, false));
+        return Seasons().Sites().SiteOption(SiteOptScheduleDateManual);
+    };
+    struct Case {
+        const char* what;
+        long shownAgainOn;
+        const char* typedUpper;
+    };
+    const Case cases[] = {
+        {"shown again on its site", 1, "FULL - 7"},
+        {"shown on a site chosen elsewhere", 2, "FULL - 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(1, "test"));
+        const std::string typedFor = Seasons().Sites().RName();
+        const std::string upperBefore[] = {fieldOf(1, "UPPER"), fieldOf(2, "UPPER")};
+        const int otherByHand = dateByHand(2);
+        ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+        program.Messages().shown.clear();
+        Frm_Predictions w;
+        w.resize(1200, 800);
+        w.show();
+        QApplication::processEvents();
+        w.Group("Opt_AllowEdit")->button(1)->click();
+        QApplication::processEvents();
+        qobject_cast<QComboBox*>(w.Control("Cmb_Limits", 0))->setEditText(c.typedUpper);
+        auto* date = qobject_cast<QLineEdit*>(w.Control("Txt_PredictDate", 3));
+        date->setText(date->text());
+        emit date->textEdited(date->text());
+        {
+            RunHold run(this, "a run in another window", [] {});
+            ASSERT_TRUE(run);
+            w.reject();
+        }
+        ASSERT_FALSE(w.isVisible());
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(c.shownAgainOn, "test"));
+        const std::string shownName = Seasons().Sites().RName();
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.windowTitle().endsWith(QString::fromStdString(shownName))) << w.windowTitle().toStdString();
+        EXPECT_FALSE(Shows(Grab(w, 1, "edit-left-waiting"), w, w.Control("lbl_SiteDirty"), qRgb(192, 0, 0)))
+            << "the window marks a change nobody typed";
+        qobject_cast<QPushButton*>(w.Control("cmd_doit", 1))->click();
+        QApplication::processEvents();
+        const bool own = c.shownAgainOn == 1;
+        EXPECT_EQ(fieldOf(1, "UPPER"), own ? std::string(c.typedUpper) : upperBefore[0]);
+        EXPECT_EQ(fieldOf(2, "UPPER"), upperBefore[1]);
+        EXPECT_EQ(dateByHand(2), otherByHand) << "the other site's schedule date counts as set by hand";
+        const bool told = std::any_of(program.Messages().shown.begin(), program.Messages().shown.end(), [&](auto& m) {
+            return m.text.find("not saved") != std::string::npos && m.text.find(typedFor) != std::string::npos;
+        });
+        EXPECT_EQ(told, !own);
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(c.shownAgainOn, "test"));
+        w.reject();
+    }
+}
 }  // namespace
 }  // namespace terva
