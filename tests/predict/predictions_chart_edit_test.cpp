@@ -365,12 +365,18 @@ TEST_F(ChartEditTest, EditingTheSoilFileDropsTheFilesReadSoTheNextRunReadsItAgai
 
 TEST_F(ChartEditTest, TheForecastEditorOpensOnTheSitesLocationWithoutMarkingTheSite) {
     long opened = -1;
-    ForecastWindow().editLocation = [&](long location) { opened = location; };
+    bool skipWhileOpen = false;
+    ForecastWindow().editLocation = [&](long location) {
+        opened = location;
+        skipWhileOpen = logic.SkipNextActivate;
+    };
     view.TextOf("Lbl_LocationID").text = "3";
     logic.EditForecast();
     ForecastWindow().editLocation = nullptr;
     EXPECT_EQ(opened, 3);
-    EXPECT_TRUE(logic.SkipNextActivate);
+    // No activation comes at its close: the next showing reloads.
+    EXPECT_TRUE(skipWhileOpen);
+    EXPECT_FALSE(logic.SkipNextActivate);
     EXPECT_EQ(view.ListOf("Cmb_LocationID").ListCount(), 2);
     EXPECT_FALSE(logic.SiteDirty);
     EXPECT_FALSE(logic.IsLoading);
@@ -431,10 +437,15 @@ TEST_F(ChartEditTest, AFilesButtonCancelledOrBeyondTheSixChangesNothing) {
 
 TEST_F(ChartEditTest, AStyleButtonOpensTheEditorOnItsStyle) {
     int style = 0;
-    logic.openStyle = [&](int s) { style = s; };
+    bool skipWhileOpen = false;
+    logic.openStyle = [&](int s) {
+        style = s;
+        skipWhileOpen = logic.SkipNextActivate;
+    };
     logic.Cmd_GoToStyle_Click(85);
     EXPECT_EQ(style, 85);
-    EXPECT_TRUE(logic.SkipNextActivate);
+    EXPECT_TRUE(skipWhileOpen);
+    EXPECT_FALSE(logic.SkipNextActivate);
 }
 
 }  // namespace

@@ -302,10 +302,14 @@ void PredictionsLogic::cmd_edit_Click(int index) {
 
 void PredictionsLogic::EditForecast() {
     if (!PredictionsStep("EditForecast", [&] { SkipNextActivate = true; })) return;
-    if (!PredictionsStep("EditForecast", [&] {
-            ForecastWindow().EditLocation(static_cast<long>(NumberOrZero(view_.Text("Lbl_LocationID").Text())));
-        }))
-        return;
+    const bool edited = PredictionsStep("EditForecast", [&] {
+        ForecastWindow().EditLocation(static_cast<long>(NumberOrZero(view_.Text("Lbl_LocationID").Text())));
+    });
+    // No activation follows the forecast window's close here: the flag
+    // left set would make the next showing, maybe on another site, reload
+    // nothing.
+    SkipNextActivate = false;
+    if (!edited) return;
     LoadingScope loading(*this);
     PredictionsStep("EditForecast", [&] { source_.LoadLocations(view_.List("Cmb_LocationID")); });
 }
@@ -315,6 +319,8 @@ void PredictionsLogic::Cmd_GoToStyle_Click(int style) {
         SkipNextActivate = true;
         if (openStyle) openStyle(style);
     });
+    // As after the forecast window: nothing activates this one again.
+    SkipNextActivate = false;
 }
 
 }  // namespace terva

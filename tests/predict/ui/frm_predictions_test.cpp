@@ -926,5 +926,47 @@ TEST_F(FrmPredictionsTest, AnEditLeftWaitingGoesOnlyToTheSiteItWasTypedFor) {
         w.reject();
     }
 }
+
+// Back from the style editor or the forecast window the window is as it was,
+// and it goes on following the current site: shown again after another
+// window chose another site, it shows that site. It kept showing the site
+// before, its boxes' figures waiting to be saved over the current one.
+TEST_F(FrmPredictionsTest, AfterTheStyleEditorOrForecastTheNextShowingFollowsTheCurrentSite) {
+    FirstStart();
+    const std::pair<const char*, const char*> buttons[] = {
+        {"a style's \"s\"", "Cmd_GoToStyle"},
+        {"the weather's \"edit\"", "cmd_EditForecast"},
+    };
+    for (const auto& [what, button] : buttons) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(1, "test"));
+        const QString before = QString::fromStdString(Seasons().Sites().RName());
+        Frm_Predictions w;
+        w.resize(1200, 800);
+        w.show();
+        QApplication::processEvents();
+        w.Group("Opt_AllowEdit")->button(1)->click();
+        QApplication::processEvents();
+        auto* press = qobject_cast<QPushButton*>(w.Control(button, std::string(button) == "Cmd_GoToStyle" ? 2 : -1));
+        ASSERT_NE(press, nullptr);
+        ASSERT_TRUE(!press->isHidden() && press->isEnabled());
+        // The style editor opens modally: closed once it is up.
+        QTimer::singleShot(0, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        press->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.windowTitle().endsWith(before)) << w.windowTitle().toStdString();
+        w.reject();
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(2, "test"));
+        const QString chosen = QString::fromStdString(Seasons().Sites().RName());
+        ASSERT_NE(chosen, before);
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.windowTitle().endsWith(chosen)) << w.windowTitle().toStdString();
+        EXPECT_EQ(TextOf(w, "Cmb_Limits", 0).toStdString(), Seasons().Sites().GetFieldS("UPPER"));
+        w.reject();
+    }
+}
 }  // namespace
 }  // namespace terva
