@@ -48,7 +48,11 @@ public:
         if (CVCRData* store = Store()) store->Clear();
     }
     bool UpdateReadings() override { return Seasons().UpdateReadings(false); }
-    std::string FullName() override { return Site().RFullName().ToText(); }
+    std::string FullName() override {
+        // A site without a grower is named alone, with no dash before it.
+        if (Site().RFarmName().ToText().empty()) return Site().RName();
+        return Site().RFullName().ToText();
+    }
     std::string SiteKey() override {
         return Site().RDatabaseName().ToText() + "#" + std::to_string(Site().CurrentRID());
     }

@@ -115,6 +115,7 @@ void PredictionsLogic::TakeOverDripDefaults() {
 
 void PredictionsLogic::SaveSiteData() {
     // Kept to be saved after another window's run, which holds the site.
+    saveRefused_ = false;
     if (!MayWriteSite()) return;
     if (ReadingsDirty) {
         const bool saved = PredictionsStep("SaveSiteData", [&] {
@@ -135,6 +136,7 @@ void PredictionsLogic::SaveSiteData() {
     if (SiteDirty) {
         double dripDays = 0;
         if (!DripDaysValid(dripDays)) {
+            saveRefused_ = true;
             ShowStatus("");
             return;
         }
@@ -149,6 +151,7 @@ void PredictionsLogic::SaveSiteData() {
         });
         // A record not written stays marked for the next save.
         if (!saved || !written) {
+            saveRefused_ = true;
             ShowStatus("");
             return;
         }

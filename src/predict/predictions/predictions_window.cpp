@@ -227,6 +227,9 @@ void PredictionsLogic::RefreshAll() {
 void PredictionsLogic::SaveAndRefresh() {
     ControlsSave();
     SaveSiteData();
+    // A refused edit stays in its boxes to be put right: filled again from
+    // the site, they would lose it while its markers stayed.
+    if (saveRefused_) return;
     RefreshAll();
 }
 

@@ -252,6 +252,9 @@ private:
     PredictionChart chart_;
     std::map<std::string, std::unique_ptr<CFTextBox>, std::less<>> boxes_;
     bool treeClickBusy_ = false;
+    // The last save found the edit unfit to write (drip days that are no
+    // number) or its record was not written.
+    bool saveRefused_ = false;
     // The site the controls were filled from, which their edits belong to.
     std::string shownSite_;
     std::string shownName_;

@@ -59,7 +59,9 @@
 #include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/drawn_calls.h"
+#include "support/ui/new_season.h"
 #include "support/ui/tree_names.h"
+#include "support/ui/typed_entries.h"
 #include "windows/child_windows.h"
 #include "windows/readings_graphs_menus.h"
 
@@ -967,6 +969,65 @@ TEST_F(FrmPredictionsTest, AfterTheStyleEditorOrForecastTheNextShowingFollowsThe
         EXPECT_EQ(TextOf(w, "Cmb_Limits", 0).toStdString(), Seasons().Sites().GetFieldS("UPPER"));
         w.reject();
     }
+}
+
+// On a season made from nothing, its sites made without a grower, the
+// window names the site alone ("-Second" had a dash before it), and once
+// the demonstration season is current again it shows that season's site.
+TEST_F(FrmPredictionsTest, ASeasonMadeFromNothingAndBackShowsEachSeasonsSite) {
+    FirstStart();
+    const long demo = Seasons().RID();
+    ASSERT_GT(test::MakeEmptySeasonCurrent("From nothing"), 0);
+    ASSERT_TRUE(test::MakeSitesOfFourDepths({"First", "Second"}));
+    program.Messages().shown.clear();
+    Frm_Predictions w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.windowTitle().toStdString(), "Irrigation Scheduling: " + Seasons().Sites().RName());
+    w.reject();
+    ASSERT_TRUE(Seasons().FindRidAndSynchronise(demo, "test"));
+    ASSERT_TRUE(Seasons().Sites().RefreshSites());
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.windowTitle().toStdString(),
+              "Irrigation Scheduling: " + Seasons().Sites().RFarmName().ToText() + "-" + Seasons().Sites().RName());
+    EXPECT_EQ(TextOf(w, "Cmb_Limits", 0).toStdString(), Seasons().Sites().GetFieldS("UPPER"));
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    w.reject();
+}
+
+// Drip days typed that are no number refuse the save, and what was typed
+// stays in the boxes to be put right: the window filled them again from the
+// site, so the drip days came back as stored and the limit typed with them
+// was lost, its marker still red. Put right, the whole edit is saved.
+TEST_F(FrmPredictionsTest, ARefusedEditStaysInItsBoxesUntilPutRight) {
+    FirstStart();
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(1, "test"));
+    Frm_Predictions w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::processEvents();
+    w.Group("Opt_AllowEdit")->button(1)->click();
+    QApplication::processEvents();
+    auto* upper = qobject_cast<QComboBox*>(w.Control("Cmb_Limits", 0));
+    auto* days = qobject_cast<QLineEdit*>(w.Control("Txt_DripDays"));
+    upper->setEditText("FULL - 4");
+    program.Messages().shown.clear();
+    test::TypeInto(days, "abc");
+    QApplication::processEvents();
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_NE(program.Messages().shown.front().text.find("\"abc\" is not a number"), std::string::npos);
+    EXPECT_EQ(days->text().toStdString(), "abc");
+    EXPECT_EQ(upper->currentText().toStdString(), "FULL - 4");
+    EXPECT_TRUE(Shows(Grab(w, 1, "refused-edit"), w, w.Control("lbl_SiteDirty"), qRgb(192, 0, 0)));
+    EXPECT_NE(Seasons().Sites().GetFieldS("UPPER"), "FULL - 4");
+    test::TypeInto(days, "5");
+    QApplication::processEvents();
+    EXPECT_EQ(Seasons().Sites().GetFieldS("UPPER"), "FULL - 4");
+    EXPECT_DOUBLE_EQ(Seasons().Sites().DripDays(), 5);
+    EXPECT_FALSE(Shows(Grab(w, 1, "refused-edit-put-right"), w, w.Control("lbl_SiteDirty"), qRgb(192, 0, 0)));
+    w.reject();
 }
 }  // namespace
 }  // namespace terva
