@@ -229,6 +229,11 @@ void ReportEditorLogic::SaveRecord() {
                 reports_.LetColour(c_.colour);
                 reports_.LetCurrentReportName(c_.reportName);
                 reports_.LetDirty(true);
+            } else if (reports_.CurrentReport() >= 1) {
+                // A report without items is renamed too; its name was lost
+                // and came back at the first item added.
+                reports_.LetCurrentReportName(c_.reportName);
+                reports_.LetDirty(true);
             }
         } else {
             for (int item : selectedItems_) {
@@ -319,16 +324,18 @@ void ReportEditorLogic::ReportNameChanged(const std::string& text) {
     if (loading_) return;
     const int row = lstReports_.ListIndex();
     if (row >= 0) {
+        // The row is taken out and put back: meanwhile the list's choice
+        // passes to another report, which must not become current.
+        loading_ = true;
         const std::int32_t data = lstReports_.ItemData(row);
         lstReports_.RemoveItem(row);
         lstReports_.AddItem(text, row);
         lstReports_.SetItemData(row, data);
-        const bool was = loading_;
-        loading_ = true;
         lstReports_.SetListIndex(row);
-        loading_ = was;
+        loading_ = false;
     }
     MarkItemDirty();
+    ShowControls();
 }
 
 void ReportEditorLogic::RefreshViews() {

@@ -334,6 +334,56 @@ TEST_F(GraphToolsTest, TheReportEditorsFormulaListOffersWhatTheItemsKindTakes) {
     editor->close();
 }
 
+// The name typed over the chosen report is that report's, with items or
+// without, whether the next press adds an item, chooses another report or
+// refreshes, and Close writes it. Typing chose the report below in the
+// list, which took the name, and a report without items dropped it.
+TEST_F(GraphToolsTest, TheReportNameTypedGoesToTheChosenReport) {
+    WriteReportsFile("TERVA.GPT",
+                     "ReportID~ItemNumber~TYPE~Source~Alias~Format~Align~Options~Orientation~FontSize~Colour~X1~Y1~X2~"
+                     "Y2~Extra\r\n"
+                     " 1 ~0~Report~SUMMARY\r\n"
+                     " 1 ~ 1 ~30~~~~~GGGGGGGGGGGG~~10~255~5~10~95~10~\r\n"
+                     " 2 ~0~Report~Blank\r\n"
+                     " 3 ~0~Report~Spare\r\n");
+    GReports().ReLoadReports();
+    frm_EditGPTFile* editor = frm_EditGPTFile::ShowAndBringToFront(nullptr);
+    ASSERT_NE(editor, nullptr);
+    const auto rename = [&](int row, const QString& name) {
+        editor->Lst_Reports->setCurrentRow(row);
+        editor->Txt_ReportName->setFocus();
+        editor->Txt_ReportName->setText(name);
+        emit editor->Txt_ReportName->textEdited(name);
+    };
+    EXPECT_FALSE(editor->Cmd_DoCommand[2]->isEnabled());
+    rename(1, QStringLiteral("Frost watch"));
+    ASSERT_EQ(editor->Lst_Items->count(), 0);
+    EXPECT_TRUE(editor->Cmd_DoCommand[2]->isEnabled()) << "Save stays greyed";
+    ASSERT_TRUE(test::Press(*editor, QStringLiteral("New")));
+    EXPECT_EQ(editor->Lst_Items->count(), 1);
+    EXPECT_EQ(editor->Txt_ReportName->text().toStdString(), "Frost watch");
+    EXPECT_EQ(GReports().ReportNameOfNumber(2), "Frost watch");
+
+    rename(2, QStringLiteral("Heat watch"));
+    editor->Lst_Reports->setCurrentRow(0);
+    EXPECT_EQ(GReports().ReportNameOfNumber(3), "Heat watch");
+    EXPECT_EQ(editor->Lst_Reports->item(2)->text().toStdString(), "Heat watch");
+
+    // A report with items: the name goes to it, not to the report below.
+    rename(0, QStringLiteral("Summary page"));
+    ASSERT_TRUE(test::Press(*editor, QStringLiteral("Refresh")));
+    EXPECT_EQ(GReports().ReportNameOfNumber(1), "Summary page");
+    EXPECT_EQ(GReports().ReportNameOfNumber(2), "Frost watch");
+    EXPECT_EQ(editor->Lst_Reports->currentRow(), 0);
+
+    ASSERT_TRUE(test::Press(*editor, QStringLiteral("Close")));
+    std::ifstream in(ReportsFolder() + "/TERVA.GPT", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("Frost watch"), std::string::npos) << written;
+    EXPECT_NE(written.find("Heat watch"), std::string::npos) << written;
+    delete editor;
+}
+
 TEST_F(GraphToolsTest, TheGraphReportsWindowLocksTheSeasonsForTheCurrentSite) {
     auto* window = new Frm_GraphReports;
     window->show();
