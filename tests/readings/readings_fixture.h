@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "base/vb/vb_date.h"
 #include "db/data_hooks.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
@@ -35,6 +37,13 @@ public:
         return true;
     }
     std::string GetFieldS(std::string_view field) override {
+        const std::string value = Raw(field);
+        // A date field reads as the site records show it: in the user's date form.
+        if (!value.empty() && dateFields.count(std::string(field))) return GeneralDateText(std::atof(value.c_str()));
+        return value;
+    }
+    double GetFieldD(std::string_view field) override { return std::atof(Raw(field).c_str()); }
+    std::string Raw(std::string_view field) const {
         const auto s = sites.find(current);
         if (s == sites.end()) return {};
         const auto f = s->second.find(std::string(field));
@@ -81,15 +90,17 @@ public:
         return number == 1 ? GetFieldS("PDateText") : GetFieldS("Date" + std::to_string(number - 1) + "Text");
     }
     double CriticalDate(int number) override {
-        if (number == 0) return std::atof(GetFieldS("SEASONSTART").c_str());
-        if (number == 8) return std::atof(GetFieldS("SEASONEND").c_str());
-        return std::atof(GetFieldS(number == 1 ? "PDATE" : "DATE" + std::to_string(number - 1)).c_str());
+        if (number == 0) return GetFieldD("SEASONSTART");
+        if (number == 8) return GetFieldD("SEASONEND");
+        return GetFieldD(number == 1 ? "PDATE" : "DATE" + std::to_string(number - 1));
     }
 
     // Sets a field of a site (made when new).
     void Set(long site, const std::string& field, const std::string& value) { sites[site][field] = value; }
 
     std::map<long, Fields> sites;
+    // Fields holding a day number that GetFieldS gives as a date's text.
+    std::set<std::string> dateFields;
     long current = 0;
     long season = 7;
     std::string database;

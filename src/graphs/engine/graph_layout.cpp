@@ -55,7 +55,9 @@ public:
     NoReadingDate(const NoReadingDate&) = delete;
     NoReadingDate& operator=(const NoReadingDate&) = delete;
 
-    static bool Needed(ISiteSource& site) { return Val(site.GetFieldS("CRNTDATE")) <= 0; }
+    // The day number, not the date's text: the text is in the user's date
+    // form, which need not start with a number.
+    static bool Needed(ISiteSource& site) { return site.GetFieldD("CRNTDATE") <= 0; }
 
     bool GetFieldNumber(std::string_view name, int& ordinal) override {
         if (EqualNoCase(name, "CRNTDATE")) {

@@ -215,7 +215,7 @@ public:
         return false;
     }
     Variant GetFieldByNumber(int ordinal) override {
-        const std::string text = sites_.GetFieldS(names_.at(static_cast<std::size_t>(ordinal)));
+        const std::string text = sites_.Raw(names_.at(static_cast<std::size_t>(ordinal)));
         return text.empty() ? Variant() : Variant(std::atof(text.c_str()));
     }
     double StressAMT(double) override { return 0; }
@@ -270,6 +270,36 @@ TEST_F(GraphObjectTest, TimeScaleOfASiteWithoutAReadingStandsWithinItsSeason) {
         VQ().SetScope(scope::Site);
         EXPECT_DOUBLE_EQ(VQ().Evaluate("CRNTDATE+1", false), std::atof(c.current) + 1) << c.what;
     }
+    sources.site = nullptr;
+    VQ().SetSources(sources);
+}
+
+// The site's reading date counts as a reading whatever form the user's
+// dates are written in, not only a form that starts with the day.
+TEST_F(GraphObjectTest, TimeScaleOfASiteWithAReadingFollowsItInEveryDateForm) {
+    Load();
+    CVQGraph& g = Graph();
+    Bind();
+    program.SetNow(46000.4);
+    FormulaSite record(sites);
+    FormulaSources sources = VQ().Sources();
+    sources.site = &record;
+    VQ().SetSources(sources);
+    sites.dateFields = {"CRNTDATE"};
+    sites.Set(10, "CRNTDATE", "45990");
+    sites.Set(10, "TGRAPH", "Soil water~400~100~CRNTDATE-100~CRNTDATE+10~");
+    const LocaleProfile before = Locale();
+    for (const char* form : {"dd/mm/yyyy", "mmm d yyyy", "yyyy-mm-dd", "dddd, d mmmm yyyy"}) {
+        LocaleProfile profile = before;
+        profile.shortDate = form;
+        SetLocale(profile);
+        g.SetCurrentGraphIndex(1);
+        ASSERT_TRUE(g.SetGraphScale()) << form;
+        EXPECT_DOUBLE_EQ(g.Graph(1).Axes->Axis(1).LeftBaseProblem(), 45890)
+            << form << ": " << sites.GetFieldS("CRNTDATE");
+        EXPECT_DOUBLE_EQ(g.Graph(1).Axes->Axis(1).RightBaseProblem(), 46000) << form;
+    }
+    SetLocale(before);
     sources.site = nullptr;
     VQ().SetSources(sources);
 }
