@@ -11,6 +11,7 @@
 #include "runtime/controls/cwindow.h"
 #include "runtime/controls/forms.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/system/owner.h"
 #include "runtime/system/shell.h"
 #include "windows/child_windows.h"
 
@@ -41,23 +42,8 @@ const char* ProbeWindow(int index) {
 }
 
 // The desktop opens documents and addresses with the program the user chose.
-void OpenWithDesktop(const std::string& what) {
+void OpenFileWithDesktop(const std::string& what) {
     if (!MyShell3({"xdg-open", what})) Raise(vberr::FileNotFound, "Cannot open " + what);
-}
-
-// The help lives on the web: without a browser the user is told once, in
-// plain words, where it is.
-void OpenHelpAddress(const std::string& address) {
-    const std::string browser = DesktopBrowser();
-    if (browser.empty()) {
-        MyMsgBox(
-            "No web browser is set up on this computer, so the help cannot be opened from here.\r\n"
-            "Open this address in a web browser to read it:\r\n" +
-                address,
-            vbInformation);
-        return;
-    }
-    if (!MyShell3({browser, address})) Raise(vberr::FileNotFound, "Cannot open " + address);
 }
 
 }  // namespace
@@ -146,7 +132,7 @@ void ProbeHelpMenus::mnu_Help_Click(int index) {
         const std::string agronomy = SystemOptions().AgronomyHelpFile();
         switch (index) {
             case 0:
-            case 1: OpenHelpAddress(HelpIndexAddress(SystemOptions().AppURL())); break;
+            case 1: OpenHelpPage(HelpIndexAddress(SystemOptions().AppURL())); break;
             case 2: {
                 const std::string file = AppFullPath(agronomy);
                 if (!FileExistsAPI(file)) {
@@ -155,7 +141,7 @@ void ProbeHelpMenus::mnu_Help_Click(int index) {
                              vbInformation);
                     break;
                 }
-                OpenWithDesktop(file);
+                OpenFileWithDesktop(file);
                 break;
             }
             case 4: target_.ShowModal("frm_About"); break;

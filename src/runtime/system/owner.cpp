@@ -20,6 +20,7 @@
 #include "base/vb/application.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/shell.h"
 
 extern char** environ;
 
@@ -113,6 +114,24 @@ void OpenWithDesktop(const std::string& address) {
     }
 }
 
+void OpenHelpPage(const std::string& address) {
+    if (Opener()) {
+        Opener()(address);
+        return;
+    }
+    const std::string browser = DesktopBrowser();
+    if (browser.empty()) {
+        MyMsgBox(
+            "No web browser is set up on this computer, so the help cannot be opened from here.\r\n"
+            "Open this address in a web browser to read it:\r\n" +
+                address,
+            vbInformation);
+        return;
+    }
+    // A browser that would not start has been said by the start itself.
+    MyShell3({browser, address});
+}
+
 void ShowHelp(std::string_view as_Topic) {
     try {
         const std::string address = HelpAddress(as_Topic);
@@ -121,7 +140,7 @@ void ShowHelp(std::string_view as_Topic) {
             MyMsgBox("No internet connection for: " + address);
             return;
         }
-        OpenWithDesktop(address);
+        OpenHelpPage(address);
     } catch (...) {
         ErrorReport("MISC:Help: " + std::string(as_Topic), true, true);
     }

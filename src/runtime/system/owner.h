@@ -16,6 +16,9 @@ std::string HelpAddress(std::string_view as_Topic);
 // Opens the help page of a topic in the user's browser; without a connection
 // a message names the address instead.
 void ShowHelp(std::string_view as_Topic);
+// Opens a help address in the user's browser: the installed opener, else
+// the desktop's browser; with no browser set up a message names the address.
+void OpenHelpPage(const std::string& address);
 
 // What opens an address in the user's browser. The windows install one; by
 // default the desktop's opener (xdg-open) is started.

@@ -3,10 +3,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
@@ -70,6 +72,27 @@ TEST_F(OwnerTest, AFailingOpenerIsReported) {
     ShowHelp("PostReadings");
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text, "no browser\r\nMISC:Help: PostReadings\r\nNumber: 51\r\n");
+}
+
+// A window's Help button on a computer without a browser says where the
+// help is, as the Help menu does, rather than reporting a failure.
+TEST_F(OwnerTest, WithoutABrowserShowHelpNamesTheAddress) {
+    SetBrowserOpener(nullptr);
+    const char* path = std::getenv("PATH");
+    const std::string oldPath = path ? path : "";
+    const char* browser = std::getenv("BROWSER");
+    const std::string oldBrowser = browser ? browser : "";
+    ::setenv("PATH", (program.Home() + "no-programs").c_str(), 1);
+    ::unsetenv("BROWSER");
+    ShowHelp("Calibrations");
+    ::setenv("PATH", oldPath.c_str(), 1);
+    if (browser) ::setenv("BROWSER", oldBrowser.c_str(), 1);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const test::ShownMessage& box = program.Messages().shown[0];
+    EXPECT_THAT(box.text, ::testing::HasSubstr("No web browser is set up"));
+    EXPECT_THAT(box.text, ::testing::HasSubstr(HelpAddress("Calibrations")));
+    EXPECT_THAT(box.text, ::testing::Not(::testing::HasSubstr("MISC:Help")));
+    EXPECT_EQ(box.buttons & 0x70, vbInformation);
 }
 
 TEST(InternetConnection, ThePlatformProbeAnswersAtOnceAndNamesItsState) {
