@@ -181,11 +181,15 @@ void ScheduleWindowLogic::EditRainfalls() {
 
 void ScheduleWindowLogic::EditSPTFile(int layoutKind, std::int32_t column) {
     try {
-        const std::string name = options_.LayoutName(layoutKind);
-        if (!Screens().Initialise(name)) return;
-        if (column > 0) Screens().SetSitesScreenCurrentColumn(static_cast<std::int16_t>(column));
-        fi_BackFromOtherForm = kBackLayoutEditor;
-        if (commands_) commands_->ShowLayoutEditor(name, column);
+        bool shown = false;
+        options_.EditLayoutNamed(layoutKind, [&](const std::string& name) {
+            if (!Screens().Initialise(name)) return;
+            if (column > 0) Screens().SetSitesScreenCurrentColumn(static_cast<std::int16_t>(column));
+            fi_BackFromOtherForm = kBackLayoutEditor;
+            if (commands_) commands_->ShowLayoutEditor(name, column);
+            shown = true;
+        });
+        if (!shown) return;
         fb_LayoutReloadRequired = true;
         RefreshAll();
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "schedule/schedule_options.h"
 
+#include <array>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -407,13 +408,53 @@ void ScheduleOptionsLogic::Refresh() {
 void ScheduleOptionsLogic::EditLayout(int which) {
     try {
         SaveLayoutOptions();
-        if (editLayout) editLayout(layoutNames_.at(static_cast<std::size_t>(which)));
+        EditLayoutNamed(which, [this](const std::string& name) {
+            if (editLayout) editLayout(name);
+        });
         LoadLayoutOptions();
         view_.ShowOptions();
         MyRefresh(2);
     } catch (...) {
         ErrorReport("EditSPTFile");
     }
+}
+
+void ScheduleOptionsLogic::EditLayoutNamed(int which, const std::function<void(const std::string&)>& edit) {
+    // A layout is known by its place in the store and its file: the editor
+    // renames one in place.
+    struct Held {
+        int slot = 0;
+        std::string file;
+    };
+    std::array<Held, 2> held{};
+    CScreens& screens = Screens();
+    auto slotNamed = [&screens](const std::string& name) {
+        for (int i = 1; i <= screens.LayoutCount(); ++i)
+            if (EqualNoCase(screens.LayoutRecord(i).LayoutName, name)) return i;
+        return 0;
+    };
+    if (screens.LoadAllScreens()) {
+        for (std::size_t k = 0; k < held.size(); ++k) {
+            held[k].slot = slotNamed(layoutNames_[k]);
+            if (held[k].slot > 0) held[k].file = screens.LayoutRecord(held[k].slot).Filename;
+        }
+    }
+    edit(layoutNames_.at(static_cast<std::size_t>(which)));
+    if (!screens.LoadAllScreens()) return;
+    bool renamed = false;
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        const Held& h = held[k];
+        if (h.slot == 0 || h.slot > screens.LayoutCount() || slotNamed(layoutNames_[k]) > 0) continue;
+        const ScreenLayout& now = screens.LayoutRecord(h.slot);
+        if (now.Filename != h.file || now.LayoutName.empty()) continue;
+        if (EqualNoCase(optionsLayout_, layoutNames_[k])) optionsLayout_ = now.LayoutName;
+        layoutNames_[k] = now.LayoutName;
+        renamed = true;
+    }
+    layoutNames.clear();
+    for (int i = 1; i <= screens.LayoutCount(); ++i) layoutNames.push_back(screens.LayoutRecord(i).LayoutName);
+    if (renamed) SaveShared();
+    view_.ShowOptions();
 }
 
 void ScheduleOptionsLogic::EditRain() {

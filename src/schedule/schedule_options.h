@@ -126,6 +126,10 @@ public:
     void ValueLostFocus(int kind);
     void Refresh();
     void EditLayout(int which);
+    // Runs `edit` (the layout editor, given the layout's name) on layout
+    // `which`; a screen or printer layout renamed there is then named as it
+    // now is, here, in the stored options and in the combos' list.
+    void EditLayoutNamed(int which, const std::function<void(const std::string&)>& edit);
     void EditRain();
 
     // --- Set by the schedule window

@@ -2,8 +2,11 @@
 // printer and outbox.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
+#include "layouts/screens.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
 #include "schedule/outbox.h"
@@ -31,7 +34,10 @@ public:
     int PrinterOrientation() override { return orientation; }
     void SetPrinterOrientation(int o) override { orientation = o; }
     void PrintSetup() override { ++printSetups; }
-    void ShowLayoutEditor(const std::string& layout, std::int32_t column) override { layouts.push_back(layout); }
+    void ShowLayoutEditor(const std::string& layout, std::int32_t column) override {
+        layouts.push_back(layout);
+        if (editor) editor();
+    }
     void ShowComments() override { ++comments; }
     void ShowSiteDelivery(std::int32_t where, std::int32_t site) override { delivery.push_back({where, site}); }
 
@@ -47,6 +53,8 @@ public:
     std::vector<int> web;
     int printSetups = 0, comments = 0;
     std::vector<std::string> layouts;
+    // What the user does in the layout editor.
+    std::function<void()> editor;
     std::vector<std::pair<std::int32_t, std::int32_t>> delivery;
 };
 
@@ -83,6 +91,44 @@ protected:
     }
     ScriptedCommands commands;
 };
+
+// The screen layout renamed in the layout editor, from the window's
+// command or the options' "edit": the schedule goes on showing it by its
+// new name and the options store that name. A layout only added there
+// renames nothing.
+TEST_F(ScheduleCommandsTest, ALayoutRenamedInTheEditorIsFollowedByItsNewName) {
+    ScheduleWindowLogic& w = Ready();
+    options->editLayout = [this](const std::string& name) { commands.ShowLayoutEditor(name, -1); };
+    const std::size_t shown = program.Messages().shown.size();
+    struct Case {
+        const char* what;
+        bool fromOptions;
+        std::function<void()> edit;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"renamed from the window", false, [] { Screens().SetLayoutName("Plan A"); }, "Scheduling", "Plan A"},
+        {"renamed from the options", true, [] { Screens().SetLayoutName("Plan B"); }, "Plan A", "Plan B"},
+        {"another layout added", false, [] { Screens().AddLayout("Extra"); }, "Plan B", "Plan B"},
+    };
+    for (const Case& c : cases) {
+        commands.layouts.clear();
+        commands.editor = c.edit;
+        if (c.fromOptions) {
+            options->EditLayout(0);
+        } else {
+            w.EditSPTFile(0, 0);
+        }
+        EXPECT_EQ(commands.layouts, std::vector<std::string>{c.before}) << c.what;
+        EXPECT_EQ(options->LayoutName(0), c.after) << c.what;
+        EXPECT_EQ(GetSharedSetting("Schedule", "ScreenLayoutName", Variant("")), c.after) << c.what;
+        EXPECT_EQ(w.LoadedLayoutName(), c.after) << c.what;
+        EXPECT_NE(std::find(options->layoutNames.begin(), options->layoutNames.end(), c.after),
+                  options->layoutNames.end())
+            << c.what;
+    }
+    ASSERT_EQ(program.Messages().shown.size(), shown) << program.Messages().shown.back().text;
+}
 
 TEST_F(ScheduleCommandsTest, ACancelledOutputDrawsAndAsksNothing) {
     ScheduleWindowLogic& w = Ready();

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -561,6 +562,17 @@ void frm_ScheduleOptions::ShowOptions() {
     if (!logic_) return;
     showing_ = true;
     const ScheduleOptionsLogic& o = *logic_;
+    // The lists offer the layouts as the store names them now: one renamed
+    // in the layout editor is offered by its new name.
+    for (QComboBox* combo : Cmb_Layout) {
+        QStringList names;
+        for (const std::string& name : o.layoutNames) names << ToQt(name);
+        QStringList offered;
+        for (int k = 0; k < combo->count(); ++k) offered << combo->itemText(k);
+        if (offered == names) continue;
+        combo->clear();
+        combo->addItems(names);
+    }
     for (int i = 0; i < 2; ++i) Cmb_Layout[static_cast<std::size_t>(i)]->setCurrentText(ToQt(o.LayoutName(i)));
     Choose(Opt_SelectedLayout, o.SelectedLayout());
     Choose(Opt_FromDate, o.FromDate());
