@@ -9,6 +9,7 @@
 #include "base/text/line_parsing.h"
 #include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
 #include "db/build_sql.h"
@@ -552,8 +553,10 @@ bool LoadMenu(CSites& sites, IMenuArray& menu, std::string_view sql, std::string
             const int item = static_cast<int>(i);
             EnsureItem(menu, item);
             const long rowID = static_cast<long>(Num(rs->Value(1)));
-            std::string caption =
-                rs->Value(0).IsNull() ? std::string(kind) + " ID=" + std::to_string(rowID) : rs->Value(0).ToText();
+            // A name cleared in its editor is stored empty: the item would
+            // show only its count.
+            std::string caption = rs->Value(0).IsNull() ? std::string() : rs->Value(0).ToText();
+            if (Trim(caption).empty()) caption = std::string(kind) + " ID=" + std::to_string(rowID);
             caption += " [" + TextOrEmpty(rs->Value(2)) + "]";
             menu.SetCaption(item, caption);
             menu.SetTag(item, std::to_string(rowID));

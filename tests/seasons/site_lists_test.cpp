@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/kernel/message_box.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date.h"
@@ -231,6 +233,18 @@ TEST_F(SiteListsTest, MenusListTheSeasonsFarmsWithCountsAndTickTheGivenOne) {
         EXPECT_EQ(item.checked, i == 2) << i;
     }
     EXPECT_EQ(menu.items[1].tag, "8");
+
+    // A name cleared or never given reads as the kind and ID, never a bare count.
+    for (const char* name : {"''", "'  '", "NULL"}) {
+        SCOPED_TRACE(name);
+        Run(all, std::string("UPDATE FARMS SET FarmName = ") + name + " WHERE ID = 8");
+        ASSERT_TRUE(LoadFarmNamesMenu(Sites(), menu, 9));
+        const auto cleared = std::find_if(menu.items.begin(), menu.items.end(),
+                                          [](const auto& item) { return item.visible && item.tag == "8"; });
+        ASSERT_NE(cleared, menu.items.end());
+        EXPECT_EQ(cleared->caption, "Farm ID=8 [2]");
+    }
+    Run(all, "UPDATE FARMS SET FarmName = 'Hill' WHERE ID = 8");
 
     // A season without farms: "[none]" alone.
     ASSERT_TRUE(Seasons().FindYS(2, 1, 0));
