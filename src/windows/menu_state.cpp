@@ -386,6 +386,10 @@ void MainWindowLogic::TitleClick(std::string_view title) {
             ConfigureSeasonMenu();
         } else if (title == "MSites") {
             ConfigureSitesMenu(1);
+        } else if (title == "MReadings") {
+            // The readings window closed last activates no other window, and
+            // its items would stay on for a window not there.
+            ConfigureReadingsMenu();
         } else if (title == "mGraphs") {
             ConfigureGraphMenu();
         } else if (title == "m_GraphPopUp") {

@@ -2740,5 +2740,70 @@ TEST_F(DriveTest, CancelToTheSaveQuestionAtAnotherSeasonKeepsEverySeasonBox) {
     main.close();
 }
 
+// The Readings menu, opened, offers what needs the readings window only
+// while that window is the active one: closed, or another window in front,
+// its Sort, column and Update items are off, as with no window at all. The
+// readings window closed last left them as it had set them, its column's
+// "Calculate effective gain with..." among them.
+TEST_F(DriveTest, TheReadingsMenuOpenedFollowsTheWindowInFront) {
+    MDIForm_Terva& main = Start();
+    QMenu* menu = main.TitleMenu("MReadings");
+    ASSERT_NE(menu, nullptr);
+    const auto offered = [&] {
+        emit menu->aboutToShow();
+        std::vector<std::string> on;
+        for (int i : {1, 3, 4, 5, 7, 10, 11, 13, 14}) {
+            QAction* item = MenuItem(main, "mnu_Readings", i);
+            if (item != nullptr && item->isVisible() && item->isEnabled())
+                on.push_back(QString(item->text()).remove('&').toStdString());
+        }
+        return on;
+    };
+    const std::vector<std::string> withReadings = {
+        "Sort", "Delete Columns...", "Insert Column...", "Average Readings...", "Display", "Update", "Options..."};
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool readings;
+    };
+    // By its close box, as a user closes it.
+    const auto closeReadings = [&] {
+        QMdiSubWindow* sub = FrameNamed(main, window_names::kReadings, true);
+        if (sub != nullptr) sub->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const Case cases[] = {
+        {"the readings window in front", [] { ChildWindows().Open(window_names::kReadings); }, true},
+        {"the sites window in front", [] { ChildWindows().Open(window_names::kSites); }, false},
+        {"the readings window again", [] { ChildWindows().Open(window_names::kReadings); }, true},
+        {"the readings window closed", closeReadings, false},
+        {"the readings window back", [] { ChildWindows().Open(window_names::kReadings); }, true},
+        {"every other window closed",
+         [] {
+             for (const char* name : {window_names::kSites, window_names::kGraphs, window_names::kComments,
+                                      window_names::kSummary, window_names::kSchedule, window_names::kSeasons})
+                 ChildWindows().Unload(name);
+             QApplication::processEvents();
+             ChildWindows().Open(window_names::kReadings);
+         },
+         true},
+        {"the readings window, the last one, closed", closeReadings, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        QApplication::processEvents();
+        const std::vector<std::string> on = offered();
+        if (c.readings) {
+            for (const std::string& item : withReadings)
+                EXPECT_NE(std::find(on.begin(), on.end(), item), on.end()) << item << " is off";
+        } else {
+            EXPECT_EQ(on, std::vector<std::string>{});
+        }
+    }
+    main.close();
+}
+
 }  // namespace
 }  // namespace terva
