@@ -1005,7 +1005,13 @@ void ImportWindowLogic::Opt_WhichSites_Click(int index) {
 void ImportWindowLogic::TV_Sites_NodeClick() {
     if (!c_.TV_Sites) return;
     try {
-        if (!SaveImportDefinitionIfDirty()) return;
+        if (!SaveImportDefinitionIfDirty()) {
+            // Cancel stays on the site: the tree shows it chosen again, not
+            // the site clicked, whose settings are not the ones shown.
+            const int shown = c_.TV_Sites->FindNode("S" + std::to_string(season_.CurrentSite()));
+            if (shown > 0) c_.TV_Sites->SelectNode(shown);
+            return;
+        }
         const int node = c_.TV_Sites->SelectedNode();
         if (node <= 0) return;
         const std::string key = c_.TV_Sites->NodeKey(node);

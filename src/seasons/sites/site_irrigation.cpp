@@ -9,6 +9,7 @@
 #include "base/numbers/scales.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/typed_number.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "runtime/units/value_formats.h"
@@ -106,7 +107,9 @@ double CSites::Factor2D() {
 
 std::string CSites::Factor2T() { return Format(Factor2D(), "0.00"); }
 
-void CSites::SetFactor2(std::string_view text) { SaveField("Factor2", Variant(NumberOrZero(text))); }
+// Read as the box shows it: "1,50" under a decimal comma, and a lone comma
+// typed for a decimal point, are 1.5, not the 1 of the figure cut there.
+void CSites::SetFactor2(std::string_view text) { SaveField("Factor2", Variant(TypedNumberOrZero(text))); }
 
 Variant CSites::CanDoIrrigationDisplayUnits(int which) {
     switch (which) {

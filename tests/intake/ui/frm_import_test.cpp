@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +23,7 @@
 
 #include "base/paths/file_paths.h"
 #include "base/paths/program_home.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/rgb_colours.h"
 #include "draw/ui/qt_surfaces.h"
 #include "intake/import/import_window.h"
@@ -330,6 +332,106 @@ TEST_F(ImportWindowTest, ArrowKeysInTheSiteTreeMoveTheWindowToTheSite) {
     ASSERT_EQ(tree.currentItem(), start);
     EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
     EXPECT_EQ(window->Cmb_ImportDatafile->currentText().toStdString(), dataName);
+}
+
+// A box left as a Tab leaves it.
+void Leave(QWidget* box) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+}
+
+// The deliver factor is stored as the box shows and the user types it: a
+// lone comma for the decimal point, and under a decimal comma the "1,50"
+// the box shows, which any other site setting's edit writes back.
+TEST_F(ImportWindowTest, TheDeliverFactorIsStoredAsTheBoxReadsIt) {
+    const LocaleProfile english = Locale();
+    LocaleProfile comma = english;
+    comma.decimal = ',';
+    comma.thousands = '.';
+    struct Case {
+        bool decimalComma;
+        const char* typed;  // empty: the box as shown, another setting edited
+        const char* shown;
+        double stored;
+    };
+    const Case cases[] = {
+        {false, "1,5", "1.50", 1.5}, {false, "2.25", "2.25", 2.25},
+        {false, "wet", "1.00", 1.0},  // no number: 0, shown as the default 1
+        {true, "", "1,50", 1.5},     {true, "0,75", "0,75", 0.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.decimalComma ? " under a decimal comma" : ""));
+        SetLocale(english);
+        Seasons().Sites().SetFactor2("1.5");
+        SetLocale(c.decimalComma ? comma : english);
+        window->Activate();
+        QApplication::processEvents();
+        window->SSTab1->setCurrentIndex(TabPostGains);
+        if (*c.typed) {
+            window->Txt_Factor2->setText(c.typed);
+            Leave(window->Txt_Factor2);
+        } else {
+            window->SSTab1->setCurrentIndex(TabImport);
+            window->chk_AutoImportTextFile->click();
+            window->chk_AutoImportTextFile->click();
+        }
+        EXPECT_DOUBLE_EQ(Seasons().Sites().Factor2D(), c.stored);
+        window->Activate();
+        QApplication::processEvents();
+        EXPECT_EQ(window->Txt_Factor2->text().toStdString(), c.shown);
+    }
+    SetLocale(english);
+}
+
+// "Use DWU:" is the definition's: a choice marks it changed, Save writes
+// it, and the definition read again shows it.
+TEST_F(ImportWindowTest, AUseDWUChosenIsAnEditSaved) {
+    window->SSTab1->setCurrentIndex(TabPostGains);
+    const QString before = window->Cmb_WhichDWU->currentText();
+    const QString chosen = before == "ProbeDWU" ? "EstimatedDWU" : "ProbeDWU";
+    const int at = window->Cmb_WhichDWU->findText(chosen);
+    ASSERT_GE(at, 0);
+    window->Cmb_WhichDWU->setCurrentIndex(at);
+    emit window->Cmb_WhichDWU->activated(at);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->Lbl_Editstatus->isVisible());
+    EXPECT_TRUE(window->cmd_IPTCommand[4]->isEnabled());
+    test::Press(*window, "Save");
+    EXPECT_FALSE(window->Lbl_Editstatus->isVisible());
+    window->Activate();
+    QApplication::processEvents();
+    EXPECT_EQ(window->Cmb_WhichDWU->currentText(), chosen);
+}
+
+// Another site clicked with the definition edited, and Cancel answered at
+// the save question: the window stays on its site, and so does its tree.
+TEST_F(ImportWindowTest, CancelAtTheSaveQuestionKeepsTheTreeOnTheSite) {
+    QTreeWidget& tree = *window->TV_Sites;
+    QTreeWidgetItem* shown = nullptr;
+    QTreeWidgetItem* other = nullptr;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        const QString key = (*it)->data(0, Qt::UserRole).toString();
+        if (!key.startsWith('S')) continue;
+        if (key.mid(1).toLong() == site) {
+            shown = *it;
+        } else if (!other) {
+            other = *it;
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(tree.currentItem(), shown);
+    window->Chk_SaveSameDay->click();
+    ASSERT_TRUE(window->Lbl_Editstatus->isVisible());
+    program.Messages().answers = {vbCancel};
+    tree.setCurrentItem(other);
+    emit tree.itemClicked(other, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(program.Shown("Save changes to: station.ipt ?"));
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+    EXPECT_EQ(tree.currentItem(), shown) << "the tree shows the site clicked, the window another's settings";
+    EXPECT_EQ(window->Cmb_ImportDatafile->currentText().toStdString(), dataName);
+    EXPECT_TRUE(window->Lbl_Editstatus->isVisible());
 }
 
 }  // namespace

@@ -571,6 +571,8 @@ void Frm_Import::Connect() {
     on(groups_[3], &QButtonGroup::idClicked, [&l] { l.DefinitionEdited(); });
     on(Cmb_AutomaticThresholdFormula, &QComboBox::activated, [&l] { l.Cmb_AutomaticThresholdFormula_Click(); });
     on(Cmb_AutomaticThresholdFormula, &QComboBox::editTextChanged, [&l] { l.DefinitionEdited(); });
+    // The DWU the deliver uses is the definition's: a choice is an edit.
+    on(Cmb_WhichDWU, &QComboBox::activated, [&l] { l.DefinitionEdited(); });
     on(Cmd_Update, &QPushButton::clicked, [&l] { l.ShowUpdateOptions(); });
     // Options tab.
     on(Cmd_DeleteReadings, &QPushButton::clicked, [&l] { l.Cmd_DeleteReadings_Click(); });
