@@ -44,6 +44,14 @@ int FirstSelected(const Rows& rows) {
     return 0;
 }
 
+// Whether the edit boxes show row i: the selected row, or the first row,
+// shown since it was queued, while none is selected.
+template <class Rows>
+bool ShownRow(const Rows& rows, std::size_t i) {
+    const int selected = FirstSelected(rows);
+    return selected == static_cast<int>(i) + 1 || (selected == 0 && i == 0);
+}
+
 }  // namespace
 
 void InternetOutbox::AddEmail(long growerId, long siteId, std::string_view subject, std::string_view body) {
@@ -51,10 +59,14 @@ void InternetOutbox::AddEmail(long growerId, long siteId, std::string_view subje
         OutboxGrower grower;
         if (!findGrower(growerId, grower) || grower.email.empty()) return;
         const std::string site = siteId > 0 ? siteName(siteId) : std::string();
-        for (OutboxEmailRow& row : emails_) {
+        for (std::size_t i = 0; i < emails_.size(); ++i) {
+            OutboxEmailRow& row = emails_[i];
             if (NumberOrZeroL(row.growerId) == growerId && NumberOrZeroL(row.siteId) == siteId) {
                 row.subject = std::string(subject);
                 row.message = std::string(body);
+                // The boxes show the message queued now: an edit of the
+                // row they showed wrote the one before back over it.
+                if (ShownRow(emails_, i)) LoadEmailRecord(static_cast<int>(i) + 1);
                 Changed();
                 return;
             }
@@ -74,9 +86,11 @@ void InternetOutbox::AddSMS(long growerId, long siteId, std::string_view text) {
         OutboxGrower grower;
         if (!findGrower(growerId, grower) || grower.mobile.empty()) return;
         const std::string site = siteId > 0 ? siteName(siteId) : std::string();
-        for (OutboxSmsRow& row : sms_) {
+        for (std::size_t i = 0; i < sms_.size(); ++i) {
+            OutboxSmsRow& row = sms_[i];
             if (NumberOrZeroL(row.growerId) == growerId && NumberOrZeroL(row.siteId) == siteId) {
                 row.message = std::string(text);
+                if (ShownRow(sms_, i)) LoadSMSRecord(static_cast<int>(i) + 1);
                 Changed();
                 return;
             }

@@ -305,7 +305,9 @@ TEST_F(OutboxTest, QueueingReplacesByGrowerAndSite) {
     EXPECT_EQ(row.message, "two");
     EXPECT_EQ(row.site, "site 2101");  // the given site, not the current one
     EXPECT_EQ(row.to, "jo@farm.test");
-    EXPECT_EQ(outbox.emailSubject, "first");  // the first row was shown, later ones leave the fields
+    // The first row shows, and queued again shows its new subject; the rows
+    // added after it leave the fields.
+    EXPECT_EQ(outbox.emailSubject, "second");
     EXPECT_TRUE(program.Messages().shown.empty());
 
     outbox.AddSMS(22, 2201, "a");

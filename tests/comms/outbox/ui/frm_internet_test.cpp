@@ -400,5 +400,45 @@ TEST_F(InternetWindowTest, EscapeKeepsTheQueuedFilesForTheNextShowing) {
     LoadedInternetWindow()->close();
 }
 
+// A grower's message queued again, by a second web build say, while its row
+// shows in the edit boxes (selected, or the first queued with none chosen):
+// the boxes show the new text, and an edit of the address or number keeps
+// it rather than writing the old text back over the row.
+TEST_F(InternetWindowTest, AMessageQueuedAgainShowsInTheBoxesAndAnEditKeepsIt) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    ASSERT_TRUE(Farms().SaveValue(1, "Email", Variant("ana@riverbend.test")));
+    ASSERT_TRUE(Farms().SaveValue(1, "Mobile", Variant("0400111222")));
+    Frm_Internet w;
+    w.show();
+    w.Activate();
+    InternetOutbox& outbox = w.Logic();
+    outbox.AddEmail(1, -1, "Week 1", "Deficit 20 mm");
+    outbox.AddSMS(1, -1, "Deficit 20 mm");
+    QApplication::processEvents();
+    ASSERT_EQ(w.ListView_Emails->topLevelItemCount(), 1);
+    w.ListView_Emails->topLevelItem(0)->setSelected(true);
+    QApplication::processEvents();
+    ASSERT_EQ(w.Txt_EmailSubject->text(), "Week 1");
+    test::Press(w, "Close");
+    outbox.AddEmail(1, -1, "Week 2", "Deficit 35 mm");
+    outbox.AddSMS(1, -1, "Deficit 35 mm");
+    w.show();
+    w.Activate();
+    QApplication::processEvents();
+    EXPECT_EQ(w.Txt_EmailSubject->text(), "Week 2");
+    EXPECT_EQ(w.txt_EmailBody->toPlainText(), "Deficit 35 mm");
+    EXPECT_EQ(w.Txt_SMSMessage->toPlainText(), "Deficit 35 mm");
+    w.Txt_EmailTo->setText("ana@orchard.test");
+    w.txt_SMSNumber->setText("0400333444");
+    QApplication::processEvents();
+    ASSERT_EQ(outbox.Emails().size(), 1U);
+    EXPECT_EQ(outbox.Emails()[0].to, "ana@orchard.test");
+    EXPECT_EQ(outbox.Emails()[0].subject, "Week 2");
+    EXPECT_EQ(outbox.Emails()[0].message, "Deficit 35 mm");
+    ASSERT_EQ(outbox.Sms().size(), 1U);
+    EXPECT_EQ(outbox.Sms()[0].message, "Deficit 35 mm");
+    w.close();
+}
+
 }  // namespace
 }  // namespace terva
