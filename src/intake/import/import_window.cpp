@@ -1,5 +1,6 @@
 #include "intake/import/import_window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 
@@ -10,7 +11,9 @@
 #include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
+#include "base/text/typed_number.h"
 #include "base/vb/date_words.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
@@ -41,6 +44,27 @@ constexpr int kImportTraceSection = 7;
 constexpr std::int32_t kImportFinishedText = 17051;
 constexpr int kSharedFolderKind = FolderShared;
 constexpr int kSeasonFolderKind = FolderSeason;
+
+// A scale factor is read as the other typed figures are ("0,5" is 0.5; the
+// run's plain reading made it 0 and every value with it) and kept in the
+// definition in its plain form, which every language reads alike. A text
+// that is no figure is kept as typed.
+std::string StoredScaleFactor(const std::string& typed) {
+    const std::string_view text = TrimView(typed);
+    if (text.empty()) return {};
+    const double value = TypedNumberOrZero(text);
+    if (value == 0 && !IsNumericText(text)) return typed;
+    char buffer[64];
+    return std::string(PlainNumberText(value, buffer));
+}
+
+// The definition's plain figure with the user's decimal sign.
+std::string ShownScaleFactor(std::string text) {
+    const char decimal = Locale().decimal;
+    if (decimal != '.' && !text.empty() && text.find_first_not_of("0123456789.+-Ee") == std::string::npos)
+        std::replace(text.begin(), text.end(), '.', decimal);
+    return text;
+}
 
 }  // namespace
 
@@ -174,7 +198,11 @@ void ImportWindowLogic::ShowCurrentSite(bool loadTree) {
     // window has read yet: the site of the season before would be shown,
     // and its readings looked for in the new season's file.
     season_.RefreshSites();
-    if (loadTree && c_.TV_Sites) season_.LoadNavigation(*c_.TV_Sites, 0);
+    if (loadTree && c_.TV_Sites) {
+        // The tree holds every site again, and "All" says so.
+        season_.LoadNavigation(*c_.TV_Sites, 0);
+        view_.whichSites = 0;
+    }
     LoadDataFileCombo();
     fi_SettingUp = true;
     LoadRecord();
@@ -657,6 +685,9 @@ void ImportWindowLogic::DoImportCommand(int command) {
                 fb_SkipActivate = true;
                 MyMsgBox(summary + "\r\n" + f_Import->Message());
                 if (ShowTraceIfMessages()) fb_SkipActivate = true;
+                // The labels tell the site's readings as the run left them,
+                // not as they were before it.
+                if (command == 1) ShowFileStatus();
             }
         }
         fi_Mode = 0;
@@ -695,6 +726,10 @@ void ImportWindowLogic::DoIPTCommand(int command) {
                         c_.Cmb_IPTFile->SetText(name);
                     }
                     fi_SettingUp = false;
+                    // The site takes the definition its box now names: it
+                    // kept the one before, which Import then ran and the
+                    // window showed again at its next activation.
+                    SaveSitesRecord();
                 } else {
                     fb_IPTDirty = true;
                 }
@@ -868,7 +903,7 @@ void ImportWindowLogic::SaveItemsRecord() {
         if (c_.Cmb_Destination) e.SetDestination(n, c_.Cmb_Destination->Text());
         if (c_.Cmb_ImportFormats) e.SetImportFormat(n, static_cast<std::int16_t>(Get_Value(*c_.Cmb_ImportFormats)));
         if (c_.Cmb_ItemOption2) e.SetItemOption(2, n, Get_Value(*c_.Cmb_ItemOption2));
-        e.SetScaleFactor(n, values_.Txt_ScaleFactor);
+        e.SetScaleFactor(n, StoredScaleFactor(values_.Txt_ScaleFactor));
         e.SetItemOption(1, n, values_.Chk_ItemOption1);
         e.SetMinValue(n, values_.Txt_MinValue);
         if (c_.Opt_Process) e.SetProcess(n, Option_Value(*c_.Opt_Process));
@@ -892,7 +927,7 @@ void ImportWindowLogic::LoadItemsRecord() {
                 SetValue(*c_.Cmb_ImportFormats, Variant(static_cast<std::int32_t>(e.ImportFormat(n))));
             if (c_.Cmb_ItemOption2)
                 SetValue(*c_.Cmb_ItemOption2, Variant(static_cast<std::int32_t>(e.ItemOption(2, n))));
-            values_.Txt_ScaleFactor = e.ScaleFactor(n);
+            values_.Txt_ScaleFactor = ShownScaleFactor(e.ScaleFactor(n));
             view_.Lbl_ScaleFactor = e.ScaleFactorText(n);
             values_.Chk_ItemOption1 = e.ItemOption(1, n) != 0 ? 1 : 0;
             values_.Txt_MinValue = e.MinValue(n);
@@ -999,7 +1034,10 @@ void ImportWindowLogic::Cmd_DeleteReadings_Click() {
 
 void ImportWindowLogic::Opt_WhichSites_Click(int index) {
     if (fi_SettingUp || !c_.TV_Sites) return;
-    Guarded("FImport:Opt_WhichSites_Click()", [&] { season_.LoadNavigation(*c_.TV_Sites, index); });
+    Guarded("FImport:Opt_WhichSites_Click()", [&] {
+        season_.LoadNavigation(*c_.TV_Sites, index);
+        view_.whichSites = index;
+    });
 }
 
 void ImportWindowLogic::TV_Sites_NodeClick() {

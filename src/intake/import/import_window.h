@@ -160,6 +160,8 @@ struct ImportWindowView {
     std::string lbl_ToolTip7;
     std::string lbl_ToolTip9;
     bool editStatusShown = false;
+    // The "Which sites" choice the tree was last filled with.
+    int whichSites = 0;
     // ControlsEnable.
     bool idleCommands = true;  // edit, locate, close, item New
     bool saveEnabled = false;

@@ -20,6 +20,9 @@
 #include <QTreeWidgetItemIterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "base/paths/file_paths.h"
 #include "base/paths/program_home.h"
@@ -38,6 +41,7 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
 #include "seasons/sites/sites.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
@@ -189,6 +193,9 @@ TEST_F(ImportWindowTest, FirstLookPreviewNewItemAndImport) {
     EXPECT_EQ(reconfigured, 1);
     EXPECT_EQ(store->RecordCount(), before + 30);
     EXPECT_EQ(window->Cmd_Import[1]->text().toStdString(), "&Import");
+    // The labels tell the readings as the import left them.
+    EXPECT_EQ(window->Lbl_LastDate[1]->text().toStdString(), "22 Feb 2026 05:00");
+    EXPECT_EQ(window->Lbl_LineCount[1]->text().toStdString(), std::to_string(before + 30) + " columns");
 
     for (int tab : {TabFrequency, TabPostGains, TabOptions}) {
         window->SSTab1->setCurrentIndex(tab);
@@ -432,6 +439,104 @@ TEST_F(ImportWindowTest, CancelAtTheSaveQuestionKeepsTheTreeOnTheSite) {
     EXPECT_EQ(tree.currentItem(), shown) << "the tree shows the site clicked, the window another's settings";
     EXPECT_EQ(window->Cmb_ImportDatafile->currentText().toStdString(), dataName);
     EXPECT_TRUE(window->Lbl_Editstatus->isVisible());
+}
+
+// The site rows of the tree, by site number.
+std::vector<long> TreeSites(QTreeWidget& tree) {
+    std::vector<long> sites;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        const QString key = (*it)->data(0, Qt::UserRole).toString();
+        if (key.startsWith('S')) sites.push_back(key.mid(1).toLong());
+    }
+    return sites;
+}
+
+// "Which sites" filters the tree, and the window made active again, which
+// lists every site, shows "All" chosen rather than the filter it dropped.
+TEST_F(ImportWindowTest, WhichSitesSaysWhatTheTreeLists) {
+    QTreeWidget& tree = *window->TV_Sites;
+    const std::size_t all = TreeSites(tree).size();
+    ASSERT_GT(all, 1U);
+    if (!window->chk_AutoImportTextFile->isChecked()) window->chk_AutoImportTextFile->click();
+    window->Opt_WhichSites[1]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(TreeSites(tree), std::vector<long>{site}) << "\"Ok to Import\": the site set to import by itself";
+    window->Activate();
+    QApplication::processEvents();
+    EXPECT_EQ(TreeSites(tree).size(), all);
+    EXPECT_TRUE(window->Opt_WhichSites[0]->isChecked()) << "\"Ok to Import\" shown over a tree of every site";
+}
+
+// A scale factor is read as the other typed figures are: "0,5" is half,
+// not the 0 that made every imported value 0. The definition keeps it in
+// its plain form, shown with the user's decimal sign.
+TEST_F(ImportWindowTest, AScaleFactorTypedWithACommaScalesByItsFigure) {
+    const LocaleProfile english = Locale();
+    LocaleProfile comma = english;
+    comma.decimal = ',';
+    comma.thousands = '.';
+    struct Case {
+        bool decimalComma;
+        const char* typed;
+        const char* shown;
+        const char* scale;
+        const char* stored;  // the item's line in the definition file
+    };
+    const Case cases[] = {
+        {false, "0,5", "0.5", "0.50000", "O4~1~Col7~R1~0~0.5~"},
+        {false, "2", "2", "2.00000", "O4~1~Col7~R1~0~2~"},
+        {true, "0,25", "0,25", "0,25000", "O4~1~Col7~R1~0~0.25~"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.decimalComma ? " under a decimal comma" : ""));
+        SetLocale(c.decimalComma ? comma : english);
+        window->SSTab1->setCurrentIndex(TabItems);
+        window->Lst_Items->setCurrentRow(3);
+        QApplication::processEvents();
+        ASSERT_EQ(window->Cmb_SourceField->currentText().toStdString(), "Col7");
+        window->Txt_ScaleFactor->setText(c.typed);
+        emit window->Txt_ScaleFactor->textEdited(c.typed);
+        test::Press(*window, "Save");
+        std::ifstream file(SharedFullPath("station.ipt"), std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(written.find(c.stored), std::string::npos) << written;
+        // The definition read again, as a site shown again reads it.
+        window->Activate();
+        window->Lst_Items->setCurrentRow(0);
+        window->Lst_Items->setCurrentRow(3);
+        QApplication::processEvents();
+        EXPECT_EQ(window->Txt_ScaleFactor->text().toStdString(), c.shown);
+        EXPECT_EQ(window->Lbl_ScaleFactor->text().toStdString(), c.scale);
+    }
+    SetLocale(english);
+}
+
+// Save as and New make the file they write the site's definition, as the
+// box names it: Import runs it, and the window shown again shows it. The
+// site kept the definition before, which the next activation showed again.
+TEST_F(ImportWindowTest, SaveAsAndNewMakeTheNewFileTheSitesDefinition) {
+    // The definition's New, beside the item list's.
+    const struct {
+        QPushButton* button;
+        const char* file;
+    } cases[] = {{window->cmd_IPTCommand[5], "copy.ipt"}, {window->cmd_IPTCommand[6], "fresh.ipt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        window->SSTab1->setCurrentIndex(TabFrequency);
+        window->txt_Where->setText("R1 > 2");
+        emit window->txt_Where->textEdited("R1 > 2");
+        window->SSTab1->setCurrentIndex(TabImport);
+        test::ScriptedDialogs dialogs;
+        test::DialogAnswer answer;
+        answer.fileName = SharedFullPath(c.file);
+        dialogs.answers.push_back(answer);
+        c.button->click();
+        ASSERT_TRUE(std::filesystem::exists(SharedFullPath(c.file)));
+        EXPECT_EQ(Seasons().Sites().ImportDefinition(), c.file);
+        window->Activate();
+        QApplication::processEvents();
+        EXPECT_EQ(window->Cmb_IPTFile->currentText().toStdString(), c.file);
+    }
 }
 
 }  // namespace

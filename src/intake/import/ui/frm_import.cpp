@@ -693,6 +693,8 @@ void Frm_Import::ShowState() {
     SetText(lbl_ToolTip[7], s.lbl_ToolTip7);
     SetText(lbl_ToolTip[9], s.lbl_ToolTip9);
     Lbl_Editstatus->setVisible(s.editStatusShown);
+    if (s.whichSites >= 0 && s.whichSites <= 2)
+        Opt_WhichSites[static_cast<std::size_t>(s.whichSites)]->setChecked(true);
     for (QWidget* w : std::initializer_list<QWidget*>{cmd_Edit[1], cmd_Edit[4], cmd_LocateDataFile, cmd_Close,
                                                       Cmd_EditCommand[1], cmd_IPTCommand[5], cmd_IPTCommand[6]}) {
         w->setEnabled(s.idleCommands);
