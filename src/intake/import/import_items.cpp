@@ -6,6 +6,7 @@
 #include "base/text/case_text.h"
 #include "base/text/text_helpers.h"
 #include "base/text/trim_text.h"
+#include "base/text/typed_number.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "formulas/evaluate.h"
@@ -71,7 +72,10 @@ std::string CImport::MinValue(int n) const {
 
 void CImport::SetMinValue(int n, std::string_view text) {
     if (!ItemOK(n)) return;
-    items_[static_cast<std::size_t>(n)].MinValue = CDbl(Variant(text));
+    // Read as the other typed figures are: "0,5" is 0.5, where a comma taken
+    // for thousands made it 5. A text that is no figure still fails.
+    const double typed = TypedNumberOrZero(text);
+    items_[static_cast<std::size_t>(n)].MinValue = typed != 0 ? typed : CDbl(Variant(text));
 }
 
 int CImport::ItemOption(int position, int n) const {

@@ -469,8 +469,9 @@ TEST_F(ImportWindowTest, WhichSitesSaysWhatTheTreeLists) {
 
 // A scale factor is read as the other typed figures are: "0,5" is half,
 // not the 0 that made every imported value 0. The definition keeps it in
-// its plain form, shown with the user's decimal sign.
-TEST_F(ImportWindowTest, AScaleFactorTypedWithACommaScalesByItsFigure) {
+// its plain form, shown with the user's decimal sign. So is the minimum:
+// "0,5" is 0.5, not 5.
+TEST_F(ImportWindowTest, AScaleFactorOrMinimumTypedWithACommaIsItsFigure) {
     const LocaleProfile english = Locale();
     LocaleProfile comma = english;
     comma.decimal = ',';
@@ -480,12 +481,14 @@ TEST_F(ImportWindowTest, AScaleFactorTypedWithACommaScalesByItsFigure) {
         const char* typed;
         const char* shown;
         const char* scale;
-        const char* stored;  // the item's line in the definition file
+        const char* stored;   // the item's line in the definition file
+        const char* minimum;  // "Only import if value greater than", typed
+        const char* minimumShown;
     };
     const Case cases[] = {
-        {false, "0,5", "0.5", "0.50000", "O4~1~Col7~R1~0~0.5~"},
-        {false, "2", "2", "2.00000", "O4~1~Col7~R1~0~2~"},
-        {true, "0,25", "0,25", "0,25000", "O4~1~Col7~R1~0~0.25~"},
+        {false, "0,5", "0.5", "0.50000", "O4~1~Col7~R1~0~0.5~", "0,5", "0.5"},
+        {false, "2", "2", "2.00000", "O4~1~Col7~R1~0~2~", "1,250", "1250"},
+        {true, "0,25", "0,25", "0,25000", "O4~1~Col7~R1~0~0.25~", "0,75", "0,75"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.decimalComma ? " under a decimal comma" : ""));
@@ -496,6 +499,8 @@ TEST_F(ImportWindowTest, AScaleFactorTypedWithACommaScalesByItsFigure) {
         ASSERT_EQ(window->Cmb_SourceField->currentText().toStdString(), "Col7");
         window->Txt_ScaleFactor->setText(c.typed);
         emit window->Txt_ScaleFactor->textEdited(c.typed);
+        window->Txt_MinValue->setText(c.minimum);
+        Leave(window->Txt_MinValue);
         test::Press(*window, "Save");
         std::ifstream file(SharedFullPath("station.ipt"), std::ios::binary);
         const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -507,6 +512,7 @@ TEST_F(ImportWindowTest, AScaleFactorTypedWithACommaScalesByItsFigure) {
         QApplication::processEvents();
         EXPECT_EQ(window->Txt_ScaleFactor->text().toStdString(), c.shown);
         EXPECT_EQ(window->Lbl_ScaleFactor->text().toStdString(), c.scale);
+        EXPECT_EQ(window->Txt_MinValue->text().toStdString(), c.minimumShown);
     }
     SetLocale(english);
 }
