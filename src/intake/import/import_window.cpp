@@ -299,7 +299,9 @@ bool ImportWindowLogic::SaveSitesRecord() {
     bool ok = false;
     try {
         FormTrace("SaveSitesRecord():fi_SettingUp=" + TrueFalse(fi_SettingUp), TraceStart);
-        if (fi_SettingUp) return false;
+        // During a run the site current is the run's: a box left then would
+        // write to it.
+        if (fi_SettingUp || Walking()) return false;
         season_.SetSiteOption(SiteOptAutoImport, values_.chk_AutoImportTextFile);
         const std::string definition = c_.Cmb_IPTFile ? c_.Cmb_IPTFile->Text() : std::string();
         const std::string data = c_.Cmb_ImportDatafile ? c_.Cmb_ImportDatafile->Text() : std::string();
@@ -688,6 +690,7 @@ void ImportWindowLogic::DoImportCommand(int command) {
                 // The labels tell the site's readings as the run left them,
                 // not as they were before it.
                 if (command == 1) ShowFileStatus();
+                RestoreDefinition();
             }
         }
         fi_Mode = 0;
@@ -700,6 +703,16 @@ void ImportWindowLogic::DoImportCommand(int command) {
         }
         FormErrorReport("DoImportCommand");
     }
+}
+
+void ImportWindowLogic::RestoreDefinition() {
+    // Each site of the run read its own definition into the window's: the
+    // one the window shows comes back, with any edit made meanwhile over it,
+    // so that a later Save writes that file and not the last site's.
+    const std::string name = c_.Cmb_IPTFile ? c_.Cmb_IPTFile->Text() : std::string();
+    if (name.empty()) return;
+    f_Import->SetImportDefinitionFile(SharedFullPath(name));
+    if (f_Import->LoadImportDefinition() && fb_IPTDirty) SetIPTDirty();
 }
 
 void ImportWindowLogic::DoIPTCommand(int command) {
@@ -882,7 +895,9 @@ void ImportWindowLogic::ControlsEnable() {
         }
         view_.columnShown[7] = true;
         view_.processEnabled = c_.Opt_DoFrequency && Option_Value(*c_.Opt_DoFrequency) != 0;
-        view_.deleteReadingsEnabled = c_.TV_Sites && c_.TV_Sites->SelectedNode() > 0;
+        const bool walking = Walking();
+        view_.siteControlsEnabled = !walking;
+        view_.deleteReadingsEnabled = !walking && c_.TV_Sites && c_.TV_Sites->SelectedNode() > 0;
         view_.estimateEnabled = season_.SiteOption(SiteOptGainsInKeyRows) == 0 && !busy;
         view_.floodEnabled = season_.IrrigationMethod() == 0 && !busy;
         view_.autoImportEnabled = !busy;
@@ -1020,6 +1035,7 @@ void ImportWindowLogic::Cmb_TraceLog_Click() {
 }
 
 void ImportWindowLogic::Cmd_DeleteReadings_Click() {
+    if (Walking()) return;
     try {
         const int howMany = c_.Cmb_DeleteColumns ? Get_Value(*c_.Cmb_DeleteColumns) : -1;
         if (season_.DeleteAllColumns(howMany)) {
@@ -1033,7 +1049,7 @@ void ImportWindowLogic::Cmd_DeleteReadings_Click() {
 }
 
 void ImportWindowLogic::Opt_WhichSites_Click(int index) {
-    if (fi_SettingUp || !c_.TV_Sites) return;
+    if (fi_SettingUp || !c_.TV_Sites || Walking()) return;
     Guarded("FImport:Opt_WhichSites_Click()", [&] {
         season_.LoadNavigation(*c_.TV_Sites, index);
         view_.whichSites = index;
@@ -1043,6 +1059,12 @@ void ImportWindowLogic::Opt_WhichSites_Click(int index) {
 void ImportWindowLogic::TV_Sites_NodeClick() {
     if (!c_.TV_Sites) return;
     try {
+        if (Walking()) {
+            // The run keeps its sites; the tree stays on the window's.
+            const int shown = c_.TV_Sites->FindNode("S" + std::to_string(shownSite_));
+            if (shown > 0) c_.TV_Sites->SelectNode(shown);
+            return;
+        }
         if (!SaveImportDefinitionIfDirty()) {
             // Cancel stays on the site: the tree shows it chosen again, not
             // the site clicked, whose settings are not the ones shown.
@@ -1064,6 +1086,7 @@ void ImportWindowLogic::TV_Sites_NodeClick() {
 }
 
 void ImportWindowLogic::Cmb_ImportDatafile_LostFocus() {
+    if (Walking()) return;
     SaveSitesRecord();
     RefreshAfterFileChange();
 }

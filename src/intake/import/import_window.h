@@ -167,6 +167,9 @@ struct ImportWindowView {
     bool saveEnabled = false;
     bool delEnabled = false, upEnabled = false, downEnabled = false;
     bool deleteReadingsEnabled = false;
+    // The tree, "Which sites" and the site's own boxes, off while a run
+    // walks the sites.
+    bool siteControlsEnabled = true;
     bool estimateEnabled = false, floodEnabled = false, autoImportEnabled = false;
     bool processEnabled = false;
     std::array<std::string, 3> importCaption{};
@@ -305,6 +308,10 @@ private:
     // The tree of the current season's sites, the site's settings and the
     // season folder shown again.
     void ShowCurrentSite(bool loadTree);
+    // A run walks the season's sites: the register stands on its site, not
+    // on the one the window shows.
+    bool Walking() const { return fi_Mode != 0 || running_; }
+    void RestoreDefinition();
 
     // A run's loop is on the stack (fi_Mode goes to 0 on a cancel before
     // the loop has ended).

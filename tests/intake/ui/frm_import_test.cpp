@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <filesystem>
@@ -543,6 +544,77 @@ TEST_F(ImportWindowTest, SaveAsAndNewMakeTheNewFileTheSitesDefinition) {
         QApplication::processEvents();
         EXPECT_EQ(window->Cmb_IPTFile->currentText().toStdString(), c.file);
     }
+}
+
+// Every other site of the season reads another definition: a check walks
+// them all, and the window's definition is its own again after it, so an
+// edit saved then goes into the file the window names and no other.
+TEST_F(ImportWindowTest, AfterACheckASaveWritesTheWindowsOwnDefinition) {
+    std::filesystem::copy_file(SharedFullPath("station.ipt"), SharedFullPath("other.ipt"));
+    const auto read = [](const std::string& name) {
+        std::ifstream file(SharedFullPath(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    const std::string other = read("other.ipt");
+    for (const long each : TreeSites(*window->TV_Sites)) {
+        if (each == site) continue;
+        ASSERT_TRUE(Seasons().Sites().FindRID(each, true));
+        Seasons().Sites().SetImportDefinition("other.ipt");
+    }
+    ASSERT_TRUE(Seasons().Sites().FindRID(site, true));
+    window->Activate();
+    QApplication::processEvents();
+    test::Press(*window, "Check");
+    ASSERT_EQ(Seasons().Sites().CurrentRID(), site);
+    window->SSTab1->setCurrentIndex(TabFrequency);
+    window->txt_Where->setText("R1 > 2");
+    emit window->txt_Where->textEdited("R1 > 2");
+    test::Press(*window, "Save");
+    EXPECT_NE(read("station.ipt").find("WHERE~R1 > 2"), std::string::npos);
+    EXPECT_EQ(read("other.ipt"), other) << "the last site checked had its definition written over";
+}
+
+// While a check walks the sites, the site current is the run's: the tree,
+// the site's boxes and "Delete..." are off, and a box left or a site
+// clicked then moves nothing and writes to no site.
+TEST_F(ImportWindowTest, DuringACheckTheSitesAndTheirSettingsWait) {
+    Seasons().WindowHooks().eventPump = [] { QCoreApplication::processEvents(); };
+    QTreeWidget& tree = *window->TV_Sites;
+    const std::vector<long> sites = TreeSites(tree);
+    ASSERT_GT(sites.size(), 1U);
+    QTreeWidgetItem* other = nullptr;
+    for (QTreeWidgetItemIterator it(&tree); *it && !other; ++it) {
+        const QString key = (*it)->data(0, Qt::UserRole).toString();
+        if (key.startsWith('S') && key.mid(1).toLong() != site) other = *it;
+    }
+    ASSERT_NE(other, nullptr);
+    bool during = false;
+    bool treeOn = true, factorOn = true, deleteOn = true;
+    QTimer::singleShot(0, window.get(), [&] {
+        during = window->Logic().fi_Mode == 2;
+        treeOn = tree.isEnabled();
+        factorOn = window->Txt_Factor2->isEnabled();
+        deleteOn = window->Cmd_DeleteReadings->isEnabled();
+        window->Txt_Factor2->setText("3");
+        Leave(window->Txt_Factor2);
+        tree.setCurrentItem(other);
+        emit tree.itemClicked(other, 0);
+    });
+    test::Press(*window, "Check");
+    QApplication::processEvents();
+    Seasons().WindowHooks().eventPump = nullptr;
+    ASSERT_TRUE(during) << "the press came after the check";
+    EXPECT_FALSE(treeOn);
+    EXPECT_FALSE(factorOn);
+    EXPECT_FALSE(deleteOn);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+    EXPECT_EQ(window->Cmb_ImportDatafile->currentText().toStdString(), dataName);
+    EXPECT_TRUE(tree.isEnabled());
+    for (const long each : sites) {
+        ASSERT_TRUE(Seasons().Sites().FindRID(each, true));
+        EXPECT_NE(Seasons().Sites().Factor2D(), 3.0) << "site " << each;
+    }
+    ASSERT_TRUE(Seasons().Sites().FindRID(site, true));
 }
 
 }  // namespace

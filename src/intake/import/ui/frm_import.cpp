@@ -724,6 +724,10 @@ void Frm_Import::ShowState() {
     }
     for (QRadioButton* option : Opt_Process) option->setEnabled(s.processEnabled);
     Cmd_DeleteReadings->setEnabled(s.deleteReadingsEnabled);
+    for (QWidget* w : std::initializer_list<QWidget*>{TV_Sites, Cmb_IPTFile, Cmb_ImportDatafile, Txt_Factor2,
+                                                      Opt_WhichSites[0], Opt_WhichSites[1], Opt_WhichSites[2]}) {
+        w->setEnabled(s.siteControlsEnabled);
+    }
     chk_Estimate->setEnabled(s.estimateEnabled);
     opt_IrriType[2]->setEnabled(s.floodEnabled);
     chk_AutoImportTextFile->setEnabled(s.autoImportEnabled);
