@@ -73,13 +73,18 @@ IPredictionInputs* CurrentPredictionInputs() { return InputsSource() ? InputsSou
 CPredict::CPredict(IPredictionInputs* inputs) : inputs_(inputs) {}
 
 void CPredict::SetReadings(CVCRData* store) {
+    Touched();
     readings_ = store;
     readingsSet_ = true;
 }
 
-void CPredict::SetDripDays(double days) { fn_DripDays = days < 1 ? 7.0 : days; }
+void CPredict::SetDripDays(double days) {
+    Touched();
+    fn_DripDays = days < 1 ? 7.0 : days;
+}
 
 double CPredict::DripDays() {
+    Touched();
     if (fn_DripDays < 1) fn_DripDays = 7.0;
     return fn_DripDays;
 }
@@ -96,16 +101,21 @@ void CPredict::SetWhichPrediction(int which) {
 void CPredict::NoPrediction() { Raise(vberr::Subscript); }
 
 void CPredict::Status(const std::string& text) {
+    ++runEvents_;
     if (parent_) parent_(text);
 }
 
 void CPredict::Fail(const std::string& procedure) {
+    ++runEvents_;
     ErrorReport(fmt::format("CPredict:Site={}:{}", SiteIDValue, procedure));
 }
 
 bool CPredict::SinkAdmits(int type) { return Program().TraceSink().Admits(TraceUpdate, type); }
 
-void CPredict::Trace(int type, std::string_view text) const { ProcedureTraceL(TraceUpdate, "CPredict", type, text); }
+void CPredict::Trace(int type, std::string_view text) const {
+    if (Tracing(type)) ++runEvents_;
+    ProcedureTraceL(TraceUpdate, "CPredict", type, text);
+}
 
 std::string CPredict::PredictionName(int predict) {
     switch (predict) {
@@ -130,12 +140,14 @@ std::string CPredict::GainTypeName(int type) {
 }
 
 void CPredict::AddToNote(const std::string& text) {
+    Touched();
     Trace(TraceDetail2, "--AddToNote:" + text);
     NotesText = NotesText.empty() ? text : NotesText + "\r\n" + text;
 }
 
 bool CPredict::DoPredictions() {
     bool result = false;
+    runEvents_ = 0;
     // The day steps ask whether to trace many times a day; the sink's answer
     // stands for the run.
     runTraceTypes_ = 0;
@@ -157,58 +169,154 @@ bool CPredict::DoPredictions() {
         }
     } scope(inRun_, cutBackKnown_, useCorrectionKnown_, useRainKnown_);
     DayRowsFor(this);
+    bool recorded = false;
     try {
         DebugOn = false;
         Trace(TraceStart, "DoPredictions()");
         if (!inputs_) inputs_ = CurrentPredictionInputs();
         if (!inputs_) {
+            transcript_.Drop();
             Status("Cannot calculate predictions: no site");
             return false;
         }
-        InitialiseVariables();
-        const long location = inputs_->LocationID();
-        if (!inputs_->InitialiseForecast(location, 1, CurrentDate, fn_DripDays))
-            Trace(TraceLog, "Forecast.Initialise(ET):fail");
-        if (inputs_->InitialiseForecast(location, 0, CurrentDate, fn_DripDays))
-            ForecastRainReady = true;
-        else
-            Trace(TraceLog, "--Forecast.Initialise(RAIN):fail:could be site not configred for rain");
-        inputs_->InitialiseUpdate();
-        if (!OkToPredict()) return false;
-        if (!InitialisePredicts()) return false;
-        inputs_->SelectScenario(location, 0);
-        cutBack_ = inputs_->SiteOption(SiteOptChopToFull) != 0;
-        cutBackOver_ = cutBack_ ? Full : std::numeric_limits<double>::quiet_NaN();
-        cutBackKnown_ = true;
-        useCorrection_ = inputs_->UseCorrection();
-        useCorrectionKnown_ = true;
-        useRain_ = inputs_->SiteOption(SiteOptForecastRain) != 0;
-        useRainKnown_ = true;
-        // The day steps and the drip periods read the rains from a copy,
-        // unless the forecast's own walk through them is traced. A drip run
-        // walks them even when it does not use them, for the rain total.
-        ThreadRainList().Forget();
-        if ((Drip || useRain_) && !Tracing(TraceDetail1) && !Tracing(TraceDetail2))
-            ThreadRainList().Read(*inputs_, this);
-        for (int p = PredictProbe; p < kPredictionCount; ++p) {
-            if (Tracing(TraceLog)) Trace(TraceLog, fmt::format("{}({})", Drip ? "PredictDrip" : "PredictNonDrip", p));
-            if (Drip)
-                PredictDrip(p);
-            else
-                PredictNonDrip(p);
-            DebugPredicts(p, false);
+        const bool kept = AskedAgain();
+        if (!kept) {
+            recorded = !keepScheduleOnly_;
+            if (!RunPredictions()) {
+                transcript_.Drop();
+                return false;
+            }
         }
         Predicts[PredictSchedule].PlotGainCount =
             inputs_->WholeSeasonPlot() ? Predicts[PredictSchedule].LastGain : Predicts[PredictSchedule].FirstIrrigation;
         if (!inputs_->PlottingAssociated()) SaveToSites();
-        KeepResults();
+        if (!kept) KeepResults();
         result = true;
         Trace(TraceExit, "/DoPredictions()");
     } catch (...) {
         Fail("DoPredictions");
         result = false;
     }
+    if (recorded && transcript_.Kept() && result && runEvents_ == 0 && !Drip) {
+        VisitSettings([this](const auto& value) { transcript_.AddSetting(value); });
+        transcript_.EndSettings();
+    } else if (recorded) {
+        transcript_.Drop();
+    }
     return result;
+}
+
+bool CPredict::RunPredictions() {
+    // The run asks the transcript, which asks the inputs, until its steps end.
+    // A run started within a run, from the site's answers, keeps nothing.
+    struct Recording {
+        CPredict& p;
+        IPredictionInputs* real;
+        bool on;
+        explicit Recording(CPredict& predict)
+            : p(predict), real(predict.inputs_), on(!predict.keepScheduleOnly_ && !predict.transcript_.Recording()) {
+            if (!on) {
+                p.transcript_.Drop();
+                return;
+            }
+            p.transcript_.Start(real);
+            p.inputs_ = &p.transcript_;
+        }
+        ~Recording() {
+            if (!on) return;
+            p.inputs_ = real;
+            p.transcript_.Stop(true);
+        }
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+    } const recording(*this);
+    InitialiseVariables();
+    const long location = inputs_->LocationID();
+    if (!inputs_->InitialiseForecast(location, 1, CurrentDate, fn_DripDays))
+        Trace(TraceLog, "Forecast.Initialise(ET):fail");
+    if (inputs_->InitialiseForecast(location, 0, CurrentDate, fn_DripDays))
+        ForecastRainReady = true;
+    else
+        Trace(TraceLog, "--Forecast.Initialise(RAIN):fail:could be site not configred for rain");
+    inputs_->InitialiseUpdate();
+    if (!OkToPredict()) return false;
+    if (!InitialisePredicts()) return false;
+    inputs_->SelectScenario(location, 0);
+    cutBack_ = inputs_->SiteOption(SiteOptChopToFull) != 0;
+    cutBackOver_ = cutBack_ ? Full : std::numeric_limits<double>::quiet_NaN();
+    cutBackKnown_ = true;
+    useCorrection_ = inputs_->UseCorrection();
+    useCorrectionKnown_ = true;
+    useRain_ = inputs_->SiteOption(SiteOptForecastRain) != 0;
+    useRainKnown_ = true;
+    // The day steps and the drip periods read the rains from a copy,
+    // unless the forecast's own walk through them is traced. A drip run
+    // walks them even when it does not use them, for the rain total.
+    ThreadRainList().Forget();
+    if ((Drip || useRain_) && !Tracing(TraceDetail1) && !Tracing(TraceDetail2)) ThreadRainList().Read(*inputs_, this);
+    for (int p = PredictProbe; p < kPredictionCount; ++p) {
+        if (Tracing(TraceLog)) Trace(TraceLog, fmt::format("{}({})", Drip ? "PredictDrip" : "PredictNonDrip", p));
+        if (Drip)
+            PredictDrip(p);
+        else
+            PredictNonDrip(p);
+        DebugPredicts(p, false);
+    }
+    return true;
+}
+
+template <class Visit>
+void CPredict::VisitSettings(Visit&& visit) {
+    const auto flag = [&](bool b) { visit(b ? 1.0 : 0.0); };
+    visit(static_cast<double>(runTraceTypes_));
+    flag(readingsSet_);
+    flag(static_cast<bool>(parent_));
+    flag(keepScheduleOnly_);
+    for (double v : {Factor2,
+                     fn_DripDays,
+                     PreviousAmount,
+                     Full,
+                     Refill,
+                     Position,
+                     IrrigationFactor,
+                     fd_MaxApplicationRate,
+                     Area,
+                     WaterRate,
+                     CurrentAmount,
+                     CurrentDate,
+                     ScheduleAmount,
+                     ScheduleDate,
+                     ForecastDays,
+                     UpperAmount,
+                     LowerAmount,
+                     fd_ScheduleEndDate,
+                     TargetRZ1Value,
+                     TargetRZ1UpperLimit,
+                     TargetRZ1LowerLimit,
+                     StepDays,
+                     DripStepDays,
+                     RainTotal,
+                     fd_stressdate})
+        visit(v);
+    for (int v : {IrrigationUnits, IrrigationMode, TargetMethod, ScheduleWith, Mode, cropType_})
+        visit(static_cast<double>(v));
+    for (bool v : {Drip, WaterRateKnown, PlotMaxApplicationRate, ScheduleAmountManual, ScheduleDateManual, UseKSoil,
+                   ForecastRainReady, DebugOn})
+        flag(v);
+    for (const std::string* text :
+         {&TargetMethodText, &RDIFactor, &KSoilFile, &UpperSource, &LowerSource, &NotesText, &setupNotes_})
+        visit(std::string_view(*text));
+}
+
+bool CPredict::AskedAgain() {
+    if (!transcript_.Kept() || transcript_.Real() != inputs_ || keepScheduleOnly_) return false;
+    bool same = transcript_.AskAgain();
+    if (same) {
+        VisitSettings([&](const auto& value) { same = same && transcript_.SameSetting(value); });
+        same = same && transcript_.SettingsDone();
+    }
+    if (!same) transcript_.Drop();
+    return same;
 }
 
 void CPredict::KeepResults() {
@@ -238,6 +346,7 @@ void CPredict::KeepResults() {
 }
 
 bool CPredict::OkToPredict() {
+    Touched();
     try {
         const FieldNames& names = Names();
         bool ok = true;
@@ -300,6 +409,7 @@ bool CPredict::OkToPredict() {
 }
 
 bool CPredict::InitialisePredicts() {
+    Touched();
     try {
         Trace(TraceStart, "InitialisePredicts()");
         NotesText.clear();
@@ -399,6 +509,7 @@ bool CPredict::InitialisePredicts() {
 }
 
 bool CPredict::InitialiseVariables() {
+    Touched();
     try {
         Trace(TraceStart, "InitialiseVariables()");
         const FieldNames& names = Names();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/kernel/trace.h"
+#include "predict/input_transcript.h"
 #include "predict/note_text.h"
 #include "predict/predict_memory.h"
 #include "predict/predict_steps.h"
@@ -77,10 +78,19 @@ public:
     explicit CPredict(IPredictionInputs* inputs = nullptr);
 
     // Owners.
-    void SetInputs(IPredictionInputs* inputs) { inputs_ = inputs; }
-    void SetParent(std::function<void(const std::string&)> status) { parent_ = std::move(status); }
+    void SetInputs(IPredictionInputs* inputs) {
+        Touched();
+        inputs_ = inputs;
+    }
+    void SetParent(std::function<void(const std::string&)> status) {
+        Touched();
+        parent_ = std::move(status);
+    }
     void SetReadings(CVCRData* store) override;
-    void SetMode(int mode) { Mode = mode; }
+    void SetMode(int mode) {
+        Touched();
+        Mode = mode;
+    }
     void SetDripDays(double days);
     // Outside 0 to 3 is reported and the choice stays.
     void SetWhichPrediction(int which);
@@ -90,8 +100,15 @@ public:
     // schedule's rows, which read nothing else) packs them, and lets the
     // other three's gains and steps go, keeping their figures (DWU, source,
     // message).
+    // A run again whose every question to the inputs gets the answer the
+    // last run got, the object untouched since, keeps the last run's
+    // results: it asks them all again (the writes too) and writes its
+    // results back as a run does.
     bool DoPredictions() override;
-    void KeepScheduleOnly(bool keep) { keepScheduleOnly_ = keep; }
+    void KeepScheduleOnly(bool keep) {
+        Touched();
+        keepScheduleOnly_ = keep;
+    }
 
     // Results of the chosen prediction.
     long SiteID() const { return SiteIDValue; }
@@ -148,7 +165,10 @@ public:
 
     // The records, for the result members and tests.
     const PredictRecord& Record(int predict) const { return Predicts.at(static_cast<std::size_t>(predict)); }
-    PredictRecord& MutableRecord(int predict) { return Predicts.at(static_cast<std::size_t>(predict)); }
+    PredictRecord& MutableRecord(int predict) {
+        Touched();
+        return Predicts.at(static_cast<std::size_t>(predict));
+    }
 
     // Gains and steps of the chosen prediction.
     // Gains past GainCount and steps past StepCount are spare records left
@@ -253,7 +273,10 @@ public:
     int AddGain(int predict, int type, double date, double amount);
     int AddStep(int predict, int gain);
     void StepInitialise(int predict, int gain, int step);
-    void SetCurrentDate(int predict, double date) { MoveDay(P(predict), date); }
+    void SetCurrentDate(int predict, double date) {
+        Touched();
+        MoveDay(P(predict), date);
+    }
     double TargetRZ1(int predict, double date);
     void PredictNonDrip(int predict);
     int CheckIntersect(int predict, double lastLower, double nextLower, double endDate, double& hitDate,
@@ -284,7 +307,10 @@ public:
     void PublishScheduleFigures();
 
     // Export of the schedule prediction.
-    void SetOutputs(IPredictionOutputs* outputs) { outputs_ = outputs; }
+    void SetOutputs(IPredictionOutputs* outputs) {
+        Touched();
+        outputs_ = outputs;
+    }
     // 0 the season's schedule tables, 1 the text file; any other value only
     // gives a new text file its column header.
     void SetExportFormat(int format) { ExportFormat = format; }
@@ -331,6 +357,24 @@ private:
     static bool SinkAdmits(int type);
     std::uint32_t runTraceTypes_ = 0;
     bool inRun_ = false;
+    // The questions of the last run and the settings it ran with, kept
+    // where its results may serve the next run: a run that traced, told a
+    // status or failed keeps none, and nor does a drip run or an object
+    // that keeps the schedule's rows. Anything that changes the object
+    // outside a run drops them.
+    InputTranscript transcript_;
+    mutable int runEvents_ = 0;
+    void Touched() {
+        if (!inRun_) transcript_.Drop();
+    }
+    // The run's questions and steps, recorded where the run may be kept.
+    bool RunPredictions();
+    // Whether the kept run's questions got the same answers again.
+    bool AskedAgain();
+    // The object's own figures and texts a run reads or leaves: kept after
+    // a run, compared before the next keeps its results.
+    template <class Visit>
+    void VisitSettings(Visit&& visit);
     // The day rows a cyclic prediction reads serve the run's later
     // predictions of the same days; a run's end, or another's start on the
     // thread, lets them go.

@@ -7,6 +7,7 @@
 namespace terva {
 
 double CPredict::PredictedRZ1(double ad_Date) {
+    Touched();
     try {
         const PredictRecord& r = Predicts[PredictSchedule];
         if (ad_Date < 0.0) {

@@ -23,6 +23,7 @@ constexpr double kSameDate = 1e-6;
 }  // namespace
 
 void CPredict::PredictDrip(int predict) {
+    Touched();
     try {
         if (Tracing(TraceStart)) Trace(TraceStart, fmt::format("PredictDrip():predict={}", predict));
         PredictRecord& r = P(predict);

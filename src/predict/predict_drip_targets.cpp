@@ -47,6 +47,7 @@ double CPredict::DripTargetDate(int ai_gain) const {
 }
 
 void CPredict::SetDripTargetDate(int ai_gain, double ad_date) {
+    Touched();
     if (ai_gain < 1 || !IsValidGain(ai_gain) || !std::isfinite(ad_date)) return;
     auto& gains = Predicts[static_cast<std::size_t>(which_)].Gains;
     gains[static_cast<std::size_t>(ai_gain)].PredictDate = ad_date;
@@ -83,6 +84,7 @@ double CPredict::DripMiddleTop(int ai_gain) const {
 }
 
 void CPredict::SetDripMiddleTop(int ai_gain, double ad_top) {
+    Touched();
     // Gain 0 is the reading itself: nothing is delivered there.
     if (ai_gain < 1 || !IsValidGain(ai_gain) || !std::isfinite(ad_top)) return;
     SetGainDeliverAmount(ai_gain, ad_top - DripMiddleBottom(ai_gain));

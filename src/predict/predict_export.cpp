@@ -66,6 +66,7 @@ bool HasNonAscii(std::string_view bytes) {
 }  // namespace
 
 bool CPredict::Export() {
+    Touched();
     ExportDateFormat = "d/mm/yyyy";
     try {
         if (!ExportOpen()) return false;

@@ -73,6 +73,7 @@ double CPredict::GainScheduleDate(int ai_gain) const {
 double CPredict::GainStartDate(int ai_gain) const { return GainScheduleDate(ai_gain); }
 
 void CPredict::SetGainStartDate(int ai_gain, double ad_date) {
+    Touched();
     PredictGain* g = ValidGain(ai_gain);
     if (!g) return;
     const double d = g->ScheduleDate - ad_date;
@@ -87,6 +88,7 @@ double CPredict::GainEndDate(int ai_gain) const {
 }
 
 void CPredict::SetGainEndDate(int ai_gain, double ad_date) {
+    Touched();
     if (PredictGain* g = ValidGain(ai_gain)) g->EndDate = ad_date;
 }
 
@@ -96,6 +98,7 @@ double CPredict::GainDeliverAmount(int ai_gain) const {
 }
 
 void CPredict::SetGainDeliverAmount(int ai_gain, double ad_Amount) {
+    Touched();
     PredictGain* g = ValidGain(ai_gain);
     if (!g) return;
     const PredictRecord& r = Predicts[static_cast<std::size_t>(which_)];
@@ -119,6 +122,7 @@ bool CPredict::GainRainOkToUseZ(int ai_gain) const {
 }
 
 double CPredict::MaxDeliverAmount() {
+    Touched();
     const PredictRecord& r = Predicts[static_cast<std::size_t>(which_)];
     double m = 0;
     for (int i = 1; i <= r.LastGain && i < static_cast<int>(r.Gains.size()); ++i) {
@@ -186,6 +190,7 @@ double CPredict::GainTopOfDelivered(int ai_gain) const {
 }
 
 void CPredict::SetGainTopOfDelivered(int ai_gain, double ad_Top) {
+    Touched();
     if (const PredictGain* g = ValidGain(ai_gain)) SetGainDeliverAmount(ai_gain, ad_Top - g->LowestAmount);
 }
 
@@ -251,6 +256,7 @@ std::string CPredict::IrrigationTimesInfo(int ai_gain) const {
 }
 
 std::string CPredict::GainInfo(int ai_gain, int ai_style) {
+    Touched();
     const PredictGain* g = ValidGain(ai_gain);
     if (!g) return "";
     const PredictRecord& r = Predicts[static_cast<std::size_t>(which_)];
@@ -314,18 +320,21 @@ int CPredict::ScheduleGainIndex(int gain) {
 }
 
 std::string CPredict::GainInformation(int ai_gain) {
+    Touched();
     const int n = ScheduleGainIndex(ai_gain);
     if (n > 0 && IsValidGain(n)) return GainInfo(n, 1);
     return fmt::format("Irrigation not predicted:GainCount={}", Predicts[PredictSchedule].LastGain);
 }
 
 int CPredict::GainStatus(int ai_gain) {
+    Touched();
     const int n = ScheduleGainIndex(ai_gain);
     const PredictGain* g = n > 0 ? ValidGain(n) : nullptr;
     return g ? g->NoteStatus : -99;
 }
 
 std::string CPredict::GainStatusInformation(int ai_gain) {
+    Touched();
     const int n = ScheduleGainIndex(ai_gain);
     const PredictGain* g = n > 0 ? ValidGain(n) : nullptr;
     if (!g) return fmt::format("GainIndex={}", n);
@@ -333,6 +342,7 @@ std::string CPredict::GainStatusInformation(int ai_gain) {
 }
 
 std::string CPredict::ScheduleDWUInformation(int ai_option) {
+    Touched();
     (void)ai_option;
     const int before = which_;
     which_ = 3;
@@ -348,6 +358,7 @@ double CPredict::MaxApplicationRate(const std::string& as_which) const {
 std::string CPredict::MaxApplicationRateText() const { return "Max= " + Dwu(fd_MaxApplicationRate, true); }
 
 std::string CPredict::MaxApplicationRateInfo() {
+    Touched();
     IPredictionInputs* site = inputs_ ? inputs_ : CurrentPredictionInputs();
     const double w = site ? site->GetFieldN("WATERTIME") : 0;
     const std::string d = DaysText(fn_DripDays);
@@ -357,11 +368,13 @@ std::string CPredict::MaxApplicationRateInfo() {
 }
 
 int CPredict::GainInsert(int ai_GainType) {
+    Touched();
     AddGain(which_, ai_GainType, 0, 0);
     return 0;
 }
 
 int CPredict::GainRemove(int ai_gain) {
+    Touched();
     // The current state is what every prediction starts from: it stays.
     if (ai_gain < 1 || !IsValidGain(ai_gain)) return 0;
     PredictRecord& r = Predicts[static_cast<std::size_t>(which_)];
@@ -372,6 +385,7 @@ int CPredict::GainRemove(int ai_gain) {
 }
 
 bool CPredict::PlotPredict(int ai_Predict) {
+    Touched();
     if (ai_Predict != PredictSchedule || !Predicts[PredictSchedule].OK) return false;
     IPredictionInputs* site = inputs_ ? inputs_ : CurrentPredictionInputs();
     if (!site || site->GraphOption(11) == 0) return false;
@@ -380,6 +394,7 @@ bool CPredict::PlotPredict(int ai_Predict) {
 }
 
 void CPredict::DebugPredicts(int ai_Predict, bool ab_traceIDE) {
+    Touched();
     if (!DebugOn && !ab_traceIDE) return;
     try {
         const PredictRecord& r = P(ai_Predict);
@@ -398,6 +413,7 @@ void CPredict::DebugPredicts(int ai_Predict, bool ab_traceIDE) {
 }
 
 void CPredict::ClearKSoilFiles() {
+    Touched();
     if (IPredictionInputs* site = inputs_ ? inputs_ : CurrentPredictionInputs()) site->ClearKSoil();
 }
 

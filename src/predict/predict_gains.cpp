@@ -139,6 +139,7 @@ void CPredict::SetStepNote(PredictGain& g, std::size_t step, const std::string& 
 }
 
 int CPredict::AddGain(int predict, int type, double date, double amount) {
+    Touched();
     int result = 0;
     try {
         PredictRecord& r = P(predict);
@@ -323,6 +324,7 @@ void CPredict::WriteFirstStep(const PredictRecord& r) {
 }
 
 int CPredict::AddStep(int predict, int gain) {
+    Touched();
     int result = 0;
     try {
         PredictRecord& r = P(predict);
@@ -371,6 +373,7 @@ int CPredict::AddStep(int predict, int gain) {
 }
 
 void CPredict::StepInitialise(int predict, int gain, int step) {
+    Touched();
     try {
         PredictRecord& r = P(predict);
         WriteStep(r, r.Gains.at(static_cast<std::size_t>(gain)), step);
@@ -390,6 +393,7 @@ double CPredict::CutBack(double amount) {
 }
 
 double CPredict::TargetRZ1(int predict, double date) {
+    Touched();
     const PredictRecord& r = P(predict);
     TargetRZ1UpperLimit = inputs_->ExtraValue(0, date);
     TargetRZ1LowerLimit = inputs_->ExtraValue(1, date);

@@ -773,6 +773,7 @@ void CPredict::NonDripRun::Day() {
 }
 
 void CPredict::PredictNonDrip(int predict) {
+    Touched();
     try {
         if (Tracing(TraceStart)) Trace(TraceStart, fmt::format("PredictNonDrip():predict={}", predict));
         PredictRecord& r = P(predict);
@@ -801,6 +802,7 @@ void CPredict::PredictNonDrip(int predict) {
 
 int CPredict::CheckIntersect(int predict, double lastLower, double nextLower, double endDate, double& hitDate,
                              double& hitRZ1) {
+    Touched();
     try {
         PredictRecord& r = P(predict);
         int result = 0;
@@ -849,6 +851,7 @@ int CPredict::CheckIntersect(int predict, double lastLower, double nextLower, do
 }
 
 int CPredict::CalculateStressDate(int predict, double endDate, double amount) {
+    Touched();
     try {
         PredictRecord& r = P(predict);
         if (predict != PredictSchedule || r.NumIrrigations != 0 || fd_stressdate >= 0) return 0;
@@ -874,6 +877,7 @@ int CPredict::CalculateStressDate(int predict, double endDate, double amount) {
 }
 
 bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount, int type) {
+    Touched();
     PredictRecord& r = P(predict);
     if (Tracing(TraceDetail1))
         Trace(TraceDetail1, fmt::format("AddIrrigation({}):date={} amount={}", type, date, amount));
@@ -937,6 +941,7 @@ bool CPredict::AddIrrigation(int predict, int& gain, double date, double amount,
 }
 
 bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmount, int event) {
+    Touched();
     try {
         PredictRecord& r = P(predict);
         if (r.NumIrrigations == 0) RainTotal += rainAmount;
@@ -969,12 +974,14 @@ bool CPredict::AddRain(int predict, int& gain, double rainDate, double rainAmoun
 }
 
 bool CPredict::RunNextRain(double start, double end, double& date, double& amount, int& index) {
+    Touched();
     RainList& rains = ThreadRainList();
     return rains.ReadFor(this) ? rains.Next(*inputs_, start, end, date, amount, index)
                                : inputs_->NextRain(start, end, date, amount, index);
 }
 
 double CPredict::ForecastRain(double startDate, double endDate) {
+    Touched();
     try {
         if (!UseForecastRain()) {
             if (Tracing(TraceDetail1)) Trace(TraceDetail1, "--do NOT use Forecast rain");

@@ -25,6 +25,7 @@ IPredictionOutputs* CPredict::Outputs() {
 }
 
 bool CPredict::SaveToSites() {
+    Touched();
     try {
         Trace(TraceStart, "SaveToSites()");
         // Without an irrigation FirstIrrigation is 0: the current state.
@@ -85,6 +86,7 @@ bool CPredict::SaveToSites() {
 // The schedule prediction's figures as formula variables, for the cells
 // drawn with a kept prediction as for one just made.
 void CPredict::PublishScheduleFigures() {
+    Touched();
     try {
         const double dwu = PredictedValue(PredictSchedule, "DWU");
         CEvaluate& vq = VQ();

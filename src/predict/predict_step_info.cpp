@@ -79,6 +79,7 @@ Variant CPredict::StepMiddleValue(int ai_gain, int ai_Step) const {
 }
 
 std::string CPredict::StepInfo(int ai_gain, int ai_Step, int ai_style) {
+    Touched();
     try {
         const std::optional<PredictStep> s = ValidStep(ai_gain, ai_Step);
         if (!s) return "";

@@ -42,6 +42,7 @@ bool DayUseCalculated(const CPredict& c, PredictRecord& r, int predict) {
 }  // namespace
 
 bool CPredict::DWUIsCalculated(int predict, int gain) {
+    Touched();
     try {
         if (Tracing(TraceDetail1))
             Trace(TraceDetail1, fmt::format("DWUIsCalculated():predict={}:gain={}", predict, gain));
@@ -56,9 +57,13 @@ bool CPredict::DWUIsCalculated(int predict, int gain) {
     }
 }
 
-double CPredict::KSoilFactor(int predict) { return SoilFactorOf(P(predict)); }
+double CPredict::KSoilFactor(int predict) {
+    Touched();
+    return SoilFactorOf(P(predict));
+}
 
 double CPredict::CalculatedDWUValue(int predict, int gain, int mode) {
+    Touched();
     try {
         PredictRecord& r = P(predict);
         // The day steps ask this every day; the traced form writes its lines.
@@ -134,6 +139,7 @@ double CPredict::DayDWUFromSite(PredictRecord& r, int predict, int mode) {
 // to average over: it takes the figures of the day stepped from there, so
 // its water use is never the 0 of a period of no days.
 void CPredict::TakeDayFigures(const PredictRecord& r, PredictGain& g) {
+    Touched();
     g.AverageDWU = r.DayDWU;
     g.AverageET = r.DayET;
     g.AverageKc = r.DayKc;
@@ -141,6 +147,7 @@ void CPredict::TakeDayFigures(const PredictRecord& r, PredictGain& g) {
 }
 
 double CPredict::PeriodAverage(int predict, int gain) {
+    Touched();
     try {
         PredictRecord& r = P(predict);
         PredictGain& g = r.Gains.at(static_cast<std::size_t>(gain));
