@@ -354,6 +354,30 @@ TEST_F(PostingRunTest, ASortedFileThatIsRefusedNamesTheUsersLineAndLeavesNoCopy)
     EXPECT_TRUE(std::filesystem::exists(program.Home() + "pf/S.PSA"));
 }
 
+// Sorted before posting, the file the user chose shows as posted as its
+// sorted copy does, every other byte as it was; posted again, its header
+// says so, and nothing is stored twice.
+TEST_F(PostingRunTest, ASortedPostingMarksTheChosenFileAsPosted) {
+    options.sort = true;
+    options.ascending = true;
+    sites.holdsWhatWasPosted = true;
+    const std::string text = PostFileText("7,46080.4375,0,1,1,1,1\r\n5,46080.4375,0,1,1,1,1\r\n");
+    path = program.WriteFile("pf/S.PST", text);
+    ASSERT_TRUE(PostAgain("S.PST"));
+    ASSERT_EQ(PostedSites(), (std::vector<std::int32_t>{5, 7}));
+    const std::string chosen = test::ReadFile(path);
+    ASSERT_EQ(chosen.size(), text.size());
+    EXPECT_EQ(chosen.front(), 'P') << "the chosen file was left unmarked";
+    EXPECT_EQ(chosen.substr(1), text.substr(1));
+    EXPECT_EQ(test::ReadFile(program.Home() + "pf/S.PSA").front(), 'P');
+    ui.checks.clear();
+    ASSERT_TRUE(PostAgain("S.PST"));
+    EXPECT_EQ(sites.columns.size(), 2u);
+    ASSERT_EQ(ui.checks.size(), 1u);
+    EXPECT_EQ(ui.checks.back().warnings,
+              (std::vector<std::pair<int, std::string>>{{0, GetLanguageText(38108) + " !"}}));
+}
+
 // A save that finds the season file held by another program (the engine
 // refuses at once when waiting could deadlock) is tried again, not reported.
 TEST_F(PostingRunTest, ASaveRefusedByAnotherProgramsLockIsTriedAgain) {

@@ -654,12 +654,18 @@ bool PostingRun::Run() {
                         sites_.SaveCurrentReadings();
                     }
                     // Readings the season held already count as posted: the
-                    // file is all in.
-                    std::string unmarked;
-                    if (ui_.Mode() == ModePosting && postedColumns_ + alreadyHeld_ > 0 &&
-                        !MarkPostFilePosted(setup_.postFilePath, &unmarked)) {
-                        Warn(setup_.postFilePath + ": " + (unmarked.empty() ? GetLanguageText(38110) : unmarked), true,
-                             true);
+                    // file is all in. So is the file the user chose when a
+                    // copy was posted in its place: marked too, a second
+                    // posting of it is asked about.
+                    if (ui_.Mode() == ModePosting && postedColumns_ + alreadyHeld_ > 0) {
+                        std::vector<std::string> posted{userFile};
+                        posted.insert(posted.end(), copies.begin(), copies.end());
+                        for (const std::string& file : posted) {
+                            std::string unmarked;
+                            if (!MarkPostFilePosted(file, &unmarked)) {
+                                Warn(file + ": " + (unmarked.empty() ? GetLanguageText(38110) : unmarked), true, true);
+                            }
+                        }
                     }
                     completed = ui_.Mode() != ModeStart;
                 }
