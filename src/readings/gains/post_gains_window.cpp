@@ -387,7 +387,17 @@ void PostGainsLogic::LoadSiteInfo() {
     boxes_[5].LostFocus();
 }
 
+void PostGainsLogic::BackToRunSite(long season, long site) {
+    if (site <= 0 || (seasons_.CurrentSeason() == season && seasons_.CurrentSite() == site)) return;
+    Trace(TraceDetail2, "BackToRunSite():season=" + std::to_string(season) + ":site=" + std::to_string(site));
+    seasons_.FindYS(season, site, false);
+}
+
 void PostGainsLogic::PauseForCommand() {
+    // A window opened over this one during the wait (the update options'
+    // tree) may choose another site: the run posts to the one it named.
+    const long season = seasons_.CurrentSeason();
+    const long site = seasons_.CurrentSite();
     postingMode_ = PostingPaused;
     SetPostingControls();
     // Without an event loop nothing could change the mode: stop instead.
@@ -398,6 +408,7 @@ void PostGainsLogic::PauseForCommand() {
         if (postingMode_ == PostingPaused) waiting.MousePointer(vbDefault);
         while (postingMode_ == PostingPaused) (waitEvents ? waitEvents : eventPump)();
     }
+    BackToRunSite(season, site);
     SetPostingControls();
 }
 
@@ -418,7 +429,10 @@ void PostGainsLogic::ShowCurrentSite() {
     }
     Status("Posting to: " + name);
     Trace(TraceDetail2, "ShowCurrentSite():Seasons.Sites.RID=" + std::to_string(site));
-    if (eventPump) eventPump();
+    if (!eventPump) return;
+    const long season = seasons_.CurrentSeason();
+    eventPump();
+    BackToRunSite(season, site);
 }
 
 void PostGainsLogic::ClearCurrentSite() {

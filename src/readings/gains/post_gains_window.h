@@ -140,6 +140,8 @@ public:
     // "Est DWU:" takes what the current site offers at the date, if anything.
     void ShowOfferedDwu(double date);
     void PauseForCommand();
+    // Makes the site the run named current again, when another was chosen.
+    void BackToRunSite(long season, long site);
     void ShowCurrentSite();
     void ClearCurrentSite();
 

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include "demo/demo_install.h"
 #include "options/graph_options.h"
 #include "readings/gains/post_gains_window.h"
+#include "readings/ui/frm_update.h"
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
@@ -48,6 +50,7 @@
 #include "support/ui/names_whole.h"
 #include "support/ui/press.h"
 #include "support/ui/typed_cell.h"
+#include "support/ui/when_shown.h"
 
 namespace terva {
 namespace {
@@ -389,6 +392,63 @@ TEST_F(FrmPostGainsTest, ARainGoesToTheSitesTheWindowNamesAfterEveryOrderOfChoic
             EXPECT_EQ(Count(GainDates(site, 3), day - 1e-6, day + 1e-6), posted ? 1 : 0) << fullNames[site];
         }
     }
+}
+
+// Paused at the site it names, the run waits while the user opens
+// "RizodOvuz/Update" over the window and clicks another site in its tree,
+// which every window then takes as current; "&Post" puts the rain on the
+// site the window named and none on the one clicked.
+TEST_F(FrmPostGainsTest, ASiteClickedInTheUpdateWindowAtAPauseTakesNoneOfTheRain) {
+    FirstStart();
+    SetPostGainsUpdateOptions([](QWidget* parent, int tab) { ShowUpdateOptionsModal(parent, tab); });
+    constexpr long kNamed = 3;
+    ASSERT_TRUE(Seasons().FindYS(demo::kDemoSeasonID, kNamed, 0));
+    const std::string fullName = TextOrEmpty(Seasons().Sites().RFullName());
+    const double day = DateSerial(2026, 2, 21) + TimeSerial(8, 0, 0);
+    Frm_PostGains w;
+    w.resize(1000, 560);
+    w.show();
+    w.Opt_Which->button(2)->click();
+    w.opt_GainType->button(0)->click();
+    w.Chk_Pause->setChecked(true);
+    w.Txt_Edit[4]->setText("21 Feb 2026 08:00");
+    w.Logic().Txt_Edit_Change(4);
+    w.Txt_Edit[5]->setText("1");
+    w.Logic().Txt_Edit_Change(5);
+    long clicked = 0;
+    std::string named;
+    WhenPaused(w, [&] {
+        named = w.Lbl_Site->text().toStdString();
+        test::WhenShown(
+            [] { return static_cast<QWidget*>(dynamic_cast<frm_Update*>(QApplication::activeModalWidget())); },
+            [&](QWidget& shown) {
+                auto& update = static_cast<frm_Update&>(shown);
+                update.Opt_WhichSeason->button(2)->click();
+                QApplication::processEvents();
+                QTreeWidget* tree = update.TV_Sites;
+                for (int f = 0; f < tree->topLevelItemCount() && clicked == 0; ++f) {
+                    QTreeWidgetItem* farm = tree->topLevelItem(f);
+                    for (int i = 0; i < farm->childCount() && clicked == 0; ++i) {
+                        tree->setCurrentItem(farm->child(i));
+                        emit tree->itemClicked(farm->child(i), 0);
+                        QApplication::processEvents();
+                        const long current = Seasons().Sites().CurrentRID();
+                        if (current != kNamed) clicked = current;
+                    }
+                }
+                update.close();
+            });
+        w.SSTab1->setCurrentIndex(1);
+        test::Press(w, "RizodOvuz/Update");
+        test::Press(w, "Post");
+        return false;
+    });
+    test::Press(w, "Post");
+    SetPostGainsUpdateOptions(nullptr);
+    ASSERT_NE(clicked, 0) << "the update window's tree made no other site current";
+    EXPECT_EQ(named, fullName);
+    EXPECT_EQ(Count(GainDates(kNamed, 3), day - 1e-6, day + 1e-6), 1) << "the site named lacks its rain";
+    EXPECT_EQ(Count(GainDates(clicked, 3), day - 1e-6, day + 1e-6), 0) << "the site clicked took the rain";
 }
 
 // Today lies after the demonstration season: a new gain starts on the day
