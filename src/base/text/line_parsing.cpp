@@ -283,6 +283,23 @@ double TypedNumberOrZero(std::string_view text) {
     return number && std::isfinite(*number) ? *number : 0;
 }
 
+double LeadingTypedNumberOrZero(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && (text[n] == ' ' || text[n] == '\t')) ++n;
+    const std::size_t start = n;
+    if (n < text.size() && (text[n] == '+' || text[n] == '-')) ++n;
+    bool digits = false;
+    for (; n < text.size(); ++n) {
+        const char c = text[n];
+        if (IsDigit(c)) {
+            digits = true;
+        } else if (c != '.' && c != ',' && c != Locale().decimal && c != Locale().thousands) {
+            break;
+        }
+    }
+    return digits ? TypedNumberOrZero(text.substr(start, n - start)) : 0;
+}
+
 double ParseUserValue(const Variant& value) {
     std::string text;
     try {

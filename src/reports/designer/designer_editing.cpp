@@ -8,6 +8,7 @@
 #include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/typed_number.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_number.h"
 #include "reports/page_writer.h"
@@ -124,26 +125,9 @@ bool Idle(const In& in) { return in.run == 0; }
 }  // namespace
 
 float LeadingNumber(std::string_view text) {
-    // Leading blanks and a sign, then digits with one decimal point.
-    std::size_t n = 0;
-    while (n < text.size() && (text[n] == ' ' || text[n] == '\t')) ++n;
-    const std::size_t start = n;
-    if (n < text.size() && (text[n] == '+' || text[n] == '-')) ++n;
-    bool digits = false;
-    bool point = false;
-    while (n < text.size()) {
-        const char ch = text[n];
-        if (ch >= '0' && ch <= '9') {
-            digits = true;
-        } else if (ch == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-        ++n;
-    }
-    if (!digits) return 0.0F;
-    return static_cast<float>(Val(std::string(text.substr(start, n - start))));
+    // Read as typed: the box shows a size with the user's decimal mark, and
+    // "10,5" read as 10 lost its half at every edit of the item.
+    return static_cast<float>(LeadingTypedNumberOrZero(text));
 }
 
 // ---------------------------------------------------------------- enabling

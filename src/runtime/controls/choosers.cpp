@@ -12,6 +12,7 @@
 #include "base/paths/program_folders.h"
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/typed_number.h"
 #include "base/vb/application.h"
 #include "base/vb/vb_number.h"
 #include "runtime/controls/common_dialog.h"
@@ -224,7 +225,7 @@ bool ChooseColourIntoControl(ITextControl& a_Control) {
     std::int32_t colour = 0;
     switch (a_Control.Kind()) {
         case TextControlKind::TextBox: {
-            const double number = RoundHalfEven(NumberOrZero(a_Control.Text()));
+            const double number = RoundHalfEven(LeadingTypedNumberOrZero(a_Control.Text()));
             if (number < -2147483648.0 || number > 2147483647.0) Raise(vberr::Overflow);
             colour = static_cast<std::int32_t>(number);
             break;
@@ -245,7 +246,8 @@ bool ChooseColourIntoControl(ITextControl& a_Control) {
 void ChooseFontIntoControl(ITextControl& a_FontName, ITextControl& a_FontSize, std::int16_t ai_Flags,
                            std::int16_t ai_MinSize, std::int16_t ai_MaxSize) {
     std::string name = a_FontName.Text();
-    std::int16_t size = WholeNumber(NumberOrZero(a_FontSize.Text()));
+    // Read as typed: "11,5" starts the dialog at 12, as "11.5" does.
+    std::int16_t size = WholeNumber(LeadingTypedNumberOrZero(a_FontSize.Text()));
     std::int32_t flags = ai_Flags == 0 ? static_cast<std::int32_t>(cdlCFBoth) : ai_Flags;
     if (!CommonDialogWindow().ChooseFont(name, size, flags, ai_MinSize, ai_MaxSize)) return;
     a_FontName.SetText(name);

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "base/kernel/message_box.h"
+#include "base/vb/locale_profile.h"
 #include "reports/designer/designer_editing.h"
 #include "reports/designer/designer_fakes.h"
 #include "reports/designer/export_logic.h"
@@ -221,8 +223,8 @@ TEST_F(DesignerEditingTest, SizesAndFontSizesSaveTheirLeadingNumbers) {
         float x1;
         float font;
     };
-    for (const Case& c :
-         {Case{"", "12abc", 0, 12}, Case{"4.5", "pt", 4.5F, 0}, Case{"wide", "", 0, 0}, Case{"1", " 10.5", 1, 10.5F}}) {
+    for (const Case& c : {Case{"", "12abc", 0, 12}, Case{"4.5", "pt", 4.5F, 0}, Case{"wide", "", 0, 0},
+                          Case{"1", " 10.5", 1, 10.5F}, Case{"1", "10,5", 1, 10.5F}, Case{"1", "9,5 pt", 1, 9.5F}}) {
         SCOPED_TRACE(c.fontSize);
         fakes.sizes[1].text = c.size;
         editing.SizeTyped(1);
@@ -231,6 +233,30 @@ TEST_F(DesignerEditingTest, SizesAndFontSizesSaveTheirLeadingNumbers) {
         editing.SaveItemRecord();
         EXPECT_FLOAT_EQ(writer.Definition().Item(1).X1, c.x1);
         EXPECT_FLOAT_EQ(writer.Definition().Item(1).Size, c.font);
+    }
+}
+
+// Under a decimal comma the item's font size shows with it and keeps its
+// half through an edit of the item, where "10,5" was saved back as 10.
+TEST_F(DesignerEditingTest, UnderADecimalCommaTheFontSizeKeepsItsDecimals) {
+    const LocaleProfile english = Locale();
+    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
+        &english, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    LocaleProfile comma = english;
+    comma.decimal = ',';
+    comma.thousands = '.';
+    SetLocale(comma);
+    Add(report_section::Detail, 22, "RZ1", "Root zone").Size = 10.5F;
+    ChooseSection(report_section::Detail);
+    EXPECT_EQ(fakes.fontSize.text, "10,5");
+    editing.ControlChanged();
+    editing.SaveItemRecord();
+    EXPECT_FLOAT_EQ(writer.Definition().Item(1).Size, 10.5F) << "an edit of the item cut the size";
+    for (const char* typed : {"12,5", "12.5"}) {
+        fakes.fontSize.text = typed;
+        editing.ControlChanged();
+        editing.SaveItemRecord();
+        EXPECT_FLOAT_EQ(writer.Definition().Item(1).Size, 12.5F) << typed;
     }
 }
 

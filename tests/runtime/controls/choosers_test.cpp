@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "base/kernel/program_context.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/program_folders.h"
+#include "base/vb/locale_profile.h"
 #include "runtime/controls/common_dialog.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
@@ -230,6 +232,55 @@ TEST_F(ChoosersTest, FontChooserFillsNameAndSize) {
     EXPECT_EQ(Shown().fontMax, 16);
     EXPECT_EQ(name.text, "DejaVu Sans");
     EXPECT_EQ(size.text, "12");
+}
+
+// The colour and font-size boxes start their dialogs from the figure typed,
+// read as the user writes it: a decimal comma or thousands separators no
+// longer cut it at the separator, and a unit after it is passed over.
+TEST_F(ChoosersTest, ChoosersStartFromTheFigureAsTyped) {
+    LocaleProfile comma = Locale();
+    comma.decimal = ',';
+    comma.thousands = '.';
+    struct Case {
+        bool decimalComma;
+        bool colour;  // else the font size
+        const char* typed;
+        double shown;
+    };
+    const Case cases[] = {
+        {false, false, "11,5", 12},
+        {false, false, "12pt", 12},
+        {false, false, "big", 0},
+        {true, false, "11,5", 12},
+        {true, false, "11.5", 12},
+        {true, false, "9,4 pt", 9},
+        {false, true, "255", 255},
+        {false, true, "16,711,680", 0xFF0000},
+        {true, true, "16.711.680", 0xFF0000},
+    };
+    const LocaleProfile english = Locale();
+    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
+        &english, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.decimalComma ? " under a decimal comma" : ""));
+        SetLocale(c.decimalComma ? comma : english);
+        dialogs.shown.clear();
+        dialogs.answers.clear();
+        FakeTextControl box(TextControlKind::TextBox, "txt_Box");
+        box.text = c.typed;
+        if (c.colour) {
+            EXPECT_FALSE(ChooseColourIntoControl(box));
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(Shown().color, static_cast<std::int32_t>(c.shown));
+        } else {
+            FakeTextControl name(TextControlKind::TextBox, "txt_Font");
+            ChooseFontIntoControl(name, box, 0, 6, 16);
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(Shown().fontSize, c.shown);
+        }
+        // Cancelled: the box keeps what was typed.
+        EXPECT_EQ(box.text, c.typed);
+    }
 }
 
 TEST_F(ChoosersTest, FolderBrowserStartsAtTheCurrentFolderWhenGivenNone) {

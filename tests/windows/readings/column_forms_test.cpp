@@ -184,6 +184,7 @@ TEST_F(InsertFormTest, TheEntriesAreCheckedInOrder) {
         {"2 Apr 2024 06:00", "0:00", "1", nullptr, -1, {0}},
         {"2 Apr 2024 06:00", "1:00", "4.5", nullptr, -1, {0, 1, 2, 3}},
         {"2 Apr 2024 06:00", "1:00", "5.5", nullptr, -1, {0, 1, 2, 3, 4, 5}},
+        {"2 Apr 2024 06:00", "1:00", "3,5", nullptr, -1, {0, 1, 2, 3}},
         {"2 Apr 2024 06:00", "0:00", "2", "Enter increment in hh:mm or days", 1, {}},
         {"2 Apr 2024 06:00", "", "2", "Enter increment in hh:mm or days", 1, {}},
         {"2 Apr 2024 06:00", "x:y", "2", "Enter increment in hh:mm or days", 1, {}},
