@@ -498,12 +498,15 @@ void ImportWindowLogic::ShowFileStatus() {
             view_.Lbl_LineCount0.clear();
             return;
         }
-        f_Import->SetImportDefinitionFile(season_.ImportDefinition());
-        f_Import->SetInputFile(season_.ImportDataFile());
-        view_.Lbl_LastDate0 = f_Import->InitialiseImport()
-                                  ? FormatDateOrInvalid(Variant::Date(f_Import->LastDateInCSV()), false)
+        // Read with an engine of its own: the window's holds the definition
+        // it shows, which a site naming none keeps, and which a Save writes.
+        CImport status;
+        status.SetImportDefinitionFile(season_.ImportDefinition());
+        status.SetInputFile(season_.ImportDataFile());
+        view_.Lbl_LastDate0 = status.InitialiseImport()
+                                  ? FormatDateOrInvalid(Variant::Date(status.LastDateInCSV()), false)
                                   : "import fail";
-        view_.Lbl_LineCount0 = f_Import->LineCount();
+        view_.Lbl_LineCount0 = status.LineCount();
         if (season_.RefreshReadings()) {
             double date = 0;
             if (season_.GetLastProbeDate(date)) {

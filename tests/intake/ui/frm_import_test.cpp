@@ -617,5 +617,35 @@ TEST_F(ImportWindowTest, DuringACheckTheSitesAndTheirSettingsWait) {
     ASSERT_TRUE(Seasons().Sites().FindRID(site, true));
 }
 
+// A site that names no definition keeps the one shown: an edit saved there
+// goes into that file, under its name in the question, rather than failing
+// on a definition of no name.
+TEST_F(ImportWindowTest, ASiteNamingNoDefinitionKeepsTheOneShownForSave) {
+    QTreeWidget& tree = *window->TV_Sites;
+    QTreeWidgetItem* other = nullptr;
+    for (QTreeWidgetItemIterator it(&tree); *it && !other; ++it) {
+        const QString key = (*it)->data(0, Qt::UserRole).toString();
+        if (key.startsWith('S') && key.mid(1).toLong() != site) other = *it;
+    }
+    ASSERT_NE(other, nullptr);
+    tree.setCurrentItem(other);
+    emit tree.itemClicked(other, 0);
+    QApplication::processEvents();
+    ASSERT_NE(Seasons().Sites().CurrentRID(), site);
+    ASSERT_EQ(Seasons().Sites().ImportDefinition(), "");
+    EXPECT_EQ(window->Cmb_IPTFile->currentText().toStdString(), "");
+    EXPECT_EQ(window->Lst_Items->count(), 4);
+    window->SSTab1->setCurrentIndex(TabFrequency);
+    window->txt_Where->setText("R1 > 2");
+    emit window->txt_Where->textEdited("R1 > 2");
+    program.Messages().shown.clear();
+    test::Press(*window, "Save");
+    EXPECT_FALSE(window->Lbl_Editstatus->isVisible());
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    std::ifstream file(SharedFullPath("station.ipt"), std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("WHERE~R1 > 2"), std::string::npos) << written;
+}
+
 }  // namespace
 }  // namespace terva
