@@ -289,7 +289,7 @@ void LayoutEditorLogic::Command(int index) {
         switch (index) {
             case 0:
                 item_ = 0;
-                if (screens_.SaveScreenDefinitionIfDirty() && hide) hide();
+                if (screens_.SaveOrDropChangesIfDirty() && hide) hide();
                 break;
             case 1: {
                 const std::string name = ask("New layout name", "Layout" + std::to_string(layoutRow));
@@ -394,7 +394,7 @@ void LayoutEditorLogic::GetFile(int mode) {
 bool LayoutEditorLogic::QueryUnload() {
     return Guarded(Proc("QueryUnload"), true, [&] {
         item_ = 0;
-        return screens_.SaveScreenDefinitionIfDirty();
+        return screens_.SaveOrDropChangesIfDirty();
     });
 }
 

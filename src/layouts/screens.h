@@ -236,6 +236,10 @@ public:
     // Asks whether to save the changed layouts: false on Cancel or when
     // saving failed; No forgets the changes' flags.
     bool SaveScreenDefinitionIfDirty();
+    // As SaveScreenDefinitionIfDirty, but No drops the changes: the layouts
+    // are read from their files again, so no one goes on using a name or a
+    // column the files do not hold.
+    bool SaveOrDropChangesIfDirty();
     // Rewrites every file that holds a changed layout, with all its layouts.
     bool SaveScreenDefinitions();
     // The text on one line: each line break becomes "|".
@@ -305,6 +309,7 @@ private:
     void FileLinesOfLayout(int slot, std::vector<std::string>& lines, std::size_t& first, std::size_t& last);
     bool IsTitleLine(std::string_view line);
     bool WriteLayoutFile(const std::string& path, std::string_view text, bool mustBeNew);
+    bool SaveIfDirty(bool dropRefused);
 
     bool screensLoaded_ = false;
     std::vector<ScreenLayout> layouts_;

@@ -420,14 +420,24 @@ bool CScreens::Dirty() {
     return false;
 }
 
-bool CScreens::SaveScreenDefinitionIfDirty() {
+bool CScreens::SaveScreenDefinitionIfDirty() { return SaveIfDirty(false); }
+
+bool CScreens::SaveOrDropChangesIfDirty() { return SaveIfDirty(true); }
+
+bool CScreens::SaveIfDirty(bool dropRefused) {
     try {
         if (!Dirty()) return true;
         switch (AskYesNoCancel(GetLanguageText(212))) {
             case vbYes: return SaveScreenDefinitions();
-            case vbNo:
+            case vbNo: {
                 for (int i = 1; i <= layoutCount_; ++i) layouts_[static_cast<std::size_t>(i)].Dirty = false;
+                if (!dropRefused) return true;
+                // The files are unchanged, so each layout comes back to its slot.
+                const std::int16_t current = currentLayout_;
+                screensLoaded_ = false;
+                if (LoadAllScreens() && current >= 1 && current <= layoutCount_) currentLayout_ = current;
                 return true;
+            }
             default: return false;
         }
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "layouts/layout_editor.h"
 #include "layouts/screens.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
@@ -13,6 +14,7 @@
 #include "schedule/schedule_commands.h"
 #include "schedule_fixture.h"
 #include "seasons/seasons.h"
+#include "support/fake_controls.h"
 
 namespace terva::test {
 namespace {
@@ -128,6 +130,46 @@ TEST_F(ScheduleCommandsTest, ALayoutRenamedInTheEditorIsFollowedByItsNewName) {
             << c.what;
     }
     ASSERT_EQ(program.Messages().shown.size(), shown) << program.Messages().shown.back().text;
+}
+
+// A rename the user refuses to save on closing the layout editor is not
+// kept: the schedule, its options and the stored setting go on naming the
+// layout as its file does, so the next start finds it.
+TEST_F(ScheduleCommandsTest, ARenameRefusedOnClosingTheEditorKeepsTheNameTheFileHolds) {
+    ScheduleWindowLogic& w = Ready();
+    options->editLayout = [this](const std::string& name) { commands.ShowLayoutEditor(name, -1); };
+    test::FakeListControl layouts, items, fixed{ListKind::ComboBox};
+    LayoutEditorLogic editor{Screens(), layouts, items, fixed};
+    const std::size_t shown = program.Messages().shown.size();
+    for (const bool fromOptions : {false, true}) {
+        commands.editor = [&] {
+            editor.SetCurrent("Scheduling", -1);
+            editor.LoadAll();
+            editor.TextChanged(4, "Plan A");
+            program.Messages().answers = {vbNo};
+            editor.Command(0);
+        };
+        if (fromOptions) {
+            options->EditLayout(0);
+        } else {
+            w.EditSPTFile(0, 0);
+        }
+        EXPECT_EQ(options->LayoutName(0), "Scheduling") << fromOptions;
+        EXPECT_EQ(w.LoadedLayoutName(), "Scheduling") << fromOptions;
+        EXPECT_EQ(std::find(options->layoutNames.begin(), options->layoutNames.end(), "Plan A"),
+                  options->layoutNames.end())
+            << fromOptions;
+        EXPECT_FALSE(Screens().Dirty()) << fromOptions;
+    }
+    // As a start again reads them: the layouts from their files, the options
+    // from the settings.
+    Screens().ReLoadReports();
+    ScheduleOptionsLogic restarted{optionsView};
+    restarted.Load();
+    EXPECT_EQ(restarted.LayoutName(0), "Scheduling");
+    EXPECT_TRUE(Screens().Initialise(restarted.LayoutName(0)));
+    // Only the two closing questions: no layout went missing.
+    ASSERT_EQ(program.Messages().shown.size(), shown + 2) << program.Messages().shown.back().text;
 }
 
 TEST_F(ScheduleCommandsTest, ACancelledOutputDrawsAndAsksNothing) {

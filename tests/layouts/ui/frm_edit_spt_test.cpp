@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -159,6 +160,47 @@ TEST_F(FrmEditSPTTest, SavingTwiceWritesTheFileAsSavingOnce) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(file(), once);
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
+// Changes refused on closing, by Close or the close box, are not kept: the
+// editor shown again, and the store, hold the layout as its file does.
+TEST_F(FrmEditSPTTest, ChangesRefusedOnClosingAreDropped) {
+    const auto file = [] {
+        std::ifstream in(ReportsFolder() + "/main.spt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = file();
+    for (const bool closeBox : {false, true}) {
+        Frm_EditSPT window;
+        window.SetCurrent("Main", 2);
+        window.show();
+        QApplication::processEvents();
+        window.Txt_Item[4]->setText("Plan A");
+        emit window.Txt_Item[4]->textEdited("Plan A");
+        window.Txt_Item[1]->setText("The site");
+        emit window.Txt_Item[1]->textEdited("The site");
+        ASSERT_EQ(window.Lst_Layouts->currentItem()->text(), "Plan A");
+        program.Messages().answers = {vbNo};
+        if (closeBox) {
+            window.close();
+        } else {
+            test::Press(window, "Close");
+        }
+        EXPECT_FALSE(window.isVisible()) << closeBox;
+        EXPECT_EQ(file(), before) << closeBox;
+        EXPECT_FALSE(Screens().Dirty()) << closeBox;
+
+        window.SetCurrent("Main", 2);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(window.Lst_Layouts->currentItem()->text(), "Main") << closeBox;
+        const std::vector<std::string> rows = Rows(window.Lst_Layouts);
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), "Plan A"), 0) << closeBox;
+        EXPECT_EQ(window.Txt_Item[4]->text(), "Main") << closeBox;
+        EXPECT_EQ(window.Txt_Item[1]->text(), "") << closeBox;
+        window.hide();
+    }
+    ASSERT_EQ(program.Messages().shown.size(), 2U) << program.Messages().shown.back().text;
 }
 
 // A colour picked for a shown column is the layout's at once: the box shows
