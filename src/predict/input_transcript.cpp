@@ -81,8 +81,13 @@ void InputTranscript::Stop(bool keep) {
     kept_ = recording_ && keep && !threw_;
     recording_ = false;
     if (!kept_) words_.clear();
-    // Kept for the life of the object: no more room than the questions.
-    if (kept_ && words_.capacity() > words_.size() + words_.size() / 8) words_.shrink_to_fit();
+}
+
+void InputTranscript::EndSettings() {
+    settingsEnd_ = words_.size();
+    // Kept for the life of the object: no more room than the questions and
+    // settings.
+    if (words_.capacity() > words_.size() + words_.size() / 8) words_.shrink_to_fit();
 }
 
 void InputTranscript::PutText(std::string_view text) {

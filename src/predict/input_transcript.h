@@ -33,7 +33,7 @@ public:
     // Settings gave when the transcript was kept.
     void AddSetting(double value) { Put(Bits(value)); }
     void AddSetting(std::string_view text) { PutText(text); }
-    void EndSettings() { settingsEnd_ = words_.size(); }
+    void EndSettings();
     // Asked again, the settings are then read back from the start of theirs.
     // Asks every question again of the real inputs; true where every
     // answer came back the same. A question that throws answers no.
