@@ -429,6 +429,9 @@ void UpdateOptionsLogic::Cmd_EditFGC_Click(int index) {
     Raised up(settingUp_);
     Procedure("cmd_EditFGC_Click", [&] {
         Seasons().EditFarmsGroupsCrops(whichSeason_, index, *c_.Cmb_Farms, *c_.Cmb_Groups, *c_.Cmb_Crops);
+        // The tree heads the sites with their growers' names, which the
+        // editor may have changed.
+        LoadNavigation(Seasons().Sites(), *c_.TV_Sites, 1, true);
     });
 }
 

@@ -490,6 +490,43 @@ TEST_F(FollowTest, AGrowerRenamedFromTheDesignersFarmListHeadsItsSitesInItsTree)
     main.close();
 }
 
+// The same from the "..." beside the Update Options window's farm list: its
+// site tree heads the grower's sites with the new name once the editor
+// closes, and the current site stays the tree's choice.
+TEST_F(FollowTest, AGrowerRenamedFromTheUpdateOptionsFarmListHeadsItsSitesInItsTree) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    const QString before = QString::fromStdString(Seasons().Sites().RFarmName().ToText());
+    const long site = Seasons().Sites().GetFieldL("SITE");
+    const QString after = "Renamed Growers Ltd";
+    const long farm = Seasons().Sites().GetFieldL("FARM");
+    frm_Update update(&main);
+    update.show();
+    QApplication::processEvents();
+    const int entry = update.Cmb_Farms->findData(static_cast<int>(farm));
+    ASSERT_GE(entry, 0);
+    update.Cmb_Farms->setCurrentIndex(entry);
+    emit update.Cmb_Farms->activated(entry);
+    const auto growers = [&update](const QString& name) {
+        int count = 0;
+        for (int n = 0; n < update.TV_Sites->topLevelItemCount(); ++n)
+            count += update.TV_Sites->topLevelItem(n)->text(0).contains(name) ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(growers(before), 1);
+    RenameGrowerOnceTheFarmsEditorOpens(before, after);
+    update.cmd_EditFGC[4]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(growers(after), 1);
+    EXPECT_EQ(growers(before), 0);
+    EXPECT_EQ(Seasons().Sites().GetFieldL("SITE"), site) << "the current site stays";
+    ASSERT_NE(update.TV_Sites->currentItem(), nullptr);
+    EXPECT_NE(update.TV_Sites->currentItem()->text(0).indexOf(QString::fromStdString(Seasons().Sites().RName())), -1);
+    ExpectNoErrorReports();
+    update.reject();
+    main.close();
+}
+
 // Sites that name a grower the farms file lacks: once the farms editor's
 // Import has copied that grower in, the readings window's site box and the
 // sites grid head them with its name, where they kept the nameless heading
