@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -176,7 +178,12 @@ void WidenToTheTitle(QMdiSubWindow& sub) {
     bar.titleBarState = static_cast<int>(sub.windowState());
     bar.text = sub.windowTitle();
     const QRect label = sub.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &sub);
-    const int short_ = QFontMetrics(sub.font()).horizontalAdvance(sub.windowTitle()) + 8 - label.width();
+    // The bar draws its title bold and elides it short of the label's edges.
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const int text = std::max(QFontMetrics(bold).horizontalAdvance(sub.windowTitle()),
+                              QFontMetrics(sub.font()).horizontalAdvance(sub.windowTitle()));
+    const int short_ = text + 16 - label.width();
     if (short_ <= 0) return;
     const int largest = static_cast<int>(kMaxWidth / TwipsPerPixelX());
     sub.resize(std::min(sub.width() + short_, std::max(largest, sub.width())), sub.height());

@@ -110,6 +110,13 @@ int TitleRoom(QMdiSubWindow& sub) {
     return sub.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, &sub).width();
 }
 
+// The title bar as drawn.
+QImage TitleBar(QMdiSubWindow& sub) {
+    QApplication::processEvents();
+    const int height = sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sub);
+    return sub.grab(QRect(0, 0, sub.width(), height)).toImage();
+}
+
 // Opened the first time, the summary's title names the site and its farm
 // whole, where the design width cut it to "Hillside Tunnel 3 ..."; opened
 // again it keeps the width the user left.
@@ -119,6 +126,14 @@ TEST_F(ToolWindowsTest, TheSummaryFirstOpensWideEnoughForItsTitle) {
     const QString title = sub->windowTitle();
     ASSERT_NE(title.indexOf(QString::fromStdString(Seasons().Sites().RName())), -1) << title.toStdString();
     EXPECT_GE(TitleRoom(*sub), QFontMetrics(sub->font()).horizontalAdvance(title)) << title.toStdString();
+    // The title's last character is drawn: the bar's title text is bold, and
+    // a width measured in the plain font still cut off the site's number.
+    const QImage whole = TitleBar(*sub);
+    QString changed = title;
+    changed.back() = changed.back() == QLatin1Char('X') ? QLatin1Char('Y') : QLatin1Char('X');
+    sub->setWindowTitle(changed);
+    EXPECT_NE(TitleBar(*sub), whole) << "the end of " << title.toStdString() << " is not shown";
+    sub->setWindowTitle(title);
     EXPECT_LE(sub->width() * TwipsPerPixelX(), 8000 + TwipsPerPixelX());
     const int narrower = sub->width() - 30;
     sub->resize(narrower, sub->height());
