@@ -1816,6 +1816,28 @@ TEST_F(DriveTest, BackupAndTransferTakeTheReadingTypedAndNotYetSaved) {
     main.close();
 }
 
+// The register open now chosen again from its recent-file item, with a
+// reading typed and not yet saved: the reading reaches the season file
+// before the register is read again, and the readings window shows it back.
+TEST_F(DriveTest, TheRecentFileOpenNowChosenAgainKeepsTheReadingTyped) {
+    MDIForm_Terva& main = Start({window_names::kReadings});
+    messages_->agree = true;
+    const std::string season = SeasonFile();
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    const std::string before = test::DatabaseContents(season);
+    TypeIntoLastReading(*readings, QStringLiteral("44"));
+    ASSERT_EQ(ShownReading().rfind("44", 0), 0u) << ShownReading();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_RecentFile", 1));
+    QApplication::processEvents();
+    EXPECT_TRUE(test::DatabaseContents(season) != before) << "the reading did not reach the season file";
+    readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr) << "the readings window comes back";
+    EXPECT_EQ(ShownReading().rfind("44", 0), 0u) << ShownReading();
+    ExpectNoErrorReports();
+    main.close();
+}
+
 // The cell editor of a desktop that gives line edits a Ctrl+U of their own
 // (clearing the line): it claims the key before any shortcut can take it.
 class EditorClaimsCtrlU : public QObject {
