@@ -26,6 +26,7 @@
 #include "runtime/system/questions.h"
 #include "runtime/units/text_conversions.h"
 #include "runtime/units/value_formats.h"
+#include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 
 namespace terva {
@@ -55,6 +56,13 @@ std::vector<std::string> ListEntries(std::string_view text) {
 }
 
 bool OpenSites(CSites& sites, const std::string& sql, long& count, RecordsetPtr& rs) {
+    // A register without seasons has no season file: its own file holds no
+    // SITES, and the query would only report that table missing.
+    if (sites.Season() == 0 && Seasons().RID() <= 0) {
+        count = 0;
+        rs.reset();
+        return false;
+    }
     return OpenRecordset(sites.RDatabaseName().ToText(), sql, db::dbOpenDynaset, count, rs);
 }
 

@@ -246,6 +246,11 @@ const std::vector<long>* CSeasons::FilteredSites(const std::string& file, const 
 
 bool CSeasons::SelectRID(std::string_view calledFrom) {
     try {
+        // A register without seasons: no season file to hold sites.
+        if (RID() <= 0) {
+            siteCount_ = 0;
+            return false;
+        }
         CBuildSQL sql;
         sql.ClearAll();
         sql.AddToSelect("SITE,FARM,FarmName,Sites.Name");

@@ -55,6 +55,7 @@
 #include "base/kernel/program_context.h"
 #include "base/paths/program_home.h"
 #include "base/vb/vb_format.h"
+#include "db/quillon.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_install.h"
 #include "draw/image_codec.h"
@@ -459,6 +460,77 @@ TEST_F(MenuWalkTest, EveryMenuItemWorksOnASeasonOfManySites) {
     EXPECT_LT(update.Logic().LastRun().sites, sites) << "the run did not stop at the second press";
     update.close();
     ExpectNoErrorReports();
+    main.close();
+}
+
+// A season emptied as a user empties it, then a new run: every menu item
+// works on the demonstration season with its sites all deleted.
+TEST_F(MenuWalkTest, EveryMenuItemWorksOnASeasonWithoutSites) {
+    {
+        MDIForm_Terva first;
+        StartOnTheScreen(first);
+        first.close();
+        QApplication::processEvents();
+    }
+    SetClosing(false);
+    ASSERT_TRUE(DoActionQuery("DELETE FROM SITES", SeasonFile()));
+    CloseAllDatabases();
+    StartServices();
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    ASSERT_EQ(Seasons().RID(), demo::kDemoSeasonID);
+    EXPECT_EQ(Seasons().Sites().Count(), 0);
+    MenuWalk walk(main, *messages_);
+    walk.WalkMainWindow(main);
+    EXPECT_GT(walk.chosen, 100);
+    for (const std::string& failure : walk.failures) ADD_FAILURE() << failure;
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// A register whose seasons are all deleted (as File > New... makes one) has
+// no season file: showing the readings and graph windows and the sites
+// filter's items read no site table from the register itself, which has
+// none, and report nothing.
+TEST_F(MenuWalkTest, TheSiteWindowsAndFilterOfARegisterWithoutSeasonsReportNothing) {
+    {
+        MDIForm_Terva first;
+        StartOnTheScreen(first);
+        first.close();
+        QApplication::processEvents();
+    }
+    SetClosing(false);
+    ASSERT_TRUE(DoActionQuery("DELETE FROM YEARS", program.Home() + "ALLSEAS.MDB"));
+    CloseAllDatabases();
+    StartServices();
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    QApplication::processEvents();
+    ASSERT_LE(Seasons().RID(), 0);
+    struct Item {
+        const char* what;
+        const char* array;
+        int index;
+    };
+    const Item items[] = {
+        {"Readings > Show", "mnu_Readings", 0},
+        {"Graphs > Show", "mnu_Graphs", 0},
+        {"Sites > Show... > All", "mnu_Where", 0},
+        {"Sites > Show... > Farm > [none]", "mnu_WhereFarm", 0},
+        {"Sites > Show... > Crop > [none]", "mnu_WhereCrop", 0},
+    };
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.what);
+        const std::size_t before = messages_->boxes.size();
+        // The menu as it opens, then its item.
+        if (QMenu* sites = main.TitleMenu("MSites")) emit sites->aboutToShow();
+        ASSERT_TRUE(ChooseMenuItem(main, item.array, item.index));
+        for (std::size_t i = before; i < messages_->boxes.size(); ++i) {
+            EXPECT_FALSE(IsErrorReport(messages_->boxes[i])) << messages_->boxes[i].text;
+        }
+    }
+    EXPECT_EQ(Seasons().Sites().Count(), 0);
     main.close();
 }
 
