@@ -225,7 +225,7 @@ public:
         Log("schedule date " + Variant(date).ToText());
         return true;
     }
-    void SaveScheduleQuantity(std::string_view text) override { Log("schedule amount " + std::string(text)); }
+    void SaveScheduleAmount(double depth) override { Log("schedule amount " + Variant(depth).ToText()); }
     bool SaveSitesRegion(long, long location) override {
         Log("region " + std::to_string(location));
         return true;

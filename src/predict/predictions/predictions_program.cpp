@@ -100,7 +100,7 @@ public:
     }
     bool SaveData(const FieldPairs& pairs, int count) override { return Site().SaveData(pairs, count); }
     bool SetScheduleDate(double date) override { return Site().SetScheduleDate(date); }
-    void SaveScheduleQuantity(std::string_view text) override { Site().SaveScheduleQuantity(text); }
+    void SaveScheduleAmount(double depth) override { Site().SaveScheduleAmount(depth); }
     bool SaveSitesRegion(long farmID, long locationID) override { return Site().SaveSitesRegion(farmID, locationID); }
     long RecordCount() override { return Site().Readings().RecordCount(); }
     int EDwuRow() override { return Site().Readings().EDwuRow(); }

@@ -174,7 +174,9 @@ void PredictionsLogic::SaveSiteData() {
                 ScheduleDateChanged = false;
             }
             if (ScheduleAmountChanged) {
-                source_.SaveScheduleQuantity(view_.Text("Txt_Deliver", 3).Text());
+                // The box holds the depth typed; its text is rounded to the
+                // places it shows, so 12.5 mm read back from it would be 13.
+                source_.SaveScheduleAmount(Box("Txt_Deliver", 3).ValueD());
                 ScheduleAmountChanged = false;
             }
             ClearSiteDirty();

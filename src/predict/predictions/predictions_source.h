@@ -75,7 +75,8 @@ public:
     // False when the record was not written (the site said why).
     virtual bool SaveData(const FieldPairs& pairs, int count) = 0;
     virtual bool SetScheduleDate(double date) = 0;
-    virtual void SaveScheduleQuantity(std::string_view text) = 0;
+    // The schedule amount as a depth, set by hand.
+    virtual void SaveScheduleAmount(double depth) = 0;
     virtual bool SaveSitesRegion(long farmID, long locationID) = 0;
 
     // --- The current site's readings and predictions

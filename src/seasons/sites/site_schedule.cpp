@@ -20,7 +20,16 @@
 
 namespace terva {
 
-namespace {}  // namespace
+namespace {
+
+// A quantity as its box shows it, its unit after it ("45 mm", "1,250 Kl"):
+// the figure alone read as a plain number would be none.
+double ShownQuantity(std::string_view text) {
+    if (IsNumericText(text) || text.find_first_of("0123456789") == std::string_view::npos) return NumberOrZero(text);
+    return ParseUserValue(Variant(std::string(text)));
+}
+
+}  // namespace
 
 bool CSites::IsScheduleField(std::string_view name) {
     return EqualNoCase(name, "ESTDWU") || EqualNoCase(name, "ScheduleAmt") || EqualNoCase(name, "ScheduleDate");
@@ -89,14 +98,15 @@ double CSites::ConvertScheduleQuantity(std::string_view text) {
     double result = 0;
     try {
         const int units = IrrigationDisplayUnits();
-        result = UserToStandard(FormatCodeAmount, NumberOrZero(text));
+        const double figure = ShownQuantity(text);
+        result = UserToStandard(FormatCodeAmount, figure);
         if (IrrigationUnitsAvailable()) {
             if (ContainsColon(text) || units == 2) {
                 result = ParseTimeValue(Variant(text)) / area_.timeFactor;
             } else if (units == 1) {
-                result = UserToStandard(FormatCodeVolume, NumberOrZero(text)) / area_.volumeFactor;
+                result = UserToStandard(FormatCodeVolume, figure) / area_.volumeFactor;
             } else if (units == 3) {
-                result = UserToStandard(FormatCodeEmitRate, NumberOrZero(text)) / area_.emitterFactor;
+                result = UserToStandard(FormatCodeEmitRate, figure) / area_.emitterFactor;
             }
         }
         return result;

@@ -1029,5 +1029,38 @@ TEST_F(FrmPredictionsTest, ARefusedEditStaysInItsBoxesUntilPutRight) {
     EXPECT_FALSE(Shows(Grab(w, 1, "refused-edit-put-right"), w, w.Control("lbl_SiteDirty"), qRgb(192, 0, 0)));
     w.reject();
 }
+
+// An amount typed into "Deliver:" is the schedule amount the site keeps, as
+// typed or as the box shows it with its unit; the box shows it back. The
+// box puts its unit after a figure as it is left, and the figure with its
+// unit was read as no number: every amount typed was kept as 0.
+TEST_F(FrmPredictionsTest, AnAmountTypedIntoDeliverIsTheScheduleAmount) {
+    FirstStart();
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(1, "test"));
+    Frm_Predictions w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::processEvents();
+    w.Group("Opt_AllowEdit")->button(1)->click();
+    QApplication::processEvents();
+    auto* deliver = qobject_cast<QLineEdit*>(w.Control("Txt_Deliver", 3));
+    struct Typed {
+        const char* text;
+        double amount;
+        const char* shown;
+    };
+    for (const Typed& t : {Typed{"30", 30, "30 mm"}, Typed{"22 mm", 22, "22 mm"}, Typed{"12.5", 12.5, nullptr}}) {
+        SCOPED_TRACE(t.text);
+        test::TypeInto(deliver, t.text);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(Seasons().Sites().GetFieldD("SCHEDULEAMT"), t.amount);
+        EXPECT_EQ(Seasons().Sites().SiteOption(SiteOptScheduleAmountManual), 1);
+        if (t.shown != nullptr) {
+            EXPECT_EQ(deliver->text().toStdString(), t.shown);
+        }
+    }
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    w.reject();
+}
 }  // namespace
 }  // namespace terva

@@ -34,6 +34,25 @@ TEST_F(SiteScheduleTest, QuantityInVolumeUnitsAndBack) {
     EXPECT_DOUBLE_EQ(Sites().GetFieldD("SCHEDULEAMT"), 25);
 }
 
+// The amount as the windows show it, its unit after it, is the amount: it
+// was read as no number, and the schedule amount set by hand to 0.
+TEST_F(SiteScheduleTest, AQuantityShownWithItsUnitIsTheQuantity) {
+    Set({{"AREA", 2.0}, {"WATERVOL", 100.0}, {"WATERTIME", 0.5}});
+    struct Case {
+        int units;
+        const char* shown;
+        double depth;
+    };
+    const Case cases[] = {
+        {0, "45 mm", 45}, {0, "12,5 mm", 12.5}, {0, "30", 30}, {1, "500 Kl", 25}, {1, "1,000 Kl", 50}, {0, "-", 0},
+    };
+    for (const Case& c : cases) {
+        Sites().SetIrrigationDisplayUnits(c.units);
+        Sites().SaveScheduleQuantity(c.shown);
+        EXPECT_DOUBLE_EQ(Sites().GetFieldD("SCHEDULEAMT"), c.depth) << c.shown;
+    }
+}
+
 TEST_F(SiteScheduleTest, HandSetFlags) {
     Set({{"CRNTDATE", 45000.0}});
     struct Case {
