@@ -410,6 +410,14 @@ void frm_EditGPTFile::ConnectControls() {
     });
     Lst_Items->installEventFilter(this);
     Lst_Reports->installEventFilter(this);
+    // The moves reach the window from the choosing boxes and the buttons too,
+    // wherever the focus was left; the name and formula boxes keep their
+    // arrows for the text.
+    for (QWidget* w : std::initializer_list<QWidget*>{Cmb_Opcodes, cmb_Alignment, Cmb_Orientation, Chk_Active,
+                                                      chk_RefreshGraph, chk_RefreshGraphReport, getColour_})
+        w->installEventFilter(this);
+    for (std::size_t i = 1; i <= 5; ++i) Chk_Option[i]->installEventFilter(this);
+    for (QPushButton* b : Cmd_DoCommand) b->installEventFilter(this);
 }
 
 frm_EditGPTFile::~frm_EditGPTFile() = default;

@@ -188,6 +188,16 @@ TEST_F(GraphToolsTest, TheReportEditorWritesEachEditAndDrawsTheReport) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
     QApplication::sendEvent(editor->Lst_Items, &press);
     EXPECT_EQ(GReports().Items[3].X1, "104");
+    // From a box or a button the focus was left on, as from the list.
+    QWidget* const from[] = {editor->Chk_Active, editor->Chk_Option[2], editor->Cmb_Opcodes, editor->Cmd_DoCommand[7]};
+    std::string x1 = "104";
+    for (QWidget* w : from) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+        QApplication::sendEvent(w, &again);
+        x1 = std::to_string(std::stoi(x1) + 2);
+        EXPECT_EQ(GReports().Items[3].X1, x1);
+    }
     Grab(*editor, "edit-gpt-file.png");
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
