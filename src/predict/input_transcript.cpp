@@ -115,14 +115,18 @@ InputTranscript::Asking::~Asking() {
 
 // The questions as the run asks them: the real answer, recorded.
 
-long InputTranscript::CurrentRID() {
+template <class R, class... A, class... P>
+R InputTranscript::Recorded(Question question, R (IPredictionInputs::*ask)(A...), P... args) {
     Asking asking(*this);
-    const long id = real_->CurrentRID();
+    const R v = (real_->*ask)(args...);
     asking.Answered();
-    Put(kCurrentRID);
-    Put(Bits(id));
-    return id;
+    Put(question);
+    (Put(Word(args)), ...);
+    Put(Word(v));
+    return v;
 }
+
+long InputTranscript::CurrentRID() { return Recorded(kCurrentRID, &IPredictionInputs::CurrentRID); }
 double InputTranscript::GetFieldN(const std::string& field) {
     Asking asking(*this);
     const double v = real_->GetFieldN(field);
@@ -157,15 +161,7 @@ void InputTranscript::SaveFieldS(const std::string& field, const std::string& va
     PutText(field);
     PutText(value);
 }
-int InputTranscript::SiteOption(int option) {
-    Asking asking(*this);
-    const int v = real_->SiteOption(option);
-    asking.Answered();
-    Put(kSiteOption);
-    Put(Bits(long{option}));
-    Put(Bits(long{v}));
-    return v;
-}
+int InputTranscript::SiteOption(int option) { return Recorded(kSiteOption, &IPredictionInputs::SiteOption, option); }
 void InputTranscript::SetSiteOption(int option, int value) {
     Asking asking(*this);
     real_->SetSiteOption(option, value);
@@ -175,63 +171,20 @@ void InputTranscript::SetSiteOption(int option, int value) {
     Put(Bits(long{value}));
 }
 bool InputTranscript::SaveScheduleAmount(double amount) {
-    Asking asking(*this);
-    const bool v = real_->SaveScheduleAmount(amount);
-    asking.Answered();
-    Put(kSaveScheduleAmount);
-    Put(Bits(amount));
-    Put(v);
-    return v;
+    return Recorded(kSaveScheduleAmount, &IPredictionInputs::SaveScheduleAmount, amount);
 }
-double InputTranscript::DripDays() {
-    Asking asking(*this);
-    const double v = real_->DripDays();
-    asking.Answered();
-    Put(kDripDays);
-    Put(Bits(v));
-    return v;
-}
-int InputTranscript::IrrigationMode() {
-    Asking asking(*this);
-    const int v = real_->IrrigationMode();
-    asking.Answered();
-    Put(kIrrigationMode);
-    Put(Bits(long{v}));
-    return v;
-}
+double InputTranscript::DripDays() { return Recorded(kDripDays, &IPredictionInputs::DripDays); }
+int InputTranscript::IrrigationMode() { return Recorded(kIrrigationMode, &IPredictionInputs::IrrigationMode); }
 int InputTranscript::IrrigationDisplayUnits() {
-    Asking asking(*this);
-    const int v = real_->IrrigationDisplayUnits();
-    asking.Answered();
-    Put(kIrrigationDisplayUnits);
-    Put(Bits(long{v}));
-    return v;
+    return Recorded(kIrrigationDisplayUnits, &IPredictionInputs::IrrigationDisplayUnits);
 }
 double InputTranscript::IrrigationDisplayFactor() {
-    Asking asking(*this);
-    const double v = real_->IrrigationDisplayFactor();
-    asking.Answered();
-    Put(kIrrigationDisplayFactor);
-    Put(Bits(v));
-    return v;
+    return Recorded(kIrrigationDisplayFactor, &IPredictionInputs::IrrigationDisplayFactor);
 }
 double InputTranscript::MaxApplicationRate() {
-    Asking asking(*this);
-    const double v = real_->MaxApplicationRate();
-    asking.Answered();
-    Put(kMaxApplicationRate);
-    Put(Bits(v));
-    return v;
+    return Recorded(kMaxApplicationRate, &IPredictionInputs::MaxApplicationRate);
 }
-double InputTranscript::RDWU(double date) {
-    Asking asking(*this);
-    const double v = real_->RDWU(date);
-    asking.Answered();
-    Put(kRDWU);
-    Put(Bits(date));
-    Put(Bits(v));
-    return v;
-}
+double InputTranscript::RDWU(double date) { return Recorded(kRDWU, &IPredictionInputs::RDWU, date); }
 std::string InputTranscript::SiteDWUFormula() {
     Asking asking(*this);
     std::string v = real_->SiteDWUFormula();
@@ -250,54 +203,12 @@ std::string InputTranscript::SchedulingDWUFormula(std::string& sourceName) {
     PutText(v);
     return v;
 }
-int InputTranscript::ScheduleWith() {
-    Asking asking(*this);
-    const int v = real_->ScheduleWith();
-    asking.Answered();
-    Put(kScheduleWith);
-    Put(Bits(long{v}));
-    return v;
-}
-double InputTranscript::CropDWU() {
-    Asking asking(*this);
-    const double v = real_->CropDWU();
-    asking.Answered();
-    Put(kCropDWU);
-    Put(Bits(v));
-    return v;
-}
-double InputTranscript::KeyRowDWU() {
-    Asking asking(*this);
-    const double v = real_->KeyRowDWU();
-    asking.Answered();
-    Put(kKeyRowDWU);
-    Put(Bits(v));
-    return v;
-}
-long InputTranscript::LocationID() {
-    Asking asking(*this);
-    const long v = real_->LocationID();
-    asking.Answered();
-    Put(kLocationID);
-    Put(Bits(v));
-    return v;
-}
-double InputTranscript::SeasonEnd() {
-    Asking asking(*this);
-    const double v = real_->SeasonEnd();
-    asking.Answered();
-    Put(kSeasonEnd);
-    Put(Bits(v));
-    return v;
-}
-int InputTranscript::CropType() {
-    Asking asking(*this);
-    const int v = real_->CropType();
-    asking.Answered();
-    Put(kCropType);
-    Put(Bits(long{v}));
-    return v;
-}
+int InputTranscript::ScheduleWith() { return Recorded(kScheduleWith, &IPredictionInputs::ScheduleWith); }
+double InputTranscript::CropDWU() { return Recorded(kCropDWU, &IPredictionInputs::CropDWU); }
+double InputTranscript::KeyRowDWU() { return Recorded(kKeyRowDWU, &IPredictionInputs::KeyRowDWU); }
+long InputTranscript::LocationID() { return Recorded(kLocationID, &IPredictionInputs::LocationID); }
+double InputTranscript::SeasonEnd() { return Recorded(kSeasonEnd, &IPredictionInputs::SeasonEnd); }
+int InputTranscript::CropType() { return Recorded(kCropType, &IPredictionInputs::CropType); }
 bool InputTranscript::UseKSoilFile(std::string& file) {
     Asking asking(*this);
     Put(kUseKSoilFile);
@@ -321,22 +232,10 @@ void InputTranscript::MakeCurrentLast() {
     Put(kMakeCurrentLast);
 }
 bool InputTranscript::CalculateAllExtras() {
-    Asking asking(*this);
-    const bool v = real_->CalculateAllExtras();
-    asking.Answered();
-    Put(kCalculateAllExtras);
-    Put(v);
-    return v;
+    return Recorded(kCalculateAllExtras, &IPredictionInputs::CalculateAllExtras);
 }
 double InputTranscript::ExtraValue(int series, double date) {
-    Asking asking(*this);
-    const double v = real_->ExtraValue(series, date);
-    asking.Answered();
-    Put(kExtraValue);
-    Put(Bits(long{series}));
-    Put(Bits(date));
-    Put(Bits(v));
-    return v;
+    return Recorded(kExtraValue, &IPredictionInputs::ExtraValue, series, date);
 }
 void InputTranscript::ExtraValues(int series, const double* dates, int count, double* values) {
     Asking asking(*this);
@@ -353,48 +252,13 @@ void InputTranscript::ExtraValues(int series, const double* dates, int count, do
     }
 }
 double InputTranscript::ExtraAggregate(int series, double date, double days) {
-    Asking asking(*this);
-    const double v = real_->ExtraAggregate(series, date, days);
-    asking.Answered();
-    Put(kExtraAggregate);
-    Put(Bits(long{series}));
-    Put(Bits(date));
-    Put(Bits(days));
-    Put(Bits(v));
-    return v;
+    return Recorded(kExtraAggregate, &IPredictionInputs::ExtraAggregate, series, date, days);
 }
-int InputTranscript::CorrectForLimits() {
-    Asking asking(*this);
-    const int v = real_->CorrectForLimits();
-    asking.Answered();
-    Put(kCorrectForLimits);
-    Put(Bits(long{v}));
-    return v;
-}
-double InputTranscript::ForecastDays() {
-    Asking asking(*this);
-    const double v = real_->ForecastDays();
-    asking.Answered();
-    Put(kForecastDays);
-    Put(Bits(v));
-    return v;
-}
-int InputTranscript::CorrectPDWU() {
-    Asking asking(*this);
-    const int v = real_->CorrectPDWU();
-    asking.Answered();
-    Put(kCorrectPDWU);
-    Put(Bits(long{v}));
-    return v;
-}
+int InputTranscript::CorrectForLimits() { return Recorded(kCorrectForLimits, &IPredictionInputs::CorrectForLimits); }
+double InputTranscript::ForecastDays() { return Recorded(kForecastDays, &IPredictionInputs::ForecastDays); }
+int InputTranscript::CorrectPDWU() { return Recorded(kCorrectPDWU, &IPredictionInputs::CorrectPDWU); }
 double InputTranscript::ScheduleDWULimit(int which) {
-    Asking asking(*this);
-    const double v = real_->ScheduleDWULimit(which);
-    asking.Answered();
-    Put(kScheduleDWULimit);
-    Put(Bits(long{which}));
-    Put(Bits(v));
-    return v;
+    return Recorded(kScheduleDWULimit, &IPredictionInputs::ScheduleDWULimit, which);
 }
 bool InputTranscript::CheckDelivered(double& deliver, std::string& message) {
     Asking asking(*this);
@@ -427,14 +291,7 @@ void InputTranscript::SetUseCorrection(bool use) {
     Put(kSetUseCorrection);
     Put(use);
 }
-bool InputTranscript::UseCorrection() {
-    Asking asking(*this);
-    const bool v = real_->UseCorrection();
-    asking.Answered();
-    Put(kUseCorrection);
-    Put(v);
-    return v;
-}
+bool InputTranscript::UseCorrection() { return Recorded(kUseCorrection, &IPredictionInputs::UseCorrection); }
 SoilCorrection InputTranscript::CorrectionFactor(double amount, double lower) {
     Asking asking(*this);
     const SoilCorrection v = real_->CorrectionFactor(amount, lower);
@@ -460,26 +317,10 @@ bool InputTranscript::CorrectionBand(double amount, double lower, SoilCorrection
     return v;
 }
 bool InputTranscript::InitialiseForecast(long location, int type, double start, double days) {
-    Asking asking(*this);
-    const bool v = real_->InitialiseForecast(location, type, start, days);
-    asking.Answered();
-    Put(kInitialiseForecast);
-    Put(Bits(location));
-    Put(Bits(long{type}));
-    Put(Bits(start));
-    Put(Bits(days));
-    Put(v);
-    return v;
+    return Recorded(kInitialiseForecast, &IPredictionInputs::InitialiseForecast, location, type, start, days);
 }
 bool InputTranscript::SelectScenario(long location, int type) {
-    Asking asking(*this);
-    const bool v = real_->SelectScenario(location, type);
-    asking.Answered();
-    Put(kSelectScenario);
-    Put(Bits(location));
-    Put(Bits(long{type}));
-    Put(v);
-    return v;
+    return Recorded(kSelectScenario, &IPredictionInputs::SelectScenario, location, type);
 }
 bool InputTranscript::NextRain(double start, double end, double& date, double& amount, int& index) {
     Asking asking(*this);
@@ -499,21 +340,9 @@ void InputTranscript::PrepareEvaluator(double currentDate) {
     Put(kPrepareEvaluator);
     Put(Bits(currentDate));
 }
-bool InputTranscript::WholeSeasonPlot() {
-    Asking asking(*this);
-    const bool v = real_->WholeSeasonPlot();
-    asking.Answered();
-    Put(kWholeSeasonPlot);
-    Put(v);
-    return v;
-}
+bool InputTranscript::WholeSeasonPlot() { return Recorded(kWholeSeasonPlot, &IPredictionInputs::WholeSeasonPlot); }
 bool InputTranscript::PlottingAssociated() {
-    Asking asking(*this);
-    const bool v = real_->PlottingAssociated();
-    asking.Answered();
-    Put(kPlottingAssociated);
-    Put(v);
-    return v;
+    return Recorded(kPlottingAssociated, &IPredictionInputs::PlottingAssociated);
 }
 std::string InputTranscript::LocationName() {
     Asking asking(*this);
@@ -529,15 +358,7 @@ void InputTranscript::ClearKSoil() {
     asking.Answered();
     Put(kClearKSoil);
 }
-int InputTranscript::GraphOption(int option) {
-    Asking asking(*this);
-    const int v = real_->GraphOption(option);
-    asking.Answered();
-    Put(kGraphOption);
-    Put(Bits(long{option}));
-    Put(Bits(long{v}));
-    return v;
-}
+int InputTranscript::GraphOption(int option) { return Recorded(kGraphOption, &IPredictionInputs::GraphOption, option); }
 
 // Asked again: the same questions, the answers compared.
 

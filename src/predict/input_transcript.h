@@ -97,6 +97,14 @@ private:
     enum Question : std::uint64_t;
     static std::uint64_t Bits(double value);
     static std::uint64_t Bits(long value) { return static_cast<std::uint64_t>(value); }
+    static std::uint64_t Word(double value) { return Bits(value); }
+    static std::uint64_t Word(long value) { return Bits(value); }
+    static std::uint64_t Word(int value) { return Bits(long{value}); }
+    static std::uint64_t Word(bool value) { return value; }
+    // A question of figures asked of the real inputs, recorded as its
+    // number, its arguments and its answer.
+    template <class R, class... A, class... P>
+    R Recorded(Question question, R (IPredictionInputs::*ask)(A...), P... args);
     void Put(std::uint64_t word) { words_.push_back(word); }
     void PutText(std::string_view text);
     void PutBand(const SoilCorrectionBand& band);
