@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "forecast/forecast_keys.h"
 #include "forecast_window_fixture.h"
@@ -279,6 +280,38 @@ TEST_F(ForecastWindowTest, PickingAScenarioOnTheLocationTabShowsTheScenarioTab) 
         window->Lst_Scenarios_Click();
         EXPECT_EQ(view.tab, to);
         EXPECT_EQ(view.ListOf("Cmb_File").text, "north_et.csv");
+    }
+}
+
+// A comma typed for the decimal point keeps the figure's decimals, in a
+// language writing a point and in one writing a comma; a save repeated on
+// the same boxes changes nothing more.
+TEST_F(ForecastWindowTest, ACommaTypedForTheDecimalPointKeepsTheDecimals) {
+    struct Case {
+        char decimal;
+        char thousands;
+    };
+    Open();
+    const LocaleProfile english = Locale();
+    for (const Case c : {Case{'.', ','}, Case{',', '.'}}) {
+        LocaleProfile profile = english;
+        profile.decimal = c.decimal;
+        profile.thousands = c.thousands;
+        SetLocale(profile);
+        store->SetLatitude(1, "0");
+        view.TextOf("Txt_Latitude").text = "-37,5";
+        view.TextOf("Txt_Longitude").text = "144,25";
+        view.TextOf("Txt_Factor").text = "1,5";
+        window->SaveRecord();
+        SCOPED_TRACE(std::string("decimal ") + c.decimal);
+        EXPECT_EQ(store->Latitude(1), "-37.5");
+        EXPECT_EQ(store->Longitude(1), "144.25");
+        store->SetUseLocation(1);
+        EXPECT_EQ(store->Factor(1), "1.5");
+        const std::string saved = store->ConfigurationText();
+        window->SaveRecord();
+        EXPECT_EQ(store->ConfigurationText(), saved);
+        SetLocale(english);
     }
 }
 

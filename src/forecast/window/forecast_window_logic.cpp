@@ -5,6 +5,7 @@
 
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
+#include "base/text/typed_number.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
@@ -40,6 +41,15 @@ private:
 };
 
 constexpr int kScenarioOptionBoxes[] = {1, 2, 7, 9};
+
+// The store reads a figure up to its first comma: "-37,5" typed for a
+// decimal point would move the site half a degree, "1,5" a factor to 1.
+std::string TypedFigure(const std::string& text) {
+    if (text.find(',') == std::string::npos) return text;
+    std::string figure = StrText(LeadingTypedNumberOrZero(text));
+    if (!figure.empty() && figure.front() == ' ') figure.erase(0, 1);
+    return figure;
+}
 
 }  // namespace
 
@@ -479,8 +489,8 @@ void Frm_ForecastLogic::SaveRecord() {
             Store().SetLocationActive(l, view_.Checked("Chk_LocationActive") ? 1 : 0);
             Store().SetLocationName(l, view_.Text("Txt_LocationName").Text());
             Store().SetLocationID(l, view_.Text("Txt_LocationID").Text());
-            Store().SetLatitude(l, view_.Text("Txt_Latitude").Text());
-            Store().SetLongitude(l, view_.Text("Txt_Longitude").Text());
+            Store().SetLatitude(l, TypedFigure(view_.Text("Txt_Latitude").Text()));
+            Store().SetLongitude(l, TypedFigure(view_.Text("Txt_Longitude").Text()));
             Store().SetDirty();
         }
         const int s = fi_LoadedScenario;
@@ -503,7 +513,7 @@ void Frm_ForecastLogic::SaveRecord() {
             Store().SetScenarioOption(s, 3, static_cast<std::int16_t>(view_.Option("Opt_Units")));
             Store().SetValueColumn(s, static_cast<std::int16_t>(SelectedData("Cmb_ValueColumn")));
             Store().SetScenarioOption(s, 4, static_cast<std::int16_t>(SelectedData("Cmb_Aggregate")));
-            Store().SetFactor(s, view_.Text("Txt_Factor").Text());
+            Store().SetFactor(s, TypedFigure(view_.Text("Txt_Factor").Text()));
             Store().SetScenarioOption(s, 6, static_cast<std::int16_t>(SelectedData("Cmb_PeriodAggregate")));
             Store().SetScenarioMethodID(s, static_cast<std::int16_t>(SelectedData("Cmb_MethodID")));
             Store().SetServer(s, view_.Text("Txt_Server").Text());
