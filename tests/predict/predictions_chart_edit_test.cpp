@@ -363,6 +363,23 @@ TEST_F(ChartEditTest, EditingTheSoilFileDropsTheFilesReadSoTheNextRunReadsItAgai
     EXPECT_TRUE(Logged("ksoil cleared"));
 }
 
+// With no file named the editor is not started on the shared folder: the
+// user is told what is missing and the files read stay as they were.
+TEST_F(ChartEditTest, EditWithNoSoilFileNamedSaysSoAndOpensNothing) {
+    for (const char* typed : {"", "   "}) {
+        bool opened = false;
+        logic.shellEdit = [&](std::string_view) { opened = true; };
+        view.ListOf("Cmb_KSoilFile").SetText(typed);
+        program.Messages().shown.clear();
+        logic.cmd_edit_Click(0);
+        EXPECT_FALSE(opened) << "'" << typed << "'";
+        ASSERT_EQ(program.Messages().shown.size(), 1U) << "'" << typed << "'";
+        EXPECT_EQ(program.Messages().shown[0].text, GetLanguageText(33205));
+        EXPECT_NE(program.Messages().shown[0].text.find("soil correction file"), std::string::npos);
+        EXPECT_FALSE(Logged("ksoil cleared"));
+    }
+}
+
 TEST_F(ChartEditTest, TheForecastEditorOpensOnTheSitesLocationWithoutMarkingTheSite) {
     long opened = -1;
     bool skipWhileOpen = false;

@@ -42,6 +42,7 @@ namespace {
 constexpr int kImportTraceSection = 7;
 // The import's own words at its end, not the posting window's.
 constexpr std::int32_t kImportFinishedText = 17051;
+constexpr std::int32_t kNoDataFileText = 17054;
 constexpr int kSharedFolderKind = FolderShared;
 constexpr int kSeasonFolderKind = FolderSeason;
 
@@ -848,8 +849,17 @@ void ImportWindowLogic::LocateDataFile() {
 
 void ImportWindowLogic::EditFile(int index) {
     try {
-        ShellEdit(index == 1 ? SeasonFullPath(c_.Cmb_ImportDatafile ? c_.Cmb_ImportDatafile->Text() : std::string())
-                             : std::string());
+        if (index != 1) {
+            ShellEdit(std::string());
+            return;
+        }
+        const std::string name = c_.Cmb_ImportDatafile ? Trim(c_.Cmb_ImportDatafile->Text()) : std::string();
+        // An empty name resolves to the season folder, which no text editor opens.
+        if (name.empty()) {
+            MyMsgBox(GetLanguageText(kNoDataFileText), vbInformation);
+            return;
+        }
+        ShellEdit(SeasonFullPath(name));
     } catch (...) {
         FormErrorReport("EditFile()");
     }

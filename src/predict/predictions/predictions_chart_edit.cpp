@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/vb/application.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
@@ -18,6 +20,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
+#include "runtime/language/language.h"
 #include "runtime/system/questions.h"
 #include "runtime/units/value_formats.h"
 
@@ -28,6 +31,7 @@ namespace {
 constexpr draw::Rgb kFeedbackGreen = 128 * 256;
 constexpr std::int16_t kDwuCode = 10;
 constexpr std::int16_t kAmountCode = 11;
+constexpr std::int32_t kNoSoilFileText = 33205;
 
 double Held(double value, double lower, double upper) {
     if (value < lower) return lower;
@@ -290,7 +294,13 @@ void PredictionsLogic::cmd_GetSeasonFile_Click(int index) {
 void PredictionsLogic::cmd_edit_Click(int index) {
     if (index != 0) return;
     PredictionsStep("cmd_edit_Click", [&] {
-        const std::string file = SharedFullPath(view_.List("Cmb_KSoilFile").Text());
+        const std::string name = Trim(view_.List("Cmb_KSoilFile").Text());
+        // An empty name resolves to the shared folder, which no text editor opens.
+        if (name.empty()) {
+            MyMsgBox(GetLanguageText(kNoSoilFileText), vbInformation);
+            return;
+        }
+        const std::string file = SharedFullPath(name);
         if (shellEdit) {
             shellEdit(file);
         } else {

@@ -36,6 +36,7 @@
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/controls/progress.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/ui/qt_picture_box.h"
 #include "seasons/season_register_source.h"
@@ -645,6 +646,37 @@ TEST_F(ImportWindowTest, ASiteNamingNoDefinitionKeepsTheOneShownForSave) {
     std::ifstream file(SharedFullPath("station.ipt"), std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(written.find("WHERE~R1 > 2"), std::string::npos) << written;
+}
+
+// "edit" beside the data file box opens the named file in the season folder;
+// with no name it says what is missing and starts no editor on the folder.
+TEST_F(ImportWindowTest, EditOpensTheNamedDataFileAndWithNoNameSaysSo) {
+    const std::string editor = program.WriteFile("ed.sh", "#!/bin/sh\necho \"$1\" > \"$0.out\"\n");
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    SaveLocalSetting("GENERAL", "TextEditor", editor);
+    struct Case {
+        std::string typed;
+        std::string opened;  // empty: no editor started
+    };
+    for (const Case& c : {Case{dataName, SeasonFullPath(dataName)}, Case{"", ""}, Case{"  ", ""}}) {
+        std::filesystem::remove(editor + ".out");
+        window->Cmb_ImportDatafile->setCurrentText(QString::fromStdString(c.typed));
+        QApplication::processEvents();
+        program.Messages().shown.clear();
+        window->cmd_Edit[1]->click();
+        QApplication::processEvents();
+        std::ifstream in(editor + ".out");
+        const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (c.opened.empty()) {
+            EXPECT_EQ(got, "") << "'" << c.typed << "'";
+            ASSERT_EQ(program.Messages().shown.size(), 1U) << "'" << c.typed << "'";
+            EXPECT_EQ(program.Messages().shown[0].text, GetLanguageText(17054));
+            EXPECT_NE(program.Messages().shown[0].text.find("No data file"), std::string::npos);
+        } else {
+            EXPECT_EQ(got, c.opened + "\n");
+            EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+        }
+    }
 }
 
 }  // namespace
