@@ -34,6 +34,14 @@ std::string CurrentSeasonDatabase() {
     return name.empty() ? AppFullPath(CurrentSeason().DatabaseName()) : DataFullPath(name);
 }
 
+bool HasCurrentSeason() {
+    if (CurrentSeason().RID() > 0) return true;
+    // A hook that names a file other than the register's own has a season
+    // file there.
+    const auto& hooks = SystemOptions().hooks;
+    return hooks.seasonDatabaseFullPath && hooks.seasonDatabaseFullPath() != Seasons().RDatabaseNameFull();
+}
+
 EditorWindowOpeners& EditorOpeners() {
     static EditorWindowOpeners openers;
     return openers;

@@ -19,6 +19,10 @@ inline constexpr std::int32_t kListBackColour = StandardBackColour;
 // DatabaseName field in the data folder, else the all-seasons file.
 std::string CurrentSeasonDatabase();
 
+// False on a register without seasons: it has no season file, and the
+// register's own file holds no SITES for a season's lists to count.
+bool HasCurrentSeason();
+
 // Hands the groups, farms and crops objects' routines to the database
 // checks and the system options window. The program calls it once at
 // start-up; until then those layers use their own defaults.

@@ -301,7 +301,8 @@ void ScheduleWindowLogic::SetRatesHeight(std::int32_t pixels) {
 void ScheduleWindowLogic::LoadFarmNames() {
     fs_DatabaseName = Seasons().RDatabaseNameFull();
     try {
-        if (fs_DatabaseName.empty()) {
+        // A register without seasons names its own file, which holds no SITES.
+        if (fs_DatabaseName.empty() || Seasons().RID() <= 0) {
             view_.FarmCombo().Clear();
             return;
         }

@@ -452,6 +452,10 @@ void Frm_Crops::LoadCropNames(IListControl& ctl, int whichSeasons) {
         ResolvePath();
         if (ctl.Kind() == ListKind::ListBox) ctl.SetAppearance(0);
         const bool current = whichSeasons == 2;
+        if (current && !HasCurrentSeason()) {
+            ctl.Clear();
+            return;
+        }
         std::string file;
         std::string sql;
         if (current) {

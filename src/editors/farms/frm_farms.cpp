@@ -484,6 +484,10 @@ void frm_Farms::LoadFarmNames(IListControl& ctl, int whichSeasons) {
         }
         std::string file;
         std::string sql;
+        if (whichSeasons == 2 && !HasCurrentSeason()) {
+            ctl.Clear();
+            return;
+        }
         if (whichSeasons == 2) {
             file = CurrentSeasonDatabase();
             sql =

@@ -91,6 +91,11 @@ bool Frm_Groups::LoadNames(IListControl& ctl, int whichSeasons) {
         CMousePointer pointer;
         pointer.MousePointer(vbHourglass);
         const bool ownerDrawn = ControlKind(ctl) == 14;
+        // Even the all-seasons list counts sites, which only a season file holds.
+        if (!HasCurrentSeason()) {
+            ctl.Clear();
+            return true;
+        }
         const std::string file = CurrentSeasonDatabase();
         Trace(TraceStart, "LoadNames():WhichSeason=" + std::to_string(whichSeasons) +
                               ":ControlType=" + std::to_string(ControlKind(ctl)) + ":Databasename=" + file);

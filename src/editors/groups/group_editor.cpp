@@ -304,6 +304,12 @@ void GroupEditor::RefreshGroupsCombo() {
         pointer.MousePointer(vbHourglass);
         const long season = Get_Value(*c_.season);
         const std::string file = Seasons().RDatabaseNameFull();
+        // A register without seasons: no season file holds the sites counted.
+        if (Seasons().RID() <= 0) {
+            for (int k = 0; k < 3; ++k) c_.groupNames[k]->Clear();
+            Trace(TraceExit, "/RefreshGroupsCombo()");
+            return;
+        }
         std::string sql;
         if (currentSeasonOnly) {
             sql = std::string("SELECT GROUPNAMES.ID, GROUPNAMES.GNAME, Count(SITES.SITE) AS CountOfID") + kCrLf +

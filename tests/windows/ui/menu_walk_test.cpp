@@ -519,17 +519,36 @@ TEST_F(MenuWalkTest, TheSiteWindowsAndFilterOfARegisterWithoutSeasonsReportNothi
         {"Sites > Show... > All", "mnu_Where", 0},
         {"Sites > Show... > Farm > [none]", "mnu_WhereFarm", 0},
         {"Sites > Show... > Crop > [none]", "mnu_WhereCrop", 0},
+        {"Probe > Post Irrigation or Rain...", "mnu_Probe", 2},
+        {"Probe > Update...", "mnu_Probe", 3},
+        {"Probe > Groups...", "mnu_Probe", 12},
+        {"Readings > Schedule", "mnu_Readings", 15},
+        {"File > Print and Export > Soil water.rpt", "mnu_ExportOther", -1},
     };
+    // A window an item shows modally is closed as soon as it shows.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer.start(20);
     for (const Item& item : items) {
         SCOPED_TRACE(item.what);
         const std::size_t before = messages_->boxes.size();
         // The menu as it opens, then its item.
         if (QMenu* sites = main.TitleMenu("MSites")) emit sites->aboutToShow();
-        ASSERT_TRUE(ChooseMenuItem(main, item.array, item.index));
+        int index = item.index;
+        for (int i = 1; index < 0 && i < 50; ++i) {
+            QAction* report = MenuItem(main, item.array, i);
+            if (report && report->text().contains("Soil water")) index = i;
+        }
+        ASSERT_TRUE(ChooseMenuItem(main, item.array, index));
         for (std::size_t i = before; i < messages_->boxes.size(); ++i) {
             EXPECT_FALSE(IsErrorReport(messages_->boxes[i])) << messages_->boxes[i].text;
         }
+        for (QMdiSubWindow* child : main.findChildren<QMdiSubWindow*>()) child->close();
+        QApplication::processEvents();
     }
+    closer.stop();
     EXPECT_EQ(Seasons().Sites().Count(), 0);
     main.close();
 }
