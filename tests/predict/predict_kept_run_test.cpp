@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "predict/predict_compare.h"
 #include "predict/predict_fixture.h"
 
 namespace terva::test {
@@ -33,36 +34,7 @@ void Script(FakePredictionInputs& site) {
 
 // Every figure of every gain and step, and the texts they show.
 void ExpectSame(const CPredict& a, const CPredict& b) {
-    for (int p = 0; p <= 3; ++p) {
-        SCOPED_TRACE(p);
-        const PredictRecord& x = a.Record(p);
-        const PredictRecord& y = b.Record(p);
-        ASSERT_EQ(x.LastGain, y.LastGain);
-        EXPECT_EQ(x.NumIrrigations, y.NumIrrigations);
-        EXPECT_EQ(x.DWU, y.DWU);
-        EXPECT_EQ(x.DWUSource, y.DWUSource);
-        EXPECT_EQ(x.DayAmount, y.DayAmount);
-        for (int g = 0; g <= x.LastGain; ++g) {
-            SCOPED_TRACE(g);
-            const PredictGain& u = x.Gains[static_cast<std::size_t>(g)];
-            const PredictGain& v = y.Gains[static_cast<std::size_t>(g)];
-            EXPECT_EQ(u.GainType, v.GainType);
-            EXPECT_EQ(u.PredictDate, v.PredictDate);
-            EXPECT_EQ(u.DeliverAmount, v.DeliverAmount);
-            EXPECT_EQ(u.EffectiveAmount, v.EffectiveAmount);
-            EXPECT_EQ(u.AverageDWU, v.AverageDWU);
-            ASSERT_EQ(u.LastStep, v.LastStep);
-            for (int s = 0; s <= u.LastStep; ++s) {
-                const PredictStep i = u.Steps[static_cast<std::size_t>(s)];
-                const PredictStep j = v.Steps[static_cast<std::size_t>(s)];
-                EXPECT_EQ(i.Date, j.Date);
-                EXPECT_EQ(i.Amount, j.Amount);
-                EXPECT_EQ(i.DWU, j.DWU);
-                EXPECT_EQ(i.Ks, j.Ks);
-                EXPECT_EQ(i.ETSource, j.ETSource);
-            }
-        }
-    }
+    ExpectSameRecords(a, b);
     EXPECT_EQ(a.StressDate(), b.StressDate());
     EXPECT_EQ(a.RainTotalValue(), b.RainTotalValue());
     EXPECT_EQ(a.Notes(), b.Notes());

@@ -79,6 +79,14 @@ protected:
         if (!drip->isChecked()) drip->click();
         QApplication::processEvents();
     }
+    // The window on the screen at that size, edited by keyboard.
+    static void ShowForEditing(Frm_Predictions& w) {
+        w.resize(1200, 800);
+        w.show();
+        QApplication::processEvents();
+        w.Group("Opt_AllowEdit")->button(1)->click();
+        QApplication::processEvents();
+    }
     void FirstStart() {
         test::TraceAsTheProgramDoes();
         ASSERT_TRUE(test::OpenTheDemoSeason());
@@ -892,11 +900,7 @@ TEST_F(FrmPredictionsTest, AnEditLeftWaitingGoesOnlyToTheSiteItWasTypedFor) {
         ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
         program.Messages().shown.clear();
         Frm_Predictions w;
-        w.resize(1200, 800);
-        w.show();
-        QApplication::processEvents();
-        w.Group("Opt_AllowEdit")->button(1)->click();
-        QApplication::processEvents();
+        ShowForEditing(w);
         qobject_cast<QComboBox*>(w.Control("Cmb_Limits", 0))->setEditText(c.typedUpper);
         auto* date = qobject_cast<QLineEdit*>(w.Control("Txt_PredictDate", 3));
         date->setText(date->text());
@@ -944,11 +948,7 @@ TEST_F(FrmPredictionsTest, AfterTheStyleEditorOrForecastTheNextShowingFollowsThe
         ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(1, "test"));
         const QString before = QString::fromStdString(Seasons().Sites().RName());
         Frm_Predictions w;
-        w.resize(1200, 800);
-        w.show();
-        QApplication::processEvents();
-        w.Group("Opt_AllowEdit")->button(1)->click();
-        QApplication::processEvents();
+        ShowForEditing(w);
         auto* press = qobject_cast<QPushButton*>(w.Control(button, std::string(button) == "Cmd_GoToStyle" ? 2 : -1));
         ASSERT_NE(press, nullptr);
         ASSERT_TRUE(!press->isHidden() && press->isEnabled());
@@ -1005,11 +1005,7 @@ TEST_F(FrmPredictionsTest, ARefusedEditStaysInItsBoxesUntilPutRight) {
     FirstStart();
     ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(1, "test"));
     Frm_Predictions w;
-    w.resize(1200, 800);
-    w.show();
-    QApplication::processEvents();
-    w.Group("Opt_AllowEdit")->button(1)->click();
-    QApplication::processEvents();
+    ShowForEditing(w);
     auto* upper = qobject_cast<QComboBox*>(w.Control("Cmb_Limits", 0));
     auto* days = qobject_cast<QLineEdit*>(w.Control("Txt_DripDays"));
     upper->setEditText("FULL - 4");
@@ -1038,11 +1034,7 @@ TEST_F(FrmPredictionsTest, AnAmountTypedIntoDeliverIsTheScheduleAmount) {
     FirstStart();
     ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(1, "test"));
     Frm_Predictions w;
-    w.resize(1200, 800);
-    w.show();
-    QApplication::processEvents();
-    w.Group("Opt_AllowEdit")->button(1)->click();
-    QApplication::processEvents();
+    ShowForEditing(w);
     auto* deliver = qobject_cast<QLineEdit*>(w.Control("Txt_Deliver", 3));
     struct Typed {
         const char* text;
