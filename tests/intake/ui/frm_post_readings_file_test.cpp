@@ -39,6 +39,7 @@
 #include "intake/upload/upload_settings.h"
 #include "readings/site_readings_store.h"
 #include "readings/ui/frm_update.h"
+#include "readings/ui/update_tree_click.h"
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
@@ -1094,26 +1095,7 @@ TEST_F(PostReadingsWindowTest, ASiteClickedInTheUpdateWindowAtAWaitTakesNoneOfTh
         if (clicked != 0 || window->Lbl_Mode[1]->text() != "Confirm irrigation date and amount") return;
         named = window->lbl_SiteName->text().toStdString();
         ticked = window->Chk_Post[1]->isChecked();
-        test::WhenShown(
-            [] { return static_cast<QWidget*>(dynamic_cast<frm_Update*>(QApplication::activeModalWidget())); },
-            [&](QWidget& shown) {
-                auto& update = static_cast<frm_Update&>(shown);
-                update.Opt_WhichSeason->button(2)->click();
-                QApplication::processEvents();
-                // The first site of the tree that the file does not name.
-                QTreeWidget* tree = update.TV_Sites;
-                for (int f = 0; f < tree->topLevelItemCount() && clicked == 0; ++f) {
-                    QTreeWidgetItem* farm = tree->topLevelItem(f);
-                    for (int i = 0; i < farm->childCount() && clicked == 0; ++i) {
-                        tree->setCurrentItem(farm->child(i));
-                        emit tree->itemClicked(farm->child(i), 0);
-                        QApplication::processEvents();
-                        const long current = Seasons().Sites().CurrentRID();
-                        if (current != 3 && current != 5) clicked = current;
-                    }
-                }
-                update.close();
-            });
+        test::ClickAnotherSiteWhenTheUpdateWindowOpens(clicked, [](long site) { return site == 3 || site == 5; });
         test::Press(*window, "RizodOvuz/Update");
     };
     std::map<long, long> before;

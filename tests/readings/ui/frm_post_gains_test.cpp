@@ -36,6 +36,7 @@
 #include "options/graph_options.h"
 #include "readings/gains/post_gains_window.h"
 #include "readings/ui/frm_update.h"
+#include "readings/ui/update_tree_click.h"
 #include "readings/vcr_data.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
@@ -419,25 +420,7 @@ TEST_F(FrmPostGainsTest, ASiteClickedInTheUpdateWindowAtAPauseTakesNoneOfTheRain
     std::string named;
     WhenPaused(w, [&] {
         named = w.Lbl_Site->text().toStdString();
-        test::WhenShown(
-            [] { return static_cast<QWidget*>(dynamic_cast<frm_Update*>(QApplication::activeModalWidget())); },
-            [&](QWidget& shown) {
-                auto& update = static_cast<frm_Update&>(shown);
-                update.Opt_WhichSeason->button(2)->click();
-                QApplication::processEvents();
-                QTreeWidget* tree = update.TV_Sites;
-                for (int f = 0; f < tree->topLevelItemCount() && clicked == 0; ++f) {
-                    QTreeWidgetItem* farm = tree->topLevelItem(f);
-                    for (int i = 0; i < farm->childCount() && clicked == 0; ++i) {
-                        tree->setCurrentItem(farm->child(i));
-                        emit tree->itemClicked(farm->child(i), 0);
-                        QApplication::processEvents();
-                        const long current = Seasons().Sites().CurrentRID();
-                        if (current != kNamed) clicked = current;
-                    }
-                }
-                update.close();
-            });
+        test::ClickAnotherSiteWhenTheUpdateWindowOpens(clicked, [](long site) { return site == kNamed; });
         w.SSTab1->setCurrentIndex(1);
         test::Press(w, "RizodOvuz/Update");
         test::Press(w, "Post");
