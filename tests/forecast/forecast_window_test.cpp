@@ -2,6 +2,7 @@
 // status, the download status labels and problem list, the download with its
 // cancel, the record saving and the configuration commands.
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "base/vb/locale_profile.h"
@@ -216,6 +217,56 @@ TEST_F(ForecastWindowTest, ASecondClickCancelsTheRunningDownloadAfterItsFile) {
     EXPECT_EQ(view.TextOf("cmd_DownLoad", 0).text, "Download");
     EXPECT_EQ(view.TextOf("cmd_DownLoad", 1).text, "Download All");
     EXPECT_TRUE(window->QueryUnload());
+}
+
+// Clicks let through by a download's pump: a command that would load
+// another file, move coordinates, queue a report or reload the data the run
+// writes is off and does nothing until the run ends.
+TEST_F(ForecastWindowTest, CommandsPressedDuringADownloadChangeNothing) {
+    Open();
+    program.WriteFile("Shared/forecast2.txt", "LOCATION,1,9,Hilltop,-34,148\r\n");
+    ScriptedDialogs dialogs;
+    DialogAnswer chosen;
+    chosen.fileName = SharedFullPath("forecast2.txt");
+    dialogs.answers.push_back(chosen);
+    SteppedRun stepped(*store, run);
+    store->SetWeatherDownloads(&stepped);
+    struct Command {
+        const char* name;
+        int index;
+        std::function<void()> press;
+    };
+    const std::vector<Command> commands = {
+        {"Cmd_GetConfigureFile", -1, [&] { window->Cmd_GetConfigureFile_Click(); }},
+        {"cmd_CopyGPS", 0, [&] { window->cmd_CopyGPS_Click(0); }},
+        {"Cmd_DoReport", -1, [&] { window->Cmd_DoReport_Click(); }},
+        {"Cmd_Generate", -1, [&] { window->Cmd_Generate_Click(); }},
+        {"Cmd_AdjustDate", -1, [&] { window->Cmd_AdjustDate_Click(); }},
+        {"cmd_Load", 0, [&] { window->cmd_Load_Click(0); }},
+        {"cmd_DoLocation", 1, [&] { window->cmd_DoLocation_Click(1); }},
+    };
+    const std::string before = store->ConfigurationText();
+    const std::string file = store->ForecastsFilename();
+    program.Messages().shown.clear();
+    std::vector<std::string> enabled;
+    view.pump = [&] {
+        if (stepped.fetched != 1) return;
+        for (const Command& c : commands) {
+            if (view.IsEnabled(c.name, c.index)) enabled.push_back(c.name);
+            c.press();
+        }
+    };
+    window->cmd_DownLoad_Click(1);
+    EXPECT_EQ(stepped.fetched, 3);
+    EXPECT_TRUE(enabled.empty()) << enabled.front();
+    EXPECT_EQ(store->ConfigurationText(), before);
+    EXPECT_EQ(store->ForecastsFilename(), file);
+    EXPECT_TRUE(store->ReportFilename().empty());
+    EXPECT_TRUE(store->GenerateRainfallFilename().empty());
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(view.IsEnabled("Cmd_GetConfigureFile"));
+    EXPECT_TRUE(view.IsEnabled("cmd_Load", 0));
 }
 
 TEST_F(ForecastWindowTest, ABadScenarioIDEndsTheSaveAfterTheLocationFields) {

@@ -206,6 +206,12 @@ void Frm_ForecastLogic::ControlsEnable() {
             set("Cmb_Use", i, !D);
         }
         set("Cmb_UseLocationID", -1, !D);
+        // The run fetches into the configuration and files these change or
+        // read: another file, coordinates, a report's queue, a reload.
+        for (const char* name : {"Cmd_GetConfigureFile", "Cmd_DoReport", "Cmd_Generate", "Cmd_AdjustDate"})
+            set(name, -1, !D);
+        for (int i = 0; i <= 1; ++i) set("cmd_CopyGPS", i, !D);
+        set("cmd_Load", 0, !D);
         ITextControl& why = view_.Text("Lbl_DownloadStatus", 0);
         why.SetText(reason);
         why.SetVisible(!ok);
@@ -262,6 +268,9 @@ void Frm_ForecastLogic::ViewFile(const std::string& as_Path) {
 }
 
 // ------------------------------------------------------------- commands
+//
+// A download lets clicks through its event pump: a command that would change
+// or read what the run fetches into does nothing until the run ends.
 
 bool Frm_ForecastLogic::MoveListItem(IListControl& a_List, int ai_Direction) {
     const int p = a_List.ListIndex();
@@ -286,6 +295,7 @@ bool Frm_ForecastLogic::MoveListItem(IListControl& a_List, int ai_Direction) {
 }
 
 void Frm_ForecastLogic::cmd_DoLocation_Click(int ai_Index) {
+    if (IsDownloading()) return;
     view_.SetTab(TabLocations);
     IListControl& list = view_.List("Lst_Locations");
     int li = list.ListIndex() + 1;
@@ -335,6 +345,7 @@ void Frm_ForecastLogic::cmd_DoLocation_Click(int ai_Index) {
 }
 
 void Frm_ForecastLogic::cmd_DoScenario_Click(int ai_Index) {
+    if (IsDownloading()) return;
     view_.SetTab(TabScenarios);
     Run("Scenario_Command()=" + std::to_string(ai_Index), [&] {
         const int loc = Selected("Lst_Locations") + 1;
@@ -368,6 +379,7 @@ void Frm_ForecastLogic::cmd_DoScenario_Click(int ai_Index) {
 }
 
 void Frm_ForecastLogic::cmd_DoType_Click(int ai_Index) {
+    if (IsDownloading()) return;
     Run("Type:Command()=" + std::to_string(ai_Index), [&] {
         fi_Loading = true;
         IListControl& list = view_.List("Lst_ScenarioTypes");
@@ -420,6 +432,7 @@ void Frm_ForecastLogic::cmd_DoUsed_Click(int ai_Index) {
 }
 
 void Frm_ForecastLogic::cmd_CopyGPS_Click(int ai_Index) {
+    if (IsDownloading()) return;
     Run("CopyGPS():" + std::to_string(ai_Index), [&] {
         std::string sql;
         std::string label;
@@ -460,6 +473,7 @@ void Frm_ForecastLogic::cmd_CopyGPS_Click(int ai_Index) {
 }
 
 void Frm_ForecastLogic::Cmd_DoReport_Click() {
+    if (IsDownloading()) return;
     Run("Cmd_DoReport_Click()", [&] {
         if (IForecastWindowDownloads* d = Downloads()) {
             d->SetDownloadOptions(view_.Checked("Chk_DownloadAllways") ? 1 : 0,
@@ -480,6 +494,7 @@ void Frm_ForecastLogic::Cmd_EditReport_Click() {
 }
 
 void Frm_ForecastLogic::Cmd_Generate_Click() {
+    if (IsDownloading()) return;
     Run("Cmd_Generate_Click()", [&] {
         const std::string rainText = view_.Text("Txt_GenerateRain").Text();
         const std::string etText = view_.Text("txt_GenerateET").Text();
@@ -500,6 +515,7 @@ void Frm_ForecastLogic::Cmd_Generate_Click() {
 }
 
 void Frm_ForecastLogic::Cmd_AdjustDate_Click() {
+    if (IsDownloading()) return;
     Run("Cmd_AdjustDate_Click()", [&] {
         Store().AdjustDate(Selected("Lst_Locations") + 1, Selected("Lst_Scenarios") + 1,
                            view_.Text("Txt_StartDate").Text());
@@ -511,6 +527,7 @@ void Frm_ForecastLogic::Cmd_ViewGenerateFile_Click() {
 }
 
 void Frm_ForecastLogic::Cmd_GetFile_Click() {
+    if (IsDownloading()) return;
     Run("CSVFile()", [&] {
         std::string name;
         if (!BrowseRelativeFile(BrowseLocate, name, "Forecast", "RAN;CSV;DAT;DWU;ET",
@@ -534,6 +551,7 @@ void Frm_ForecastLogic::Cmd_EditFile_Click() {
 }
 
 void Frm_ForecastLogic::Cmd_GetConfigureFile_Click() {
+    if (IsDownloading()) return;
     Run("GetConfigureFile", [&] {
         std::string name = Store().ForecastsFilename();
         // A file that is not there is not switched to: the one in use stays.
@@ -586,7 +604,7 @@ void Frm_ForecastLogic::cmd_Help_Click() {
 }
 
 void Frm_ForecastLogic::cmd_Load_Click(int ai_Index) {
-    if (ai_Index != 0) return;
+    if (ai_Index != 0 || IsDownloading()) return;
     Run("Load_Click()" + std::to_string(ai_Index), [&] {
         Store().Clear();
         const int s = Selected("Lst_Scenarios") + 1;
