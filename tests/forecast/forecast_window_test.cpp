@@ -366,6 +366,33 @@ TEST_F(ForecastWindowTest, ACommaTypedForTheDecimalPointKeepsTheDecimals) {
     }
 }
 
+// North is ID 3 and South 4: an ID that is no whole number is refused and
+// shown as stored, not read as 4 (South's) or as 0; a whole one is kept.
+TEST_F(ForecastWindowTest, ALocationIDThatIsNoWholeNumberIsRefused) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {{"4,5", "3"}, {"4.5", "3"}, {"", "3"}, {"abc", "3"}, {"12345678901", "3"}, {" 7 ", "7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+        // The window lets go of the last case's store before it goes.
+        window.reset();
+        Open();
+        program.Messages().shown.clear();
+        view.TextOf("Txt_LocationID").text = c.typed;
+        window->Txt_LocationID_LostFocus();
+        EXPECT_EQ(store->LocationID(1), c.stored);
+        const bool refused = std::string(c.stored) == "3";
+        EXPECT_EQ(program.Shown("must be a whole number"), refused);
+        EXPECT_EQ(view.TextOf("Txt_LocationID").text, refused ? "3" : " 7 ");
+        // Another box's save afterwards keeps what is stored.
+        view.TextOf("Txt_LocationID").text = c.typed;
+        window->SaveRecord();
+        EXPECT_EQ(store->LocationID(1), c.stored);
+    }
+}
+
 TEST_F(ForecastWindowTest, LeavingACoordinateUnchangedRunsNoStatusCheck) {
     Open();
     const int runs = window->StatusRuns();

@@ -1,8 +1,11 @@
 #include "forecast/window/forecast_window_logic.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
+#include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/text/typed_number.h"
@@ -49,6 +52,19 @@ std::string TypedFigure(const std::string& text) {
     std::string figure = StrText(LeadingTypedNumberOrZero(text));
     if (!figure.empty() && figure.front() == ' ') figure.erase(0, 1);
     return figure;
+}
+
+// A location's ID as typed, when it is a whole number. Sites and growers
+// name their location by it: "4,5" read as 4 or "4.5" rounded would link
+// the location to another ID, perhaps another location's.
+std::optional<std::int32_t> TypedLocationID(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::int32_t id = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return id;
 }
 
 }  // namespace
@@ -488,7 +504,10 @@ void Frm_ForecastLogic::SaveRecord() {
         if (l > 0 && Store().LocationOK(l)) {
             Store().SetLocationActive(l, view_.Checked("Chk_LocationActive") ? 1 : 0);
             Store().SetLocationName(l, view_.Text("Txt_LocationName").Text());
-            Store().SetLocationID(l, view_.Text("Txt_LocationID").Text());
+            // An ID that is no whole number keeps the one stored; leaving its
+            // box says so.
+            if (const auto id = TypedLocationID(view_.Text("Txt_LocationID").Text()))
+                Store().SetLocationID(l, std::to_string(*id));
             Store().SetLatitude(l, TypedFigure(view_.Text("Txt_Latitude").Text()));
             Store().SetLongitude(l, TypedFigure(view_.Text("Txt_Longitude").Text()));
             Store().SetDirty();
@@ -727,6 +746,14 @@ void Frm_ForecastLogic::Txt_Longitude_LostFocus() {
 
 void Frm_ForecastLogic::Txt_LocationID_LostFocus() {
     if (fi_Loading) return;
+    ITextControl& box = view_.Text("Txt_LocationID");
+    if (fi_LoadedLocation > 0 && !TypedLocationID(box.Text())) {
+        MyMsgBox("A location's ID must be a whole number: \"" + box.Text() + "\"");
+        fi_Loading = true;
+        box.SetText(Store().LocationID(fi_LoadedLocation));
+        fi_Loading = false;
+        return;
+    }
     SaveRecord();
     fi_Loading = true;
     IListControl& locations = view_.List("Lst_Locations");
