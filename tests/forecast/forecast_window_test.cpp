@@ -393,6 +393,24 @@ TEST_F(ForecastWindowTest, ALocationIDThatIsNoWholeNumberIsRefused) {
     }
 }
 
+// South given North's ID 3: the list keeps South, whose record is shown, as
+// the chosen location, so a scenario command goes to South's scenarios, not
+// to the first location with that ID.
+TEST_F(ForecastWindowTest, ALocationGivenAnotherOnesIDStaysTheOneCommandsWorkOn) {
+    Open();
+    FakeListControl& locations = view.ListOf("Lst_Locations");
+    locations.SetListIndex(1);
+    window->Lst_Locations_Click();
+    view.TextOf("Txt_LocationID").text = "3";
+    window->Txt_LocationID_LostFocus();
+    EXPECT_EQ(locations.ListIndex(), 1);
+    EXPECT_EQ(store->LocationID(2), "3");
+    program.Messages().answers = {vbYes};
+    window->cmd_DoScenario_Click(2);
+    EXPECT_EQ(store->LocationTable()[1].ScenarioCount(), 2);
+    EXPECT_EQ(store->LocationTable()[2].ScenarioCount(), 0);
+}
+
 TEST_F(ForecastWindowTest, LeavingACoordinateUnchangedRunsNoStatusCheck) {
     Open();
     const int runs = window->StatusRuns();

@@ -758,7 +758,10 @@ void Frm_ForecastLogic::Txt_LocationID_LostFocus() {
     fi_Loading = true;
     IListControl& locations = view_.List("Lst_Locations");
     Store().LoadLocations(locations, 0);
-    SetValue2(locations, static_cast<std::int32_t>(std::lround(Val(view_.Text("Txt_LocationID").Text()))));
+    // The location shown stays chosen, not the first one with its new ID: the
+    // commands work on the chosen one, and an ID shared with another would
+    // turn them on that other location's scenarios.
+    locations.SetListIndex(fi_LoadedLocation - 1);
     fi_Loading = false;
 }
 
