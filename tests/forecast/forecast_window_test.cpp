@@ -284,6 +284,27 @@ TEST_F(ForecastWindowTest, ABadScenarioIDEndsTheSaveAfterTheLocationFields) {
     EXPECT_EQ(window->LastStatus().rfind("saved...", 0), std::string::npos);
 }
 
+// A scenario ID that is no whole number ends the save with the report, as
+// a text does, and is not kept as 35 for "3,5" or 4 for "4.5".
+TEST_F(ForecastWindowTest, AScenarioIDThatIsNoWholeNumberIsNotKept) {
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    const Case cases[] = {{"3,5", 1}, {"4.5", 1}, {"", 1}, {" 7 ", 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+        window.reset();
+        Open();
+        program.Messages().shown.clear();
+        view.TextOf("Txt_ScenarioID").text = c.typed;
+        window->SaveRecord();
+        store->SetUseLocation(1);
+        EXPECT_EQ(store->ScenarioID(1, 1), c.stored);
+        EXPECT_EQ(program.Shown("must be a whole number"), c.stored == 1);
+    }
+}
+
 TEST_F(ForecastWindowTest, AfterTheLastLocationIsDeletedNoScenarioStaysEditable) {
     ScenarioLine rain;
     Open("LOCATION,1,3,Only,-35,147\r\n" + rain.Text(1));
@@ -526,6 +547,25 @@ TEST_F(ForecastWindowTest, CloseIsRefusedWhileDownloadingAndSavesAfterAsking) {
     EXPECT_TRUE(view.hidden);
     EXPECT_EQ(window->fi_LoadedLocation, -1);
     EXPECT_NE(ReadFile(ConfigPath()).find("Kept"), std::string::npos);
+}
+
+// A second save of the same boxes asks nothing and leaves the file as the
+// first one wrote it; Close after it writes nothing either.
+TEST_F(ForecastWindowTest, SavingTwiceWritesTheFileOnce) {
+    Open();
+    view.TextOf("Txt_LocationName").text = "Kept";
+    window->Txt_LocationName_LostFocus();
+    program.Messages().answers = {vbYes};
+    window->Cmd_Save_Click();
+    const std::string once = ReadFile(ConfigPath());
+    ASSERT_NE(once.find("Kept"), std::string::npos);
+    EXPECT_FALSE(view.IsEnabled("Cmd_Save"));
+    program.Messages().shown.clear();
+    std::filesystem::remove(ConfigPath());
+    window->Cmd_Save_Click();
+    window->cmd_Close_Click();
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_FALSE(std::filesystem::exists(ConfigPath()));
 }
 
 // The date controls follow the method shown; its date is the scenario's own

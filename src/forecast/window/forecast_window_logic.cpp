@@ -54,10 +54,10 @@ std::string TypedFigure(const std::string& text) {
     return figure;
 }
 
-// A location's ID as typed, when it is a whole number. Sites and growers
-// name their location by it: "4,5" read as 4 or "4.5" rounded would link
-// the location to another ID, perhaps another location's.
-std::optional<std::int32_t> TypedLocationID(std::string_view text) {
+// An ID as typed, when it is a whole number. Sites and growers name their
+// location by its ID, associated scenarios theirs: "4,5" read as 4 or 45,
+// or "4.5" rounded, would link it to another ID, perhaps another's.
+std::optional<std::int32_t> TypedWholeID(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -506,7 +506,7 @@ void Frm_ForecastLogic::SaveRecord() {
             Store().SetLocationName(l, view_.Text("Txt_LocationName").Text());
             // An ID that is no whole number keeps the one stored; leaving its
             // box says so.
-            if (const auto id = TypedLocationID(view_.Text("Txt_LocationID").Text()))
+            if (const auto id = TypedWholeID(view_.Text("Txt_LocationID").Text()))
                 Store().SetLocationID(l, std::to_string(*id));
             Store().SetLatitude(l, TypedFigure(view_.Text("Txt_Latitude").Text()));
             Store().SetLongitude(l, TypedFigure(view_.Text("Txt_Longitude").Text()));
@@ -516,8 +516,11 @@ void Frm_ForecastLogic::SaveRecord() {
         if (s > 0 && l > 0 && Store().LocationOK(l)) {
             Store().SetUseLocation(l);
             Store().SetActive(s, view_.Checked("Chk_Active") ? 1 : 0);
-            // A text that is no number, or beyond 16 bits, ends the save here.
-            Store().SetScenarioID(l, s, CLng(CDbl(Variant(view_.Text("Txt_ScenarioID").Text()))));
+            // A text that is no whole number, or beyond 16 bits, ends the save here.
+            const std::string scenarioID = view_.Text("Txt_ScenarioID").Text();
+            const auto id = TypedWholeID(scenarioID);
+            if (!id) Raise(vberr::TypeMismatch, "A scenario's ID must be a whole number: \"" + scenarioID + "\"");
+            Store().SetScenarioID(l, s, *id);
             Store().SetScenarioType(s, static_cast<std::int16_t>(SelectedData("Cmb_Type")));
             Store().SetUsed(s, static_cast<std::int16_t>(SelectedData("Cmb_Used")));
             Store().SetAssociatedLocationID(s, SelectedData("Cmb_AssociatedLocation"));
@@ -747,7 +750,7 @@ void Frm_ForecastLogic::Txt_Longitude_LostFocus() {
 void Frm_ForecastLogic::Txt_LocationID_LostFocus() {
     if (fi_Loading) return;
     ITextControl& box = view_.Text("Txt_LocationID");
-    if (fi_LoadedLocation > 0 && !TypedLocationID(box.Text())) {
+    if (fi_LoadedLocation > 0 && !TypedWholeID(box.Text())) {
         MyMsgBox("A location's ID must be a whole number: \"" + box.Text() + "\"");
         fi_Loading = true;
         box.SetText(Store().LocationID(fi_LoadedLocation));
