@@ -284,24 +284,29 @@ TEST_F(ForecastWindowTest, ABadScenarioIDEndsTheSaveAfterTheLocationFields) {
     EXPECT_EQ(window->LastStatus().rfind("saved...", 0), std::string::npos);
 }
 
-// A scenario ID that is no whole number ends the save with the report, as
-// a text does, and is not kept as 35 for "3,5" or 4 for "4.5".
-TEST_F(ForecastWindowTest, AScenarioIDThatIsNoWholeNumberIsNotKept) {
+// A scenario ID or a count of header lines that is no whole number ends the
+// save with the report, as a text does, and is not kept as 35 for "3,5" or
+// 4 for "4.5".
+TEST_F(ForecastWindowTest, AScenarioIDOrHeaderCountThatIsNoWholeNumberIsNotKept) {
     struct Case {
+        const char* box;
         const char* typed;
         int stored;
     };
-    const Case cases[] = {{"3,5", 1}, {"4.5", 1}, {"", 1}, {" 7 ", 7}};
+    const Case cases[] = {{"Txt_ScenarioID", "3,5", 1}, {"Txt_ScenarioID", "4.5", 1}, {"Txt_ScenarioID", "", 1},
+                          {"Txt_ScenarioID", " 7 ", 7}, {"Txt_Headers", "1,5", 0},    {"Txt_Headers", "1.5", 0},
+                          {"Txt_Headers", "2", 2}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+        SCOPED_TRACE(std::string(c.box) + " typed \"" + c.typed + "\"");
         window.reset();
         Open();
         program.Messages().shown.clear();
-        view.TextOf("Txt_ScenarioID").text = c.typed;
+        view.TextOf(c.box).text = c.typed;
         window->SaveRecord();
         store->SetUseLocation(1);
-        EXPECT_EQ(store->ScenarioID(1, 1), c.stored);
-        EXPECT_EQ(program.Shown("must be a whole number"), c.stored == 1);
+        const bool id = std::string(c.box) == "Txt_ScenarioID";
+        EXPECT_EQ(id ? store->ScenarioID(1, 1) : store->Headers(1), c.stored);
+        EXPECT_EQ(program.Shown("must be a whole number"), c.stored == (id ? 1 : 0));
     }
 }
 

@@ -526,7 +526,11 @@ void Frm_ForecastLogic::SaveRecord() {
             Store().SetAssociatedLocationID(s, SelectedData("Cmb_AssociatedLocation"));
             Store().SetAssociatedScenarioID(s, SelectedData("Cmb_AssociatedScenario"));
             Store().SetFile(s, view_.List("Cmb_File").Text());
-            Store().SetHeaders(s, CInt(CDbl(Variant(view_.Text("Txt_Headers").Text()))));
+            // "1,5" would skip 15 lines of the file, "1.5" two.
+            const std::string headersText = view_.Text("Txt_Headers").Text();
+            const auto headers = TypedWholeID(headersText);
+            if (!headers) Raise(vberr::TypeMismatch, "Header lines must be a whole number: \"" + headersText + "\"");
+            Store().SetHeaders(s, CInt(static_cast<double>(*headers)));
             Store().SetDateColumn(s, static_cast<std::int16_t>(SelectedData("Cmb_DateColumn")));
             Store().SetTimeColumn(s, static_cast<std::int16_t>(SelectedData("Cmb_TimeColumn")));
             for (int k : kScenarioOptionBoxes) {
