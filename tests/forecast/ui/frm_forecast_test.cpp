@@ -224,6 +224,26 @@ TEST_F(FrmForecastTest, ASavedWindowClosesAskingNothing) {
     UnregisterForecastWindow();
 }
 
+// Riverbend is ID 2 and Hilltop 3: "3,5" left in the ID box is refused with
+// a message and the box shows 2 again, not Hilltop's 3.
+TEST_F(FrmForecastTest, ALocationIDThatIsNoWholeNumberIsRefusedInTheBox) {
+    FirstStart();
+    Frm_Forecast w;
+    w.show();
+    QApplication::processEvents();
+    w.SSTab1->setCurrentIndex(0);
+    auto* box = qobject_cast<QLineEdit*>(w.Control("Txt_LocationID"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->text(), "2");
+    box->setText("3,5");
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+    EXPECT_TRUE(program.Shown("A location's ID must be a whole number: \"3,5\""));
+    EXPECT_EQ(box->text(), "2");
+    EXPECT_EQ(Forecast().LocationID(1), "2");
+    w.reject();
+}
+
 TEST_F(FrmForecastTest, ASecondClickCancelsTheDownloadAndCloseWaitsForIt) {
     FirstStart();
     Frm_Forecast w;
@@ -277,7 +297,14 @@ TEST_F(FrmForecastTest, TheBoxesADownloadReadsAreOffWhileItRuns) {
                                                  {"Opt_UseWhichLocation", 1},
                                                  {"Cmb_Use", 0},
                                                  {"Cmb_Use", 1},
-                                                 {"Cmb_UseLocationID", -1}};
+                                                 {"Cmb_UseLocationID", -1},
+                                                 {"Cmd_GetConfigureFile", -1},
+                                                 {"cmd_CopyGPS", 0},
+                                                 {"cmd_CopyGPS", 1},
+                                                 {"Cmd_DoReport", -1},
+                                                 {"Cmd_Generate", -1},
+                                                 {"Cmd_AdjustDate", -1},
+                                                 {"cmd_Load", 0}};
     for (const auto& [name, index] : boxes) ASSERT_NE(w.Control(name, index), nullptr) << name;
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "cancelled" : "finished");
