@@ -148,7 +148,17 @@ void ScheduleWindowLogic::Activate() {
     FormTrace("/Activate()", TraceExit);
 }
 
-bool ScheduleWindowLogic::OkToClose() { return Screens().SaveScreenDefinitionIfDirty(); }
+bool ScheduleWindowLogic::OkToClose() {
+    // No drops the refused changes, as the layout editor's close does; the
+    // window shown again lays out from the layouts as they now are.
+    const bool changed = Screens().Dirty();
+    if (!Screens().SaveOrDropChangesIfDirty()) return false;
+    if (changed) {
+        fb_LayoutReloadRequired = true;
+        fb_ConfigureRequired = true;
+    }
+    return true;
+}
 
 bool ScheduleWindowLogic::QueryUnload() {
     TraceEvent("SCHEDULE", "QueryUnload()");

@@ -60,6 +60,29 @@ TEST_F(ScheduleMouseTest, HoverShowsTheObjectsPointerAndTip) {
     EXPECT_EQ(w.Drag.Doing, 0);
 }
 
+// No to saving on closing drops a dragged width: the layout and the window
+// shown again hold the file's width, so no later save writes it.
+TEST_F(ScheduleMouseTest, NoToSavingOnClosingDropsADraggedWidth) {
+    ScheduleWindowLogic& w = Load();
+    const HitObject* edge = Object(w, "Change column 3 width");
+    ASSERT_NE(edge, nullptr);
+    const int pane = edge->Pane;
+    const LayoutColumn column = w.Columns()[2];
+    const float y = static_cast<float>((edge->Y1 + edge->Y2) / 2);
+    w.MouseDown(pane, kLeftButton, 0, static_cast<float>(column.Right) + 1, y);
+    w.MouseMove(pane, kLeftButton, 0, static_cast<float>(column.Right + column.PixelWidth / 2), y);
+    w.MouseUp(pane, kLeftButton, 0, static_cast<float>(column.Right + column.PixelWidth / 2), y);
+    ASSERT_GT(w.Columns()[2].Width, column.Width);
+    program.Messages().answers = {vbNo};
+    w.DoCommand(0);
+    EXPECT_FALSE(Screens().Dirty());
+    w.RefreshAll();
+    EXPECT_FLOAT_EQ(w.Columns()[2].Width, column.Width);
+    ASSERT_TRUE(Screens().FindCurrentLayout(w.LoadedLayoutName()));
+    Screens().SetCurrentItem(column.Item);
+    EXPECT_FLOAT_EQ(Screens().ColumnWidth(), column.Width);
+}
+
 TEST_F(ScheduleMouseTest, AColumnEdgeIsHeldBetweenATenthOfACentimetreAndTwiceItsWidth) {
     ScheduleWindowLogic& w = Load();
     const HitObject* edge = Object(w, "Change column 3 width");

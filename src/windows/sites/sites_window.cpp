@@ -130,7 +130,8 @@ bool SitesWindowLogic::QueryUnload() {
     try {
         TraceEvent("Sites", "QueryUnload");
         SaveColumnsToSPT();
-        keep = !Screens().SaveScreenDefinitionIfDirty();
+        // No drops the refused changes, as the layout editor's close does.
+        keep = !Screens().SaveOrDropChangesIfDirty();
     } catch (...) {
         FormErrorReport("QueryUnload");
     }
@@ -578,6 +579,41 @@ void SitesWindowLogic::SaveColumnsToSPT() {
     }
 }
 
+namespace {
+
+int SlotNamed(CScreens& screens, std::string_view name) {
+    for (int i = 1; i <= screens.LayoutCount(); ++i)
+        if (EqualNoCase(screens.LayoutRecord(i).LayoutName, name)) return i;
+    return 0;
+}
+
+}  // namespace
+
+SitesWindowLogic::HeldLayout SitesWindowLogic::HoldLayout(const std::string& name) {
+    HeldLayout held;
+    CScreens& screens = Screens();
+    if (!screens.LoadAllScreens()) return held;
+    held.slot = SlotNamed(screens, name);
+    if (held.slot > 0) held.file = screens.LayoutRecord(held.slot).Filename;
+    for (int i = 1; i <= screens.LayoutCount(); ++i) held.names.push_back(screens.LayoutRecord(i).LayoutName);
+    return held;
+}
+
+void SitesWindowLogic::FollowRenamedLayout(const HeldLayout& held) {
+    // The editor renames a layout in its place in the store; a name that was
+    // already there belongs to another layout (one deleted shifts the rest).
+    CScreens& screens = Screens();
+    if (held.slot == 0 || !screens.LoadAllScreens() || SlotNamed(screens, fs_Layout) > 0) return;
+    if (held.slot > screens.LayoutCount()) return;
+    const ScreenLayout& now = screens.LayoutRecord(held.slot);
+    if (now.LayoutName.empty() || now.Filename != held.file) return;
+    for (const std::string& name : held.names)
+        if (EqualNoCase(name, now.LayoutName)) return;
+    FormTrace("EditSPTFile: layout renamed: " + fs_Layout + " -> " + now.LayoutName, TraceLog);
+    fs_Layout = now.LayoutName;
+    ControlsSave();
+}
+
 void SitesWindowLogic::EditSPTFile(int which) {
     if (fi_FormLoaded) {
         SaveColumnsToSPT();
@@ -589,9 +625,11 @@ void SitesWindowLogic::EditSPTFile(int which) {
         FormTrace("EditSPTFile: no layout editor", TraceError);
         return;
     }
+    const HeldLayout held = HoldLayout(fs_Layout);
     editor->SetCurrent(fs_Layout, which == 1 ? mouseColumn_ : -1);
     if (fi_FormLoaded) BackFromOtherForm_ = true;
     editor->ShowModal();
+    FollowRenamedLayout(held);
     if (fi_FormLoaded) {
         fi_LayoutLoaded = 0;
         fi_ConfigureFlexGrid = 0;

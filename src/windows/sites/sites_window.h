@@ -196,6 +196,15 @@ private:
     bool LoadFromSPT();
     // Makes the window's layout the current one again; false before it is loaded.
     bool UseOwnLayout();
+    // Where the grid's layout was before the layout editor ran, to follow a
+    // rename made there.
+    struct HeldLayout {
+        int slot = 0;
+        std::string file;
+        std::vector<std::string> names;
+    };
+    static HeldLayout HoldLayout(const std::string& name);
+    void FollowRenamedLayout(const HeldLayout& held);
     bool ConfigureFlexGrid();
     void RefreshGrid();
     // Draws the rows in view that are not drawn yet.

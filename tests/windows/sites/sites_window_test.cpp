@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,92 @@ TEST_F(SitesWindowTest, DraggedWidthsStoredBeyondATenthOfACentimetreAndKeptByRef
     program.Messages().answers = {vbCancel};
     EXPECT_FALSE(logic->QueryUnload());
     EXPECT_EQ(GetLocalSetting("Sites", "ScreenLayoutName", Variant("")).ToText(), "SitesFull");
+}
+
+// No to saving on closing the window drops the dragged widths: the window
+// opened again shows the file's, and a later save writes nothing of them.
+TEST_F(SitesWindowTest, NoOnClosingDropsTheDraggedWidths) {
+    Show();
+    const int fileWidth = grid.widths[0];
+    grid.widths[0] = fileWidth + sites::CmToTwips(1.0F);
+    program.Messages().answers = {vbNo};
+    EXPECT_TRUE(logic->QueryUnload());
+    EXPECT_FALSE(Screens().Dirty());
+    ASSERT_TRUE(Screens().FindCurrentLayout("SitesFull"));
+    Screens().SetFixedColumn(2);  // another change, saved elsewhere
+    ASSERT_TRUE(Screens().SaveScreenDefinitions());
+    Screens().ReLoadReports();
+    logic->Unload();
+    logic = std::make_unique<SitesWindowLogic>(view, grid);
+    Show();
+    EXPECT_EQ(grid.widths[0], fileWidth);
+}
+
+// The editor opened from the window takes the dragged widths with the
+// layout; its closing question decides for them too, and the grid shows
+// what the layout then holds.
+TEST_F(SitesWindowTest, TheEditorsClosingAnswerDecidesTheDraggedWidths) {
+    struct Editor : ILayoutEditor {
+        void SetCurrent(const std::string&, int) override {}
+        void ShowModal() override {
+            program->Messages().answers = {answer};
+            Screens().SaveOrDropChangesIfDirty();
+        }
+        test::TestProgram* program = nullptr;
+        int answer = vbNo;
+    } editor;
+    editor.program = &program;
+    LayoutEditor() = &editor;
+    Show();
+    const int fileWidth = grid.widths[0];
+    const int dragged = fileWidth + sites::CmToTwips(1.0F);
+    for (const int answer : {vbNo, vbYes}) {
+        editor.answer = answer;
+        grid.widths[0] = dragged;
+        logic->EditSPTFile(0);
+        EXPECT_FALSE(Screens().Dirty()) << answer;
+        EXPECT_NEAR(grid.widths[0], answer == vbYes ? dragged : fileWidth, sites::CmToTwips(0.1F)) << answer;
+    }
+    Screens().ReLoadReports();
+    ASSERT_TRUE(Screens().FindCurrentLayout("SitesFull"));
+    EXPECT_NEAR(Screens().GridColumnWidth(0), sites::TwipsToCm(dragged), 0.1F);
+    LayoutEditor() = nullptr;
+}
+
+// A layout renamed in the editor is followed by its new name, in the grid
+// and the stored setting. One deleted there is not taken for a rename of
+// the layout that moves into its place.
+TEST_F(SitesWindowTest, ALayoutRenamedInTheEditorIsFollowedByItsNewName) {
+    struct Editor : ILayoutEditor {
+        void SetCurrent(const std::string&, int) override {}
+        void ShowModal() override { edit(); }
+        std::function<void()> edit;
+    } editor;
+    LayoutEditor() = &editor;
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        const char* after;
+        bool found;
+    } cases[] = {
+        {"renamed", [] { Screens().SetLayoutName("Sites Renamed"); }, "Sites Renamed", true},
+        {"deleted", [] { Screens().DeleteLayout("SitesFull"); }, "SitesFull", false},
+    };
+    for (const Case& c : cases) {
+        program.WriteFile("Reports/sites.spt", kLayouts);
+        Screens().ReLoadReports();
+        SaveLocalSetting("Sites", "ScreenLayoutName", Variant("SitesFull"));
+        logic = std::make_unique<SitesWindowLogic>(view, grid);
+        Show();
+        program.Messages().shown.clear();
+        editor.edit = c.edit;
+        logic->EditSPTFile(0);
+        EXPECT_EQ(logic->Layout(), c.after) << c.what;
+        EXPECT_EQ(GetLocalSetting("Sites", "ScreenLayoutName", Variant("")).ToText(), c.after) << c.what;
+        EXPECT_EQ(program.Shown(std::string("Cannot find layout: ") + c.after), !c.found) << c.what;
+        EXPECT_EQ(grid.ColumnTexts(0).front(), "Date") << c.what;
+    }
+    LayoutEditor() = nullptr;
 }
 
 TEST_F(SitesWindowTest, ColumnsWidenedForTheirHeadingsAreNoChangeOfTheLayout) {
