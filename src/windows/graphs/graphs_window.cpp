@@ -34,6 +34,19 @@ GraphArea ControlsEdges(GraphArea e, int half) {
     return e;
 }
 
+// The reset's span of days is what a new graph shows; when the days list
+// does not offer it (the default 100 against counts of 30 each) the box
+// stood empty. Its entry goes in among the counts so the box names it.
+void SelectDays(IListControl& days, std::int32_t count) {
+    SetValue(days, Variant(count));
+    if (days.ListIndex() >= 0 || count <= 0 || count >= 9995) return;
+    int at = 0;
+    while (at < days.ListCount() && days.ItemData(at) < count) ++at;
+    const int index = days.AddItem(std::to_string(count) + " days", at);
+    days.SetItemData(index, count);
+    days.SetListIndex(index);
+}
+
 }  // namespace
 
 int WholePixel(double value) { return static_cast<int>(RoundHalfEven(value)); }
@@ -85,7 +98,7 @@ void Frm_GraphsLogic::Load(bool statusOption) {
         f_Navigate.Configure("GRAPHS");
         if (IListControl* days = view_.Days()) {
             data_.LoadDaysCombo(*days);
-            SetValue(*days, Variant(static_cast<std::int32_t>(data_.GraphDays())));
+            SelectDays(*days, static_cast<std::int32_t>(data_.GraphDays()));
         }
         view_.SetStatusOption(statusOption);
         SettingUp_ = false;

@@ -255,6 +255,7 @@ QWidget* frm_Graphs::MakeTopPanel() {
     Cmb_Days = Named(new QComboBox(top), "Cmb_Days", 28013);
     daysLabel->setBuddy(Cmb_Days);
     days_ = std::make_unique<QtComboBox>(Cmb_Days);
+    connect(Cmb_Days, qOverload<int>(&QComboBox::activated), this, [this] { logic_->Cmb_Days_Click(); });
     row2->addWidget(daysLabel);
     row2->addWidget(Cmb_Days);
     Pic_Navigate = Named(new PanPicture(top), "Pic_Navigate", 28014);

@@ -35,6 +35,7 @@
 #include "graphs/engine/vq_graph.h"
 #include "graphs/ui/graph_window_port.h"
 #include "options/graph_options.h"
+#include "options/option_keys.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/settings/settings.h"
@@ -49,6 +50,7 @@
 #include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/press.h"
+#include "support/ui/typed_entries.h"
 #include "windows/graphs/ui/frm_graphs.h"
 #include "windows/graphs/ui/frm_stack.h"
 
@@ -414,6 +416,50 @@ TEST_F(GraphsWindowUser, ScaleBoxesShowTheStoredEndsInTheUsersUnits) {
         for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
         w.close();
     }
+}
+
+// The days box names the span the reset shows, also when the list of counts
+// does not hold it: with the shipped settings it stood empty, in every unit
+// and language. Choosing a count moves the time axis's start.
+TEST_F(GraphsWindowUser, TheDaysBoxNamesTheResetsSpanAndAChoiceMovesTheStart) {
+    const LocaleProfile english = Locale();
+    LocaleProfile comma = english;
+    comma.decimal = ',';
+    comma.thousands = '.';
+    const struct {
+        const char *amounts, *counts;
+        bool decimalComma;
+        int entries;
+        const char *before, *after;
+    } cases[] = {
+        {"mm,0,1", "", false, 12 + 1 + 5, "90 days", "120 days"},
+        {"in,2,25.4", "", true, 12 + 1 + 5, "90 days", "120 days"},
+        {"mm,0,1", "60,100", false, 2 + 5, "60 days", "Season Start - 10 days"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.amounts) + " " + c.counts);
+        SetLocale(c.decimalComma ? comma : english);
+        SaveLocalSetting("UNITS", "AMT", c.amounts);
+        InitialiseUnits();
+        if (*c.counts) SaveLocalSetting(keys::GraphDaysList, c.counts);
+        Seasons().Sites().SetTGRAPH("Riverbend North Block~350~0~1 Sep 2025~1 Mar 2026~DATE");
+        frm_Graphs w;
+        Open(w);
+        EXPECT_EQ(w.Cmb_Days->currentText().toStdString(), "100 days");
+        EXPECT_EQ(w.Cmb_Days->count(), c.entries);
+        // Among the counts in order, before the season's entries.
+        const int at = w.Cmb_Days->currentIndex();
+        ASSERT_GT(at, 0);
+        EXPECT_EQ(w.Cmb_Days->itemText(at - 1).toStdString(), c.before);
+        EXPECT_EQ(w.Cmb_Days->itemText(at + 1).toStdString(), c.after);
+        test::ChooseEntry(w.Cmb_Days, QStringLiteral("60 days"));
+        QCoreApplication::processEvents();
+        EXPECT_THAT(Seasons().Sites().TGRAPH(), HasSubstr("~0~CRNTDATE-60~1 Mar 2026~DATE"));
+        EXPECT_EQ(w.txt_scale[3]->text().toStdString(), "CRNTDATE-60");
+        for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+        w.close();
+    }
+    SetLocale(english);
 }
 
 TEST_F(GraphsWindowUser, ButtonsHaveTheirShippedCaptionsAndBothGraphsShowTheirBoxes) {
