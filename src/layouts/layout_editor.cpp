@@ -9,6 +9,7 @@
 #include "base/vb/vb_number.h"
 #include "layouts/screens.h"
 #include "runtime/controls/controls.h"
+#include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 
 namespace terva {
@@ -347,7 +348,7 @@ void LayoutEditorLogic::Command(int index) {
                 ClearRecord();
                 break;
             }
-            case 6: MyMsgBox("ScreenLayoutHelp", vbOKOnly); break;
+            case 6: ShowHelp("ScreenLayout"); break;
             case 7:
             case 8: {
                 const int direction = index == 7 ? -1 : 1;

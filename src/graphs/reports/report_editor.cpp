@@ -10,6 +10,7 @@
 #include "layouts/op_codes.h"
 #include "runtime/controls/controls.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 #include "runtime/units/colours.h"
 #include "seasons/seasons.h"
@@ -377,7 +378,7 @@ void ReportEditorLogic::DoCommand(int code) {
                     if (hide) hide();
                 }
                 break;
-            case 1: MyMsgBox("GReportsHelp", vbOKOnly); break;
+            case 1: ShowHelp("GraphReports"); break;
             case 2:
                 SaveRecord();
                 reports_.SaveFilesIfDirty();

@@ -44,6 +44,7 @@
 #include "graphs/ui/graph_window_port.h"
 #include "options/graph_options.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
 #include "runtime/units/code_tables.h"
 #undef slots
 #include "runtime/units/colours.h"
@@ -51,6 +52,7 @@
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
+#include "support/recording_opener.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -849,6 +851,30 @@ TEST_F(GraphToolsTest, TheReportEditorsFileMenuOffersOnlyClose) {
     QApplication::processEvents();
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(std::filesystem::exists(ReportsFolder() + "/TERVA.GPX"));
+    delete editor;
+}
+
+// Help, as button and as Help > Topics, opens the graph reports' page of the
+// help address; it showed a box reading "GReportsHelp".
+TEST_F(GraphToolsTest, TheReportEditorsHelpOpensTheGraphReportsPage) {
+    const test::RecordingOpener opener(program);
+    SaveLocalSetting("GENERAL", "AppURL", "http://127.0.0.1:8080\\docs");
+    SetConnectionProbe([](std::string& state) {
+        state = "LAN";
+        return true;
+    });
+    frm_EditGPTFile* editor = frm_EditGPTFile::ShowAndBringToFront(nullptr);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->mnu_Help, nullptr);
+    ASSERT_EQ(editor->mnu_Help->actions().size(), 1);
+    const test::RecordingOpener::Start page{"http://127.0.0.1:8080/docs/graphreports/index.htm"};
+    test::Press(*editor, "Help");
+    EXPECT_EQ(opener.Starts(1), std::vector<test::RecordingOpener::Start>{page});
+    opener.Clear();
+    editor->mnu_Help->actions()[0]->trigger();
+    EXPECT_EQ(opener.Starts(1), std::vector<test::RecordingOpener::Start>{page});
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    SetConnectionProbe(nullptr);
     delete editor;
 }
 

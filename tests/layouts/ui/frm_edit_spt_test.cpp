@@ -25,7 +25,10 @@
 #include "layouts/op_codes.h"
 #include "layouts/screens.h"
 #include "layouts/ui/frm_edit_spt.h"
+#include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
 #include "runtime/units/code_tables.h"
+#include "support/recording_opener.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -98,6 +101,33 @@ TEST_F(FrmEditSPTTest, MovingTheThirdColumnDownAndClosingWithChanges) {
     program.Messages().answers = {vbNo};
     test::Press(window, "Close");
     EXPECT_FALSE(window.isVisible());
+}
+
+// Help, as button and as Help > Topic, opens the layouts' page of the help
+// address; it showed a box reading "ScreenLayoutHelp".
+TEST_F(FrmEditSPTTest, HelpOpensTheLayoutsPage) {
+    const test::RecordingOpener opener(program);
+    SaveLocalSetting("GENERAL", "AppURL", "http://127.0.0.1:8080\\docs");
+    SetConnectionProbe([](std::string& state) {
+        state = "LAN";
+        return true;
+    });
+    Frm_EditSPT window;
+    window.SetCurrent("Main", 3);
+    window.show();
+    QApplication::processEvents();
+    const test::RecordingOpener::Start page{"http://127.0.0.1:8080/docs/screenlayout/index.htm"};
+    test::Press(window, "Help");
+    EXPECT_EQ(opener.Starts(1), std::vector<test::RecordingOpener::Start>{page});
+    opener.Clear();
+    QAction* topic = nullptr;
+    for (QAction* a : window.findChildren<QAction*>(QStringLiteral("mnu_Help")))
+        if (a->text() == "&Topic") topic = a;
+    ASSERT_NE(topic, nullptr);
+    topic->trigger();
+    EXPECT_EQ(opener.Starts(1), std::vector<test::RecordingOpener::Start>{page});
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    SetConnectionProbe(nullptr);
 }
 
 TEST_F(FrmEditSPTTest, TheMenusGiveTheCommandsAndOpenChoosesANewFile) {
