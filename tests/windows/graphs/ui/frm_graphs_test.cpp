@@ -454,7 +454,8 @@ TEST_F(GraphsWindowUser, TheDaysBoxNamesTheResetsSpanAndAChoiceMovesTheStart) {
         EXPECT_EQ(w.Cmb_Days->itemText(at + 1).toStdString(), c.after);
         test::ChooseEntry(w.Cmb_Days, QStringLiteral("60 days"));
         QCoreApplication::processEvents();
-        EXPECT_THAT(Seasons().Sites().TGRAPH(), HasSubstr("~0~CRNTDATE-60~1 Mar 2026~DATE"));
+        // The other ends stay as stored, in inches too.
+        EXPECT_EQ(Seasons().Sites().TGRAPH(), "Riverbend North Block~350~0~CRNTDATE-60~1 Mar 2026~DATE");
         EXPECT_EQ(w.txt_scale[3]->text().toStdString(), "CRNTDATE-60");
         for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
         w.close();
