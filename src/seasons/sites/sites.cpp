@@ -144,6 +144,15 @@ void CSites::CloseRecordset() {
 
 bool CSites::RefreshSites() {
     try {
+        // A register without seasons has no season file: its own file holds
+        // no SITES to check, and the check would say so in a box.
+        if (!noParent_ && parent_ && parent_->RID() <= 0) {
+            rs_.reset();
+            count_ = 0;
+            indexValid_ = false;
+            if (currentSiteID_ > 0) ForgetCurrentSite();
+            return false;
+        }
         if (!noParent_ && parent_ && parent_->RDatabaseNameFull() != databaseName_) refreshRequired_ = 0;
         if (!DatabaseOpen(databaseName_)) refreshRequired_ = 0;
         // A query whose file was closed (and perhaps opened again since) holds

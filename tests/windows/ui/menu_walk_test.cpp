@@ -524,6 +524,8 @@ TEST_F(MenuWalkTest, TheSiteWindowsAndFilterOfARegisterWithoutSeasonsReportNothi
         {"Probe > Groups...", "mnu_Probe", 12},
         {"Readings > Schedule", "mnu_Readings", 15},
         {"File > Print and Export > Soil water.rpt", "mnu_ExportOther", -1},
+        {"File > Backup data...", "mnu_file", 3},
+        {"File > Transfer...", "mnu_file", 9},
     };
     // A window an item shows modally is closed as soon as it shows.
     QTimer closer;
@@ -543,7 +545,8 @@ TEST_F(MenuWalkTest, TheSiteWindowsAndFilterOfARegisterWithoutSeasonsReportNothi
         }
         ASSERT_TRUE(ChooseMenuItem(main, item.array, index));
         for (std::size_t i = before; i < messages_->boxes.size(); ++i) {
-            EXPECT_FALSE(IsErrorReport(messages_->boxes[i])) << messages_->boxes[i].text;
+            const Box& box = messages_->boxes[i];
+            EXPECT_FALSE(IsErrorReport(box) || box.text.find("No SITES table") != std::string::npos) << box.text;
         }
         for (QMdiSubWindow* child : main.findChildren<QMdiSubWindow*>()) child->close();
         QApplication::processEvents();
