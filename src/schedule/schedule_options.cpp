@@ -428,12 +428,19 @@ void ScheduleOptionsLogic::EditLayoutNamed(int which, const std::function<void(c
     };
     std::array<Held, 2> held{};
     CScreens& screens = Screens();
+    auto knownName = [](const std::vector<std::string>& names, const std::string& name) {
+        for (const std::string& n : names)
+            if (EqualNoCase(n, name)) return true;
+        return false;
+    };
     auto slotNamed = [&screens](const std::string& name) {
         for (int i = 1; i <= screens.LayoutCount(); ++i)
             if (EqualNoCase(screens.LayoutRecord(i).LayoutName, name)) return i;
         return 0;
     };
+    std::vector<std::string> before;
     if (screens.LoadAllScreens()) {
+        for (int i = 1; i <= screens.LayoutCount(); ++i) before.push_back(screens.LayoutRecord(i).LayoutName);
         for (std::size_t k = 0; k < held.size(); ++k) {
             held[k].slot = slotNamed(layoutNames_[k]);
             if (held[k].slot > 0) held[k].file = screens.LayoutRecord(held[k].slot).Filename;
@@ -447,6 +454,8 @@ void ScheduleOptionsLogic::EditLayoutNamed(int which, const std::function<void(c
         if (h.slot == 0 || h.slot > screens.LayoutCount() || slotNamed(layoutNames_[k]) > 0) continue;
         const ScreenLayout& now = screens.LayoutRecord(h.slot);
         if (now.Filename != h.file || now.LayoutName.empty()) continue;
+        // A name already there is another layout's, moved up by a deletion.
+        if (knownName(before, now.LayoutName)) continue;
         if (EqualNoCase(optionsLayout_, layoutNames_[k])) optionsLayout_ = now.LayoutName;
         layoutNames_[k] = now.LayoutName;
         renamed = true;

@@ -132,6 +132,19 @@ TEST_F(ScheduleCommandsTest, ALayoutRenamedInTheEditorIsFollowedByItsNewName) {
     ASSERT_EQ(program.Messages().shown.size(), shown) << program.Messages().shown.back().text;
 }
 
+// The screen layout deleted in the editor: the printer layout that moves
+// into its place is not taken for it renamed, so the schedule goes on
+// asking for the screen layout by its name.
+TEST_F(ScheduleCommandsTest, ALayoutDeletedInTheEditorIsNotTakenForARename) {
+    ScheduleWindowLogic& w = Ready();
+    ASSERT_EQ(options->LayoutName(1), "SchedulingPrinter");
+    commands.editor = [] { ASSERT_TRUE(Screens().DeleteLayout("Scheduling")); };
+    w.EditSPTFile(0, 0);
+    EXPECT_EQ(options->LayoutName(0), "Scheduling");
+    EXPECT_EQ(options->LayoutName(1), "SchedulingPrinter");
+    EXPECT_EQ(GetSharedSetting("Schedule", "ScreenLayoutName", Variant("Scheduling")), "Scheduling");
+}
+
 // A rename the user refuses to save on closing the layout editor is not
 // kept: the schedule, its options and the stored setting go on naming the
 // layout as its file does, so the next start finds it.
