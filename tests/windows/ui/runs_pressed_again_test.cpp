@@ -151,6 +151,21 @@ void SoilWaterPagesOfEverySite(frm_Export& w) {
     QApplication::processEvents();
 }
 
+// The same, the output to file going to the file given without a question.
+void SoilWaterPagesToAFile(frm_Export& w, const std::string& output) {
+    SoilWaterPagesOfEverySite(w);
+    w.Logic().chooseOutputFile = [output](std::string& file) {
+        file = output;
+        return true;
+    };
+}
+
+// The designer's two runs that walk the sites, by their buttons.
+const std::pair<const char*, QPushButton * frm_Export::*> kDesignerRuns[] = {
+    {"Build Web", &frm_Export::Cmd_BuildWeb},
+    {"Output to File", &frm_Export::cmd_DoOutputToFile},
+};
+
 // The report preview once it is open and waits for the user, or null.
 Frm_PreviewReports* OpenPreview() { return qobject_cast<Frm_PreviewReports*>(QApplication::activeModalWidget()); }
 
@@ -598,18 +613,10 @@ TEST_F(RunsPressedAgain, TheDesignersReportBoxDuringItsRunChoosesNothing) {
     StartOnTheScreen(main);
     std::filesystem::copy_file(ReportsFullPath("Soil water.rpt"), ReportsFullPath("Soil water copy.rpt"),
                                std::filesystem::copy_options::overwrite_existing);
-    const std::pair<const char*, QPushButton * frm_Export::*> runs[] = {
-        {"Build Web", &frm_Export::Cmd_BuildWeb},
-        {"Output to File", &frm_Export::cmd_DoOutputToFile},
-    };
-    for (const auto& [what, button] : runs) {
+    for (const auto& [what, button] : kDesignerRuns) {
         SCOPED_TRACE(what);
         frm_Export w;
-        SoilWaterPagesOfEverySite(w);
-        w.Logic().chooseOutputFile = [&](std::string& file) {
-            file = program.Home() + "soil water.txt";
-            return true;
-        };
+        SoilWaterPagesToAFile(w, program.Home() + "soil water.txt");
         const std::string definition = w.Logic().DefinitionFile();
         const int copy = w.Cmb_ReportName->findText("Soil water copy");
         ASSERT_GE(copy, 0);
@@ -689,11 +696,7 @@ TEST_F(RunsPressedAgain, TheDesignersExportMenuStopsTheRunItStarts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         frm_Export w;
-        SoilWaterPagesOfEverySite(w);
-        w.Logic().chooseOutputFile = [&](std::string& file) {
-            file = program.Home() + "soil water.txt";
-            return true;
-        };
+        SoilWaterPagesToAFile(w, program.Home() + "soil water.txt");
         StatusDrawn drawn(w.lbl_Status);
         // Chosen between two sites, once the run writes its output.
         std::optional<bool> on;
@@ -727,18 +730,10 @@ TEST_F(RunsPressedAgain, TheDesignersExportMenuStopsTheRunItStarts) {
 TEST_F(RunsPressedAgain, TheDesignersFileMenuDuringItsRunStartsNothing) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
-    const std::pair<const char*, QPushButton * frm_Export::*> runs[] = {
-        {"Build Web", &frm_Export::Cmd_BuildWeb},
-        {"Output to File", &frm_Export::cmd_DoOutputToFile},
-    };
-    for (const auto& [what, button] : runs) {
+    for (const auto& [what, button] : kDesignerRuns) {
         SCOPED_TRACE(what);
         frm_Export w;
-        SoilWaterPagesOfEverySite(w);
-        w.Logic().chooseOutputFile = [&](std::string& file) {
-            file = program.Home() + "soil water.txt";
-            return true;
-        };
+        SoilWaterPagesToAFile(w, program.Home() + "soil water.txt");
         w.Logic().Editing().chooseReportFile = [](std::int16_t, std::string& file) {
             file = "During the run.rpt";
             return true;

@@ -128,6 +128,29 @@ void RenameGrowerOnceTheFarmsEditorOpens(const QString& before, const QString& a
     });
 }
 
+// A window with a farm list, its "..." and a site tree: the grower chosen
+// in the list and renamed in the farms editor the "..." opens heads its
+// sites in the tree with the new name once the editor closes.
+template <class Window>
+void ExpectTheTreeHeadsTheRenamedGrower(Window& window, long farm, const QString& before, const QString& after) {
+    const int entry = window.Cmb_Farms->findData(static_cast<int>(farm));
+    ASSERT_GE(entry, 0);
+    window.Cmb_Farms->setCurrentIndex(entry);
+    emit window.Cmb_Farms->activated(entry);
+    const auto growers = [&window](const QString& name) {
+        int count = 0;
+        for (int n = 0; n < window.TV_Sites->topLevelItemCount(); ++n)
+            count += window.TV_Sites->topLevelItem(n)->text(0).contains(name) ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(growers(before), 1);
+    RenameGrowerOnceTheFarmsEditorOpens(before, after);
+    window.cmd_EditFGC[4]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(growers(after), 1);
+    EXPECT_EQ(growers(before), 0);
+}
+
 class FollowTest : public FirstStartTest {
 protected:
     // A start on the screen, then the sites and readings windows opened.
@@ -467,22 +490,7 @@ TEST_F(FollowTest, AGrowerRenamedFromTheDesignersFarmListHeadsItsSitesInItsTree)
     designer.show();
     QApplication::processEvents();
     designer.SSTab1->setCurrentIndex(1);
-    const int entry = designer.Cmb_Farms->findData(static_cast<int>(farm));
-    ASSERT_GE(entry, 0);
-    designer.Cmb_Farms->setCurrentIndex(entry);
-    emit designer.Cmb_Farms->activated(entry);
-    const auto growers = [&designer](const QString& name) {
-        int count = 0;
-        for (int n = 0; n < designer.TV_Sites->topLevelItemCount(); ++n)
-            count += designer.TV_Sites->topLevelItem(n)->text(0).contains(name) ? 1 : 0;
-        return count;
-    };
-    ASSERT_EQ(growers(before), 1);
-    RenameGrowerOnceTheFarmsEditorOpens(before, after);
-    designer.cmd_EditFGC[4]->click();
-    QApplication::processEvents();
-    EXPECT_EQ(growers(after), 1);
-    EXPECT_EQ(growers(before), 0);
+    ExpectTheTreeHeadsTheRenamedGrower(designer, farm, before, after);
     EXPECT_TRUE(designer.Opt_WhichSite[4]->isChecked()) << "the grower's sites stay the choice";
     EXPECT_EQ(designer.Cmb_Farms->currentData().toInt(), farm);
     ExpectNoErrorReports();
@@ -503,22 +511,7 @@ TEST_F(FollowTest, AGrowerRenamedFromTheUpdateOptionsFarmListHeadsItsSitesInItsT
     frm_Update update(&main);
     update.show();
     QApplication::processEvents();
-    const int entry = update.Cmb_Farms->findData(static_cast<int>(farm));
-    ASSERT_GE(entry, 0);
-    update.Cmb_Farms->setCurrentIndex(entry);
-    emit update.Cmb_Farms->activated(entry);
-    const auto growers = [&update](const QString& name) {
-        int count = 0;
-        for (int n = 0; n < update.TV_Sites->topLevelItemCount(); ++n)
-            count += update.TV_Sites->topLevelItem(n)->text(0).contains(name) ? 1 : 0;
-        return count;
-    };
-    ASSERT_EQ(growers(before), 1);
-    RenameGrowerOnceTheFarmsEditorOpens(before, after);
-    update.cmd_EditFGC[4]->click();
-    QApplication::processEvents();
-    EXPECT_EQ(growers(after), 1);
-    EXPECT_EQ(growers(before), 0);
+    ExpectTheTreeHeadsTheRenamedGrower(update, farm, before, after);
     EXPECT_EQ(Seasons().Sites().GetFieldL("SITE"), site) << "the current site stays";
     ASSERT_NE(update.TV_Sites->currentItem(), nullptr);
     EXPECT_NE(update.TV_Sites->currentItem()->text(0).indexOf(QString::fromStdString(Seasons().Sites().RName())), -1);
