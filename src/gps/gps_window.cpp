@@ -1131,8 +1131,12 @@ void Frm_GPSLogic::PlotSymbol(double x, double y, const std::string& text, int k
         dev.SetDrawWidth(1);
         dev.SetDrawStyle(0);
         dev.SetForeColor(kBlue);
-        dev.Rectangle(px - 10, py, px + 10, py);
-        dev.Rectangle(px, py - 10, px, py + 10);
+        // Strokes, not flat rectangles: a rectangle of no height draws nothing.
+        // A line stops before its end pixel, so each runs one further.
+        dev.MoveTo(px - 10, py);
+        dev.LineTo(px + 11, py);
+        dev.MoveTo(px, py - 10);
+        dev.LineTo(px, py + 11);
     });
 }
 

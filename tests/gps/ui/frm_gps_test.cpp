@@ -213,6 +213,39 @@ TEST_F(FrmGpsTest, AMapMadeLargerIsWhiteToItsCorners) {
     });
 }
 
+// Runs of at least `length` pure blue pixels, across (or down) the picture.
+int BlueRuns(const QImage& image, int length, bool across) {
+    int runs = 0;
+    const int lines = across ? image.height() : image.width();
+    const int along = across ? image.width() : image.height();
+    for (int l = 0; l < lines; ++l) {
+        int run = 0;
+        for (int i = 0; i <= along; ++i) {
+            const bool blue = i < along && QColor(across ? image.pixel(i, l) : image.pixel(l, i)) == QColor(0, 0, 255);
+            if (blue) {
+                ++run;
+            } else {
+                runs += run >= length;
+                run = 0;
+            }
+        }
+    }
+    return runs;
+}
+
+// Each grower and site on the map is marked by a blue cross through its
+// place, 10 pixels each way: the grower and its four sites, five crosses.
+TEST_F(FrmGpsTest, EveryNodeOnTheMapCarriesItsCross) {
+    WhileOpen([&](Frm_GPS& w) {
+        w.SSTab1->setCurrentIndex(0);
+        w.TreeView1->setCurrentItem(w.TreeView1->topLevelItem(0)->child(0));
+        QApplication::processEvents();
+        const QImage map = Save(*w.Pic_Map, "gps_map_crosses.png");
+        EXPECT_EQ(BlueRuns(map, 21, true), 5);
+        EXPECT_EQ(BlueRuns(map, 21, false), 5);
+    });
+}
+
 // As the window opens the tree shows every grower's and site's name whole
 // ("1: Riverbend North Block", not "1: Riverbend North Bl..."); at the
 // smallest size the names stay whole and the tree scrolls sideways to them.
