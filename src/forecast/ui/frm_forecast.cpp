@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -877,6 +878,12 @@ bool Frm_Forecast::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (name == "Txt_Latitude" || name == "Txt_Longitude" || name == "Cmb_File") logic_->Coordinate_GotFocus();
     } else if (event->type() == QEvent::FocusOut) {
+        // Another program, the window's closing or a pop-up in front is no
+        // leaving of the box: it is checked when the focus moves on within
+        // the window, or by Save.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return QDialog::eventFilter(watched, event);
         Frm_ForecastLogic& l = *logic_;
         if (name == "Txt_Latitude")
             l.Txt_Latitude_LostFocus();

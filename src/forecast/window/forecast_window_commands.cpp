@@ -584,6 +584,11 @@ void Frm_ForecastLogic::Cmd_GetConfigureFile_Click() {
 }
 
 void Frm_ForecastLogic::Cmd_Save_Click() {
+    // Save by its key leaves the focus in the ID box: its check is made here.
+    if (LocationIDRefused()) {
+        ControlsEnable();
+        return;
+    }
     SaveRecord();
     Run("Cmd_Save_Click()", [&] { Store().SaveForecastFileIfDirty(); });
     ControlsEnable();

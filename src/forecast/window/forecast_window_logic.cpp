@@ -751,16 +751,19 @@ void Frm_ForecastLogic::Txt_Longitude_LostFocus() {
     if (StatusInputsChanged()) RefreshDownloadStatus("Txt_Longitude_LostFocus");
 }
 
-void Frm_ForecastLogic::Txt_LocationID_LostFocus() {
-    if (fi_Loading) return;
+bool Frm_ForecastLogic::LocationIDRefused() {
     ITextControl& box = view_.Text("Txt_LocationID");
-    if (fi_LoadedLocation > 0 && !TypedWholeID(box.Text())) {
-        MyMsgBox("A location's ID must be a whole number: \"" + box.Text() + "\"");
-        fi_Loading = true;
-        box.SetText(Store().LocationID(fi_LoadedLocation));
-        fi_Loading = false;
-        return;
-    }
+    if (fi_LoadedLocation < 1 || TypedWholeID(box.Text())) return false;
+    MyMsgBox("A location's ID must be a whole number: \"" + box.Text() + "\"");
+    fi_Loading = true;
+    box.SetText(Store().LocationID(fi_LoadedLocation));
+    fi_Loading = false;
+    return true;
+}
+
+void Frm_ForecastLogic::Txt_LocationID_LostFocus() {
+    // No location shown (the window closing, none left): nothing to store or choose.
+    if (fi_Loading || fi_LoadedLocation < 1 || LocationIDRefused()) return;
     SaveRecord();
     fi_Loading = true;
     IListControl& locations = view_.List("Lst_Locations");

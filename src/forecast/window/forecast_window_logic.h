@@ -230,6 +230,8 @@ private:
     void RefillTypeUseMethodLists();
     void RefillLocationCombos();
     void ClearShownLocation();
+    // The ID box holds no whole number: said, and the stored ID shown again.
+    bool LocationIDRefused();
     void StopDownloading();
     // The coordinates and file name shown, to tell whether a box changed them.
     std::string StatusInputs();

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
@@ -118,6 +119,18 @@ protected:
         const QPoint centre = control->mapTo(&w, QPoint(4, control->height() / 2)) * ratio;
         return image.pixel(centre);
     }
+    // Shown in front with the keyboard's focus, as a user's click gives it.
+    static void ShowWithTheKeyboard(QWidget& w) {
+        w.show();
+        w.activateWindow();
+        QApplication::processEvents();
+    }
+    // A button pressed by its letter is seen pressed for a moment first.
+    static void WaitForAPressedButton() {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     std::vector<std::string> requests;
     std::function<void()> onRequest;
 };
@@ -224,24 +237,88 @@ TEST_F(FrmForecastTest, ASavedWindowClosesAskingNothing) {
     UnregisterForecastWindow();
 }
 
-// Riverbend is ID 2 and Hilltop 3: "3,5" left in the ID box is refused with
-// a message and the box shows 2 again, not Hilltop's 3.
-TEST_F(FrmForecastTest, ALocationIDThatIsNoWholeNumberIsRefusedInTheBox) {
+// Riverbend is ID 2 and Hilltop 3: "3,5" in the ID box is refused with one
+// message and the box shows 2 again, not Hilltop's 3, whether the box is
+// left by Tab or the window saved by Alt+S. Alt+S leaves the focus in the
+// box, and the save kept the stored ID without a word and wrote the file.
+TEST_F(FrmForecastTest, ALocationIDThatIsNoWholeNumberIsRefusedByLeavingTheBoxOrSaving) {
     FirstStart();
-    Frm_Forecast w;
-    w.show();
-    QApplication::processEvents();
-    w.SSTab1->setCurrentIndex(0);
-    auto* box = qobject_cast<QLineEdit*>(w.Control("Txt_LocationID"));
-    ASSERT_NE(box, nullptr);
-    ASSERT_EQ(box->text(), "2");
-    box->setText("3,5");
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
-    EXPECT_TRUE(program.Shown("A location's ID must be a whole number: \"3,5\""));
-    EXPECT_EQ(box->text(), "2");
-    EXPECT_EQ(Forecast().LocationID(1), "2");
-    w.reject();
+    for (const bool bySave : {false, true}) {
+        SCOPED_TRACE(bySave ? "Alt+S" : "Tab");
+        Frm_Forecast w;
+        ShowWithTheKeyboard(w);
+        w.SSTab1->setCurrentIndex(0);
+        // A name typed first: there is something to save, so Save is on.
+        auto* name = qobject_cast<QLineEdit*>(w.Control("Txt_LocationName"));
+        name->setFocus(Qt::TabFocusReason);
+        test::TypeKeys(*name, "s");
+        auto* box = qobject_cast<QLineEdit*>(w.Control("Txt_LocationID"));
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->text(), "2");
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        test::TypeKeys(*box, "3,5");
+        program.Messages().shown.clear();
+        program.Messages().answers = {vbYes};
+        if (bySave) {
+            ASSERT_TRUE(w.Control("Cmd_Save")->isEnabled());
+            test::AltKey(*box, Qt::Key_S, "s");
+        } else {
+            test::SendKey(*box, Qt::Key_Tab);
+        }
+        WaitForAPressedButton();
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text, "A location's ID must be a whole number: \"3,5\"");
+        EXPECT_EQ(box->text(), "2");
+        EXPECT_EQ(Forecast().LocationID(1), "2");
+        EXPECT_EQ(test::ReadFile(program.Home() + "Shared/forecasts.txt"), ForecastsFile()) << "saved";
+        program.Messages().answers = {vbNo};
+        w.reject();
+    }
+}
+
+// "3,5" typed and the focus taken by another program's window: nothing is
+// said till the focus moves on within the window, where the message had come
+// at the switch. Closed by its close box with the focus in the box, the
+// window goes asking nothing; its box's check ran in the closing and the
+// window then fell over as it was deleted.
+TEST_F(FrmForecastTest, TheLocationIDIsCheckedOnlyWhenTheFocusMovesWithinTheWindow) {
+    FirstStart();
+    {
+        Frm_Forecast w;
+        ShowWithTheKeyboard(w);
+        w.SSTab1->setCurrentIndex(0);
+        auto* box = qobject_cast<QLineEdit*>(w.Control("Txt_LocationID"));
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        test::TypeKeys(*box, "3,5");
+        QWidget other;
+        ShowWithTheKeyboard(other);
+        ASSERT_FALSE(w.isActiveWindow());
+        EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown[0].text;
+        EXPECT_EQ(box->text(), "3,5");
+        ShowWithTheKeyboard(w);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        test::SendKey(*box, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(program.Shown("A location's ID must be a whole number: \"3,5\""));
+        EXPECT_EQ(box->text(), "2");
+        w.reject();
+    }
+    program.Messages().shown.clear();
+    RegisterForecastWindow(nullptr);
+    QTimer::singleShot(0, [&] {
+        Frm_Forecast& w = *Frm_Forecast::Loaded();
+        ShowWithTheKeyboard(w);
+        w.SSTab1->setCurrentIndex(0);
+        w.Control("Txt_LocationID")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        w.reject();
+    });
+    ForecastWindow().ShowModal();
+    EXPECT_EQ(Frm_Forecast::Loaded(), nullptr);
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << "asked: " << m.text;
+    UnregisterForecastWindow();
 }
 
 TEST_F(FrmForecastTest, ASecondClickCancelsTheDownloadAndCloseWaitsForIt) {
