@@ -21,6 +21,7 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/application.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
@@ -70,6 +71,17 @@ int OptionIndex(const std::string& text, int count, int fallback) {
 }
 
 int CheckValue(const std::string& text) { return IsNonZero(Variant(text)) ? 1 : 0; }
+
+// A register without seasons has no season file: its own file, or no name
+// at all, backed up in its place would stand for a season's backup.
+bool NoSeasonToBackUp(const std::string& dataFile) {
+    if (HasCurrentSeason()) return false;
+    if (Trim(dataFile).empty()) return true;
+    const std::string registerFile = Seasons().DatabaseName();
+    if (registerFile.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::equivalent(NativePath(AppFullPath(dataFile)), NativePath(AppFullPath(registerFile)), ec);
+}
 
 // The remote folder's separator rule: none after an empty folder or one
 // that ends in "\", ":\" or "/".
@@ -212,11 +224,15 @@ void BackupLogic::SetLastBackup(double value) {
 
 std::string BackupLogic::BackupInterval() const { return Shared(keys::BackupInterval); }
 // Until one is chosen, the current season's data file: the file a backup
-// is for.
+// is for. A register without seasons offers none (its own file is no
+// season's), and a name left empty is none chosen; with no register open,
+// the default name.
 std::string BackupLogic::BackupFile() const {
+    const std::string stored = GetSharedSetting(keys::BackupFile);
+    if (!Trim(stored).empty()) return stored;
+    if (!HasCurrentSeason()) return Seasons().DatabaseName().empty() ? std::string("DATA.MDB") : std::string();
     const std::string season = CurrentSeasonDatabase();
-    return GetSharedSetting(keys::BackupFile,
-                            Variant(FileCheck(NativePath(season)) == 0 ? season : std::string("DATA.MDB")));
+    return FileCheck(NativePath(season)) == 0 ? season : std::string("DATA.MDB");
 }
 void BackupLogic::SetBackupFile(std::string_view file) { SaveShared(keys::BackupFile, std::string(file)); }
 
@@ -454,14 +470,18 @@ void BackupLogic::AssembleFileNames() {
         Loading = true;
         std::string drive, folder, name, ext;
         SplitFileName(txt_File[0], drive, folder, name, ext);
-        std::string zip = name;
-        if (Chk_IncludeDate != 0) zip += "_" + DateStamp(Now());
-        zip += ".zip";
-        Lbl_ZipFile = drive + folder + zip;
+        // No data file named is no archive to name.
+        std::string zip;
+        if (!name.empty()) {
+            zip = name;
+            if (Chk_IncludeDate != 0) zip += "_" + DateStamp(Now());
+            zip += ".zip";
+        }
+        Lbl_ZipFile = zip.empty() ? std::string() : drive + folder + zip;
         // No service chosen (a copy to a drive) is no remote name, and no
         // box saying so at every keystroke.
         std::string remote;
-        if (!Cmb_FTPService.empty() && Ftp().ConfigureService(Cmb_FTPService, false)) {
+        if (!zip.empty() && !Cmb_FTPService.empty() && Ftp().ConfigureService(Cmb_FTPService, false)) {
             remote = RemoteFolderWithSlash(txt_RemoteFolder) + zip;
             Ftp().FixRemotePath(remote);
         }
@@ -564,6 +584,15 @@ bool BackupLogic::DoBackupData(bool message) {
         pointer.MousePointer(vbHourglass);
         ControlsEnable(1);
         tab = 0;
+        if (NoSeasonToBackUp(txt_File[0])) {
+            MyMsgBox(GetLanguageText(46045), vbInformation);
+            AddToTrace("ERROR:zip: no season to back up");
+            Status("", 0);
+            Status("No archive was made", 2);
+            Trace("/DoBackupData():ok=False", TraceExit);
+            Refresh();
+            return false;
+        }
         AssembleFileNames();
         const std::string remote = lbl_RemoteFileName;
         const std::string archive = Lbl_ZipFile;
@@ -799,6 +828,8 @@ int BackupLogic::DoAutomaticBackup() {
         const std::string interval = BackupInterval();
         if (!IsNumericText(interval)) Raise(vberr::TypeMismatch, "BackupInterval '" + interval + "' is not a number");
         if (Now() <= last + Val(interval) && AutomaticBackup() != 1) return vbNo;
+        // Nothing to back up is no backup due.
+        if (NoSeasonToBackUp(BackupFile())) return vbNo;
         answer = MyMsgBox(GetLanguageText(46040) + ": " + BackupFile() + kCrLf + kCrLf + GetLanguageText(46041) + ": " +
                               LastBackupText(),
                           vbYesNoCancel + vbQuestion);

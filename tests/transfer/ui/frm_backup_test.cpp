@@ -24,9 +24,11 @@
 #include "base/kernel/message_box.h"
 #include "base/paths/path_resolver.h"
 #include "base/vb/vb_date.h"
+#include "db/quillon.h"
 #include "platform/db/db_check.h"
 #include "platform/zip/zip_archive.h"
 #include "runtime/settings/settings.h"
+#include "seasons/seasons.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -177,6 +179,54 @@ TEST_F(BackupWindowTest, ABoxChangedDuringTheRunLeavesTheArchiveWhereTheQuestion
         EXPECT_TRUE(w.Cmb_FTPService->isEnabled());
         w.close();
     }
+}
+
+// A register whose seasons are all deleted has no season file: its own
+// file was offered as the data file and zipped as the season's backup. The
+// box offers nothing, and Backup with nothing or the register's own file
+// named says there is no season, makes no archive and keeps the last time.
+TEST_F(BackupWindowTest, ARegisterWithoutSeasonsHasNoSeasonToBackUp) {
+    const std::string registerFile = program.Home() + "ALLSEAS.MDB";
+    ASSERT_TRUE(DoActionQuery("DELETE FROM YEARS", registerFile));
+    Seasons().SetDatabaseName("");
+    Seasons().SetDatabaseName(registerFile);
+    Seasons().RefreshSeasons();
+    ASSERT_LE(Seasons().RID(), 0);
+    const auto archives = [&] {
+        int n = 0;
+        for (const auto& e : fs::recursive_directory_iterator(program.Home())) {
+            n += e.path().extension() == ".zip" ? 1 : 0;
+        }
+        return n;
+    };
+    // Nothing stored yet, then the register's own file as an earlier
+    // window stored it.
+    for (const std::string stored : {"", "ALLSEAS.MDB"}) {
+        SCOPED_TRACE("data file stored: " + stored);
+        if (!stored.empty()) SaveSharedSetting("Backup", "BackupFile", Variant(stored));
+        Frm_Backup w;
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.txt_File[0]->text().toStdString(), stored);
+        if (stored.empty()) {
+            EXPECT_EQ(w.Lbl_ZipFile->text(), "");
+        }
+        program.Messages().shown.clear();
+        program.Messages().answers = {vbYes};
+        test::Press(w, "Backup");
+        ASSERT_EQ(program.Messages().shown.size(), 1U);
+        EXPECT_EQ(program.Messages().shown[0].text,
+                  "There is no season to back up: make one with Seasons > New, or choose a season's data file");
+        EXPECT_EQ(archives(), 0);
+        EXPECT_EQ(w.lbl_LastBackup->text(), "No backup yet");
+        EXPECT_TRUE(w.Cmd_DoIt[0]->isEnabled());
+        w.close();
+    }
+    // Nor is one offered at exit.
+    SaveSharedSetting("Backup", "AutomaticBackup", Variant(std::string("1")));
+    program.Messages().shown.clear();
+    EXPECT_EQ(BackupWindow().DoAutomaticBackup(), vbNo);
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 // Alt and a letter reaches one control on every tab: a letter two controls
