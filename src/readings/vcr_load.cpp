@@ -81,12 +81,13 @@ bool CVCRData::SetNPFields() {
         AddToSQLlist("DATE", "DATE", "", SystemOptions().ReadingsDateFormat());
 
         int count = Split(depths_, '~', fields);
-        while (count >= 2 && NumberOrZero(fields[static_cast<std::size_t>(count)]) == 0) --count;
+        // The site's list is written with a decimal point under every language.
+        while (count >= 2 && Val(fields[static_cast<std::size_t>(count)]) == 0) --count;
         numDepths_ = static_cast<std::int16_t>(count);
         if (numDepths_ > 0) {
             std::vector<double> depthValues(static_cast<std::size_t>(numDepths_) + 1, 0.0);
             for (int i = 1; i <= numDepths_; ++i)
-                depthValues[static_cast<std::size_t>(i)] = NumberOrZero(fields[static_cast<std::size_t>(i)]);
+                depthValues[static_cast<std::size_t>(i)] = Val(fields[static_cast<std::size_t>(i)]);
             for (int i = 1; i <= numDepths_; ++i) {
                 AddToSQLlist("R" + std::to_string(i), "", "", "VSW");
                 CGraphLine& line = rows_[static_cast<std::size_t>(fieldCount_)];

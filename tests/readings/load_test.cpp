@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+
+#include "base/vb/locale_profile.h"
 
 #include "formulas/evaluate.h"
 #include "formulas/global_formulas.h"
@@ -60,6 +63,27 @@ TEST_F(ReadingsTest, DepthAndKeyListsDropTrailingEmptyEntries) {
         Load();
         EXPECT_EQ(store.NumDepths(), c.numDepths) << c.depths;
         EXPECT_EQ(store.NumKeys(), c.numKeys) << c.keys;
+    }
+}
+
+// The site's depths are written with a decimal point: under a decimal comma
+// "12.5" read as no number, so its row had depth 0 and the last was dropped.
+TEST_F(ReadingsTest, DepthsWithDecimalsReadAlikeUnderADecimalComma) {
+    const LocaleProfile before = Locale();
+    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
+        &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    for (const char decimal : {'.', ','}) {
+        SCOPED_TRACE(decimal);
+        LocaleProfile profile = before;
+        profile.decimal = decimal;
+        profile.thousands = decimal == ',' ? ' ' : ',';
+        SetLocale(profile);
+        Site(10, "12.5~25~37.25", "", "R10");
+        store.SetLoaded(false);
+        Load();
+        ASSERT_EQ(store.NumDepths(), 3);
+        EXPECT_EQ(store.GraphField(store.FirstProbeRow()).Depth.Number(), 12.5);
+        EXPECT_EQ(store.GraphField(store.LastProbeRow()).Depth.Number(), 37.25);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "base/dates/date_helpers.h"
 #include "base/text/line_parsing.h"
 #include "base/text/split_text.h"
+#include "base/vb/vb_number.h"
 #include "editors/site_editor/associated_text.h"
 #include "runtime/units/text_conversions.h"
 #include "runtime/units/value_formats.h"
@@ -19,12 +20,31 @@ double ValueOf(const Variant& value) {
     return NumberOrZero(value);
 }
 
+namespace {
+
+// The lists are read alike under every language: "." is the mark, and a ","
+// that a save under a decimal comma once wrote reads as one too (the lists
+// hold no thousands separator).
+std::string WithDecimalPoint(std::string item) {
+    for (char& c : item) {
+        if (c == ',') c = '.';
+    }
+    return item;
+}
+
+std::string StoredNumberText(double value) {
+    char buffer[64];
+    return std::string(PlainNumberText(value, buffer));
+}
+
+}  // namespace
+
 std::vector<ZoneRange> ParseZones(std::string_view text) {
     std::vector<ZoneRange> zones;
     for (const std::string& item : SplitList(text)) {
         ZoneRange zone;
         double top = 0, bottom = 0;
-        if (ParseDepthRange(item, top, bottom, false)) {
+        if (ParseDepthRange(WithDecimalPoint(item), top, bottom, false)) {
             zone.top = top;
             zone.bottom = bottom;
         }
@@ -37,7 +57,7 @@ std::string ZonesText(const std::array<Variant, 6>& boxes) {
     std::string text;
     for (int k = 0; k < kMaxZones; ++k) {
         if (k) text += '~';
-        text += FormatDepthRange(Variant(ValueOf(boxes[k])), Variant(ValueOf(boxes[k + 3])), false);
+        text += StoredNumberText(ValueOf(boxes[k])) + "-" + StoredNumberText(ValueOf(boxes[k + 3]));
     }
     return text;
 }
@@ -45,7 +65,7 @@ std::string ZonesText(const std::array<Variant, 6>& boxes) {
 std::vector<Variant> ParseDepths(std::string_view text) {
     std::vector<Variant> depths;
     for (const std::string& item : SplitList(text)) {
-        const double value = NumberOrZero(item);
+        const double value = Val(WithDecimalPoint(item));
         depths.push_back(value > 0 ? Variant(value) : Variant::Null());
     }
     return depths;
@@ -55,7 +75,9 @@ std::string DepthsText(const std::array<Variant, kMaxDepths>& depths) {
     std::string text;
     for (int k = 0; k < kMaxDepths; ++k) {
         if (k) text += '~';
-        text += depths[k].ToText();
+        const Variant& depth = depths[k];
+        if (depth.IsNull() || depth.IsEmpty()) continue;
+        text += depth.IsNumber() ? StoredNumberText(depth.Number()) : depth.ToText();
     }
     return text;
 }

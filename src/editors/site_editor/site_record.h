@@ -21,7 +21,8 @@ inline constexpr int kMaxZones = 3;
 double ValueOf(const Variant& value);
 
 // A root zone as stored: "top-bottom" ("-", ":" or a blank between); an item
-// without a separator is 0 to 70.
+// without a separator is 0 to 70. The lists' figures are written with a
+// decimal point under every language, as their other readers take them.
 struct ZoneRange {
     double top = 0;
     double bottom = 70;

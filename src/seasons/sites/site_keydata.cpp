@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/text/line_parsing.h"
+#include "base/vb/vb_number.h"
 #include "formulas/global_formulas.h"
 #include "runtime/controls/controls.h"
 #include "runtime/units/text_conversions.h"
@@ -30,7 +31,8 @@ void CSites::DoDepthsAndKeys() {
         if (!currentRecord_) return;
         rows_.depths = Entries(GetFieldS("DEPTHS"));
         auto& depths = rows_.depths;
-        while (depths.size() > 1 && NumberOrZero(depths.back()) == 0) depths.pop_back();
+        // The list is written with a decimal point under every language.
+        while (depths.size() > 1 && Val(depths.back()) == 0) depths.pop_back();
         rows_.keys = Entries(GetFieldS("KEYS"));
         auto& keys = rows_.keys;
         while (keys.size() > 1 && keys.back().empty()) keys.pop_back();
@@ -83,7 +85,7 @@ void CSites::GenerateFieldNames() {
         add("DATE", "DATE");
         if (n > 0) {
             for (int i = 1; i <= n; ++i) {
-                const double depth = NumberOrZero(rows_.depths[static_cast<std::size_t>(i - 1)]);
+                const double depth = Val(rows_.depths[static_cast<std::size_t>(i - 1)]);
                 add("R" + std::to_string(i), FormatTimeOrValue(Variant(depth), Variant("DEPTH"), true));
             }
             const std::vector<std::string> zones = Entries(GetFieldS("ZONES"));

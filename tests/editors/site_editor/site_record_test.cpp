@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "base/text/split_text.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "runtime/units/units.h"
 #include "support/test_program.h"
@@ -41,6 +44,41 @@ TEST(SiteRecordTest, ListsAreWrittenWhole) {
     EXPECT_EQ(text.substr(0, 22), ":Rain:2~K1+K3:Total:0.");
     EXPECT_EQ(SplitList(text).size(), 16u);
     EXPECT_EQ(SplitList(text)[15], "::");
+}
+
+// Other windows and the readings read the lists with a decimal point: a
+// save under a decimal comma wrote "12,5", which they read as 12, and a
+// "12.5" read under it came back empty.
+TEST(SiteRecordTest, ListFiguresKeepTheirDecimalsUnderADecimalComma) {
+    test::TestProgram program;
+    const LocaleProfile before = Locale();
+    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
+        &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    for (const char decimal : {'.', ','}) {
+        SCOPED_TRACE(decimal);
+        LocaleProfile profile = before;
+        profile.decimal = decimal;
+        profile.thousands = decimal == ',' ? ' ' : ',';
+        SetLocale(profile);
+        std::array<Variant, 6> zones{Variant(0.0),  Variant(20.5), Variant(0.0),
+                                     Variant(22.5), Variant(60.0), Variant(100.25)};
+        EXPECT_EQ(ZonesText(zones), "0-22.5~20.5-60~0-100.25");
+        std::array<Variant, kMaxDepths> depths;
+        depths[0] = Variant(12.5);
+        depths[1] = Variant(25.4);
+        EXPECT_EQ(DepthsText(depths), "12.5~25.4~~~~~~~~~~~~~~");
+
+        const std::vector<Variant> read = ParseDepths("12.5~25,4~30");
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_EQ(read[0].Number(), 12.5);
+        EXPECT_EQ(read[1].Number(), 25.4);
+        EXPECT_EQ(read[2].Number(), 30);
+        const std::vector<ZoneRange> ranges = ParseZones("0-22.5~20,5-60");
+        ASSERT_EQ(ranges.size(), 2u);
+        EXPECT_EQ(ranges[0].bottom, 22.5);
+        EXPECT_EQ(ranges[1].top, 20.5);
+        EXPECT_EQ(ranges[1].bottom, 60);
+    }
 }
 
 TEST(SiteRecordTest, DepthsThatAreNoPositiveNumberStayEmpty) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "base/vb/locale_profile.h"
+
 #include "seasons/sites/keydata_items.h"
 #include "seasons/sites/site_values_fixture.h"
 #include "support/fake_controls.h"
@@ -77,6 +81,21 @@ TEST_F(SiteKeydataTest, DepthAndKeyListsDropTrailingBlanks) {
         EXPECT_EQ(Sites().Rows().depths.size(), c.depthCount) << c.depths;
         EXPECT_EQ(Sites().Rows().keys.size(), c.keyCount) << c.keys;
     }
+}
+
+// A depth with decimals ends the list under a decimal comma as under a point:
+// "12.5" read as no number there and was dropped with the rows after it.
+TEST_F(SiteKeydataTest, ADepthWithDecimalsStaysUnderADecimalComma) {
+    const LocaleProfile before = Locale();
+    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
+        &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    LocaleProfile french = before;
+    french.decimal = ',';
+    french.thousands = ' ';
+    SetLocale(french);
+    Set({{"DEPTHS", "10~12.5~~"}, {"KEYS", ""}});
+    Sites().DoDepthsAndKeys();
+    EXPECT_EQ(Sites().Rows().depths.size(), 2u);
 }
 
 TEST_F(SiteKeydataTest, ReadingsRowNames) {

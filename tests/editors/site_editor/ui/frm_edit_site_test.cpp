@@ -16,7 +16,10 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <memory>
+
 #include "base/paths/program_home.h"
+#include "base/vb/locale_profile.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "draw/ui/qt_surfaces.h"
@@ -519,6 +522,47 @@ TEST_F(EditSiteNewUser, ARenameNotDoneChangesNothing) {
         EXPECT_TRUE(TableExistInFile(old, file));
         EXPECT_FALSE(TableExistInFile("RENAMED1", file));
     }
+}
+
+// Under a decimal comma a depth and a root zone typed with decimals are
+// stored with a decimal point, as the readings and every other window read
+// them, and show again as they were typed; "12,5" was stored as typed and
+// read back as 12.
+TEST_F(EditSiteNewUser, DepthsAndZonesTypedWithADecimalCommaAreStoredWithAPoint) {
+    const LocaleProfile before = Locale();
+    LocaleProfile french = before;
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    french.decimal = ',';
+    french.thousands = ' ';
+    SetLocale(french);
+    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
+        &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    Frm_EditSite w;
+    w.resize(1100, 640);
+    w.show();
+    QApplication::processEvents();
+    const auto site = [&](const char* number) {
+        const auto found = w.TV_Sites->findItems(number, Qt::MatchEndsWith | Qt::MatchRecursive);
+        return found.size() == 1 ? found.first()->text(0) : QString();
+    };
+    Click(w, site("[1]"));
+    w.SSTab1->setCurrentIndex(3);
+    TypeOver(w.txt_Depth[1], "12,5");
+    w.TV_Sites->setFocus();
+    w.SSTab1->setCurrentIndex(2);
+    TypeOver(w.txt_RootZone[4], "22,5");
+    w.TV_Sites->setFocus();
+    QApplication::processEvents();
+    const QString depth = w.txt_Depth[1]->text(), zone = w.txt_RootZone[4]->text();
+    test::Press(w, "Save");
+    ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+    EXPECT_EQ(Seasons().Sites().GetFieldS("Depths").rfind("12.5~20~", 0), 0u) << Seasons().Sites().GetFieldS("Depths");
+    EXPECT_EQ(Seasons().Sites().GetFieldS("Zones").rfind("0-22.5~", 0), 0u) << Seasons().Sites().GetFieldS("Zones");
+    Click(w, site("[5]"));
+    Click(w, site("[1]"));
+    EXPECT_EQ(w.txt_Depth[1]->text(), depth);
+    EXPECT_EQ(w.txt_RootZone[4]->text(), zone);
+    EXPECT_EQ(w.Logic().EditMode(), kSiteViewing);
 }
 
 }  // namespace
