@@ -871,6 +871,7 @@ bool Frm_GPSLogic::PlotMap(int withNodes) {
         Dev().SetBackColor(kWhite);
         Dev().Clear();
         for (int i = 0; i < 2; ++i) fd_Min[i] = fd_Max[i] = fd_Range[i] = fd_Centre[i] = 0;
+        fb_NodesFrame = false;
         InitialisePlotting();
         const std::string file = FullPath(c.mapFile, fs_LocalDataRoot);
         const std::string kind = FileExtensionUpper(file);
@@ -896,6 +897,7 @@ bool Frm_GPSLogic::PlotMap(int withNodes) {
             // own nodes frame it.
             ResetBounds();
             if (ScanNodes(1)) {
+                fb_NodesFrame = true;
                 SetBoundsFromMaxMin(0.1f);
                 SizePictureboxFromBounds();
                 InitialisePlotting();
@@ -1181,6 +1183,17 @@ void Frm_GPSLogic::MoveSites(int which) {
     Guarded("FGPS:MoveSites", [&] {
         if (!ScanNodes(which)) return;
         if (!HasMapBounds()) return;
+        // A frame made of the nodes and its margin is no area to fit them
+        // to: stretched onto it, the sites would spread a fifth wider at
+        // every press. Placed nodes stay; the others get a place inside it.
+        const bool ownFrame = fb_NodesFrame;
+        bool unplaced = false;
+        for (int i = 1; i <= tree.Count(); ++i)
+            if (NodeInFilter(which, i) && !Valid(NodeCoordinate(i, 0), NodeCoordinate(i, 1))) unplaced = true;
+        if (ownFrame && !unplaced) {
+            ShowStatus("Every site of this grower has its place: no map file to move them to");
+            return;
+        }
         if (!AskYesNo("Move all sensors for grower to this area")) return;
         const bool stretch = fd_NodeMin[0] != fd_NodeMax[0] && fd_NodeMin[1] != fd_NodeMax[1];
         CScale bounds;
@@ -1195,6 +1208,7 @@ void Frm_GPSLogic::MoveSites(int which) {
             if (!NodeInFilter(which, i)) continue;
             double longitude = NodeCoordinate(i, 0);
             double latitude = NodeCoordinate(i, 1);
+            if (ownFrame && Valid(longitude, latitude)) continue;
             if (Valid(longitude, latitude) && stretch) {
                 longitude = bounds.AnswerX(longitude);
                 latitude = bounds.AnswerY(latitude);

@@ -112,6 +112,8 @@ public:
     double fd_NodeMax[2] = {0, 0}, fd_NodeMin[2] = {0, 0};
     int fi_NodeBoundsCount = 0;
     double fd_SymbolSize = 0;
+    // The frame is the grower's own nodes with a margin, not a map file's.
+    bool fb_NodesFrame = false;
     CScale f_Scale;
     // Uniform on [0, 1): where Move Sites puts a node without a position.
     std::function<double()> random;

@@ -223,6 +223,8 @@ TEST_F(GpsFixture, MoveSitesStretchesPositionsOntoTheFrameAndPlacesTheRestInIt) 
     Exec("UPDATE SITES SET LONGITUDE = 146.6, LATITUDE = -36.6 WHERE SITE = 5");
     gps->RefreshSiteList();
     gps->NodeClick(Node("G5"));
+    // The frame of a map file, not of the grower's own nodes.
+    gps->fb_NodesFrame = false;
     gps->fd_Min[0] = 147.0;
     gps->fd_Max[0] = 147.4;
     gps->fd_Min[1] = -35.2;

@@ -246,6 +246,64 @@ TEST_F(FrmGpsTest, EveryNodeOnTheMapCarriesItsCross) {
     });
 }
 
+// A grower without a map file is framed by its own nodes: "Move Sites"
+// leaves the sites with a place where they are, however often it is
+// pressed, and puts the one without a place inside their area.
+TEST_F(FrmGpsTest, MoveSitesKeepsPlacedSitesOfAGrowerFramedByItsOwnNodes) {
+    WhileOpen([&](Frm_GPS& w) {
+        QTreeWidgetItem* grower = w.TreeView1->topLevelItem(0)->child(0);
+        ASSERT_EQ(grower->childCount(), 4);
+        w.TreeView1->setCurrentItem(grower->child(0));
+        QApplication::processEvents();
+        w.SSTab1->setCurrentIndex(1);
+        test::Press(w, "Clear");
+        ASSERT_EQ(grower->child(0)->toolTip(0).toStdString(), "0,0");
+        const auto tags = [&] {
+            std::vector<std::string> out{grower->toolTip(0).toStdString()};
+            for (int i = 1; i < grower->childCount(); ++i) out.push_back(grower->child(i)->toolTip(0).toStdString());
+            return out;
+        };
+        const std::vector<std::string> placed = tags();
+        const auto part = [](const std::string& tag, int i) {
+            const std::size_t comma = tag.find(',');
+            return std::stod(i == 0 ? tag.substr(0, comma) : tag.substr(comma + 1));
+        };
+        w.TreeView1->setCurrentItem(grower);
+        QApplication::processEvents();
+        w.SSTab1->setCurrentIndex(0);
+        std::string moved;
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE(press);
+            program.Messages().answers = {vbYes};
+            ASSERT_TRUE(test::Press(w, "Move Sites"));
+            EXPECT_EQ(tags(), placed);
+            const std::string tag = grower->child(0)->toolTip(0).toStdString();
+            ASSERT_NE(tag, "0,0");
+            if (press == 2) {
+                EXPECT_EQ(tag, moved);
+            }
+            moved = tag;
+            for (int i = 0; i < 2; ++i) {
+                double low = 1e9, high = -1e9;
+                for (const std::string& p : placed) {
+                    low = std::min(low, part(p, i));
+                    high = std::max(high, part(p, i));
+                }
+                const double margin = (high - low) * 0.1 + 1e-9;
+                EXPECT_GE(part(tag, i), low - margin) << tag;
+                EXPECT_LE(part(tag, i), high + margin) << tag;
+            }
+        }
+        // Every node placed: nothing to ask, and the status says why.
+        const std::size_t asked = program.Messages().shown.size();
+        ASSERT_TRUE(test::Press(w, "Move Sites"));
+        EXPECT_EQ(program.Messages().shown.size(), asked);
+        EXPECT_TRUE(w.Lbl_Status->text().startsWith("Every site of this grower has its place"))
+            << w.Lbl_Status->text().toStdString();
+        EXPECT_EQ(grower->child(0)->toolTip(0).toStdString(), moved);
+    });
+}
+
 // As the window opens the tree shows every grower's and site's name whole
 // ("1: Riverbend North Block", not "1: Riverbend North Bl..."); at the
 // smallest size the names stay whole and the tree scrolls sideways to them.
