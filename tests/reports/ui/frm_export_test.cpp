@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 
 #include "base/kernel/message_box.h"
+#include "base/paths/file_paths.h"
 #include "base/paths/program_home.h"
 #include "base/vb/vb_format.h"
 #include "db/table_procedures.h"
@@ -465,6 +466,42 @@ TEST_F(ExportNewUser, SmallestSizeKeepsEveryControlInside) {
         test::ExpectControlsInsideWithWholeCaptions(w);
     }
     Save(w, "frm_Export_smallest");
+}
+
+// "summary" on the Web tab writes the check sheet of the report's columns
+// and opens it; a second press writes the same page again.
+TEST_F(ExportNewUser, SummaryWritesAndOpensThePageOfTheReportsColumns) {
+    frm_Export w;
+    w.Logic().SetUserDefinitionFile("Soil water");
+    w.show();
+    QApplication::processEvents();
+    std::vector<std::string> opened;
+    SetBrowserOpener([&opened](const std::string& address) { opened.push_back(address); });
+    const ReportDefinition& d = w.Logic().Definition();
+    int columns = 0;
+    for (int item = 1; item <= d.ItemCount; ++item) columns += d.Item(item).Section == report_section::Columns;
+    ASSERT_GT(columns, 0);
+    std::filesystem::create_directories(d.LocalDataRoot);
+    const std::string file = WithTrailingSlash(d.LocalDataRoot) + "export_" + d.WebBase + ".htm";
+    std::string first;
+    for (int press = 0; press < 2; ++press) {
+        ASSERT_TRUE(test::Press(w, "summary"));
+        ASSERT_EQ(opened.size(), static_cast<std::size_t>(press + 1));
+        EXPECT_EQ(opened.back(), file);
+        const std::string page = test::ReadFile(file);
+        EXPECT_NE(page.find("<p>Output from: " + d.WebBase + "</p>"), std::string::npos) << page;
+        // The title row: its heading and one cell for each column.
+        const std::size_t row = page.find("<td class=\"\">Title:</td>");
+        ASSERT_NE(row, std::string::npos) << page;
+        const std::string titles = page.substr(row, page.find(" </tr>", row) - row);
+        int cells = 0;
+        for (std::size_t at = titles.find("<td"); at != std::string::npos; at = titles.find("<td", at + 1)) ++cells;
+        EXPECT_EQ(cells, 1 + columns) << titles;
+        if (press == 0) first = page;
+        EXPECT_EQ(page, first);
+    }
+    SetBrowserOpener(nullptr);
+    EXPECT_FALSE(w.Logic().IsDirty());
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ constexpr Text kTexts[] = {
     {23068, "Never"},
     {23069, "Build &Web"},
     {23070, "check"},
+    {23073, "summary"},
     {23071, "Border around tables:"},
     {23072, "Border around items:"},
     {23080, "Portrait"},
@@ -627,6 +628,9 @@ QWidget* frm_Export::WebTab() {
             Tagged(new QPushButton(Caption(23070), tab), 23070, "Cmd_CheckOutput", kind);
         checks->addWidget(Cmd_CheckOutput[static_cast<std::size_t>(kind)]);
     }
+    Cmd_ShowOutput = Tagged(new QPushButton(Caption(23073), tab), 23073, "Cmd_ShowOutput");
+    Cmd_ShowOutput->setToolTip("Which column goes to which output, on a page of its own");
+    checks->addWidget(Cmd_ShowOutput);
     checks->addStretch();
     cmd_docmd[6] = Tagged(new QPushButton(Caption(23093), tab), 23093, "cmd_docmd", 6);
     checks->addWidget(cmd_docmd[6]);
@@ -1020,6 +1024,7 @@ void frm_Export::ConnectWebTab() {
         connect(Cmd_CheckOutput[static_cast<std::size_t>(kind)], &QPushButton::clicked, this,
                 [this, kind] { logic_->CheckOutput(kind); });
     }
+    connect(Cmd_ShowOutput, &QPushButton::clicked, this, [this] { logic_->Writer().ShowOutput(); });
     connect(Lbl_Final, &QLabel::linkActivated, this, [this](const QString&) { logic_->FinalClick(); });
     for (int n = 0; n < 2; ++n) {
         connect(Cmb_Border[n], &QComboBox::currentIndexChanged, this, [this, n](int i) {

@@ -101,6 +101,7 @@ public:
     std::array<QCheckBox*, 13> chk_Web{};
     QRadioButton* Opt_FTPAutomatic[3] = {};
     QPushButton* Cmd_BuildWeb = nullptr;
+    QPushButton* Cmd_ShowOutput = nullptr;
     std::array<QPushButton*, 13> Cmd_CheckOutput{};
     QComboBox* Cmb_Border[2] = {};
 
