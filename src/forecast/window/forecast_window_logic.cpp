@@ -67,6 +67,24 @@ std::optional<std::int32_t> TypedWholeID(std::string_view text) {
     return id;
 }
 
+// A record's boxes are all written back whenever one is used: the file is
+// to be saved only when that changed what it would hold.
+class CleanUnlessChanged {
+public:
+    explicit CleanUnlessChanged(CForecast& store)
+        : store_(store), wasDirty_(store.IsDirty()), before_(wasDirty_ ? std::string() : store.ConfigurationText()) {}
+    ~CleanUnlessChanged() {
+        if (!wasDirty_ && store_.ConfigurationText() == before_) store_.SetClean();
+    }
+    CleanUnlessChanged(const CleanUnlessChanged&) = delete;
+    CleanUnlessChanged& operator=(const CleanUnlessChanged&) = delete;
+
+private:
+    CForecast& store_;
+    bool wasDirty_;
+    std::string before_;
+};
+
 }  // namespace
 
 std::function<IForecastWindowDownloads*()>& ForecastWindowDownloads() {
@@ -495,11 +513,17 @@ void Frm_ForecastLogic::ShowPeriodTotal() {
 }
 
 void Frm_ForecastLogic::SaveRecord() {
-    // Every box is written back whenever one is left: the file is to be
-    // saved only when that changed what it would hold.
-    const bool wasDirty = Store().IsDirty();
-    const std::string before = wasDirty ? std::string() : Store().ConfigurationText();
-    Run("SaveRecord", [&] {
+    bool saved = false;
+    {
+        const CleanUnlessChanged unchanged(Store());
+        saved = SaveRecordBoxes();
+    }
+    // Save is on only while something waits to be written.
+    if (saved) ControlsEnable();
+}
+
+bool Frm_ForecastLogic::SaveRecordBoxes() {
+    return Run("SaveRecord", [&] {
         const int l = fi_LoadedLocation;
         if (l > 0 && Store().LocationOK(l)) {
             Store().SetLocationActive(l, view_.Checked("Chk_LocationActive") ? 1 : 0);
@@ -556,10 +580,8 @@ void Frm_ForecastLogic::SaveRecord() {
             if (d != nullptr && from >= 0) d->SetDownLoadFromDate(m, static_cast<std::int16_t>(from));
         }
         SaveSettings();
-        ControlsEnable();
         Status("saved..." + FormatDateTime(Now(), "nn:ss"));
     });
-    if (!wasDirty && Store().ConfigurationText() == before) Store().SetClean();
 }
 
 void Frm_ForecastLogic::LoadTypeRecord() {
@@ -578,18 +600,22 @@ void Frm_ForecastLogic::LoadTypeRecord() {
 }
 
 void Frm_ForecastLogic::SaveTypeRecord() {
-    Run("SaveTypeRecord()", [&] {
-        const int t = Selected("Lst_ScenarioTypes") + 1;
-        if (t < 1) return;
-        Store().SetScenarioTypeName(t, view_.Text("Txt_ScenarioType", 0).Text());
-        Store().SetScenarioTypeUnits(t, view_.Text("Txt_ScenarioType", 1).Text());
-        Store().SetVOMAFormat(t, view_.List("cmb_Format").Text());
-        // A style list without the type's style keeps the style it has.
-        const std::int32_t style = SelectedData("Cmb_GraphStyleID");
-        if (style >= 0) Store().SetGraphStyleID(t, style);
-        Store().SetDirty();
-        ControlsEnable();
-    });
+    const int t = Selected("Lst_ScenarioTypes") + 1;
+    if (t < 1) return;
+    bool saved = false;
+    {
+        const CleanUnlessChanged unchanged(Store());
+        saved = Run("SaveTypeRecord()", [&] {
+            Store().SetScenarioTypeName(t, view_.Text("Txt_ScenarioType", 0).Text());
+            Store().SetScenarioTypeUnits(t, view_.Text("Txt_ScenarioType", 1).Text());
+            Store().SetVOMAFormat(t, view_.List("cmb_Format").Text());
+            // A style list without the type's style keeps the style it has.
+            const std::int32_t style = SelectedData("Cmb_GraphStyleID");
+            if (style >= 0) Store().SetGraphStyleID(t, style);
+            Store().SetDirty();
+        });
+    }
+    if (saved) ControlsEnable();
 }
 
 void Frm_ForecastLogic::LoadUsedRecord() {

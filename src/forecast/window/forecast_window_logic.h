@@ -230,6 +230,7 @@ private:
     void RefillTypeUseMethodLists();
     void RefillLocationCombos();
     void ClearShownLocation();
+    bool SaveRecordBoxes();
     // The ID box holds no whole number: said, and the stored ID shown again.
     bool LocationIDRefused();
     void StopDownloading();

@@ -8,6 +8,7 @@
 #include "forecast/ui/frm_forecast.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -45,6 +46,7 @@
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/mnemonics.h"
+#include "support/ui/press.h"
 
 namespace terva {
 namespace {
@@ -251,6 +253,7 @@ TEST_F(FrmForecastTest, ALocationIDThatIsNoWholeNumberIsRefusedByLeavingTheBoxOr
         // A name typed first: there is something to save, so Save is on.
         auto* name = qobject_cast<QLineEdit*>(w.Control("Txt_LocationName"));
         name->setFocus(Qt::TabFocusReason);
+        name->end(false);
         test::TypeKeys(*name, "s");
         auto* box = qobject_cast<QLineEdit*>(w.Control("Txt_LocationID"));
         ASSERT_NE(box, nullptr);
@@ -319,6 +322,33 @@ TEST_F(FrmForecastTest, TheLocationIDIsCheckedOnlyWhenTheFocusMovesWithinTheWind
     EXPECT_EQ(Frm_Forecast::Loaded(), nullptr);
     for (const auto& m : program.Messages().shown) ADD_FAILURE() << "asked: " << m.text;
     UnregisterForecastWindow();
+}
+
+// The scenario type's graph style picked again as it stands leaves nothing
+// to save: Save stays off and Close asks nothing. The type's write marked
+// the file changed whatever it wrote, so a window just saved asked at its
+// close to save it again.
+TEST_F(FrmForecastTest, ATypesStylePickedAgainLeavesNothingToSave) {
+    FirstStart();
+    Frm_Forecast w;
+    ShowWithTheKeyboard(w);
+    w.SSTab1->setCurrentIndex(4);
+    auto* style = qobject_cast<QComboBox*>(w.Control("Cmb_GraphStyleID"));
+    ASSERT_NE(style, nullptr);
+    style->setFocus(Qt::TabFocusReason);
+    const QString shown = style->currentText();
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_FALSE(w.Control("Cmd_Save")->isEnabled());
+    style->showPopup();
+    QApplication::processEvents();
+    test::SendKey(*style->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(style->currentText(), shown);
+    EXPECT_FALSE(w.Control("Cmd_Save")->isEnabled());
+    program.Messages().shown.clear();
+    test::Press(w, "Close");
+    for (const auto& m : program.Messages().shown) ADD_FAILURE() << "asked: " << m.text;
+    EXPECT_EQ(test::ReadFile(program.Home() + "Shared/forecasts.txt"), ForecastsFile()) << "saved";
 }
 
 TEST_F(FrmForecastTest, ASecondClickCancelsTheDownloadAndCloseWaitsForIt) {
