@@ -8,6 +8,7 @@
 #include "options/graph_options.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/common_dialog.h"
+#include "runtime/language/language.h"
 #include "seasons/seasons.h"
 #include "windows/main_window.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* kAllSeasonsKind = "AllSeasons";
 constexpr const char* kAllSeasonsPattern = "ALL*.MDB";
+constexpr std::int32_t kCannotFindText = 45004;
 
 // The windows the File menu shows modally.
 constexpr const char* kBackupWindow = "Frm_Backup";
@@ -117,7 +119,7 @@ void MainWindowLogic::mnu_RecentFile_Click(int index) {
         // A file that has gone (a drive not there) is said, not made anew
         // as an empty register.
         if (!services_.FileExists(file)) {
-            MyMsgBox("Cannot find " + file, vbExclamation);
+            MyMsgBox(GetLanguageText(kCannotFindText) + " " + file, vbExclamation);
             return;
         }
         AllWindowsSave();

@@ -28,6 +28,10 @@ namespace {
 
 // Says how to make or open a season when the register is missing.
 constexpr std::int32_t kNoRegisterText = 45003;
+constexpr std::int32_t kRegisterNotFoundText = 45004;
+constexpr std::int32_t kTheCommandText = 45005;
+constexpr std::int32_t kNothingDuringRunText = 45006;
+constexpr std::int32_t kStaysOpenDuringRunText = 45007;
 
 // The child windows recorded at the end of a run and before the all-seasons
 // file changes, under their keys of this local section, with the trace line
@@ -206,7 +210,9 @@ void MainWindowLogic::Load(std::string_view commandLine) {
             if (!file.empty() && !services_.FileExists(AppFullPath(file))) {
                 registerMissing = true;
                 TraceLine("OpenFile1: not opened, the file is missing");
-                MyMsgBox("Cannot find " + AppFullPath(file) + "\r\n" + GetLanguageText(kNoRegisterText), vbExclamation);
+                MyMsgBox(GetLanguageText(kRegisterNotFoundText) + " " + AppFullPath(file) + "\r\n" +
+                             GetLanguageText(kNoRegisterText),
+                         vbExclamation);
                 return;
             }
             if (splash_) splash_->Status("open: " + file);
@@ -284,8 +290,8 @@ bool MainWindowLogic::MenuCommandMayStart(std::string_view array, int index) {
     }
     while (!caption.empty() && caption.back() == '.') caption.pop_back();
     FormTrace(std::string(array) + ":" + std::to_string(index) + " chosen during a run: nothing starts", TraceLog);
-    MyMsgBox((caption.empty() ? std::string("The command") : "\"" + caption + "\"") +
-                 " does nothing while another window's run is going on: choose it again when the run has ended.",
+    MyMsgBox((caption.empty() ? GetLanguageText(kTheCommandText) : "\"" + caption + "\"") + " " +
+                 GetLanguageText(kNothingDuringRunText),
              vbInformation);
     return false;
 }
@@ -297,10 +303,7 @@ bool MainWindowLogic::QueryUnload() {
     // under the run, and run the exit's transfer and backup inside it.
     if (RunHold::Busy()) {
         FormTrace("QueryUnload cancelled: a run is going on", TraceLog);
-        MyMsgBox(
-            "The program stays open while another window's run is going on: let the run end, or stop it, "
-            "then close the program.",
-            vbInformation);
+        MyMsgBox(GetLanguageText(kStaysOpenDuringRunText), vbInformation);
         return true;
     }
     CMousePointer pointer;

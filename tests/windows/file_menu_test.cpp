@@ -136,6 +136,15 @@ TEST_F(FileMenu, ARecentFileThatIsGoneIsSaidAndNothingCloses) {
     EXPECT_EQ(Recent()[0], "/d/ALLSEAS.MDB");
 }
 
+// The box speaks the user's language: its words come from the language file.
+TEST_F(FileMenu, TheBoxOfARecentFileThatIsGoneReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n45004~0~Introuvable :\r\n");
+    SetRecent({"/nowhere/ALL2024.MDB"});
+    rig.logic.mnu_RecentFile_Click(1);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Introuvable : /nowhere/ALL2024.MDB");
+}
+
 TEST_F(FileMenu, ARecentFileOpensAndComesFirst) {
     const std::string file = program.Home() + "ALL2024.MDB";
     rig.services.CreateAllSeasons(file);

@@ -159,6 +159,18 @@ TEST_F(StartUp, AMissingRegisterIsOneBoxAndIsNotMadeAnew) {
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// The same box in the words of the language file.
+TEST_F(StartUp, TheMissingRegistersBoxReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n45003~0~Fichier > Nouveau...\r\n45004~0~Introuvable :\r\n");
+    rig.services.everyFileExists = false;
+    const std::string file = program.Home() + "ALLSEAS.MDB";
+    SaveLocalSetting("GENERAL", "File1", file);
+    rig.services.realGlobalVariables = true;
+    rig.logic.Load("");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Introuvable : " + file + "\r\nFichier > Nouveau...");
+}
+
 TEST_F(StartUp, AFailedFieldListMenuLeavesTheUpdateSettingsLoaded) {
     rig.services.fieldLists = {"Profile"};
     rig.services.failing = {"FieldListName"};
