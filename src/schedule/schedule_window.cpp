@@ -148,7 +148,18 @@ void ScheduleWindowLogic::Activate() {
     FormTrace("/Activate()", TraceExit);
 }
 
+bool ScheduleWindowLogic::ControlsSave() {
+    // A cell still being typed is written to its site first: the close box,
+    // Alt+C and the File menu take no focus from the box, so its leaving
+    // never saved it. A value that could not be saved keeps the window and
+    // its box.
+    if (!SaveDataEntry()) return false;
+    HideDataEntry();
+    return true;
+}
+
 bool ScheduleWindowLogic::OkToClose() {
+    if (!ControlsSave()) return false;
     // No drops the refused changes, as the layout editor's close does; the
     // window shown again lays out from the layouts as they now are.
     const bool changed = Screens().Dirty();
@@ -163,10 +174,6 @@ bool ScheduleWindowLogic::OkToClose() {
 bool ScheduleWindowLogic::QueryUnload() {
     TraceEvent("SCHEDULE", "QueryUnload()");
     try {
-        // A cell still being typed is written to its site first: the close
-        // box takes no focus from the box, so its leaving never saved it.
-        // A value that could not be saved keeps the window and its box.
-        if (!SaveDataEntry()) return false;
         return OkToClose();
     } catch (...) {
         FormErrorReport("QueryUnload");

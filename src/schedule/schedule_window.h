@@ -147,7 +147,10 @@ public:
     // --- Lifecycle
     void Load();
     void Activate();
-    // Asks about changed layouts: false on Cancel (the window stays).
+    // Saves the cell being typed; false when its value could not be saved.
+    bool ControlsSave();
+    // Saves what the controls hold and asks about changed layouts: false on
+    // Cancel or a value refused (the window stays).
     bool OkToClose();
     bool QueryUnload();
     void Unload();

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -136,37 +137,59 @@ TEST_F(ScheduleEditing, AnAmountTypedOnADripSiteIsTickedAndKept) {
 }
 
 // An amount typed and left open in its cell, then the window closed by its
-// close box: the amount is the site's, as a press elsewhere would leave it.
+// close box, by Alt+C or by the File menu's Close: the amount is the site's,
+// as a press elsewhere would leave it. Alt+C and the menu leave the focus in
+// the box, and Close dropped the amount.
 TEST_F(ScheduleEditing, AnAmountLeftOpenIsSavedWhenTheWindowCloses) {
-    auto window = std::make_unique<frm_Schedule>();
-    window->resize(1200, 600);
-    window->show();
-    window->Activate();
-    QApplication::processEvents();
-    ScheduleWindowLogic& logic = window->Logic();
-    logic.LetWhereID(kWhereAll, 0);
-    QApplication::processEvents();
-    const std::int32_t r = DripRecord(logic);
-    ASSERT_GT(r, 0);
-    const std::int32_t c = logic.fi_ScheduleAmtColumn;
-    ASSERT_GT(c, 0);
-    const int pane = c <= logic.fi_FixedColumns ? 2 : 3;
-    logic.RepositionScroll(r);
-    QApplication::processEvents();
-    const long site = logic.Record(r).SiteID;
-    ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
-    const double before = Seasons().Sites().ScheduleQuantity();
-    Click(window->Pic_ListBox[static_cast<std::size_t>(pane)], CellMiddle(logic, r, c));
-    QApplication::processEvents();
-    ASSERT_TRUE(window->Txt_DataEntry0->isVisible());
-    window->Txt_DataEntry0->selectAll();
-    Keys(window->Txt_DataEntry0, before > 20 ? "12" : "31");
-    window->close();
-    QApplication::processEvents();
-    window.reset();
-    ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
-    EXPECT_NE(Seasons().Sites().ScheduleQuantity(), before) << "the amount typed was dropped";
-    EXPECT_EQ(Seasons().Sites().SiteOption(52), 1);
+    for (const char* closing : {"close box", "Alt+C", "File menu"}) {
+        SCOPED_TRACE(closing);
+        auto window = std::make_unique<frm_Schedule>();
+        window->resize(1200, 600);
+        window->show();
+        window->Activate();
+        window->activateWindow();
+        QApplication::processEvents();
+        ScheduleWindowLogic& logic = window->Logic();
+        logic.LetWhereID(kWhereAll, 0);
+        QApplication::processEvents();
+        const std::int32_t r = DripRecord(logic);
+        ASSERT_GT(r, 0);
+        const std::int32_t c = logic.fi_ScheduleAmtColumn;
+        ASSERT_GT(c, 0);
+        const int pane = c <= logic.fi_FixedColumns ? 2 : 3;
+        logic.RepositionScroll(r);
+        QApplication::processEvents();
+        const long site = logic.Record(r).SiteID;
+        ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
+        const double before = Seasons().Sites().ScheduleQuantity();
+        Click(window->Pic_ListBox[static_cast<std::size_t>(pane)], CellMiddle(logic, r, c));
+        QApplication::processEvents();
+        ASSERT_TRUE(window->Txt_DataEntry0->isVisible());
+        window->Txt_DataEntry0->selectAll();
+        Keys(window->Txt_DataEntry0, before > 20 ? "12" : "31");
+        if (std::string(closing) == "close box") {
+            window->close();
+        } else if (std::string(closing) == "Alt+C") {
+            test::AltKey(*window->Txt_DataEntry0, Qt::Key_C, QStringLiteral("c"));
+            // A button pressed by its letter is seen pressed for a moment first.
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        } else {
+            QAction* item = nullptr;
+            for (QAction* a : window->findChildren<QAction*>()) {
+                if (a->text() == "&Close") item = a;
+            }
+            ASSERT_NE(item, nullptr);
+            item->trigger();
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(window->isVisible());
+        ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
+        EXPECT_NE(Seasons().Sites().ScheduleQuantity(), before) << "the amount typed was dropped";
+        EXPECT_EQ(Seasons().Sites().SiteOption(52), 1);
+        window.reset();
+    }
 }
 
 // "Recommendations" waits for the comments as for a dialog: the schedule
