@@ -118,10 +118,23 @@ TEST_F(CriticalDatesTest, WhichDatesAreDrawn) {
     ASSERT_EQ(C().DeviceX(44999), C().GraphLeftD(1));
     ASSERT_EQ(C().DeviceX(45006), C().GraphRightD(1));
     ASSERT_EQ(C().DeviceX(44999 - pixel), C().GraphLeftD(1) - 1);
+    // The trace line of each date is read below; the quiet run keeps none.
+    program.TraceEverything();
     Graph().PlotCriticalDates();
     std::vector<std::string> names;
     for (const auto& h : hotSpots.points) names.push_back(h.text.substr(0, h.text.find(" = ")));
     EXPECT_EQ(names, (std::vector<std::string>{"Planting", "Harvest"}));
+    // On the page: a line across and a triangle at each edge's date only.
+    const std::string log = Log();
+    const std::int32_t top = C().GraphLeftD(2), bottom = C().GraphRightD(2);
+    const auto across = [&](std::int32_t x) {
+        return "MoveTo " + std::to_string(x) + "," + std::to_string(top) + "\nLineTo " + std::to_string(x) + "," +
+               std::to_string(bottom);
+    };
+    EXPECT_EQ(Occurrences(log, across(C().GraphLeftD(1))), 1) << log;
+    EXPECT_EQ(Occurrences(log, across(C().GraphRightD(1))), 1) << log;
+    EXPECT_EQ(Occurrences(log, "LineTo "), 2) << log;
+    EXPECT_EQ(Occurrences(log, "Polygon"), 2) << log;
     for (int which = 0; which <= 8; ++which) {
         const bool drawn = which == 1 || which == 3;
         EXPECT_TRUE(program.Traced(

@@ -95,6 +95,8 @@ protected:
 TEST_F(PredictionPlotTest, APredictionNotOkDrawsNothingAndClosesItsTrace) {
     TwoIrrigations();
     P().MutableRecord(3).OK = false;
+    // Its closing trace line is read below; the quiet run keeps none.
+    program.TraceEverything();
     Graph().PlotPrediction(3);
     EXPECT_EQ(Occurrences(Log(), "LineTo"), 0) << Log();
     EXPECT_EQ(Occurrences(Log(), "Rectangle"), 0) << Log();

@@ -3,7 +3,8 @@
 // farm 9 the even ones) on A4 with 2.5 cm margins (net height 24.7 cm): a
 // page header of 2 cm, a detail band of 1.5 cm and a page footer of 1 cm
 // holding "Page %PAGE%"; every other band inactive. The bands a run
-// printed are read back from its trace lines.
+// printed are read back from its trace lines: an empty band draws nothing,
+// and the page's whole pixels are coarser than the band tops compared.
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ protected:
         AddSeason(1, "One", "S1.MDB");
         ASSERT_TRUE(Open(1));
 
+        // The section lines, in the quiet run too.
+        program.TraceEverything();
         writer.SetScratchPicture(&scratch);
         ReportDefinition& d = writer.Definition();
         d.RecordSourceType = 1;
