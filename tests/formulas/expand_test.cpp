@@ -10,6 +10,7 @@
 #include "options/graph_options.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -199,10 +200,7 @@ TEST_F(ExpandTest, AdjustSimpleFormula) {
         EXPECT_EQ(result, c.result) << c.formula;
     }
     // Numbers in formulas keep "." where the user's decimal is ",".
-    LocaleProfile comma;
-    comma.decimal = ',';
-    comma.thousands = '.';
-    SetLocale(comma);
+    SetLocale(test::DecimalComma());
     std::string result;
     EXPECT_TRUE(vq().AdjustSimpleFormula("F + 5", 50.5, result));
     EXPECT_EQ(result, "F +10.5");

@@ -13,6 +13,7 @@
 #include "gps/gps_window_fixture.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
+#include "support/decimal_comma.h"
 
 namespace terva::test {
 namespace {
@@ -71,10 +72,7 @@ TEST_F(GpsFixture, SitesOfMissingGrowersStayUnderOneNodeEachWhenTheirNamesAltern
 }
 
 TEST_F(GpsFixture, TypedCoordinatesAreStoredWithAPointUnderADecimalComma) {
-    LocaleProfile comma;
-    comma.decimal = ',';
-    comma.thousands = '.';
-    SetLocale(comma);
+    SetLocale(test::DecimalComma());
     gps->NodeClick(Node("S1"));
     gps->CoordinateTyped(0, "147,25");
     gps->CoordinateTyped(1, "-35,45");

@@ -14,6 +14,7 @@
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
 #include "lookups/lookup.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -217,9 +218,7 @@ TEST_F(LookupTable, KeysReadAsTheLocaleReadersReadThem) {
     mdy.dateOrder = DateOrder::MDY;
     LocaleProfile ymd;
     ymd.dateOrder = DateOrder::YMD;
-    LocaleProfile comma;
-    comma.decimal = ',';
-    comma.thousands = '.';
+    LocaleProfile comma = test::DecimalComma();
     for (const LocaleProfile& locale : {dmy, mdy, ymd, comma}) {
         SetLocale(locale);
         for (const char* text : texts) {

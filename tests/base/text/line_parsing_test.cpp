@@ -9,6 +9,7 @@
 #include "base/kernel/errors.h"
 #include "base/text/line_parsing.h"
 #include "base/text/typed_number.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -211,10 +212,7 @@ TEST_F(TamsorParseTest, NumberOrZero) {
     EXPECT_DOUBLE_EQ(NumberOrZero("2.5"), 2.5);
     EXPECT_DOUBLE_EQ(NumberOrZero(std::string_view("3")), 3);
 
-    LocaleProfile german;
-    german.decimal = ',';
-    german.thousands = '.';
-    SetLocale(german);
+    SetLocale(test::DecimalComma());
     EXPECT_DOUBLE_EQ(NumberOrZero("1.234,5"), 1.234);  // numeric here, then read with "."
     EXPECT_DOUBLE_EQ(NumberOrZero("12,5"), 12);
     EXPECT_DOUBLE_EQ(NumberOrZero("1,2,3"), 0);
@@ -270,10 +268,7 @@ TEST_F(TamsorParseTest, ParseUserValueTakesALoneOutOfPlaceSeparatorAsTheDecimalM
         {"1,234", 1234}, {"1,234.5", 1234.5}, {"1,234,567", 1234567}, {"0,250", 0.25},    {"-0,007", -0.007},
     };
     for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(ParseUserValue(Variant(text)), expected) << text;
-    LocaleProfile german;
-    german.decimal = ',';
-    german.thousands = '.';
-    SetLocale(german);
+    SetLocale(test::DecimalComma());
     EXPECT_DOUBLE_EQ(ParseUserValue(Variant("22.5")), 22.5);
     EXPECT_DOUBLE_EQ(ParseUserValue(Variant("1.234")), 1234);
     EXPECT_TRUE(program.Messages().shown.empty());
@@ -288,10 +283,7 @@ TEST_F(TamsorParseTest, TypedNumberOrZeroReadsSeparatorsAsABoxDoes) {
     };
     for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(TypedNumberOrZero(text), expected) << text;
     // Under a decimal comma a point written alone is the decimal mark.
-    LocaleProfile german;
-    german.decimal = ',';
-    german.thousands = '.';
-    SetLocale(german);
+    SetLocale(test::DecimalComma());
     EXPECT_DOUBLE_EQ(TypedNumberOrZero("1.3"), 1.3);
     EXPECT_DOUBLE_EQ(TypedNumberOrZero("1,3"), 1.3);
     EXPECT_DOUBLE_EQ(TypedNumberOrZero("2.250"), 2250);
@@ -299,10 +291,7 @@ TEST_F(TamsorParseTest, TypedNumberOrZeroReadsSeparatorsAsABoxDoes) {
 }
 
 TEST_F(TamsorParseTest, ParseUserValueInACommaDecimalLocale) {
-    LocaleProfile german;
-    german.decimal = ',';
-    german.thousands = '.';
-    SetLocale(german);
+    SetLocale(test::DecimalComma());
     EXPECT_DOUBLE_EQ(ParseUserValue(Variant("1.234,5")), 1234.5);
     EXPECT_DOUBLE_EQ(ParseUserValue(Variant("12,5 mm")), 12.5);
     EXPECT_DOUBLE_EQ(ParseUserValue(Variant(2.5)), 2.5);
@@ -336,10 +325,7 @@ TEST_F(TamsorParseTest, ThousandsSeparatorsPlaced) {
         {"0,250", false},  {"-0,007", false}, {"10,250", true},
     };
     for (const auto& [text, placed] : english) EXPECT_EQ(ThousandsSeparatorsPlaced(text), placed) << text;
-    LocaleProfile german;
-    german.decimal = ',';
-    german.thousands = '.';
-    SetLocale(german);
+    SetLocale(test::DecimalComma());
     EXPECT_TRUE(ThousandsSeparatorsPlaced("22,5"));
     EXPECT_TRUE(ThousandsSeparatorsPlaced("1.234,5"));
     EXPECT_FALSE(ThousandsSeparatorsPlaced("2.5"));

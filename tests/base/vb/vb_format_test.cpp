@@ -11,6 +11,7 @@
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -315,9 +316,7 @@ TEST_F(VbFormat, DateTextsReadInTheProfile) {
 
 TEST_F(VbFormat, FollowsTheLocaleProfile) {
     EXPECT_EQ(Format(1234.5, "#,##0.0"), "1,234.5");
-    LocaleProfile profile;
-    profile.decimal = ',';
-    profile.thousands = '.';
+    LocaleProfile profile = test::DecimalComma();
     profile.dateSeparator = '-';
     profile.timeSeparator = '.';
     profile.shortDate = "yyyy/mm/dd";

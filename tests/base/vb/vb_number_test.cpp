@@ -5,6 +5,7 @@
 #include "base/kernel/errors.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_number.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -73,10 +74,7 @@ TEST(VbNumber, IsNumericAndCDbl) {
 
 TEST(VbNumber, LocaleWithCommaDecimal) {
     test::TestProgram program;
-    LocaleProfile german;
-    german.decimal = ',';
-    german.thousands = '.';
-    SetLocale(german);
+    SetLocale(test::DecimalComma());
     EXPECT_DOUBLE_EQ(CDbl(Variant("1.234,5")), 1234.5);
     // A point is a thousands mark here, not the decimal one.
     EXPECT_DOUBLE_EQ(CDbl(Variant("1.5")), 15);

@@ -25,6 +25,7 @@
 #include "options/graph_options.h"
 #include "runtime/system/monitors.h"
 #include "seasons/seasons.h"
+#include "support/decimal_comma.h"
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -131,10 +132,7 @@ TEST_F(FrmGraphStyleTest, ANewUserTicksLegendOnATimeStyleAndSeesTheExample) {
 // styles table keeps its point.
 TEST_F(FrmGraphStyleTest, UnderADecimalCommaNumbersKeepTheirDecimals) {
     const LocaleProfile english = Locale();
-    LocaleProfile comma = english;
-    comma.decimal = ',';
-    comma.thousands = '.';
-    SetLocale(comma);
+    SetLocale(test::DecimalComma(english));
     GOptions().SetSymbolSize(2.5f);
     PlotStyle& style = PlotStyles().Style(2);  // shown at the first opening
     style.ScaleMax = "32.5";

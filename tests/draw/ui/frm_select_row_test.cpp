@@ -23,6 +23,7 @@
 #include "readings/vcr_data.h"
 #include "runtime/ui/qt_unbound_grid.h"
 #include "seasons/seasons.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -101,12 +102,7 @@ TEST_F(FrmSelectRowTest, AScaleEndIsKeptWithAPointUnderEitherMark) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.decimal) + " " + c.typed);
-        LocaleProfile profile = english;
-        if (c.decimal == ',') {
-            profile.decimal = ',';
-            profile.thousands = '.';
-        }
-        SetLocale(profile);
+        SetLocale(c.decimal == ',' ? test::DecimalComma(english) : english);
         frm_SelectRow window;
         ShowAtWorkingSize(window);
         CVCRData& store = *CurrentSiteStore(Seasons());

@@ -4,6 +4,7 @@
 #include "base/vb/vb_number.h"
 #include "draw/styles/row_options.h"
 #include "graph_fixture.h"
+#include "support/decimal_comma.h"
 
 namespace terva {
 namespace {
@@ -128,12 +129,7 @@ TEST_F(GraphStylesTest, ARowsScaleEndKeepsItsDecimalsUnderEitherMark) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.decimal) + " " + c.stored.ToText());
-        LocaleProfile profile = english;
-        if (c.decimal == ',') {
-            profile.decimal = ',';
-            profile.thousands = '.';
-        }
-        SetLocale(profile);
+        SetLocale(c.decimal == ',' ? test::DecimalComma(english) : english);
         store.GraphField(r1).ScaleMax = c.stored;
         g.SetYStyleAndOverWrite(r1);
         EXPECT_EQ(g.YStyle().ScaleMax, c.expected);

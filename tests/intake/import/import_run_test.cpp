@@ -9,6 +9,7 @@
 #include "base/vb/vb_date.h"
 #include "formulas/evaluate.h"
 #include "intake/import/import_fixture.h"
+#include "support/decimal_comma.h"
 #include "support/month_names.h"
 
 namespace terva {
@@ -407,10 +408,7 @@ TEST_F(RunTest, JunkAndHugeLinesEndWithOneMessageAndKeepWhatCameBefore) {
 // summary says how many and where the first was; a quoted field is one
 // field, delimiter and all.
 TEST_F(RunTest, EmptyValuesAreCountedAndAQuotedFieldIsOneField) {
-    LocaleProfile comma = Locale();
-    comma.decimal = ',';
-    comma.thousands = '.';
-    SetLocale(comma);
+    SetLocale(test::DecimalComma(Locale()));
     std::vector<std::string> items;
     for (int i = 1; i <= 7; ++i)
         items.push_back("O" + std::to_string(4 + i) + "~1~Col" + std::to_string(i + 2) + "~R" + std::to_string(i));

@@ -43,6 +43,7 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
 #include "seasons/sites/sites.h"
+#include "support/decimal_comma.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -354,9 +355,7 @@ void Leave(QWidget* box) {
 // the box shows, which any other site setting's edit writes back.
 TEST_F(ImportWindowTest, TheDeliverFactorIsStoredAsTheBoxReadsIt) {
     const LocaleProfile english = Locale();
-    LocaleProfile comma = english;
-    comma.decimal = ',';
-    comma.thousands = '.';
+    LocaleProfile comma = test::DecimalComma(english);
     struct Case {
         bool decimalComma;
         const char* typed;  // empty: the box as shown, another setting edited
@@ -475,9 +474,7 @@ TEST_F(ImportWindowTest, WhichSitesSaysWhatTheTreeLists) {
 // "0,5" is 0.5, not 5.
 TEST_F(ImportWindowTest, AScaleFactorOrMinimumTypedWithACommaIsItsFigure) {
     const LocaleProfile english = Locale();
-    LocaleProfile comma = english;
-    comma.decimal = ',';
-    comma.thousands = '.';
+    LocaleProfile comma = test::DecimalComma(english);
     struct Case {
         bool decimalComma;
         const char* typed;

@@ -28,6 +28,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/units/code_tables.h"
+#include "support/decimal_comma.h"
 #include "support/recording_opener.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
@@ -277,10 +278,7 @@ TEST_F(FrmEditSPTTest, APickedColourIsStoredInTheLayoutAndMarksItChanged) {
 // their decimals through an edit of another field and when typed.
 TEST_F(FrmEditSPTTest, UnderADecimalCommaSizesKeepTheirDecimals) {
     const LocaleProfile english = Locale();
-    LocaleProfile comma = english;
-    comma.decimal = ',';
-    comma.thousands = '.';
-    SetLocale(comma);
+    SetLocale(test::DecimalComma(english));
     ASSERT_TRUE(Screens().FindCurrentLayout("Main"));
     Screens().SetCurrentItem(1);
     Screens().SetColumnWidth(1.5f);

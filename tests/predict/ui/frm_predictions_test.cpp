@@ -50,6 +50,7 @@
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
+#include "support/decimal_comma.h"
 #include "support/demo_season_open.h"
 #include "support/month_names.h"
 #include "support/program_trace_file.h"
@@ -202,13 +203,7 @@ TEST_F(FrmPredictionsTest, UnderADecimalCommaTheForecastStartsAtTheLastReading) 
     std::vector<std::string> shown;
     for (const bool comma : {false, true}) {
         SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
-        LocaleProfile profile;
-        if (comma) {
-            profile = test::French();
-            profile.decimal = ',';
-            profile.thousands = ' ';
-        }
-        SetLocale(profile);
+        SetLocale(comma ? test::DecimalComma(test::French(), ' ') : LocaleProfile{});
         program.Messages().shown.clear();
         {
             Frm_Predictions w;
@@ -236,10 +231,7 @@ TEST_F(FrmPredictionsTest, UnderADecimalCommaTheForecastStartsAtTheLastReading) 
 // checker's depth was cut at its comma the same way.
 TEST_F(FrmPredictionsTest, UnderADecimalCommaTheDripDefaultsKeepTheirDecimals) {
     FirstStart();
-    LocaleProfile profile = test::French();
-    profile.decimal = ',';
-    profile.thousands = ' ';
-    SetLocale(profile);
+    SetLocale(test::DecimalComma(test::French(), ' '));
     {
         Frm_Predictions w;
         w.resize(1200, 800);
@@ -835,13 +827,7 @@ TEST_F(FrmPredictionsTest, FitsASmallScreenWithEveryCaptionWhole) {
     FirstStart();
     for (const bool french : {false, true}) {
         SCOPED_TRACE(french ? "French" : "English");
-        LocaleProfile profile;
-        if (french) {
-            profile = test::French();
-            profile.decimal = ',';
-            profile.thousands = ' ';
-        }
-        SetLocale(profile);
+        SetLocale(french ? test::DecimalComma(test::French(), ' ') : LocaleProfile{});
         Frm_Predictions w;
         w.show();
         w.resize(w.minimumSizeHint());

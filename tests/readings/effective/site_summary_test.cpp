@@ -16,6 +16,7 @@
 #include "readings/update/update_steps.h"
 #include "readings/update_settings.h"
 #include "runtime/units/units.h"
+#include "support/decimal_comma.h"
 
 namespace terva {
 
@@ -433,10 +434,7 @@ TEST_F(SiteSummaryTest, ZoneLabelsFollowTheDecimalMarkBetweenPasses) {
     UpdateEngine().SetReadings(store);
     ASSERT_TRUE(UpdateEngine().UpdateReadingsPrivate(true));
     EXPECT_EQ(saved["RZTEXT1"].ToText(), "0.0-70.0 cm");
-    LocaleProfile comma = Locale();
-    comma.decimal = ',';
-    comma.thousands = '.';
-    SetLocale(comma);
+    SetLocale(test::DecimalComma(Locale()));
     ASSERT_TRUE(UpdateEngine().UpdateReadingsPrivate(true));
     EXPECT_EQ(saved["RZTEXT1"].ToText(), "0,0-70,0 cm");
     EXPECT_EQ(saved["RZTEXT3"].ToText(), "0,0-130,0 cm");

@@ -18,6 +18,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
+#include "support/decimal_comma.h"
 
 namespace terva::test {
 namespace {
@@ -242,10 +243,7 @@ TEST_F(DesignerEditingTest, UnderADecimalCommaTheFontSizeKeepsItsDecimals) {
     const LocaleProfile english = Locale();
     const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
         &english, [](const LocaleProfile* usual) { SetLocale(*usual); });
-    LocaleProfile comma = english;
-    comma.decimal = ',';
-    comma.thousands = '.';
-    SetLocale(comma);
+    SetLocale(test::DecimalComma(english));
     Add(report_section::Detail, 22, "RZ1", "Root zone").Size = 10.5F;
     ChooseSection(report_section::Detail);
     EXPECT_EQ(fakes.fontSize.text, "10,5");

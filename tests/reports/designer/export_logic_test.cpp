@@ -16,6 +16,7 @@
 #include "runtime/settings/settings.h"
 #include "schedule/outbox.h"
 #include "seasons/seasons.h"
+#include "support/decimal_comma.h"
 #include "support/fake_controls.h"
 
 namespace terva::test {
@@ -300,10 +301,7 @@ TEST_F(ExportLogicTest, TitlesAndValuesAreWrittenAsTheFileFormatNeeds) {
 // that holds the delimiter is quoted, so a comma-delimited reader keeps it
 // one field, and under any other delimiter it stands bare.
 TEST_F(ExportLogicTest, FiguresWithADecimalCommaStayOneField) {
-    LocaleProfile comma = Locale();
-    comma.decimal = ',';
-    comma.thousands = '.';
-    SetLocale(comma);
+    SetLocale(test::DecimalComma(Locale()));
     Start();
     logic.Definition().WhichSite = 2;
     logic.Controls().ColumnHeaders = false;

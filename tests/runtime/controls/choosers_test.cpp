@@ -20,6 +20,7 @@
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/colours.h"
+#include "support/decimal_comma.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 
@@ -238,9 +239,7 @@ TEST_F(ChoosersTest, FontChooserFillsNameAndSize) {
 // read as the user writes it: a decimal comma or thousands separators no
 // longer cut it at the separator, and a unit after it is passed over.
 TEST_F(ChoosersTest, ChoosersStartFromTheFigureAsTyped) {
-    LocaleProfile comma = Locale();
-    comma.decimal = ',';
-    comma.thousands = '.';
+    LocaleProfile comma = test::DecimalComma(Locale());
     struct Case {
         bool decimalComma;
         bool colour;  // else the font size

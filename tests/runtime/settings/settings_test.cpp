@@ -17,6 +17,7 @@
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -135,10 +136,7 @@ TEST_F(SettingsTest, NumbersAndFlags) {
 }
 
 TEST_F(SettingsTest, NumbersAreStoredWithAPointWhateverTheLocale) {
-    LocaleProfile comma;
-    comma.decimal = ',';
-    comma.thousands = '.';
-    SetLocale(comma);
+    SetLocale(test::DecimalComma());
     SaveLocalSetting("S", "Width", 1.5);
     EXPECT_EQ(ReadAll(Local()), "[S]\r\nWidth=1.5\r\n");
     EXPECT_EQ(GetLocalSettingNumber("S", "Width", 0), 1.5);

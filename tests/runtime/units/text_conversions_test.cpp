@@ -16,6 +16,7 @@
 #include "runtime/units/text_conversions.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -180,13 +181,7 @@ TEST_F(TextConversionsTest, DepthLabelsFollowEveryChangeOfWhatTheyAreMadeFrom) {
              SetFormatCodeFormatText(FormatCodePumpRate, "DEPTH");
          },
          [] { SetUnitLabel(FormatCodeVolume, "ML"); }, "1.0-2.0 Kl/hr", "1.0-2.0 ML/hr"},
-        {"decimal mark", "10-30", [] { SetUnitDecimals(FormatCodeDepth, 1); },
-         [] {
-             LocaleProfile comma;
-             comma.decimal = ',';
-             comma.thousands = '.';
-             SetLocale(comma);
-         },
+        {"decimal mark", "10-30", [] { SetUnitDecimals(FormatCodeDepth, 1); }, [] { SetLocale(test::DecimalComma()); },
          "10.0-30.0 cm", "10,0-30,0 cm"},
         {"thousands mark", "1000-3000", [] { SetUnitDecimals(FormatCodeDepth, 1); },
          [] {

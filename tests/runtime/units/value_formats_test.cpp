@@ -13,6 +13,7 @@
 #include "base/vb/vb_date.h"
 #include "runtime/units/units.h"
 #include "runtime/units/units_fakes.h"
+#include "support/decimal_comma.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 
@@ -253,10 +254,7 @@ TEST_F(ValueFormatsTest, MyFormatNIntoGivesMyFormatNsText) {
     };
     check();
     const LocaleProfile before = Locale();
-    LocaleProfile comma = before;
-    comma.decimal = ',';
-    comma.thousands = '.';
-    SetLocale(comma);
+    SetLocale(test::DecimalComma(before));
     check();
     SetLocale(before);
     EXPECT_TRUE(Boxes().empty());

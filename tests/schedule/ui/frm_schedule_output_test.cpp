@@ -40,6 +40,7 @@
 #include "schedule/ui/frm_schedule_output.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
+#include "support/decimal_comma.h"
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -386,12 +387,7 @@ TEST_F(ScheduleOutputNewUser, ATypedMarginIsKeptAndShownAgain) {
     const LocaleProfile english = Locale();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        LocaleProfile profile = english;
-        if (c.decimal == ',') {
-            profile.decimal = ',';
-            profile.thousands = '.';
-        }
-        SetLocale(profile);
+        SetLocale(c.decimal == ',' ? test::DecimalComma(english) : english);
         const float margin = static_cast<float>(std::stod(std::regex_replace(c.typed, std::regex(","), ".")));
         {
             Frm_ScheduleOutput d;

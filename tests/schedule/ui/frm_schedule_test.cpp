@@ -48,6 +48,7 @@
 #include "seasons/edit_season.h"
 #include "seasons/season_copy.h"
 #include "seasons/seasons.h"
+#include "support/decimal_comma.h"
 #include "support/fake_controls.h"
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
@@ -965,12 +966,7 @@ TEST_F(ScheduleNewUser, LayoutSizesAreTypedAndShownInThePaperUnit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.unit) + " " + c.typed);
         SetUnitFromText(FormatCodePaper, c.unit);
-        LocaleProfile profile = english;
-        if (c.decimal == ',') {
-            profile.decimal = ',';
-            profile.thousands = '.';
-        }
-        SetLocale(profile);
+        SetLocale(c.decimal == ',' ? test::DecimalComma(english) : english);
         frm_Schedule window;
         window.show();
         window.Activate();
@@ -999,12 +995,7 @@ TEST_F(ScheduleNewUser, TheDripFactorChosenIsTheOneDrawnUnderEveryDecimalMark) {
     const LocaleProfile english = Locale();
     for (const char decimal : {'.', ','}) {
         SCOPED_TRACE(std::string(1, decimal));
-        LocaleProfile profile = english;
-        if (decimal == ',') {
-            profile.decimal = ',';
-            profile.thousands = '.';
-        }
-        SetLocale(profile);
+        SetLocale(decimal == ',' ? test::DecimalComma(english) : english);
         frm_Schedule window;
         window.resize(1000, 500);
         window.show();

@@ -42,6 +42,7 @@
 #include "schedule/ui/frm_schedule_output.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
+#include "support/decimal_comma.h"
 #include "support/demo_season_open.h"
 #include "support/month_names.h"
 #include "support/program_trace_file.h"
@@ -391,9 +392,7 @@ TEST_F(SeasonOutputs, BuildsAgainRenamedAndUnderFrenchLeaveOneOfEachFile) {
         test::Press(e, "Save");
         test::Press(e, "Close");
     }
-    LocaleProfile french = test::French();
-    french.decimal = ',';
-    french.thousands = ' ';
+    LocaleProfile french = test::DecimalComma(test::French(), ' ');
     const struct {
         const char* how;
         LocaleProfile language;

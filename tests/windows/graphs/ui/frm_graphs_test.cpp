@@ -43,6 +43,7 @@
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
+#include "support/decimal_comma.h"
 #include "support/program_trace_file.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
@@ -423,9 +424,7 @@ TEST_F(GraphsWindowUser, ScaleBoxesShowTheStoredEndsInTheUsersUnits) {
 // and language. Choosing a count moves the time axis's start.
 TEST_F(GraphsWindowUser, TheDaysBoxNamesTheResetsSpanAndAChoiceMovesTheStart) {
     const LocaleProfile english = Locale();
-    LocaleProfile comma = english;
-    comma.decimal = ',';
-    comma.thousands = '.';
+    LocaleProfile comma = test::DecimalComma(english);
     const struct {
         const char *amounts, *counts;
         bool decimalComma;
@@ -640,10 +639,7 @@ TEST_F(GraphsWindowUser, TheStackedStylesLabelsShowWhole) {
 // became a scale top of 325 and "90,5" a band from 90.
 TEST_F(GraphsWindowUser, StackingWithADecimalCommaKeepsTheStylesFileReadable) {
     const LocaleProfile english = Locale();
-    LocaleProfile comma = english;
-    comma.decimal = ',';
-    comma.thousands = '.';
-    SetLocale(comma);
+    SetLocale(test::DecimalComma(english));
     frm_Stack w;
     w.show();
     QCoreApplication::processEvents();
@@ -680,9 +676,7 @@ TEST_F(GraphsWindowUser, StackingWithADecimalCommaKeepsTheStylesFileReadable) {
 // saved before then is still read as meant.
 TEST_F(GraphsWindowUser, StackBoxesSavedUnderOneLanguageReadTheSameUnderAnother) {
     const LocaleProfile english = Locale();
-    LocaleProfile comma = english;
-    comma.decimal = ',';
-    comma.thousands = '.';
+    LocaleProfile comma = test::DecimalComma(english);
     struct Case {
         bool writerComma;
         const char* typed;  // null: the text below was saved as it stands

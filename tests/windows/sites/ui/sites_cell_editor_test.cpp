@@ -22,6 +22,7 @@
 #include "db/quillon.h"
 #include "layouts/screens.h"
 #include "seasons/seasons.h"
+#include "support/decimal_comma.h"
 #include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
 #include "support/ui/press.h"
@@ -130,9 +131,7 @@ TEST_F(SitesCellEditor, AFigureAndADateTypedInFrenchAreStoredAsMeant) {
     const LocaleProfile before = Locale();
     LocaleProfile french = before;
     if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
-    french.decimal = ',';
-    french.thousands = ' ';
-    SetLocale(french);
+    SetLocale(test::DecimalComma(french, ' '));
     // The next test's profile is the usual one, however this one ends.
     const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
         &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
