@@ -15,22 +15,8 @@
 namespace terva::test {
 namespace {
 
-// Watered in cycles, with rain and the soil correction below 90.
-void Script(FakePredictionInputs& site) {
-    site = FakePredictionInputs{};
-    site.seasonEnd = 45000 + 150;
-    site.extras[1] = 82;
-    site.extras[2] = 6;
-    site.extras[3] = 6;
-    site.scheduleWith = 1;
-    site.schedulingName = "EDWU";
-    site.fields["ESTDWU"] = 4;
-    site.ksBelow = 90;
-    site.ksFactor = 0.7;
-    site.useKSoil = true;
-    site.options[59] = 1;
-    for (int i = 0; i < 10; ++i) site.rains.push_back({45000 + 3.5 + 13 * i, 6.0 + i % 4});
-}
+// Watered in cycles, with rain every 13 days.
+void Script(FakePredictionInputs& site) { WateredInCycles(site, {0, 150, 10, 13}); }
 
 // Every figure of every gain and step, and the texts they show.
 void ExpectSame(const CPredict& a, const CPredict& b) {

@@ -22,34 +22,15 @@ namespace {
 // short season.
 struct SiteCase {
     const char* name;
-    int irrigationMode;
-    double seasonDays;
-    bool rain;
+    CycleSite site;
 };
 const SiteCase kSites[] = {
-    {"cycles with rain", 0, 200, true},
-    {"drip", 2, 150, true},
-    {"short", 0, 12, false},
+    {"cycles with rain", {0, 200, 12, 11}},
+    {"drip", {2, 150, 12, 11}},
+    {"short", {0, 12, 0, 0}},
 };
 
-void Script(FakePredictionInputs& site, const SiteCase& c) {
-    site = FakePredictionInputs{};
-    site.irrigationMode = c.irrigationMode;
-    site.seasonEnd = 45000 + c.seasonDays;
-    site.extras[1] = 82;
-    site.extras[2] = 6;
-    site.extras[3] = 6;
-    site.scheduleWith = 1;
-    site.schedulingName = "EDWU";
-    site.fields["ESTDWU"] = 4;
-    site.ksBelow = 90;
-    site.ksFactor = 0.7;
-    site.useKSoil = true;
-    if (c.rain) {
-        site.options[59] = 1;
-        for (int i = 0; i < 12; ++i) site.rains.push_back({45000 + 3.5 + 11 * i, 6.0 + i % 4});
-    }
-}
+void Script(FakePredictionInputs& site, const SiteCase& c) { WateredInCycles(site, c.site); }
 
 using PredictReuse = PredictTest;
 
@@ -266,7 +247,7 @@ TEST_F(PredictReuse, AGainsAveragesAreTheSumsOverItsPeriodsSteps) {
                 ++checked;
             }
         }
-        if (c.seasonDays > 100) {
+        if (c.site.seasonDays > 100) {
             EXPECT_GT(checked, 10);
         }
     }
