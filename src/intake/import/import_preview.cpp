@@ -26,7 +26,25 @@ constexpr std::size_t kMaxPreviewLine = 4096;
 constexpr std::int32_t kBlack = RGB(0, 0, 0);
 constexpr std::int32_t kWhite = RGB(255, 255, 255);
 
-bool NumberOrDate(std::string_view field) { return IsNumericText(field) || IsDate(field); }
+// A logger writes its figures with a decimal point whatever the user's
+// language: "45352.5" is a number under a decimal comma too.
+bool PointNumber(std::string_view field) {
+    const std::string_view core = TrimView(field);
+    std::size_t i = core.size() > 1 && (core[0] == '-' || core[0] == '+') ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < core.size(); ++i) {
+        if (core[i] >= '0' && core[i] <= '9') {
+            digits = true;
+        } else if (core[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+bool NumberOrDate(std::string_view field) { return IsNumericText(field) || PointNumber(field) || IsDate(field); }
 
 }  // namespace
 

@@ -1,6 +1,10 @@
 // The data-file preview grid and the guess of a new file's format.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "base/vb/locale_profile.h"
+
 #include "draw/recording_device.h"
 #include "intake/import/import_engine.h"
 #include "intake/import/import_preview.h"
@@ -29,16 +33,29 @@ TEST(GuessFormatTest, FirstLineWithFiveFieldsAndANumberOrDateFirst) {
         {"tabs, numbers first", {"Id\tA\tB\tC\tD\tE", "45352.5\t1\t2\t3\t4\t5"}, true, 2, "{tab}", 5},
         {"four fields only", {"2024-03-01,1,2,3", "2024-03-02,1,2,3"}, false, 0, "", 0},
         {"text first on every line", {"a,1,2,3,4,5", "b,1,2,3,4,5"}, false, 0, "", 0},
+        {"a point alone is no number", {".\t1\t2\t3\t4\t5", "-\t1\t2\t3\t4\t5"}, false, 0, "", 0},
         {"a qualifying line past 20", std::vector<std::string>(20, "x,1,2,3,4,5"), false, 0, "", 0},
     };
-    for (const GuessCase& c : cases) {
-        std::vector<std::string> lines = c.lines;
-        if (std::string(c.name) == "a qualifying line past 20") lines.push_back("1,2,3,4,5,6");
-        const FormatGuess guess = GuessFormatFromLines(lines);
-        EXPECT_EQ(guess.found, c.found) << c.name;
-        EXPECT_EQ(guess.firstDataLine, c.first) << c.name;
-        EXPECT_EQ(guess.delimiter, c.delimiter) << c.name;
-        EXPECT_EQ(guess.upperBound, c.upper) << c.name;
+    // A logger's file reads alike under a decimal comma: "45352.5" was no
+    // number there and the tab file was not guessed.
+    const LocaleProfile before = Locale();
+    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
+        &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    for (const char decimal : {'.', ','}) {
+        LocaleProfile profile = before;
+        profile.decimal = decimal;
+        profile.thousands = decimal == ',' ? ' ' : ',';
+        SetLocale(profile);
+        for (const GuessCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " decimal " + decimal);
+            std::vector<std::string> lines = c.lines;
+            if (std::string(c.name) == "a qualifying line past 20") lines.push_back("1,2,3,4,5,6");
+            const FormatGuess guess = GuessFormatFromLines(lines);
+            EXPECT_EQ(guess.found, c.found);
+            EXPECT_EQ(guess.firstDataLine, c.first);
+            EXPECT_EQ(guess.delimiter, c.delimiter);
+            EXPECT_EQ(guess.upperBound, c.upper);
+        }
     }
 }
 
