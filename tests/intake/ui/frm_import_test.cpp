@@ -304,6 +304,27 @@ TEST_F(ImportWindowTest, SmallestSizeKeepsEveryControlWhole) {
     }
 }
 
+// Every grower and site of the tree reads whole with its number, at the
+// window's first size and at its smallest; the tree cut "Riverbend Pear Row
+// [3]" short of its number.
+TEST_F(ImportWindowTest, TheSiteTreeShowsEveryNameWithItsNumber) {
+    for (const bool smallest : {false, true}) {
+        SCOPED_TRACE(smallest ? "smallest" : "first size");
+        if (smallest) window->resize(window->minimumSizeHint());
+        QApplication::processEvents();
+        QTreeWidget& tree = *window->TV_Sites;
+        int rows = 0;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+            const QRect place = tree.visualItemRect(*it);
+            if (place.isEmpty()) continue;
+            ++rows;
+            const int text = tree.fontMetrics().horizontalAdvance((*it)->text(0));
+            EXPECT_LE(place.left() + text, tree.viewport()->width()) << (*it)->text(0).toStdString();
+        }
+        EXPECT_GE(rows, 15);
+    }
+}
+
 // Alt and a letter reaches one control on every tab: a letter two controls
 // share only moves the focus between them, so neither acts.
 TEST_F(ImportWindowTest, EachAltLetterReachesOneControlOnEveryTab) {

@@ -115,7 +115,8 @@ Frm_Import::~Frm_Import() {
 void Frm_Import::Build() {
     TV_Sites = Named(new QTreeWidget, "TV_Sites");
     TV_Sites->setHeaderHidden(true);
-    TV_Sites->setMinimumWidth(140);
+    // Room for a grower's site name of some 28 letters with its number.
+    TV_Sites->setMinimumWidth(28 * TV_Sites->fontMetrics().averageCharWidth() + 2 * TV_Sites->indentation() + 24);
     auto* which = Named(new QGroupBox("Which sites"), "Frame_WhichSites", 42100);
     auto* whichLayout = new QVBoxLayout(which);
     groups_[5] = new QButtonGroup(this);
