@@ -62,10 +62,7 @@ public:
     }
     void PrintSetup() override { CommonDialogWindow().GetPrinterSetup(0); }
     void ShowLayoutEditor(const std::string& layout, std::int32_t column) override {
-        if (ILayoutEditor* editor = LayoutEditor()) {
-            editor->SetCurrent(layout, column);
-            editor->ShowModal();
-        }
+        terva::ShowLayoutEditor(layout, column);
     }
     // The comments are a child window of the main window; the schedule
     // waits for them as for a dialog, kept from input meanwhile, and draws

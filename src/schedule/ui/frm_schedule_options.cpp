@@ -158,12 +158,7 @@ frm_ScheduleOptions::frm_ScheduleOptions(QWidget* parent) : QDialog(parent) {
         for (const std::string& name : logic_->layoutNames) combo->addItem(ToQt(name));
     }
     showing_ = false;
-    logic_->editLayout = [](const std::string& layout) {
-        if (ILayoutEditor* editor = LayoutEditor()) {
-            editor->SetCurrent(layout, -1);
-            editor->ShowModal();
-        }
-    };
+    logic_->editLayout = [](const std::string& layout) { ShowLayoutEditor(layout, -1); };
     LoadCaptions(this);
     logic_->Load();
     const QSize screen = QSize(1024, 768);

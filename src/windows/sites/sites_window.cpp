@@ -615,25 +615,43 @@ void SitesWindowLogic::FollowRenamedLayout(const HeldLayout& held) {
 }
 
 void SitesWindowLogic::EditSPTFile(int which) {
-    if (fi_FormLoaded) {
-        SaveColumnsToSPT();
-    } else {
-        ControlsLoad();
-    }
+    if (!fi_FormLoaded) ControlsLoad();
     ILayoutEditor* editor = LayoutEditor();
     if (!editor) {
         FormTrace("EditSPTFile: no layout editor", TraceError);
         return;
     }
+    AroundLayoutEditor([&] {
+        editor->SetCurrent(fs_Layout, which == 1 ? mouseColumn_ : -1);
+        if (fi_FormLoaded) BackFromOtherForm_ = true;
+        editor->ShowModal();
+    });
+}
+
+void SitesWindowLogic::AroundLayoutEditor(const std::function<void()>& show) {
+    // The editor shows the layout with the widths dragged so far.
+    if (fi_FormLoaded) SaveColumnsToSPT();
     const HeldLayout held = HoldLayout(fs_Layout);
-    editor->SetCurrent(fs_Layout, which == 1 ? mouseColumn_ : -1);
-    if (fi_FormLoaded) BackFromOtherForm_ = true;
-    editor->ShowModal();
+    show();
     FollowRenamedLayout(held);
     if (fi_FormLoaded) {
         fi_LayoutLoaded = 0;
         fi_ConfigureFlexGrid = 0;
         ConfigureAll();
+    }
+}
+
+void ShowLayoutEditor(const std::string& layout, int column) {
+    ILayoutEditor* editor = LayoutEditor();
+    if (!editor) return;
+    const auto show = [&] {
+        editor->SetCurrent(layout, column);
+        editor->ShowModal();
+    };
+    if (SitesWindowLogic* sites = LoadedSitesWindow()) {
+        sites->AroundLayoutEditor(show);
+    } else {
+        show();
     }
 }
 

@@ -5,6 +5,7 @@
 // change the site in place. The window's widgets stand behind ISitesGrid and
 // ISitesWindowView, so the logic runs without Qt.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,10 @@ public:
     virtual void ShowModal() = 0;
 };
 ILayoutEditor*& LayoutEditor();
+// Shows the layout editor asked for by another window: an open sites grid
+// stores its dragged widths first and afterwards follows its layout renamed
+// there and shows its columns as they now are.
+void ShowLayoutEditor(const std::string& layout, int column);
 
 class SitesWindowLogic : public ISitesWindowCommands, public IFieldSource {
 public:
@@ -131,6 +136,9 @@ public:
     void SetLayout(const std::string& name) override;
     void SaveColumnsToSPT();
     void EditSPTFile(int which) override;
+    // The layout editor's showing, wherever it was asked for: the grid's
+    // layout held before, followed through a rename and loaded again after.
+    void AroundLayoutEditor(const std::function<void()>& show);
     bool GetFieldNumber(std::string_view name, int& number) override;
     Variant GetFieldByNumber(int number) override;
     Variant GetField(std::string_view name);

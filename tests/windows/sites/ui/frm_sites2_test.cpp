@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -16,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -28,8 +32,10 @@
 #include "layouts/ui/frm_edit_spt.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
+#include "runtime/ui/qt_text.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
+#include "schedule/ui/frm_schedule_options.h"
 #include "seasons/seasons.h"
 #include "seasons/ui/frm_sites_order.h"
 #include "support/test_program.h"
@@ -486,6 +492,53 @@ TEST_F(SitesNewUser, ShowsTheRowsInTheOrderChosenInSortOptions) {
 
 // At the window's smallest size every button, combo and the status label
 // lie inside it, as large as their texts need.
+// A layout renamed and changed in the layout editor another window opened
+// (the schedule options' "edit") is followed by the open sites grid: its
+// columns as they now are, its layout under the new name, also at a
+// Refresh. The grid had gone on showing the old columns and then could
+// not find its layout.
+TEST_F(SitesNewUser, FollowsItsLayoutRenamedAndChangedInAnotherWindowsEditor) {
+    frm_Sites2 window;
+    Open(window);
+    QTableView* grid = window.MSHFlexGrid_Sites;
+    const std::string layout = window.Logic().Layout();
+    const int columns = grid->model()->columnCount();
+    ASSERT_GT(columns, 3);
+    frm_ScheduleOptions options;
+    RegisterLayoutEditor(&options);
+    bool edited = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<Frm_EditSPT*>(QApplication::activeModalWidget());
+        if (!editor) return;
+        const QList<QListWidgetItem*> found = editor->Lst_Layouts->findItems(ToQt(layout), Qt::MatchExactly);
+        if (found.size() != 1) return editor->reject();
+        editor->Lst_Layouts->setCurrentItem(found.front());
+        editor->Lst_Items->setCurrentRow(2);
+        if (editor->Chk_Active->isChecked()) editor->Chk_Active->click();
+        editor->Txt_Item[4]->setText(QStringLiteral("Sites Renamed"));
+        emit editor->Txt_Item[4]->textEdited(QStringLiteral("Sites Renamed"));
+        edited = !editor->Chk_Active->isChecked();
+        program.Messages().answers = {vbYes};
+        test::Press(*editor, "Close");
+    });
+    options.Cmd_EditSPT[0]->click();
+    RegisterLayoutEditor(nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(edited);
+    // The editor's own question, answered Yes: the change is saved.
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    program.Messages().shown.clear();
+    for (const bool refreshed : {false, true}) {
+        SCOPED_TRACE(refreshed ? "refreshed" : "back from the editor");
+        if (refreshed) test::Press(window, "Refresh");
+        EXPECT_EQ(window.Logic().Layout(), "Sites Renamed");
+        EXPECT_EQ(GetLocalSetting("Sites", "ScreenLayoutName", Variant("")).ToText(), "Sites Renamed");
+        EXPECT_EQ(grid->model()->columnCount(), columns - 1);
+        EXPECT_GT(RowOf(window, 1, Seasons().Sites().RName()), 0);
+        for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    }
+}
+
 TEST_F(SitesNewUser, NothingIsCutOffAtTheSmallestSize) {
     frm_Sites2 window;
     window.show();
