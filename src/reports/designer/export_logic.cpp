@@ -982,6 +982,7 @@ IOutbox* ExportLogic::FurnishWebFolder(const ReportDefinition& d) {
     choices.emailHTML = controls_.EmailHTML != 0;
     choices.mapKey = controls_.GoogleMapKey;
     choices.graphBackColour = controls_.Colours[0];
+    choices.markOutput = markWebOutput;
     if (IReportWebOutput* web = ReportWebOutput()) web->Attach(writer_, choices);
     IOutbox* box = Outbox();
     if (box) {

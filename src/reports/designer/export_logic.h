@@ -36,6 +36,9 @@ public:
         bool emailHTML = false;
         std::string mapKey;
         std::int32_t graphBackColour = 0xFFFFFF;
+        // Marks the "Web outputs" box of a kind while the build
+        // produces that output, and unmarks it.
+        std::function<void(int kind, bool producing)> markOutput;
     };
     // A build starts on the writer, before its run is set up, with the
     // window's choices; a writer going away is let go.
@@ -183,6 +186,9 @@ public:
     std::function<void(const std::string&)> showStatus;
     // The progress on Pic_Status: text, position and the range's top (0 once finished).
     std::function<void(const std::string& text, long value, long maximum)> showProgress;
+    // The "Web outputs" box of the kind marked while Build Web
+    // produces that output, and unmarked after.
+    std::function<void(int kind, bool producing)> markWebOutput;
     // The file dialog of the text output: the name in and out; false when
     // cancelled. Without it the program's chooser asks.
     std::function<bool(std::string& file)> chooseOutputFile;

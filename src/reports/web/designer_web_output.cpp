@@ -1,6 +1,7 @@
 // The report designer's web output: each build runs on a web build of its
 // own, attached to the designer's writer before the run is set up, so that
 // the run's page set-up and pictures go through it.
+#include <functional>
 #include <memory>
 
 #include "reports/designer/export_logic.h"
@@ -23,6 +24,8 @@ public:
         // The designer's builds always pack the KML, with the icons its
         // pictures step collects.
         build_->SetKmzWanted(true);
+        view_.mark = choices.markOutput;
+        build_->SetView(&view_);
         writer_ = &writer;
     }
     void Detach(ReportWriter& writer) override {
@@ -48,6 +51,12 @@ public:
     }
 
 private:
+    struct View : IWebBuildView {
+        void MarkOutput(int kind, bool producing) override {
+            if (mark) mark(kind, producing);
+        }
+        std::function<void(int, bool)> mark;
+    };
     // A writer not yet attached (the address shown before any build) gets its build now.
     WebBuild& Build(ReportWriter& writer) {
         if (writer_ != &writer || !build_) Attach(writer, {});
@@ -56,6 +65,7 @@ private:
     // One build at a time, on the writer of the designer that runs it.
     std::unique_ptr<WebBuild> build_;
     ReportWriter* writer_ = nullptr;
+    View view_;
 };
 
 }  // namespace

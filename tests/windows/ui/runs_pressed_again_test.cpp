@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -678,6 +680,39 @@ TEST_F(RunsPressedAgain, RunsOverEverySiteShowTheirSitesOnTheStatusLine) {
         }
         EXPECT_FALSE(w.bar_Status->isVisible()) << "the bar stays after the run";
     }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// While Build Web produces an output, its ticked box in "Web outputs" is
+// marked blue with white text, as the run's progress; a box not ticked
+// is never marked, and none stays marked after the build.
+TEST_F(RunsPressedAgain, BuildWebMarksEachTickedOutputWhileItIsProduced) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    frm_Export w;
+    SoilWaterPagesOfEverySite(w);
+    w.chk_Web[static_cast<std::size_t>(web_output::Rss)]->setChecked(true);
+    const auto marked = [&w](int kind) {
+        const QImage shot = w.chk_Web[static_cast<std::size_t>(kind)]->grab().toImage();
+        return shot.pixelColor(shot.width() - 2, 1) == QColor(18, 106, 254);
+    };
+    const int kinds[] = {web_output::WebPages, web_output::Rss, web_output::Wap, web_output::SendEmail};
+    std::map<int, bool> seen;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (int kind : kinds) seen[kind] = seen[kind] || marked(kind);
+    });
+    look.start();
+    w.Cmd_BuildWeb->click();
+    look.stop();
+    QApplication::processEvents();
+    EXPECT_TRUE(seen[web_output::WebPages]);
+    EXPECT_TRUE(seen[web_output::Rss]);
+    EXPECT_FALSE(seen[web_output::Wap]);
+    EXPECT_FALSE(seen[web_output::SendEmail]);
+    for (int kind : kinds) EXPECT_FALSE(marked(kind)) << kind;
     ExpectNoErrorReports();
     main.close();
 }

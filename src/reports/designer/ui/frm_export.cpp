@@ -287,6 +287,18 @@ frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
         lbl_Status->repaint();
         bar_Status->repaint();
     };
+    logic.markWebOutput = [this](int kind, bool producing) {
+        if (kind < 0 || static_cast<std::size_t>(kind) >= chk_Web.size()) return;
+        QCheckBox* box = chk_Web[static_cast<std::size_t>(kind)];
+        if (box == nullptr) return;
+        if (!producing) {
+            // The desktop's own colours again, readable under any theme.
+            box->setStyleSheet(QString());
+        } else if (box->isEnabled() && box->isChecked()) {
+            box->setStyleSheet(QStringLiteral("QCheckBox { background: rgb(18,106,254); color: white; }"));
+        }
+        box->repaint();
+    };
     logic.maximised = [this] { return isMaximized(); };
     logic.openFile = [](const std::string& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(file))); };
     logic.copyToClipboard = [](const std::string& text) { QApplication::clipboard()->setText(ToQt(text)); };
