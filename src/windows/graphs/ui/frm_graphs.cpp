@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSysInfo>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -352,6 +353,8 @@ QWidget* frm_Graphs::MakeBottomPanel() {
     Lbl_Resources = Named(new QLabel(bottom), "Lbl_Resources");
     // The developer's aids stand at the right of their row, as far as it reaches.
     Lbl_Resources->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As the seasons window's resource label: the system it runs on.
+    Lbl_Resources->setToolTip(QSysInfo::prettyProductName() + " " + QSysInfo::currentCpuArchitecture());
     row3->addStretchedWidget(Lbl_Resources);
     row3->addWidget(Chk_SoilMoistureStatus);
     row3->addWidget(Chk_PaintTrace);

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
@@ -226,6 +227,18 @@ TEST_F(GraphsWindowUser, TheStatusPanelShowsAmountsInTheUsersUnits) {
         EXPECT_EQ(w.lbl_Status[0]->text().toStdString(), c.title);
         EXPECT_EQ(w.lbl_Status[static_cast<std::size_t>(c.label)]->text().toStdString(), c.amount);
     }
+    w.close();
+}
+
+// The resource label beside the status option says "Ok" once the graph is
+// drawn, and its tip names the system the program runs on.
+TEST_F(GraphsWindowUser, TheResourceLabelSaysOkWithTheSystemAsItsTip) {
+    frm_Graphs w;
+    Open(w);
+    ASSERT_TRUE(w.Lbl_Resources->isVisible());
+    EXPECT_EQ(w.Lbl_Resources->text(), "Ok");
+    const QString tip = test::RestingTip(w.Lbl_Resources, w.Lbl_Resources->rect().center());
+    EXPECT_TRUE(tip.contains(QSysInfo::prettyProductName())) << tip.toStdString();
     w.close();
 }
 
