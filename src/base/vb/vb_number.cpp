@@ -146,6 +146,25 @@ std::optional<double> ParseLocaleNumber(std::string_view text) {
 
 bool IsNumericText(std::string_view text) { return ParseLocaleNumber(text).has_value(); }
 
+bool IsPointNumberText(std::string_view text) {
+    std::size_t start = 0;
+    std::size_t end = text.size();
+    while (start < end && IsBlank(text[start])) ++start;
+    while (end > start && IsBlank(text[end - 1])) --end;
+    bool digits = false, point = false;
+    for (std::size_t i = start; i < end; ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else if (i != start || (c != '+' && c != '-')) {
+            return false;
+        }
+    }
+    return digits;
+}
+
 bool IsNumeric(const Variant& value) {
     switch (value.kind()) {
         case Variant::Kind::Number:

@@ -19,6 +19,9 @@ double Val(std::string_view text);
 // around, one leading sign, digits with thousands separators, one decimal
 // mark, an exponent E or D with a sign. No currency, hex or parentheses.
 bool IsNumericText(std::string_view text);
+// A number as files keep it whatever the language: blanks around, one
+// leading sign, digits and at most one "." (Val reads it whole).
+bool IsPointNumberText(std::string_view text);
 // Numbers and Booleans are numeric; dates, Null and Empty are not; texts by
 // IsNumericText.
 bool IsNumeric(const Variant& value);

@@ -242,7 +242,7 @@ bool CDWU::LoadFile(std::string_view file, int legacyStyle) {
                 headerFileLine_[h] = lineNumber;
                 headerHasComment_[h] = tagged.hasComment;
                 const std::string& first = items.front();
-                const bool number = IsNumericText(first);
+                const bool number = IsNumberItem(first);
                 if (number || IsDate(std::string_view(first))) {
                     if (number) {
                         fd_StartDay = Val(first);
@@ -395,7 +395,7 @@ bool CDWU::EvaluateDay(int row) {
         double doy = 0;
         std::int16_t kind = DayNumber;
         const std::string& text = p.DateText;
-        if (IsNumericText(text)) {
+        if (IsNumberItem(text)) {
             if (fd_StartDate < 0) fd_StartDate = fd_StartDay + JanuaryFirst(Now());
             const double number = Val(text);
             doy = number + fd_StartDay;
@@ -470,7 +470,7 @@ void CDWU::ReportFailedFormulas(const FailedFormulas& failed) {
 
 double CDWU::EvaluateValue(const std::string& text) {
     double value = kSeasonFileNoValue;
-    if (IsNumericText(text)) {
+    if (IsNumberItem(text)) {
         value = Val(text);
     } else if (LooksLikeFormula(Variant(text))) {
         value = VQ().Evaluate(text, false);

@@ -47,6 +47,8 @@ std::string JoinItems(const std::vector<std::string>& items) {
     return out;
 }
 
+bool IsNumberItem(std::string_view text) { return IsPointNumberText(text) || IsNumericText(text); }
+
 int CharacterCount(std::string_view text) {
     int count = 0;
     for (const char c : text) {

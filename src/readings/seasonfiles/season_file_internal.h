@@ -28,6 +28,9 @@ bool SplitTagged(std::string_view line, int lineNumber, TaggedLine& out);
 std::string JoinItems(const std::vector<std::string>& items);
 // Characters of a UTF-8 text.
 int CharacterCount(std::string_view text);
+// A number item of a file: as files keep it ("2.5", whatever the language),
+// or as the user's language writes one.
+bool IsNumberItem(std::string_view text);
 
 // A date for a trace line: as FormatDateOrInvalid writes it, or the bare
 // number for one the calendar cannot show. Never fails.

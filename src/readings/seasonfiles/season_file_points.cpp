@@ -1,6 +1,7 @@
 // Single rows of a season file: their texts for display, what a dragged
 // point would write, writing it after a question, adding, deleting and the
 // listing of the whole file.
+#include <algorithm>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -11,6 +12,7 @@
 #include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
 #include "base/vb/date_words.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -29,8 +31,11 @@ using namespace seasonfile_detail;
 
 namespace {
 
+// Written with a point whatever the language: a decimal comma would be cut
+// at the file's commas into two items.
 std::string SignedValueText(double number) {
-    const std::string text = Format(number, "0.00");
+    std::string text = Format(number, "0.00");
+    std::replace(text.begin(), text.end(), Locale().decimal, '.');
     return number >= 0 ? "+" + text : text;
 }
 
@@ -41,9 +46,16 @@ std::string PadColumn(std::string text) {
 
 // A number as MyFormatN wrote it, read back: the thousands separators it may
 // put in would stop the reading at the first of them.
-double ReadBack(std::string text) {
-    std::erase(text, ',');
-    return Val(text);
+double ReadBack(const std::string& text) {
+    const LocaleProfile& locale = Locale();
+    std::string plain;
+    for (const char c : text) {
+        if (c == locale.decimal)
+            plain += '.';
+        else if (c != locale.thousands && c != ',')
+            plain += c;
+    }
+    return Val(plain);
 }
 
 }  // namespace
@@ -133,7 +145,7 @@ bool CDWU::GetNewPoint(int index, double date, double value, std::string& newDat
         const double stored = StoredNumber(value);
         bool valueOk = false;
         const std::string& valueField = fields[column];
-        if (IsNumericText(valueField)) {
+        if (IsNumberItem(valueField)) {
             newValueText = SignedValueText(stored);
             valueOk = true;
         } else {
@@ -142,10 +154,10 @@ bool CDWU::GetNewPoint(int index, double date, double value, std::string& newDat
 
         bool dateOk = false;
         const std::string& dateField = fields.front();
-        const bool isDate = !IsNumericText(dateField) && ReadDateTimeInAnyLanguage(dateField).has_value();
+        const bool isDate = !IsNumberItem(dateField) && ReadDateTimeInAnyLanguage(dateField).has_value();
         // English months whatever the language: the file is shared, and a
         // French "12 janv." would pass for a date with its year by its length.
-        if (IsNumericText(dateField) || (isDate && CharacterCount(dateField) <= kDateWithoutYearLength)) {
+        if (IsNumberItem(dateField) || (isDate && CharacterCount(dateField) <= kDateWithoutYearLength)) {
             newDateText = std::to_string(Day(date)) + " " + MonthName(Month(date), true);
             dateOk = UndatedMoveAllowed(index, date);
             if (!dateOk) {

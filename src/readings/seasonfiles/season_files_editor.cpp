@@ -13,6 +13,7 @@
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
 #include "base/vb/date_words.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -41,19 +42,35 @@ std::string Setting(const SettingKey& key) { return GetLocalSetting(key).ToText(
 
 bool Flag(const SettingKey& key) { return NumberOrZero(Setting(key)) != 0; }
 
+std::string StoredNumberText(double value) {
+    char buffer[64];
+    return std::string(PlainNumberText(value, buffer));
+}
+
 // A scale box's text: a number, else a date ("1/6" is 1 June this year).
 double ScaleValue(const std::string& text) {
-    if (IsNumericText(text)) return NumberOrZero(text);
+    if (auto number = TypedNumber(text)) return *number;
     if (auto date = ReadDateTime(text)) return *date;
     return 0;
 }
 
+// A value as the season file reads it: a kept number under any language,
+// any other number text as the locale takes it.
 std::optional<double> Number(const std::string& text) {
-    if (!IsNumericText(Trim(text, blanks::kSpaceTab, blanks::kSpaceTabCr))) return std::nullopt;
-    return Val(Trim(text, blanks::kSpaceTab, blanks::kSpaceTabCr));
+    const std::string t = Trim(text, blanks::kSpaceTab, blanks::kSpaceTabCr);
+    if (!IsPointNumberText(t) && !IsNumericText(t)) return std::nullopt;
+    return Val(t);
 }
 
+bool DecimalComma() { return Locale().decimal != '.'; }
+
 }  // namespace
+
+std::optional<double> TypedNumber(std::string_view text) {
+    const std::string t = Trim(std::string(text), blanks::kSpaceTab, blanks::kSpaceTabCr);
+    if (IsPointNumberText(t)) return Val(t);
+    return ParseLocaleNumber(t);
+}
 
 SeasonFilesEditor::SeasonFilesEditor() : yearStart_(FirstDayOfYear(Today())) {}
 
@@ -95,8 +112,8 @@ void SeasonFilesEditor::ControlsSave() {
         const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
         const auto date = [](double d) { return Format(Variant::Date(d), "d/m/yyyy"); };
         save(keys::SeasonFileFile, o.file);
-        save(keys::SeasonFileYmax, NumberText(o.ymax));
-        save(keys::SeasonFileYmin, NumberText(o.ymin));
+        save(keys::SeasonFileYmax, StoredNumberText(o.ymax));
+        save(keys::SeasonFileYmin, StoredNumberText(o.ymin));
         save(keys::SeasonFileXmax, date(o.xmax));
         save(keys::SeasonFileXmin, date(o.xmin));
         save(keys::SeasonFileLongDateFormat, o.longDateFormat);
@@ -386,6 +403,12 @@ Variant SeasonFilesEditor::CellText(const SeasonFileEditorRow* row, std::int16_t
         case ColumnValue:
             if (options_.formatValues && Number(r->valueText))
                 return Variant(FormatTimeOrValue(Variant(*Number(r->valueText)), Variant(options_.valueFormat), true));
+            // A kept number shows with the user's decimal mark, as it is typed.
+            if (DecimalComma() && IsPointNumberText(Trim(r->valueText, blanks::kSpaceTab, blanks::kSpaceTabCr))) {
+                std::string shown = r->valueText;
+                std::replace(shown.begin(), shown.end(), '.', Locale().decimal);
+                return Variant(shown);
+            }
             return Variant(r->valueText);
         default: return Variant("");
     }
@@ -408,7 +431,13 @@ void SeasonFilesEditor::StoreUserData(std::int32_t row, std::int16_t column, con
                 const Variant typed(trimmed);
                 r->valueText = SingleText(UserValueToStandard(typed, options_.valueFormat));
             } else {
-                r->valueText = text;
+                // The file keeps a number with a point whatever the language:
+                // "2,5" typed under a decimal comma is 2.5, not 2. A formula
+                // stays as typed.
+                const std::string trimmed = Trim(text, blanks::kSpaceTab, blanks::kSpaceTabCr);
+                const auto number =
+                    DecimalComma() && !IsPointNumberText(trimmed) ? ParseLocaleNumber(trimmed) : std::nullopt;
+                r->valueText = number ? StoredNumberText(*number) : text;
             }
         }
     } catch (...) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,10 @@ struct SeasonFileEditorOptions {
     double ymax = 10;
     std::array<int, 3> columnWidth{750, 1200, 720};
 };
+
+// A number typed in the user's form ("2,5" under a decimal comma) or as the
+// files and settings keep it ("2.5"); nothing for any other text.
+std::optional<double> TypedNumber(std::string_view text);
 
 // The grid's columns.
 enum SeasonFileColumn : int { ColumnDate = 0, ColumnFormatted = 1, ColumnValue = 2 };

@@ -51,7 +51,7 @@ std::string S(const QString& text) { return text.toStdString(); }
 // A scale box: a number, else a date of the text ("1/6" is 1 June).
 double ScaleOf(const QString& text, double fallback) {
     const std::string t = S(text.trimmed());
-    if (IsNumericText(t)) return Val(t);
+    if (auto number = TypedNumber(t)) return *number;
     if (auto date = ReadDateTime(t)) return *date;
     return fallback;
 }

@@ -1,6 +1,7 @@
 // The collection of season files, dragged points written back after a
 // question, and a writer killed in the middle.
 #include <csignal>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include "base/vb/locale_profile.h"
 #include "readings/seasonfiles/season_file_io.h"
 #include "readings/seasonfiles/season_files_fixture.h"
+#include "support/decimal_comma.h"
 #include "support/fake_controls.h"
 #include "support/test_program.h"
 
@@ -148,6 +150,32 @@ TEST_F(SavePointTest, DatesKeepUnderAnotherLanguage) {
     const CDWU& file = DWUs().DWU(old);
     EXPECT_DOUBLE_EQ(file.PointDate(1), DateSerial(2023, 2, 20));
     EXPECT_DOUBLE_EQ(file.PointDate(2), DateSerial(2023, 3, 5));
+}
+
+// Under a decimal comma a file's "2.5" is 2.5, not a text no formula reads,
+// and a dragged point is written with a point, not as "-20,00", which the
+// file's commas would cut into two items.
+TEST_F(SavePointTest, NumbersKeepTheirPointUnderADecimalComma) {
+    const LocaleProfile english = Locale();
+    LocaleProfile french = english;
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    SetLocale(DecimalComma(french, ' '));
+    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
+        &english, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    Write("PLAIN.DWU", "0\r\n0,2.5\r\n100,6.5\r\n");
+    const int plain = DWUs().Initialise("PLAIN.DWU", 0);
+    ASSERT_GT(plain, 0);
+    const CDWU& file = DWUs().DWU(plain);
+    EXPECT_DOUBLE_EQ(DWUs().Value(plain, file.PointDate(1)), 2.5);
+    EXPECT_DOUBLE_EQ(DWUs().Value(plain, file.PointDate(2)), 6.5);
+
+    const double date = DateSerial(2023, 1, 12);
+    std::string newDate, newValue, caption;
+    ASSERT_TRUE(DWUs().GetNewPoint(index, 1, date, 180.5, newDate, newValue, caption));
+    program.Messages().answers = {vbYes};
+    ASSERT_TRUE(DWUs().SavePoint(index, 1, date, 180.5));
+    EXPECT_NE(test::ReadFile(path).find("\r\n12 Jan,-19.50,5 ' first\r\n"), std::string::npos) << test::ReadFile(path);
+    EXPECT_DOUBLE_EQ(DWUs().Value(index, date), 180.5);
 }
 
 TEST_F(SavePointTest, NoLeavesTheFileAndTheRowAsTheyWere) {

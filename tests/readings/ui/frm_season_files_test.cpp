@@ -18,15 +18,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "base/numbers/day_of_year_and_lines.h"
 #include "base/paths/file_paths.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "draw/ui/qt_surfaces.h"
 #include "formulas/evaluate.h"
 #include "options/graph_options.h"
 #include "runtime/ui/qt_elided_label.h"
 #include "runtime/ui/qt_unbound_grid.h"
+#include "support/decimal_comma.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -289,6 +293,65 @@ TEST_F(FrmSeasonFilesTest, ANewFilesStatusShowsItsNameWithTheWholePathInItsToolt
         w.grab().save(QString::fromStdString(test::ArtefactFolder() + "/season_files_status_" +
                                              (smallest ? "smallest" : "opened") + ".png"));
     }
+}
+
+// Under a decimal comma a value and a scale are typed as the user writes
+// them, "2,5": the file holds 2.5, the cell and the box show "2,5" again and
+// the curve and the scale take 2.5, where "2,5" was stored as typed and read
+// as 2 by the plot, the scale and every formula reading the file.
+TEST_F(FrmSeasonFilesTest, ValuesAndScalesTypedWithADecimalCommaKeepTheirFraction) {
+    const LocaleProfile before = Locale();
+    LocaleProfile french = before;
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    SetLocale(test::DecimalComma(french, ' '));
+    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
+        &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    Frm_EditDWU w;
+    w.resize(900, 560);
+    w.show();
+    QApplication::processEvents();
+    QTableView* view = w.TDBGrid1;
+    const auto type = [&](int row, int column, const QString& text) { test::TypeIntoCell(*view, row, column, text); };
+    type(0, 0, "0");
+    type(0, 2, "2,5");
+    type(1, 0, "180");
+    type(1, 2, "6.5");
+    type(2, 0, "200");
+    type(2, 2, "COTTON.DWU*1,2");
+    ASSERT_EQ(w.Logic().Rows().size(), 3u);
+    EXPECT_EQ(view->model()->index(0, 2).data().toString(), "2,5");
+    EXPECT_EQ(view->model()->index(1, 2).data().toString(), "6,5");
+
+    QLineEdit* ymax = w.txt_YScale[0];
+    ymax->setFocus();
+    ymax->setText("7,5");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(ymax, &press);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(w.Logic().Options().ymax, 7.5);
+    EXPECT_EQ(ymax->text(), "7,5");
+
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer chosen;
+    chosen.fileName = SharedFullPath("COMMA.DWU");
+    dialogs.answers.push_back(chosen);
+    test::Press(w, "Save As...");
+    // A formula is kept as it was typed.
+    EXPECT_EQ(test::ReadFile(SharedFullPath("COMMA.DWU")), "0\r\n0, 2.5\r\n180, 6.5\r\n200, COTTON.DWU*1,2\r\n");
+    VQ().SetScope(145, "test");
+    VQ().SetCurrentDate(FirstDayOfYear(Today()));
+    EXPECT_DOUBLE_EQ(VQ().Evaluate("COMMA.DWU"), 2.5);
+
+    // Opened again, the file's values are read back: the scale proposed
+    // from its largest, 6.5, is 7.15.
+    w.close();
+    Frm_EditDWU again;
+    again.show();
+    QApplication::processEvents();
+    ASSERT_EQ(again.Logic().Rows().size(), 3u);
+    EXPECT_EQ(again.TDBGrid1->model()->index(0, 2).data().toString(), "2,5");
+    EXPECT_NEAR(again.Logic().Options().ymax, 7.15, 1e-9);
+    EXPECT_EQ(again.txt_YScale[0]->text(), "7,15");
 }
 
 }  // namespace
