@@ -11,6 +11,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/units/value_formats.h"
+#include "seasons/site_lists.h"
 
 namespace terva {
 
@@ -153,6 +154,8 @@ std::string CForecast::ScenarioFile(int ai_Location, int ai_Scenario) const {
 
 void CForecast::LoadEvents(IListControl& a_List, int ai_Scenario) {
     try {
+        // A season's events are many rows: painted once, when all are in.
+        RedrawOff frozen(a_List);
         a_List.Clear();
         a_List.SetBackColor(StandardBackColour);
         const ScenarioRecord* s = CurrentScenario(ai_Scenario);

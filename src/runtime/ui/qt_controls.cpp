@@ -477,7 +477,7 @@ void QtOwnerDrawnList::SetBackColor(std::int32_t colour) {
 
 void QtOwnerDrawnList::SetToolTipText(std::string_view text) { Widget().setToolTip(ToQt(text)); }
 
-void QtOwnerDrawnList::SetRedraw(bool on) {
+void QtListBox::SetRedraw(bool on) {
     QListWidget& list = Widget();
     list.setUpdatesEnabled(on);
     if (on) list.viewport()->update();

@@ -64,6 +64,7 @@ public:
     void SetDroppedWidth(int) override {}
     int DialogBaseWidth() const override;
     void SetTabStops(const std::vector<int>& stops) override;
+    void SetRedraw(bool on) override;
 
 protected:
     QListWidget& Widget() const;
@@ -90,7 +91,6 @@ public:
     void SetListStyle(int code) override;
     void SetBackColor(std::int32_t colour) override;
     void SetToolTipText(std::string_view text) override;
-    void SetRedraw(bool on) override;
     void SetItemForeColor(int index, std::int32_t colour) override;
     void SetItemBackColor(int index, std::int32_t colour) override;
     void SetItemOverLine(int index, bool on) override {}

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -736,6 +737,57 @@ TEST_F(FrmForecastTest, ALongFilesValuesShowWholeBesideTheListsBar) {
     // width the font gives it.
     const int unitEnd = words[5] + static_cast<int>(events->fontMetrics().horizontalAdvance("mm") * ratio);
     EXPECT_LE(unitEnd, row.right()) << "\"mm\" of \"123.5 mm\" is cut by the list's edge";
+    w.reject();
+}
+
+// A scenario of many events chosen again: its list is painted once, when
+// every row is in, not at each row, and shows the same rows and the same
+// period's rows marked as before.
+TEST_F(FrmForecastTest, AScenariosEventsFillTheListPaintedOnceWithTheSameRows) {
+    FirstStart();
+    std::string file;
+    for (int day = 1; day <= 40; ++day) {
+        char line[64];
+        std::snprintf(line, sizeof line, "2025/%s/%02d 06:00,%d\r\n", day <= 30 ? "11" : "12",
+                      day <= 30 ? day : day - 30, day);
+        file += line;
+    }
+    program.WriteFile("Shared/Riverbend_rain.csv", file);
+    Frm_Forecast w;
+    w.show();
+    QApplication::processEvents();
+    auto* events = qobject_cast<QListWidget*>(w.Control("Lst_Events"));
+    auto* scenarios = qobject_cast<QListWidget*>(w.Control("Lst_Scenarios"));
+    ASSERT_EQ(events->count(), 40);
+    const auto rows = [events] {
+        std::vector<std::pair<std::string, bool>> shown;
+        for (int i = 0; i < events->count(); ++i) {
+            shown.emplace_back(events->item(i)->text().toStdString(), events->item(i)->isSelected());
+        }
+        return shown;
+    };
+    const auto before = rows();
+    std::vector<bool> paintingAtRow;
+    QObject::connect(events->model(), &QAbstractItemModel::rowsInserted, events,
+                     [&] { paintingAtRow.push_back(events->updatesEnabled()); });
+    // Another scenario, then this one again.
+    const int current = scenarios->currentRow();
+    ASSERT_EQ(scenarios->count(), 2);
+    for (const int row : {1 - current, current}) {
+        paintingAtRow.clear();
+        test::ClickAt(scenarios->viewport(), scenarios->visualItemRect(scenarios->item(row)).center());
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(paintingAtRow.size(), 40u) << "the events were not read again";
+    for (std::size_t i = 0; i < paintingAtRow.size(); ++i) EXPECT_FALSE(paintingAtRow[i]) << "painted at row " << i;
+    EXPECT_TRUE(events->updatesEnabled());
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(events->item(0)->text(), "01 Nov 2025 06:00\t1.0 mm");
+    EXPECT_EQ(events->item(39)->text(), "10 Dec 2025 06:00\t40.0 mm");
+    // The period's rows are marked, the others not.
+    const auto marked = std::count_if(before.begin(), before.end(), [](const auto& row) { return row.second; });
+    EXPECT_GT(marked, 0);
+    EXPECT_LT(marked, 40);
     w.reject();
 }
 
