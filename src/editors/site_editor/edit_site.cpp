@@ -390,7 +390,10 @@ void EditSiteLogic::LoadControlsFromRecordset(CSites& s) {
     if (c_.gainsSavedIn) Set_Option(*c_.gainsSavedIn, Variant(OptionValue(41)));
     LoadKeyRowLists();
     for (int k = 0; k < 4; ++k) {
-        if (c_.keyRow[k]) SetValue(*c_.keyRow[k], Variant(OptionValue(42 + k)));
+        if (!c_.keyRow[k]) continue;
+        SetValue(*c_.keyRow[k], Variant(OptionValue(42 + k)));
+        // A row the list does not hold (-1 from an older save) is none.
+        if (c_.keyRow[k]->ListIndex() < 0) c_.keyRow[k]->SetListIndex(0);
     }
     if (view_.showChecks) view_.showChecks();
     DoCalculations();
@@ -464,7 +467,7 @@ void EditSiteLogic::FillSaveRows(FieldPairs& rows) {
         if (c_.gainsSavedIn) SetOptionValue(41, Option_Value(*c_.gainsSavedIn));
         for (int k = 0; k < 4; ++k) {
             const int index = c_.keyRow[k] ? c_.keyRow[k]->ListIndex() : -1;
-            SetOptionValue(42 + k, index >= 0 ? c_.keyRow[k]->ItemData(index) : -1);
+            SetOptionValue(42 + k, index >= 0 ? c_.keyRow[k]->ItemData(index) : 0);
         }
         loading_ = loadingBefore;
     }
@@ -903,6 +906,8 @@ void EditSiteLogic::LoadKeyRowLists() {
             if (name.empty()) name = "Key" + std::to_string(k);
             list->SetItemData(list->AddItem(name), k);
         }
+        // "[None]" until a site's own row is shown: a site made from nothing has none.
+        list->SetListIndex(0);
     }
 }
 

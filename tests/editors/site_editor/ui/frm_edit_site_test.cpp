@@ -36,7 +36,9 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/new_season.h"
 #include "support/ui/press.h"
+#include "support/ui/typed_entries.h"
 
 namespace terva {
 namespace {
@@ -563,6 +565,37 @@ TEST_F(EditSiteNewUser, DepthsAndZonesTypedWithADecimalCommaAreStoredWithAPoint)
     EXPECT_EQ(w.txt_Depth[1]->text(), depth);
     EXPECT_EQ(w.txt_RootZone[4]->text(), zone);
     EXPECT_EQ(w.Logic().EditMode(), kSiteViewing);
+}
+
+// A season's first site shows "[None]" in the four keydata-row lists as it
+// is made and once saved and shown again, and stores none for them; the
+// lists stood blank, and the save stored a row of -1, which showed blank
+// again at every showing.
+TEST_F(EditSiteNewUser, TheKeydataRowListsOfASeasonsFirstSiteShowNone) {
+    ASSERT_GT(test::MakeEmptySeasonCurrent("Nothing yet"), 0);
+    Frm_EditSite w;
+    test::ShowTheSiteEditorCopyingTheCurrentSite(w);
+    w.SSTab1->setCurrentIndex(1);
+    const auto rows = [&] {
+        QStringList shown;
+        for (int k = 0; k < 4; ++k) shown << w.Cmb_KeyRow[k]->currentText();
+        return shown.join('|').toStdString();
+    };
+    EXPECT_EQ(rows(), "[None]|[None]|[None]|[None]");
+    test::TypeInto(w.Txt_EditSite[kSiteBoxName], "First");
+    test::Press(w, "Save");
+    ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+    const std::string options = Seasons().Sites().GetFieldS("OPTIONS");
+    ASSERT_GE(options.size(), 45u);
+    EXPECT_EQ(options.substr(40, 5), "GGGGG") << options;
+    test::Press(w, "New");
+    test::TypeInto(w.Txt_EditSite[kSiteBoxName], "Second");
+    test::Press(w, "Save");
+    ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+    Click(w, "First [1]");
+    EXPECT_EQ(w.Txt_EditSite[kSiteBoxName]->text(), "First");
+    EXPECT_EQ(rows(), "[None]|[None]|[None]|[None]");
+    EXPECT_TRUE(w.Opt_GainsSavedIn[0]->isChecked());
 }
 
 }  // namespace
