@@ -186,6 +186,7 @@ void PredictionsLogic::DropEditOfAnotherSite() {
         ClearReadingsDirty();
         ScheduleDateChanged = false;
         ScheduleAmountChanged = false;
+        saveRefused_ = false;
         MyMsgBox("The changes typed for " + shownName_ + " were not saved: " + name + " is the current site now.",
                  vbOKOnly);
     }

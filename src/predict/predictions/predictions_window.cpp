@@ -157,8 +157,17 @@ void PredictionsLogic::Activate() {
         return;
     }
     // An edit kept while the window was away (a run held its save) is
-    // written to its site before the controls are filled again.
-    if ((SiteDirty || ReadingsDirty) && source_.SiteKey() == shownSite_) SaveSiteData();
+    // written to its site before the controls are filled again. One refused
+    // waits in its boxes to be put right: tried again it would only be
+    // refused again, and the boxes filled from the site would lose it while
+    // its markers stayed.
+    if ((SiteDirty || ReadingsDirty) && source_.SiteKey() == shownSite_) {
+        if (!saveRefused_) SaveSiteData();
+        if (saveRefused_) {
+            PredictionsTrace("FPredictions:Activate: the refused edit is kept in its boxes");
+            return;
+        }
+    }
     LoadingScope loading(*this);
     PredictionsStep("Activate", [&] {
         if (!source_.RefreshSites()) return;

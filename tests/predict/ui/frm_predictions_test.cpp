@@ -1012,6 +1012,61 @@ TEST_F(FrmPredictionsTest, ARefusedEditStaysInItsBoxesUntilPutRight) {
     w.reject();
 }
 
+// A refused edit stays in its boxes, marker and all, when the window is
+// shown again, hidden meanwhile or closed with "Close" (which tries the save
+// once more): it was filled again from the site, so the drip days came back
+// as stored and the limit typed was lost, with no word. Put right, the
+// whole edit is saved.
+TEST_F(FrmPredictionsTest, ARefusedEditIsKeptWhenTheWindowIsShownAgain) {
+    FirstStart();
+    struct Case {
+        const char* how;
+        bool close;
+        const char* upper;
+        const char* days;
+    };
+    const Case cases[] = {
+        {"hidden and shown", false, "FULL - 4", "5"},
+        {"closed and opened again", true, "FULL - 6", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(1, "test"));
+        const std::string stored = Seasons().Sites().GetFieldS("UPPER");
+        Frm_Predictions w;
+        w.resize(1200, 800);
+        w.show();
+        QApplication::processEvents();
+        w.Group("Opt_AllowEdit")->button(1)->click();
+        QApplication::processEvents();
+        auto* upper = qobject_cast<QComboBox*>(w.Control("Cmb_Limits", 0));
+        auto* days = qobject_cast<QLineEdit*>(w.Control("Txt_DripDays"));
+        upper->setEditText(c.upper);
+        test::TypeInto(days, "abc");
+        QApplication::processEvents();
+        if (c.close) {
+            qobject_cast<QPushButton*>(w.Control("cmd_doit", 0))->click();
+        } else {
+            w.hide();
+        }
+        QApplication::processEvents();
+        ASSERT_FALSE(w.isVisible());
+        program.Messages().shown.clear();
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(days->text().toStdString(), "abc");
+        EXPECT_EQ(upper->currentText().toStdString(), c.upper);
+        EXPECT_TRUE(Shows(Grab(w, 1, "refused-edit-shown-again"), w, w.Control("lbl_SiteDirty"), qRgb(192, 0, 0)));
+        EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+        EXPECT_EQ(Seasons().Sites().GetFieldS("UPPER"), stored);
+        test::TypeInto(days, c.days);
+        QApplication::processEvents();
+        EXPECT_EQ(Seasons().Sites().GetFieldS("UPPER"), c.upper);
+        EXPECT_DOUBLE_EQ(Seasons().Sites().DripDays(), std::stod(c.days));
+        w.reject();
+    }
+}
+
 // An amount typed into "Deliver:" is the schedule amount the site keeps, as
 // typed or as the box shows it with its unit; the box shows it back. The
 // box puts its unit after a figure as it is left, and the figure with its
