@@ -12,6 +12,7 @@
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
+#include "base/text/typed_number.h"
 #include "base/vb/date_words.h"
 #include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
@@ -69,7 +70,8 @@ bool DecimalComma() { return Locale().decimal != '.'; }
 std::optional<double> TypedNumber(std::string_view text) {
     const std::string t = Trim(std::string(text), blanks::kSpaceTab, blanks::kSpaceTabCr);
     if (IsPointNumberText(t)) return Val(t);
-    return ParseLocaleNumber(t);
+    if (IsNumericText(t)) return TypedNumberOrZero(t);
+    return std::nullopt;
 }
 
 SeasonFilesEditor::SeasonFilesEditor() : yearStart_(FirstDayOfYear(Today())) {}
@@ -432,12 +434,11 @@ void SeasonFilesEditor::StoreUserData(std::int32_t row, std::int16_t column, con
                 r->valueText = SingleText(UserValueToStandard(typed, options_.valueFormat));
             } else {
                 // The file keeps a number with a point whatever the language:
-                // "2,5" typed under a decimal comma is 2.5, not 2. A formula
-                // stays as typed.
+                // "2,5" typed with a decimal comma is 2.5, not the 2 the
+                // file's commas would leave of it. A formula stays as typed.
                 const std::string trimmed = Trim(text, blanks::kSpaceTab, blanks::kSpaceTabCr);
-                const auto number =
-                    DecimalComma() && !IsPointNumberText(trimmed) ? ParseLocaleNumber(trimmed) : std::nullopt;
-                r->valueText = number ? StoredNumberText(*number) : text;
+                const bool typedNumber = !IsPointNumberText(trimmed) && IsNumericText(trimmed);
+                r->valueText = typedNumber ? StoredNumberText(TypedNumberOrZero(trimmed)) : text;
             }
         }
     } catch (...) {

@@ -52,8 +52,9 @@ struct SeasonFileEditorOptions {
     std::array<int, 3> columnWidth{750, 1200, 720};
 };
 
-// A number typed in the user's form ("2,5" under a decimal comma) or as the
-// files and settings keep it ("2.5"); nothing for any other text.
+// A number typed in the user's form (a lone comma that groups no thousands
+// is the decimal mark: "2,5" is 2.5) or as the files and settings keep it
+// ("2.5"); nothing for any other text.
 std::optional<double> TypedNumber(std::string_view text);
 
 // The grid's columns.

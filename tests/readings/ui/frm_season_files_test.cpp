@@ -295,6 +295,36 @@ TEST_F(FrmSeasonFilesTest, ANewFilesStatusShowsItsNameWithTheWholePathInItsToolt
     }
 }
 
+// With a point for the decimal mark a lone comma that groups no thousands
+// is typed for one: "2,5" is kept as 2.5, where the file's commas left 2 of
+// it, and a scale box takes it so too; "2,250" groups thousands.
+TEST_F(FrmSeasonFilesTest, ALoneCommaTypedForTheDecimalMarkKeepsTheFraction) {
+    Frm_EditDWU w;
+    w.resize(900, 560);
+    w.show();
+    QApplication::processEvents();
+    QTableView* view = w.TDBGrid1;
+    const auto type = [&](int row, int column, const QString& text) { test::TypeIntoCell(*view, row, column, text); };
+    type(0, 0, "0");
+    type(0, 2, "2,5");
+    type(1, 0, "180");
+    type(1, 2, "2,250");
+    EXPECT_EQ(view->model()->index(0, 2).data().toString(), "2.5");
+    QLineEdit* ymax = w.txt_YScale[0];
+    ymax->setFocus();
+    ymax->setText("7,5");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(ymax, &press);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(w.Logic().Options().ymax, 7.5);
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer chosen;
+    chosen.fileName = SharedFullPath("LONE.DWU");
+    dialogs.answers.push_back(chosen);
+    test::Press(w, "Save As...");
+    EXPECT_EQ(test::ReadFile(SharedFullPath("LONE.DWU")), "0\r\n0, 2.5\r\n180, 2250\r\n");
+}
+
 // Under a decimal comma a value and a scale are typed as the user writes
 // them, "2,5": the file holds 2.5, the cell and the box show "2,5" again and
 // the curve and the scale take 2.5, where "2,5" was stored as typed and read
