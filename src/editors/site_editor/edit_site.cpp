@@ -421,6 +421,8 @@ void EditSiteLogic::ControlsClear() {
         }
         if (view_.enableBoxes) view_.enableBoxes(false);
         loading_ = loadingBefore;
+        // The quantities follow the emptied boxes, not the site shown before.
+        DoCalculations();
         editMode_ = kSiteCleared;
         Trace("ControlsClear EditMode=" + std::to_string(editMode_), 2);
     });

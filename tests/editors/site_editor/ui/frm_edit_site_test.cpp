@@ -153,11 +153,13 @@ TEST_F(EditSiteNewUser, SeesTheSitesByGrowerAndEveryTab) {
     // The one-line "Irrigations" quantities of the first site follow its fields.
     EXPECT_FALSE(w.lbl_Calculated[0]->text().isEmpty());
 
-    // A farm header clears the fields; only New and Close stay usable.
+    // A farm header clears the fields, and the quantities with them; only
+    // New and Close stay usable.
     Click(w, w.TV_Sites->topLevelItem(0)->text(0));
     EXPECT_EQ(w.Logic().EditMode(), kSiteCleared);
     EXPECT_EQ(w.lbl_status->text(), "Farm...");
     EXPECT_EQ(w.Txt_EditSite[kSiteBoxName]->text(), "");
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(w.lbl_Calculated[k]->text(), "Time=0") << k;
     for (auto& [index, button] : w.cmd_doit) {
         if (index == 6 || index == 0 || index == 7 || index == 8 || index == 2 || index == 9) {
             EXPECT_EQ(button->isEnabled(), index == 6 || index == 0) << index;
@@ -582,6 +584,7 @@ TEST_F(EditSiteNewUser, TheKeydataRowListsOfASeasonsFirstSiteShowNone) {
         return shown.join('|').toStdString();
     };
     EXPECT_EQ(rows(), "[None]|[None]|[None]|[None]");
+    EXPECT_EQ(w.lbl_Calculated[0]->text(), "Time=0");
     test::TypeInto(w.Txt_EditSite[kSiteBoxName], "First");
     test::Press(w, "Save");
     ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
