@@ -616,9 +616,12 @@ bool LoadFieldNamesMenu(CSites& sites, IMenuArray& menu, bool displayNames, bool
         const int count = NameCount(names, globalFormulas);
         for (int i = 0; i < count; ++i) {
             EnsureItem(menu, i);
-            menu.SetCaption(
-                i, displayNames ? names.alias[static_cast<std::size_t>(i)] : names.real[static_cast<std::size_t>(i)]);
-            menu.SetVisible(i, true);
+            const std::string& caption =
+                displayNames ? names.alias[static_cast<std::size_t>(i)] : names.real[static_cast<std::size_t>(i)];
+            menu.SetCaption(i, caption);
+            // A root zone the site does not have is no row to sort or plot,
+            // and a blank item would stand for whichever row has no name.
+            menu.SetVisible(i, !caption.empty());
         }
         return true;
     } catch (...) {
@@ -678,6 +681,8 @@ void SetSelectedMenu(CSites& sites, IMenuArray& menu) {
     for (int i = 0; i <= menu.UBound(); ++i) menu.SetChecked(i, false);
     for (const std::string& row : ListEntries(SelectedRows(sites))) {
         const std::string alias = GetAliasFieldName(sites, row);
+        // A row without a name (a root zone the site no longer has) has no item.
+        if (alias.empty()) continue;
         for (int i = 0; i <= menu.UBound(); ++i) {
             if (UpperAscii(menu.Caption(i)) == alias) {
                 menu.SetChecked(i, true);

@@ -50,6 +50,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -2824,6 +2825,93 @@ TEST_F(DriveTest, TheReadingsMenuOpenedFollowsTheWindowInFront) {
             EXPECT_EQ(on, std::vector<std::string>{});
         }
     }
+    main.close();
+}
+
+}  // namespace
+}  // namespace terva
+namespace terva {
+namespace {
+
+// A site with fewer than three root zones: Readings > Sort and Graphs >
+// Time Graphs > Selected Rows list its own zones and no blank item for the
+// zones it lacks (a blank stood for whichever row had no name); a zone ticked
+// in Selected Rows is stored as that zone's row.
+TEST_F(DriveTest, SortAndSelectedRowsListTheSitesOwnRootZones) {
+    MDIForm_Terva& main = Start();
+    const auto shown = [](QMenu* menu) {
+        std::vector<std::string> texts;
+        emit menu->aboutToShow();
+        for (QAction* a : menu->actions()) {
+            if (a->isVisible()) texts.push_back(a->text().toStdString());
+        }
+        return texts;
+    };
+    const auto zonesOf = [](const std::vector<std::string>& texts) {
+        std::vector<std::string> zones;
+        for (const std::string& t : texts) {
+            if (t.find('-') != std::string::npos) zones.push_back(t);
+        }
+        return zones;
+    };
+    struct Case {
+        const char* zones;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"0-60~20-60~0-100", {"0-60 cm", "20-60 cm", "0-100 cm"}},
+        {"0-60~20-60", {"0-60 cm", "20-60 cm"}},
+        {"0-60", {"0-60 cm"}},
+        {"0-60~~", {"0-60 cm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zones);
+        ASSERT_TRUE(Seasons().Sites().SaveField("ZONES", c.zones));
+        ChildWindows().Open(window_names::kReadings);
+        QApplication::processEvents();
+        emit main.TitleMenu("MReadings")->aboutToShow();
+        QMenu* sort = MenuItem(main, "mnu_Readings", 1)->menu();
+        ASSERT_NE(sort, nullptr);
+        const std::vector<std::string> sorts = shown(sort);
+        EXPECT_EQ(std::count(sorts.begin(), sorts.end(), std::string()), 0) << "a blank Sort item";
+        EXPECT_EQ(zonesOf(sorts), c.shown);
+        // The readings sorted by the site's last zone: that item alone ticked.
+        for (QAction* a : sort->actions()) {
+            if (a->isVisible() && a->text().toStdString() == c.shown.back()) a->trigger();
+        }
+        QApplication::processEvents();
+        std::vector<std::string> ticked;
+        for (QAction* a : sort->actions()) {
+            if (a->isVisible() && a->isChecked()) ticked.push_back(a->text().toStdString());
+        }
+        EXPECT_EQ(ticked, std::vector<std::string>{c.shown.back()});
+
+        ChildWindows().Open(window_names::kGraphs);
+        QApplication::processEvents();
+        emit main.TitleMenu("mGraphs")->aboutToShow();
+        QMenu* rows = MenuItem(main, "mnu_WhichRows", 1)->menu();
+        ASSERT_NE(rows, nullptr);
+        const std::vector<std::string> plotted = shown(rows);
+        EXPECT_EQ(std::count(plotted.begin(), plotted.end(), std::string()), 0) << "a blank Selected Rows item";
+        EXPECT_EQ(zonesOf(plotted), c.shown);
+        // The site's last zone ticked or unticked is stored by its row name.
+        const std::string row = "RZ" + std::to_string(c.shown.size());
+        QAction* zone = nullptr;
+        for (QAction* a : rows->actions()) {
+            if (a->isVisible() && a->text().toStdString() == c.shown.back()) zone = a;
+        }
+        ASSERT_NE(zone, nullptr);
+        zone->trigger();
+        QApplication::processEvents();
+        emit main.TitleMenu("mGraphs")->aboutToShow();
+        std::vector<std::string> stored;
+        std::istringstream entries(Seasons().Sites().GetFieldS("Rows"));
+        for (std::string entry; std::getline(entries, entry, '~');) stored.push_back(entry);
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), row) == 1, zone->isChecked())
+            << Seasons().Sites().GetFieldS("Rows");
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), std::string()), 0) << Seasons().Sites().GetFieldS("Rows");
+    }
+    ExpectNoErrorReports();
     main.close();
 }
 
