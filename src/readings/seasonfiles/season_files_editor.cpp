@@ -565,6 +565,21 @@ void SeasonFilesEditor::PlotFormulas(draw::Device& dev) {
         Guarded("FSeasonFile:PlotFormulas", [&] {
             const auto r = static_cast<float>(pointRadius_);
             VQ().SetScope(145, "frm_EditDWU.PlotFormulas()");
+            // A formula that cannot be worked out (a file not made yet, a
+            // slip in typing) is said once on the status line and draws
+            // nothing: its box came at each of its points, at every redraw.
+            const auto tell = [&](const std::string& why) {
+                if (why == formulaTold_) return;
+                formulaTold_ = why;
+                if (!why.empty()) Status("The formula is not drawn: " + why);
+            };
+            std::string error;
+            if (!VQ().CompileExpression(options_.formula, error)) {
+                tell(error);
+                return;
+            }
+            const QuietFormulaErrors quiet(VQ());
+            const long failures = VQ().FailureCount();
             const double xmin = options_.xmin;
             VQ().SetCurrentDate(xmin);
             double y = VQ().Evaluate(options_.formula, false);
@@ -585,6 +600,7 @@ void SeasonFilesEditor::PlotFormulas(draw::Device& dev) {
                 py = y;
             }
             PlaceText(dev, options_.formula, options_.xmax, py, 7);
+            tell(VQ().FailureCount() != failures ? VQ().ErrorText() : std::string());
         });
     }
     dev.SetForeColor(0);

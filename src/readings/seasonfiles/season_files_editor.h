@@ -167,6 +167,8 @@ private:
     double xStep_ = 1;
     double yStep_ = 1;
     double pointRadius_ = 0;
+    // Why the formula's curve is not drawn, as the status line last said it.
+    std::string formulaTold_;
 };
 
 }  // namespace terva

@@ -295,6 +295,36 @@ TEST_F(FrmSeasonFilesTest, ANewFilesStatusShowsItsNameWithTheWholePathInItsToolt
     }
 }
 
+// "Plot formula" ticked at a first start, its formula naming a file not made
+// yet: no box (one came at each of the formula's points, again after every
+// OK), the status line says once why there is no curve; a formula that can
+// be worked out draws its curve in the formula colour.
+TEST_F(FrmSeasonFilesTest, AFormulaThatCannotBeWorkedOutIsToldOnceWithoutABox) {
+    Frm_EditDWU w;
+    w.resize(900, 560);
+    w.show();
+    QApplication::processEvents();
+    program.Messages().shown.clear();
+    ASSERT_FALSE(std::filesystem::exists(SharedFullPath("COTTON.DWU")));
+    ASSERT_EQ(w.txt_Formula->text(), "COTTON.DWU * 1.2");
+    w.chk_PlotFormula->click();
+    ASSERT_TRUE(w.Logic().Options().plotFormula);
+    test::Press(w, "Plot");
+    QApplication::processEvents();
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_TRUE(w.Lbl_status->text().contains("File not found: COTTON.DWU")) << w.Lbl_status->text().toStdString();
+    const QColor formula(0, 0, 255);
+    EXPECT_EQ(Count(w.Pic_Graph->Image(), formula), 0);
+
+    w.txt_Formula->setText("2.5");
+    w.chk_PlotFormula->click();
+    w.chk_PlotFormula->click();
+    test::Press(w, "Plot");
+    QApplication::processEvents();
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_GT(Count(w.Pic_Graph->Image(), formula), 50);
+}
+
 // With a point for the decimal mark a lone comma that groups no thousands
 // is typed for one: "2,5" is kept as 2.5, where the file's commas left 2 of
 // it, and a scale box takes it so too; "2,250" groups thousands.
