@@ -595,7 +595,9 @@ bool BackupLogic::DoBackupData(bool message) {
         }
         AssembleFileNames();
         const std::string remote = lbl_RemoteFileName;
-        const std::string archive = Lbl_ZipFile;
+        // Beside the data file, whose name without a folder is the program
+        // folder's: not wherever the program was started from.
+        const std::string archive = Lbl_ZipFile.empty() ? std::string() : AppFullPath(Lbl_ZipFile);
         const std::string copyTarget = WithTrailingSlash(lbl_Destination[0]) + FileNameOfPath(archive);
         const std::string dataFile = txt_File[0];
         std::string question;

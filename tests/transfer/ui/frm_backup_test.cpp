@@ -181,6 +181,28 @@ TEST_F(BackupWindowTest, ABoxChangedDuringTheRunLeavesTheArchiveWhereTheQuestion
     }
 }
 
+// A data file named without a folder is the program folder's: its archive
+// is made beside it there, where it was written wherever the program had
+// been started from, and the restore box names it where it is.
+TEST_F(BackupWindowTest, TheArchiveOfADataFileNamedWithoutAFolderIsMadeBesideIt) {
+    const std::string name = "2025DATA_09_Nov_2026.zip";
+    const fs::path started = fs::current_path() / name;
+    ASSERT_FALSE(fs::exists(started));
+    Frm_Backup w;
+    w.show();
+    w.txt_File[0]->setText("2025DATA.MDB");
+    w.txt_File[0]->textEdited(w.txt_File[0]->text());
+    w.Opt_Destination[2]->click();
+    program.Messages().answers = {vbYes};
+    test::Press(w, "Backup");
+    EXPECT_TRUE(fs::exists(program.Home() + name));
+    EXPECT_FALSE(fs::exists(started));
+    EXPECT_EQ(w.txt_File[1]->text().toStdString(), program.Home() + name);
+    EXPECT_EQ(BackupWindow().statusText, "1 file(s) zipped ");
+    fs::remove(started);
+    w.close();
+}
+
 // A register whose seasons are all deleted has no season file: its own
 // file was offered as the data file and zipped as the season's backup. The
 // box offers nothing, and Backup with nothing or the register's own file
