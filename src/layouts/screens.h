@@ -87,6 +87,9 @@ struct ScreenLayout {
     std::array<std::int16_t, 21> Show{};
     std::array<std::int16_t, 21> ShowLabel{};
     std::array<double, 2> LayoutDate{};
+    // Who the layout is while the program runs, whatever its name or file
+    // becomes; kept when the files are read again. Not in the file.
+    std::uint32_t Key = 0;
 };
 
 // What the store needs from above it. Unset: site options read 0 and the
@@ -215,6 +218,12 @@ public:
     // header lines, formats, slots and kinds.
     bool Initialise(std::string_view name);
     std::int16_t CurrentLayout() const { return currentLayout_; }
+    // The key of the named layout (any case), 0 when none has the name; and
+    // the name the layout of a key now has, "" when it is gone. A window
+    // that holds a layout by its key follows it through a rename made in
+    // any window's layout editor.
+    std::uint32_t LayoutKey(std::string_view name);
+    std::string LayoutNameOfKey(std::uint32_t key);
     std::int16_t SitesScreenCurrentColumn() const { return sitesScreenCurrentColumn_; }
     void SetSitesScreenCurrentColumn(std::int16_t column) { sitesScreenCurrentColumn_ = column; }
     // The width (cm) of the column shown in grid column g; 0 when none.
@@ -312,6 +321,7 @@ private:
     bool SaveIfDirty(bool dropRefused);
 
     bool screensLoaded_ = false;
+    std::uint32_t lastKey_ = 0;
     std::vector<ScreenLayout> layouts_;
     std::int16_t layoutCount_ = 0;
     std::int16_t currentLayout_ = 0;

@@ -142,6 +142,7 @@ ScreenLayout& CScreens::AppendLayout(std::string_view name) {
     layout.Options[1] = 1;
     layout.Colours = kDefaultColours;
     layout.Dirty = true;
+    layout.Key = ++lastKey_;
     currentLayout_ = layoutCount_;
     return layout;
 }

@@ -65,9 +65,28 @@ void CScreens::ResetLayouts() {
 bool CScreens::LoadAllScreens() {
     if (screensLoaded_) return true;
     try {
+        // A layout read again as its file holds it is the one it was.
+        struct Known {
+            std::string name, file;
+            std::uint32_t key;
+        };
+        std::vector<Known> before;
+        for (int i = 1; i <= layoutCount_; ++i) {
+            const ScreenLayout& layout = layouts_[static_cast<std::size_t>(i)];
+            before.push_back({layout.LayoutName, layout.Filename, layout.Key});
+        }
         ResetLayouts();
         const std::string folder = WithTrailingSlash(SystemOptions().FullReportsPath());
         for (const std::string& name : LayoutFiles(folder)) LoadScreenDefinition(folder, name);
+        for (int i = 1; i <= layoutCount_; ++i) {
+            ScreenLayout& layout = layouts_[static_cast<std::size_t>(i)];
+            for (Known& was : before) {
+                if (was.key == 0 || was.file != layout.Filename || !EqualNoCase(was.name, layout.LayoutName)) continue;
+                layout.Key = was.key;
+                was.key = 0;
+                break;
+            }
+        }
         screensLoaded_ = true;
         return true;
     } catch (...) {
@@ -206,6 +225,24 @@ double CScreens::LineFieldDouble(int n, double defaultValue) const {
 
 std::int16_t CScreens::LineFieldInteger(int n, std::int16_t defaultValue) const {
     return CInt(RoundHalfEven(Val(LineFieldText(n, std::to_string(defaultValue)))));
+}
+
+std::uint32_t CScreens::LayoutKey(std::string_view name) {
+    if (!LoadAllScreens()) return 0;
+    for (int i = 1; i <= layoutCount_; ++i) {
+        const ScreenLayout& layout = layouts_[static_cast<std::size_t>(i)];
+        if (EqualNoCase(layout.LayoutName, name)) return layout.Key;
+    }
+    return 0;
+}
+
+std::string CScreens::LayoutNameOfKey(std::uint32_t key) {
+    if (key == 0 || !LoadAllScreens()) return {};
+    for (int i = 1; i <= layoutCount_; ++i) {
+        const ScreenLayout& layout = layouts_[static_cast<std::size_t>(i)];
+        if (layout.Key == key) return layout.LayoutName;
+    }
+    return {};
 }
 
 }  // namespace terva

@@ -420,44 +420,19 @@ void ScheduleOptionsLogic::EditLayout(int which) {
 }
 
 void ScheduleOptionsLogic::EditLayoutNamed(int which, const std::function<void(const std::string&)>& edit) {
-    // A layout is known by its place in the store and its file: the editor
-    // renames one in place.
-    struct Held {
-        int slot = 0;
-        std::string file;
-    };
-    std::array<Held, 2> held{};
+    // A layout is known by its key in the store, whatever the editor makes
+    // of its name or its file; a deleted one has no name any more.
     CScreens& screens = Screens();
-    auto knownName = [](const std::vector<std::string>& names, const std::string& name) {
-        for (const std::string& n : names)
-            if (EqualNoCase(n, name)) return true;
-        return false;
-    };
-    auto slotNamed = [&screens](const std::string& name) {
-        for (int i = 1; i <= screens.LayoutCount(); ++i)
-            if (EqualNoCase(screens.LayoutRecord(i).LayoutName, name)) return i;
-        return 0;
-    };
-    std::vector<std::string> before;
-    if (screens.LoadAllScreens()) {
-        for (int i = 1; i <= screens.LayoutCount(); ++i) before.push_back(screens.LayoutRecord(i).LayoutName);
-        for (std::size_t k = 0; k < held.size(); ++k) {
-            held[k].slot = slotNamed(layoutNames_[k]);
-            if (held[k].slot > 0) held[k].file = screens.LayoutRecord(held[k].slot).Filename;
-        }
-    }
+    std::array<std::uint32_t, 2> held{};
+    for (std::size_t k = 0; k < held.size(); ++k) held[k] = screens.LayoutKey(layoutNames_[k]);
     edit(layoutNames_.at(static_cast<std::size_t>(which)));
     if (!screens.LoadAllScreens()) return;
     bool renamed = false;
     for (std::size_t k = 0; k < held.size(); ++k) {
-        const Held& h = held[k];
-        if (h.slot == 0 || h.slot > screens.LayoutCount() || slotNamed(layoutNames_[k]) > 0) continue;
-        const ScreenLayout& now = screens.LayoutRecord(h.slot);
-        if (now.Filename != h.file || now.LayoutName.empty()) continue;
-        // A name already there is another layout's, moved up by a deletion.
-        if (knownName(before, now.LayoutName)) continue;
-        if (EqualNoCase(optionsLayout_, layoutNames_[k])) optionsLayout_ = now.LayoutName;
-        layoutNames_[k] = now.LayoutName;
+        const std::string now = screens.LayoutNameOfKey(held[k]);
+        if (now.empty() || now == layoutNames_[k]) continue;
+        if (EqualNoCase(optionsLayout_, layoutNames_[k])) optionsLayout_ = now;
+        layoutNames_[k] = now;
         renamed = true;
     }
     layoutNames.clear();

@@ -95,9 +95,10 @@ protected:
 };
 
 // The screen layout renamed in the layout editor, from the window's
-// command or the options' "edit": the schedule goes on showing it by its
-// new name and the options store that name. A layout only added there
-// renames nothing.
+// command or the options' "edit", also into a file of its own: the schedule
+// goes on showing it by its new name and the options store that name. A
+// layout only added there renames nothing. Moved to another file, the
+// layout was lost.
 TEST_F(ScheduleCommandsTest, ALayoutRenamedInTheEditorIsFollowedByItsNewName) {
     ScheduleWindowLogic& w = Ready();
     options->editLayout = [this](const std::string& name) { commands.ShowLayoutEditor(name, -1); };
@@ -111,7 +112,13 @@ TEST_F(ScheduleCommandsTest, ALayoutRenamedInTheEditorIsFollowedByItsNewName) {
     } cases[] = {
         {"renamed from the window", false, [] { Screens().SetLayoutName("Plan A"); }, "Scheduling", "Plan A"},
         {"renamed from the options", true, [] { Screens().SetLayoutName("Plan B"); }, "Plan A", "Plan B"},
-        {"another layout added", false, [] { Screens().AddLayout("Extra"); }, "Plan B", "Plan B"},
+        {"renamed into a file of its own", false,
+         [this] {
+             Screens().SetLayoutName("Plan C");
+             Screens().SetFilename(program.Home() + "Reports/plan.spt");
+         },
+         "Plan B", "Plan C"},
+        {"another layout added", false, [] { Screens().AddLayout("Extra"); }, "Plan C", "Plan C"},
     };
     for (const Case& c : cases) {
         commands.layouts.clear();

@@ -483,6 +483,7 @@ bool SitesWindowLogic::CheckSQLChanged() {
 
 std::string SitesWindowLogic::Layout() {
     ControlsLoad();
+    FollowRenamedLayout();
     return fs_Layout;
 }
 
@@ -503,6 +504,7 @@ void SitesWindowLogic::SetLayout(const std::string& name) {
 
 bool SitesWindowLogic::LoadFromSPT() {
     try {
+        FollowRenamedLayout();
         if (fi_LayoutLoaded) {
             SaveColumnsToSPT();
             return true;
@@ -526,6 +528,7 @@ bool SitesWindowLogic::UseOwnLayout() {
     // The layouts are shared: the layout editor or another window may have
     // made another one current since this grid was built.
     if (fi_LayoutLoaded == 0) return false;
+    FollowRenamedLayout();
     CScreens& screens = Screens();
     if (screens.CurrentLayout() > 0 && EqualNoCase(screens.LayoutName(), fs_Layout)) return true;
     return screens.FindCurrentLayout(fs_Layout);
@@ -558,6 +561,7 @@ bool SitesWindowLogic::ConfigureFlexGrid() {
 
 void SitesWindowLogic::SaveColumnsToSPT() {
     try {
+        FollowRenamedLayout();
         CScreens& screens = Screens();
         if (!screens.FindCurrentLayout(fs_Layout)) {
             FormTrace("SaveColumnsToSPT: layout not found: " + fs_Layout, TraceError);
@@ -579,38 +583,21 @@ void SitesWindowLogic::SaveColumnsToSPT() {
     }
 }
 
-namespace {
-
-int SlotNamed(CScreens& screens, std::string_view name) {
-    for (int i = 1; i <= screens.LayoutCount(); ++i)
-        if (EqualNoCase(screens.LayoutRecord(i).LayoutName, name)) return i;
-    return 0;
-}
-
-}  // namespace
-
-SitesWindowLogic::HeldLayout SitesWindowLogic::HoldLayout(const std::string& name) {
-    HeldLayout held;
+void SitesWindowLogic::FollowRenamedLayout() {
+    // The layouts are shared: a layout editor opened from this window or
+    // another may have renamed this one, or moved it to another file. It is
+    // known by its key; a name set since is keyed afresh.
     CScreens& screens = Screens();
-    if (!screens.LoadAllScreens()) return held;
-    held.slot = SlotNamed(screens, name);
-    if (held.slot > 0) held.file = screens.LayoutRecord(held.slot).Filename;
-    for (int i = 1; i <= screens.LayoutCount(); ++i) held.names.push_back(screens.LayoutRecord(i).LayoutName);
-    return held;
-}
-
-void SitesWindowLogic::FollowRenamedLayout(const HeldLayout& held) {
-    // The editor renames a layout in its place in the store; a name that was
-    // already there belongs to another layout (one deleted shifts the rest).
-    CScreens& screens = Screens();
-    if (held.slot == 0 || !screens.LoadAllScreens() || SlotNamed(screens, fs_Layout) > 0) return;
-    if (held.slot > screens.LayoutCount()) return;
-    const ScreenLayout& now = screens.LayoutRecord(held.slot);
-    if (now.LayoutName.empty() || now.Filename != held.file) return;
-    for (const std::string& name : held.names)
-        if (EqualNoCase(name, now.LayoutName)) return;
-    FormTrace("EditSPTFile: layout renamed: " + fs_Layout + " -> " + now.LayoutName, TraceLog);
-    fs_Layout = now.LayoutName;
+    if (layoutKey_ == 0 || keyedName_ != fs_Layout) {
+        layoutKey_ = screens.LayoutKey(fs_Layout);
+        keyedName_ = fs_Layout;
+        return;
+    }
+    const std::string now = screens.LayoutNameOfKey(layoutKey_);
+    if (now.empty() || now == fs_Layout) return;
+    FormTrace("layout renamed: " + fs_Layout + " -> " + now, TraceLog);
+    fs_Layout = now;
+    keyedName_ = now;
     ControlsSave();
 }
 
@@ -631,9 +618,9 @@ void SitesWindowLogic::EditSPTFile(int which) {
 void SitesWindowLogic::AroundLayoutEditor(const std::function<void()>& show) {
     // The editor shows the layout with the widths dragged so far.
     if (fi_FormLoaded) SaveColumnsToSPT();
-    const HeldLayout held = HoldLayout(fs_Layout);
+    FollowRenamedLayout();
     show();
-    FollowRenamedLayout(held);
+    FollowRenamedLayout();
     if (fi_FormLoaded) {
         fi_LayoutLoaded = 0;
         fi_ConfigureFlexGrid = 0;

@@ -204,15 +204,9 @@ private:
     bool LoadFromSPT();
     // Makes the window's layout the current one again; false before it is loaded.
     bool UseOwnLayout();
-    // Where the grid's layout was before the layout editor ran, to follow a
-    // rename made there.
-    struct HeldLayout {
-        int slot = 0;
-        std::string file;
-        std::vector<std::string> names;
-    };
-    static HeldLayout HoldLayout(const std::string& name);
-    void FollowRenamedLayout(const HeldLayout& held);
+    // Takes the name the window's layout now has, after a rename in a
+    // layout editor.
+    void FollowRenamedLayout();
     bool ConfigureFlexGrid();
     void RefreshGrid();
     // Draws the rows in view that are not drawn yet.
@@ -237,6 +231,9 @@ private:
     CNavigate f_SQLChanged;
 
     std::string fs_Layout = "SitesFull";
+    // The layout's key in the store, taken for the name held then.
+    std::uint32_t layoutKey_ = 0;
+    std::string keyedName_;
     int fi_FormLoaded = 0;
     long fl_InitialiseCount = 0;
     bool settingup = false;

@@ -333,8 +333,13 @@ TEST_F(SitesWindowTest, TheEditorsClosingAnswerDecidesTheDraggedWidths) {
 }
 
 // A layout renamed in the editor is followed by its new name, in the grid
-// and the stored setting. One deleted there is not taken for a rename of
-// the layout that moves into its place.
+// and the stored setting: in the editor the window opens, also when the
+// layout is given a file of its own, and in an editor opened elsewhere (the
+// schedule's), followed when the window next draws, also after the files
+// were read again. One deleted there is
+// not taken for a rename of the layout that moves into its place. The
+// window lost its layout when it was moved to another file or renamed
+// outside its own editor.
 TEST_F(SitesWindowTest, ALayoutRenamedInTheEditorIsFollowedByItsNewName) {
     struct Editor : ILayoutEditor {
         void SetCurrent(const std::string&, int) override {}
@@ -342,29 +347,56 @@ TEST_F(SitesWindowTest, ALayoutRenamedInTheEditorIsFollowedByItsNewName) {
         std::function<void()> edit;
     } editor;
     LayoutEditor() = &editor;
+    const auto renamed = [](const char* name, const char* file) {
+        return [name, file] {
+            ASSERT_TRUE(Screens().FindCurrentLayout("SitesFull"));
+            Screens().SetLayoutName(name);
+            if (file) Screens().SetFilename(file);
+            Screens().MarkLayoutChanged();
+            ASSERT_TRUE(Screens().SaveScreenDefinitions());
+        };
+    };
+    const std::string ownFile = program.Home() + "Reports/moved.spt";
     struct Case {
         const char* what;
         std::function<void()> edit;
+        bool inItsOwnEditor;
         const char* after;
         bool found;
     } cases[] = {
-        {"renamed", [] { Screens().SetLayoutName("Sites Renamed"); }, "Sites Renamed", true},
-        {"deleted", [] { Screens().DeleteLayout("SitesFull"); }, "SitesFull", false},
+        {"renamed", [] { Screens().SetLayoutName("Sites Renamed"); }, true, "Sites Renamed", true},
+        {"renamed into a file of its own", renamed("Sites Moved", ownFile.c_str()), true, "Sites Moved", true},
+        {"renamed elsewhere", renamed("Sites Elsewhere", nullptr), false, "Sites Elsewhere", true},
+        {"renamed elsewhere into a file of its own", renamed("Sites Away", ownFile.c_str()), false, "Sites Away", true},
+        {"renamed elsewhere, the files read again",
+         [&] {
+             renamed("Sites Again", nullptr)();
+             Screens().ReLoadReports();
+         },
+         false, "Sites Again", true},
+        {"deleted", [] { Screens().DeleteLayout("SitesFull"); }, true, "SitesFull", false},
     };
     for (const Case& c : cases) {
+        std::filesystem::remove(ownFile);
         program.WriteFile("Reports/sites.spt", kLayouts);
         Screens().ReLoadReports();
         SaveLocalSetting("Sites", "ScreenLayoutName", Variant("SitesFull"));
         logic = std::make_unique<SitesWindowLogic>(view, grid);
         Show();
         program.Messages().shown.clear();
-        editor.edit = c.edit;
-        logic->EditSPTFile(0);
+        if (c.inItsOwnEditor) {
+            editor.edit = c.edit;
+            logic->EditSPTFile(0);
+        } else {
+            c.edit();
+            logic->MyRefresh("test");
+        }
         EXPECT_EQ(logic->Layout(), c.after) << c.what;
         EXPECT_EQ(GetLocalSetting("Sites", "ScreenLayoutName", Variant("")).ToText(), c.after) << c.what;
         EXPECT_EQ(program.Shown(std::string("Cannot find layout: ") + c.after), !c.found) << c.what;
         EXPECT_EQ(grid.ColumnTexts(0).front(), "Date") << c.what;
     }
+    std::filesystem::remove(ownFile);
     LayoutEditor() = nullptr;
 }
 
