@@ -209,6 +209,54 @@ void Frm_ForecastLogic::RefillLocationCombos() {
     Store().LoadLocations(view_.List("Cmb_UseLocationID"), 0);
 }
 
+void Frm_ForecastLogic::ShowLocationChoices(std::optional<std::int32_t> fromID, std::int32_t toID) {
+    // The other tabs' location lists show the names and IDs as they now
+    // are; an entry chosen stays chosen, under its new ID too.
+    const bool was = fi_Loading;
+    fi_Loading = true;
+    const std::pair<const char*, int> combos[] = {{"Cmb_AssociatedLocation", 1}, {"Cmb_UseLocationID", 0}};
+    for (const auto& [name, option] : combos) {
+        IListControl& combo = view_.List(name);
+        const bool chose = combo.ListIndex() >= 0;
+        std::int32_t chosen = chose ? Get_Value(combo) : 0;
+        if (fromID && chosen == *fromID) chosen = toID;
+        Store().LoadLocations(combo, option);
+        if (chose) SetValue2(combo, chosen);
+    }
+    fi_Loading = was;
+}
+
+void Frm_ForecastLogic::ShowTypeAndUseNames() {
+    // A type or use renamed on the Methods tab is named so in the
+    // scenario's lists and the scheduling choices at once.
+    const bool was = fi_Loading;
+    fi_Loading = true;
+    const std::pair<const char*, int> combos[] = {{"Cmb_Type", -1}, {"Cmb_Used", -1}, {"Cmb_Use", 0}, {"Cmb_Use", 1}};
+    for (const auto& [name, index] : combos) {
+        IListControl& combo = view_.List(name, index);
+        const bool chose = combo.ListIndex() >= 0;
+        const std::int32_t chosen = chose ? Get_Value(combo) : 0;
+        if (std::string_view(name) == "Cmb_Type") {
+            Store().LoadTypes(combo);
+        } else {
+            Store().LoadUsed(combo);
+        }
+        if (chose) SetValue2(combo, chosen);
+    }
+    IListControl& scenarios = view_.List("Lst_Scenarios");
+    const int shown = scenarios.ListIndex();
+    if (fi_LoadedLocation > 0) {
+        for (int at = 0; at < scenarios.ListCount(); ++at) {
+            const std::int32_t data = scenarios.ItemData(at);
+            scenarios.RemoveItem(at);
+            scenarios.AddItem(Store().ScenarioName(fi_LoadedLocation, at + 1), at);
+            scenarios.SetItemData(at, data);
+        }
+        scenarios.SetListIndex(shown);
+    }
+    fi_Loading = was;
+}
+
 void Frm_ForecastLogic::Activate() {
     Run("Activate()", [&] {
         // Refilling the lists must not load records through their clicks.
@@ -790,6 +838,7 @@ bool Frm_ForecastLogic::LocationIDRefused() {
 void Frm_ForecastLogic::Txt_LocationID_LostFocus() {
     // No location shown (the window closing, none left): nothing to store or choose.
     if (fi_Loading || fi_LoadedLocation < 1 || LocationIDRefused()) return;
+    const auto before = TypedWholeID(Store().LocationID(fi_LoadedLocation));
     SaveRecord();
     fi_Loading = true;
     IListControl& locations = view_.List("Lst_Locations");
@@ -799,6 +848,11 @@ void Frm_ForecastLogic::Txt_LocationID_LostFocus() {
     // turn them on that other location's scenarios.
     locations.SetListIndex(fi_LoadedLocation - 1);
     fi_Loading = false;
+    const auto now = TypedWholeID(Store().LocationID(fi_LoadedLocation));
+    if (!before || !now || *before == *now) return;
+    ShowLocationChoices(before, *now);
+    // The scheduling choice and the scenario's association follow the location.
+    SaveRecord();
 }
 
 void Frm_ForecastLogic::Txt_LocationName_Change() {
@@ -815,6 +869,7 @@ void Frm_ForecastLogic::Txt_LocationName_Change() {
         fi_Loading = false;
     }
     SaveRecord();
+    ShowLocationChoices(std::nullopt, 0);
 }
 
 void Frm_ForecastLogic::Txt_LocationName_LostFocus() {
@@ -836,6 +891,7 @@ void Frm_ForecastLogic::Txt_ScenarioType_Change(int ai_Index) {
         types.SetListIndex(at);
         fi_Loading = false;
     }
+    if (ai_Index == 0) ShowTypeAndUseNames();
 }
 
 void Frm_ForecastLogic::Txt_URL_Change() { SaveOnEdit(); }
@@ -943,6 +999,7 @@ void Frm_ForecastLogic::Txt_Used_Change(int ai_Index) {
     uses.SetItemData(at, data);
     uses.SetListIndex(at);
     fi_Loading = false;
+    ShowTypeAndUseNames();
 }
 
 void Frm_ForecastLogic::Chk_GlobalOption_Click() {

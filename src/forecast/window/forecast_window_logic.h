@@ -9,6 +9,7 @@
 // written only by the store's save-if-changed.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -229,6 +230,10 @@ private:
     void ViewFile(const std::string& as_Path);
     void RefillTypeUseMethodLists();
     void RefillLocationCombos();
+    // The location combos filled again, each keeping its choice; one that
+    // chose fromID then chooses toID.
+    void ShowLocationChoices(std::optional<std::int32_t> fromID, std::int32_t toID);
+    void ShowTypeAndUseNames();
     void ClearShownLocation();
     bool SaveRecordBoxes();
     // The ID box holds no whole number: said, and the stored ID shown again.

@@ -352,6 +352,80 @@ TEST_F(FrmForecastTest, ATypesStylePickedAgainLeavesNothingToSave) {
     EXPECT_EQ(test::ReadFile(program.Home() + "Shared/forecasts.txt"), ForecastsFile()) << "saved";
 }
 
+// A location, a scenario use or a scenario type renamed by typing is named
+// so at once in the lists of the other tabs that offer it: the scenario's
+// "Plus:", "Type:" and "Used:", the scheduling tab's location and "Use:"
+// lists, and the scenarios list. They kept the old names till the window
+// was opened again.
+TEST_F(FrmForecastTest, ARenamedLocationUseOrTypeIsNamedSoInTheOtherTabsLists) {
+    FirstStart();
+    Frm_Forecast w;
+    ShowWithTheKeyboard(w);
+    const auto entries = [&w](const char* name, int index) {
+        std::vector<std::string> texts;
+        auto* combo = qobject_cast<QComboBox*>(w.Control(name, index));
+        for (int i = 0; i < combo->count(); ++i) texts.push_back(combo->itemText(i).toStdString());
+        return texts;
+    };
+    const auto has = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    const struct {
+        const char* box;
+        int index;
+        int tab;
+        std::vector<std::pair<const char*, int>> lists;
+    } cases[] = {{"Txt_LocationName", -1, 0, {{"Cmb_AssociatedLocation", -1}, {"Cmb_UseLocationID", -1}}},
+                 {"Txt_Used", 0, 4, {{"Cmb_Used", -1}, {"Cmb_Use", 0}, {"Cmb_Use", 1}}},
+                 {"Txt_ScenarioType", 0, 4, {{"Cmb_Type", -1}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        w.SSTab1->setCurrentIndex(c.tab);
+        auto* box = qobject_cast<QLineEdit*>(w.Control(c.box, c.index));
+        box->setFocus(Qt::TabFocusReason);
+        box->end(false);
+        const std::string renamed = box->text().toStdString() + "Q";
+        test::TypeKeys(*box, "Q");
+        for (const auto& [name, index] : c.lists) {
+            EXPECT_TRUE(has(entries(name, index), renamed)) << name << "(" << index << ")";
+        }
+        // The scenarios list names each by its type (and a use other than
+        // scheduling).
+        if (std::string(c.box) == "Txt_ScenarioType") {
+            auto* scenarios = qobject_cast<QListWidget*>(w.Control("Lst_Scenarios"));
+            EXPECT_NE(scenarios->item(0)->text().toStdString().find(renamed), std::string::npos)
+                << scenarios->item(0)->text().toStdString();
+        }
+    }
+    program.Messages().answers = {vbNo};
+    w.reject();
+}
+
+// Riverbend, ID 2, is the scheduling tab's one location; given the ID 7 it
+// stays the one chosen there and in the stored choice. The list kept the ID
+// 2, so the next save stored a location that no longer was.
+TEST_F(FrmForecastTest, ALocationGivenAnotherIDStaysTheSchedulingChoice) {
+    FirstStart();
+    Forecast().settings.UseLocationID = 2;
+    Frm_Forecast w;
+    ShowWithTheKeyboard(w);
+    auto* one = qobject_cast<QComboBox*>(w.Control("Cmb_UseLocationID"));
+    ASSERT_EQ(one->currentText(), "Riverbend");
+    w.SSTab1->setCurrentIndex(0);
+    auto* box = qobject_cast<QLineEdit*>(w.Control("Txt_LocationID"));
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    test::TypeKeys(*box, "7");
+    test::SendKey(*box, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(Forecast().LocationID(1), "7");
+    EXPECT_EQ(one->currentText(), "Riverbend");
+    EXPECT_EQ(one->currentData().toInt(), 7);
+    EXPECT_EQ(Forecast().settings.UseLocationID, 7);
+    program.Messages().answers = {vbNo};
+    w.reject();
+}
+
 TEST_F(FrmForecastTest, ASecondClickCancelsTheDownloadAndCloseWaitsForIt) {
     FirstStart();
     Frm_Forecast w;
