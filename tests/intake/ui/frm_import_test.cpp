@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -322,6 +323,54 @@ TEST_F(ImportWindowTest, TheSiteTreeShowsEveryNameWithItsNumber) {
             EXPECT_LE(place.left() + text, tree.viewport()->width()) << (*it)->text(0).toStdString();
         }
         EXPECT_GE(rows, 15);
+    }
+}
+
+// The mouse wheel over the grid scrolls it as its bars do: down, back up, and
+// sideways; it did nothing.
+TEST_F(ImportWindowTest, TheWheelOverThePreviewScrollsIt) {
+    // A logger of thirty columns.
+    std::string wide = "Station 7\r\nDate,Time";
+    for (int k = 1; k <= 28; ++k) wide += ",Sensor" + std::to_string(k);
+    wide += "\r\n";
+    for (int h = 0; h < 30; ++h) {
+        wide += "2026-02-21," + std::to_string(10 + h % 10) + ":00";
+        for (int k = 1; k <= 28; ++k) wide += "," + std::to_string(k) + "." + std::to_string(h % 10);
+        wide += "\r\n";
+    }
+    std::ofstream(SeasonFullPath(dataName), std::ios::binary) << wide;
+    window->resize(window->minimumSizeHint());
+    window->SSTab1->setCurrentIndex(TabItems);
+    QApplication::processEvents();
+    window->Logic().RefreshAfterFileChange();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->VScroll1->isEnabled()) << "the grid is meant to be taller than its place";
+    ASSERT_TRUE(window->HScroll1->isEnabled()) << "the grid is meant to be wider than its place";
+    window->HScroll1->setValue(0);
+    const auto wheel = [&](QWidget& over, QPoint turn) {
+        const QPointF at(over.width() / 2.0, over.height() / 2.0);
+        QWheelEvent e(at, over.mapToGlobal(at), QPoint(), turn, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&over, &e);
+        QApplication::processEvents();
+    };
+    const struct {
+        const char* what;
+        QWidget* over;
+        QPoint turn;
+        QScrollBar* bar;
+        int sign;
+    } cases[] = {{"down over the grid", window->Pic_Preview, {0, -240}, window->VScroll1, 1},
+                 {"back up beside it", window->Pic_ViewPort, {0, 120}, window->VScroll1, -1},
+                 {"across", window->Pic_Preview, {-240, 0}, window->HScroll1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = c.bar->value();
+        wheel(*c.over, c.turn);
+        EXPECT_EQ(c.bar->value() > before ? 1 : (c.bar->value() < before ? -1 : 0), c.sign);
+        // The grid stands where its bars say (they count twips).
+        const auto pixels = [&](int twips) { return static_cast<int>(twips * window->logicalDpiX() / 1440.0 + 0.5); };
+        EXPECT_EQ(window->Pic_Preview->y(), -pixels(window->VScroll1->value()));
+        EXPECT_EQ(window->Pic_Preview->x(), -pixels(window->HScroll1->value()));
     }
 }
 

@@ -610,6 +610,9 @@ void Frm_Import::Connect() {
                                          Cmb_ParseCharacter, Cmb_AutomaticThresholdFormula, Lbl_Editstatus}) {
         w->installEventFilter(this);
     }
+    // The wheel over the grid turns its bars.
+    Pic_ViewPort->installEventFilter(this);
+    Pic_Preview->installEventFilter(this);
 }
 
 bool Frm_Import::eventFilter(QObject* watched, QEvent* event) {
@@ -622,6 +625,10 @@ bool Frm_Import::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == Txt_ArrayID) Event([&l] { l.DefinitionEdited(); });
         if (watched == Cmb_AutomaticThresholdFormula) Event([&l] { l.Cmb_AutomaticThresholdFormula_Click(); });
+    }
+    if ((watched == Pic_ViewPort || watched == Pic_Preview) && event->type() == QEvent::Wheel) {
+        SendWheelToBars(event, HScroll1, VScroll1);
+        return true;
     }
     if (watched == Lbl_Editstatus && event->type() == QEvent::MouseButtonRelease) {
         Event([&l] { l.Lbl_Editstatus_Click(); });
