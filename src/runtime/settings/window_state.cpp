@@ -116,16 +116,21 @@ void MDIWindowLoadState(IForm& a_Form, std::string_view as_Section) {
                                 ":screen.width=" + Num(MonitorRight(1) - MonitorLeft(1)));
         Trace(TraceDetail1, "MMonitors:Totalwidth=" + Num(static_cast<long long>(w)) +
                                 ":TotalHeight=" + Num(static_cast<long long>(h)));
-        a_Form.SetWindowState(state);
         PixelRect p;
+        p.left = PixelSetting(as_Section, place_key::Left + suffix, 0.05 * w);
+        p.width = PixelSetting(as_Section, place_key::Width + suffix, 0.9 * w);
+        p.top = PixelSetting(as_Section, place_key::Top + suffix, 0.05 * h);
+        p.height = PixelSetting(as_Section, place_key::Height + suffix, 0.9 * h);
         if (state == vbNormal) {
-            p.left = PixelSetting(as_Section, place_key::Left + suffix, 0.05 * w);
-            p.width = PixelSetting(as_Section, place_key::Width + suffix, 0.9 * w);
-            p.top = PixelSetting(as_Section, place_key::Top + suffix, 0.05 * h);
-            p.height = PixelSetting(as_Section, place_key::Height + suffix, 0.9 * h);
+            a_Form.SetWindowState(state);
             a_Form.Move(p);
+        } else {
+            // Opened maximised, the window is restored to its place of the
+            // normal state, not to the screen it was maximised over.
+            a_Form.Move(p);
+            a_Form.SetWindowState(state);
         }
-        Trace(TraceDetail1, PlacementText(p) + ":state=" + Num(state));
+        Trace(TraceDetail1, PlacementText(state == vbNormal ? p : PixelRect{}) + ":state=" + Num(state));
         Trace(TraceExit, "/MDIWindowLoadState():problem0");
     } catch (...) {
         MMessagesErrorReport("MDIWindowLoadState:" + std::string(as_Section));

@@ -633,17 +633,7 @@ struct Parent {
     QtForm form;
 };
 
-}  // namespace
-
-void MDIWindowSaveState(QMainWindow* window, std::string_view as_Section) {
-    QtForm form(window);
-    MDIWindowSaveState(static_cast<IForm&>(form), as_Section);
-}
-
-void MDIWindowLoadState(QMainWindow* window, std::string_view as_Section) {
-    QtForm form(window);
-    MDIWindowLoadState(static_cast<IForm&>(form), as_Section);
-    if (window->windowState() != Qt::WindowNoState) return;
+void FitMainWindowIntoScreen(QMainWindow* window) {
     // A place saved on a larger screen (or one since taken away) would leave
     // the title bar and its buttons out of reach: the whole frame goes onto
     // the screen the window is on, or else the first one.
@@ -660,6 +650,27 @@ void MDIWindowLoadState(QMainWindow* window, std::string_view as_Section) {
     if (fitted.width != inner.width() || fitted.height - title != inner.height())
         window->resize(fitted.width, fitted.height - title);
     if (QPoint(fitted.left, fitted.top) != inner.topLeft()) window->move(fitted.left, fitted.top);
+}
+
+}  // namespace
+
+void MDIWindowSaveState(QMainWindow* window, std::string_view as_Section) {
+    QtForm form(window);
+    MDIWindowSaveState(static_cast<IForm&>(form), as_Section);
+}
+
+void MDIWindowLoadState(QMainWindow* window, std::string_view as_Section) {
+    // Its place is fitted as it is given, before a saved maximised state is
+    // set: restored, the window comes back onto the screen.
+    struct MainForm : QtForm {
+        explicit MainForm(QMainWindow* w) : QtForm(w), main(w) {}
+        void Move(const PixelRect& p) override {
+            QtForm::Move(p);
+            FitMainWindowIntoScreen(main);
+        }
+        QMainWindow* main;
+    } form(window);
+    MDIWindowLoadState(static_cast<IForm&>(form), as_Section);
 }
 
 void WindowSaveState(QWidget* window, std::string_view as_Section) {

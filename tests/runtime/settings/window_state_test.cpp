@@ -209,7 +209,8 @@ TEST_F(WindowStateTest, MainWindowOpensMaximisedUnlessSavedNormal) {
     main.mainWindow = true;
     MDIWindowLoadState(main, "MDITerva");
     EXPECT_EQ(main.state, vbMaximized);
-    EXPECT_EQ(main.moves, 0);
+    // Placed first where a restore brings it: 90 % of the virtual screen, 5 % in.
+    EXPECT_EQ(main.placement, (PixelRect{96, 54, 1728, 972}));
 
     SaveLocalSetting("MDITerva", "WindowState", "1");
     main.state = vbNormal;

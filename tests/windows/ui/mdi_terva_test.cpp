@@ -263,8 +263,31 @@ TEST_F(MainWindowTest, MainWindowRoundTripsNormalAndMaximised) {
     third.Load();
     QApplication::processEvents();
     EXPECT_TRUE(third.isMaximized());
-    // The size saved in the normal state is kept.
+    // The size saved in the normal state is kept, and restoring the window
+    // brings it back there, not to the screen it was maximised over.
     EXPECT_EQ(Key("MDITerva", "WindowWidth"), "500");
+    third.showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(third.isMaximized());
+    EXPECT_EQ(third.pos(), QPoint(120, 80));
+    EXPECT_EQ(third.size(), QSize(500, 400));
+    third.hide();
+
+    // Its normal place saved on a monitor since taken away: restored, the
+    // window lies wholly on this screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int title = main->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    SaveLocalSetting("MDITerva", "WindowLeft", std::to_string(screen.right() + 900));
+    MDIForm_Terva fourth(std::make_unique<test::RecordingServices>(calls), std::make_unique<test::FakeMenuState>());
+    fourth.Load();
+    QApplication::processEvents();
+    ASSERT_TRUE(fourth.isMaximized());
+    fourth.showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(fourth.size(), QSize(500, 400));
+    EXPECT_TRUE(screen.contains(QRect(fourth.pos(), fourth.size() + QSize(0, title))))
+        << "at " << fourth.x() << "," << fourth.y();
+    fourth.hide();
 }
 
 // A place saved on a larger screen: the next start opens the main window
