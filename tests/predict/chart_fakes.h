@@ -52,9 +52,9 @@ public:
     std::string ExtraInfo(int row) override { return ExtraName(row) + " info"; }
     std::string PointInfo(int row, int point) override { return ExtraName(row) + " point " + std::to_string(point); }
     double ExtraValueByDate(int row, double) override { return byDate.count(row) ? byDate[row] : 0; }
-    bool OutputExtras() override {
+    int OutputExtras() override {
         ++outputs;
-        return outputSucceeds;
+        return outputSucceeds ? 6 : 0;
     }
 
     // --- the schedule prediction

@@ -347,7 +347,7 @@ TEST_F(ChartEditTest, ExtrasAreWrittenOnlyOnYesAndAFailureIsNotToldAsSaved) {
     program.Messages().answers = {vbYes};
     logic.cmd_OutputExtras_Click();
     EXPECT_EQ(data.outputs, 1);
-    EXPECT_THAT(Status(), StartsWith("5 'Extras' files saved in "));
+    EXPECT_THAT(Status(), StartsWith("6 'Extras' files saved in "));
     data.outputSucceeds = false;
     program.Messages().answers = {vbYes};
     logic.cmd_OutputExtras_Click();

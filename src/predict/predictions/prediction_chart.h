@@ -68,7 +68,8 @@ public:
     virtual std::string ExtraInfo(int row) = 0;
     virtual std::string PointInfo(int row, int point) = 0;
     virtual double ExtraValueByDate(int row, double date) = 0;
-    virtual bool OutputExtras() = 0;
+    // The files written, one for each extra row; 0 when one could not be.
+    virtual int OutputExtras() = 0;
 
     // --- The schedule prediction (prediction 3); false when the site has none.
     virtual bool SelectSchedule() = 0;

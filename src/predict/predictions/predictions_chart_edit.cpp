@@ -248,8 +248,9 @@ void PredictionsLogic::SSTab1_Click(int tab) {
 void PredictionsLogic::cmd_OutputExtras_Click() {
     PredictionsStep("cmd_OutputExtras_Click", [&] {
         if (!AskYesNo("Output all extra data to files")) return;
-        if (chart_.Data().OutputExtras()) {
-            ShowStatus("5 'Extras' files saved in " + WithTrailingSlash(App().Path()));
+        // The files the rows gave, not a count of five whatever the rows.
+        if (const int files = chart_.Data().OutputExtras(); files > 0) {
+            ShowStatus(std::to_string(files) + " 'Extras' files saved in " + WithTrailingSlash(App().Path()));
         } else {
             ShowStatus("The 'Extras' files were not all written to " + WithTrailingSlash(App().Path()));
         }

@@ -191,9 +191,9 @@ public:
         CReadingsExtra* e = Extras();
         return e != nullptr ? e->YValueByDate(row, date) : 0;
     }
-    bool OutputExtras() override {
+    int OutputExtras() override {
         CReadingsExtra* e = Extras();
-        return e != nullptr && e->OutputExtras();
+        return e != nullptr && e->OutputExtras() ? e->NumExtras() + 1 : 0;
     }
 
     // The chart draws the schedule prediction only.

@@ -225,6 +225,34 @@ TEST_F(FrmPredictionsTest, UnderADecimalCommaTheForecastStartsAtTheLastReading) 
     EXPECT_EQ(shown[1], shown[0]);
 }
 
+// "output" writes one file for each of the site's extra rows into the
+// program folder and the status line counts them: six for the six fixed
+// rows, where it said five whatever the rows.
+TEST_F(FrmPredictionsTest, OutputCountsTheExtrasFilesItWrote) {
+    FirstStart();
+    Frm_Predictions w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::processEvents();
+    const std::string prefix = std::to_string(Seasons().Sites().CurrentRID()) + "_";
+    const auto written = [&] {
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(program.Home())) {
+            const std::string name = entry.path().filename().string();
+            files += name.rfind(prefix, 0) == 0 && entry.path().extension() == ".csv";
+        }
+        return files;
+    };
+    ASSERT_EQ(written(), 0);
+    program.Messages().answers = {vbYes};
+    qobject_cast<QPushButton*>(w.Control("cmd_OutputExtras"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(written(), 6);
+    EXPECT_TRUE(TextOf(w, "lbl_message", 0).startsWith("6 'Extras' files saved in "))
+        << TextOf(w, "lbl_message", 0).toStdString();
+    w.reject();
+}
+
 // The drip defaults are tidied whenever one is typed: under a decimal comma
 // a spacing of 1.2 m, shown "1,2 m", stays 1.2 at the next tidy and is the
 // default the site takes; it was read as 1 and became "1,0 m". The unit
