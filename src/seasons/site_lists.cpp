@@ -729,7 +729,11 @@ void LoadFieldNames(CSites& sites, IListControl& list, bool displayNames, bool g
         const int count = NameCount(names, globalFormulas);
         for (int i = 0; i < count; ++i) {
             const auto at = static_cast<std::size_t>(i);
-            list.SetItemData(list.AddItem(displayNames ? names.alias[at] : names.real[at]), i + 1);
+            const std::string& name = displayNames ? names.alias[at] : names.real[at];
+            // As in the menus: a root zone the site lacks has no entry; the
+            // others keep their row's number.
+            if (name.empty()) continue;
+            list.SetItemData(list.AddItem(name), i + 1);
         }
     } catch (...) {
         Report("LoadFieldNames");

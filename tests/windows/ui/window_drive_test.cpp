@@ -59,6 +59,7 @@
 #include "draw/ui/qt_surfaces.h"
 #include "editors/comments/ui/frm_comments.h"
 #include "editors/groups/ui/frm_group_editor.h"
+#include "formulas/ui/frm_field_lists.h"
 #include "layouts/field_lists.h"
 #include "layouts/ui/frm_edit_spt.h"
 #include "options/graph_options.h"
@@ -2913,6 +2914,38 @@ TEST_F(DriveTest, SortAndSelectedRowsListTheSitesOwnRootZones) {
     }
     ExpectNoErrorReports();
     main.close();
+}
+
+// The field lists window shows the same rows by their names: a site with
+// one root zone shows no blank entry for the two it lacks, where adding one
+// added whichever row has no name (the second zone's) to the list.
+TEST_F(DriveTest, TheFieldListsWindowListsTheSitesOwnRootZones) {
+    Start();
+    ASSERT_TRUE(Seasons().Sites().SaveField("ZONES", "0-60"));
+    ReadFieldListNames("ID,Name\r\n1,\"Roots\"\r\n");
+    ReadFieldListItems("ListID,FieldName,gStyle,ScaleMax,ScaleMin,gType\r\n");
+    Frm_FieldLists w([] { return true; });
+    w.show();
+    QApplication::processEvents();
+    w.Chk_Alias[0]->setChecked(true);
+    QApplication::processEvents();
+    std::vector<std::string> fields;
+    for (int i = 0; i < w.lst_Fields->count(); ++i) fields.push_back(w.lst_Fields->item(i)->text().toStdString());
+    EXPECT_EQ(std::count(fields.begin(), fields.end(), std::string()), 0) << "a blank field";
+    const auto zone = std::find(fields.begin(), fields.end(), "0-60 cm");
+    ASSERT_NE(zone, fields.end());
+    // The zone and the deficit after it each add their own row.
+    for (const char* name : {"0-60 cm", "DEFICIT"}) {
+        const auto at = std::find(fields.begin(), fields.end(), name);
+        ASSERT_NE(at, fields.end()) << name;
+        w.lst_Fields->setCurrentRow(static_cast<int>(at - fields.begin()));
+        w.cmd_DoIt[0]->click();
+        QApplication::processEvents();
+    }
+    std::vector<std::string> added;
+    for (int i = 1; i <= FieldListItemCount(); ++i) added.push_back(FieldListItemName(i));
+    EXPECT_EQ(added, (std::vector<std::string>{"RZ1", "DEFICIT"}));
+    w.close();
 }
 
 }  // namespace
