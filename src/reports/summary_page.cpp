@@ -1,6 +1,9 @@
 // The summary page: a small HTML check sheet of the Columns section, one
 // table column per column item, one row per title, operation, active flag
 // and output, next to the report-wide output boxes.
+#include <filesystem>
+#include <system_error>
+
 #include "base/kernel/errors.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
@@ -99,6 +102,10 @@ void ReportWriter::DebugOutput(std::string& fileName) {
         line("</table>");
         line("</body>");
         line("</html>");
+        // The page goes where the web pages go; before a first web build
+        // that folder is not there yet. One that cannot be made is told below.
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), ignored);
         const ini::ReplaceResult written = ini::ReplaceFileContents(fileName, page);
         if (!written)
             Raise(vberr::PathFileAccess, fileName + " cannot be written: " + ini::WriteErrorText(written.error));

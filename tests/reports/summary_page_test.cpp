@@ -1,6 +1,7 @@
 // The summary page of the Columns section: its golden text, its cells, its
 // opening and what happens when it cannot be written.
 #include <cstdlib>
+#include <fstream>
 
 #include "reports/reports_fixture.h"
 #include "runtime/system/owner.h"
@@ -72,9 +73,24 @@ TEST_F(SummaryPageTest, ShowingWritesThePageAndOpensIt) {
     EXPECT_EQ(opened[0], program.Home() + "web/export_farms.htm");
 }
 
-TEST_F(SummaryPageTest, APageThatCannotBeWrittenIsReportedAndStillOpened) {
+// Before a first web build the local web folder is not there: it is made,
+// and the page written and opened without a word; it was reported as a
+// page that cannot be written.
+TEST_F(SummaryPageTest, AWebFolderNotMadeYetIsMadeForThePage) {
     ThreeColumns();
     writer.Definition().LocalDataRoot = program.Home() + "missing/folder";
+    writer.ShowOutput();
+    EXPECT_EQ(Shown(), "");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], program.Home() + "missing/folder/export_farms.htm");
+    EXPECT_NE(ReadFile(opened[0]).find("<table class=\"report\">"), std::string::npos);
+}
+
+TEST_F(SummaryPageTest, APageThatCannotBeWrittenIsReportedAndStillOpened) {
+    ThreeColumns();
+    // A file stands where the folder would be made.
+    std::ofstream(program.Home() + "blocked") << "x";
+    writer.Definition().LocalDataRoot = program.Home() + "blocked/folder";
     writer.ShowOutput();
     EXPECT_NE(Shown().find("FExport: DebugOutput"), std::string::npos) << Shown();
     EXPECT_EQ(opened.size(), 1u);

@@ -481,7 +481,9 @@ TEST_F(ExportNewUser, SummaryWritesAndOpensThePageOfTheReportsColumns) {
     int columns = 0;
     for (int item = 1; item <= d.ItemCount; ++item) columns += d.Item(item).Section == report_section::Columns;
     ASSERT_GT(columns, 0);
-    std::filesystem::create_directories(d.LocalDataRoot);
+    // As before a first web build: the local web folder is not there yet.
+    std::error_code ec;
+    std::filesystem::remove_all(d.LocalDataRoot, ec);
     const std::string file = WithTrailingSlash(d.LocalDataRoot) + "export_" + d.WebBase + ".htm";
     std::string first;
     for (int press = 0; press < 2; ++press) {
@@ -501,6 +503,7 @@ TEST_F(ExportNewUser, SummaryWritesAndOpensThePageOfTheReportsColumns) {
         EXPECT_EQ(page, first);
     }
     SetBrowserOpener(nullptr);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     EXPECT_FALSE(w.Logic().IsDirty());
 }
 
