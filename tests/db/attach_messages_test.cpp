@@ -50,6 +50,7 @@ protected:
 };
 
 TEST_F(AttachMessagesTest, EachRoutineCalledDirectlyShowsItsMessage) {
+    program.TraceEverything();
     const std::string file = MakeSites("S1.MDB");
     Database db;
     ASSERT_TRUE(OpenDatabase(file, db));
@@ -73,6 +74,7 @@ TEST_F(AttachMessagesTest, EachRoutineCalledDirectlyShowsItsMessage) {
 }
 
 TEST_F(AttachMessagesTest, TheSeasonCheckAtLevelMinusOneShowsNothing) {
+    program.TraceEverything();
     // CROPS's source is missing and FARMS is local in the season file.
     const std::string file = MakeSites("S1.MDB");
     EXPECT_FALSE(CheckVQDataBase(file, 2, -1));
@@ -89,6 +91,7 @@ TEST_F(AttachMessagesTest, TheSeasonCheckAtLevelMinusOneShowsNothing) {
 // A new datafile whose crops cannot be linked: the link's problem is shown
 // once, inside the creation's one box that names the new file.
 TEST_F(AttachMessagesTest, ANewDatafileShowsItsLinksProblemsInItsOneBox) {
+    program.TraceEverything();
     Hooks().checkCropsTable = [](int, int, std::string&) { return true; };
     const std::string box = TheOneBoxOfAFailedNewDatafile();
     EXPECT_NE(box.find(attachText), std::string::npos) << box;
@@ -98,6 +101,7 @@ TEST_F(AttachMessagesTest, ANewDatafileShowsItsLinksProblemsInItsOneBox) {
 // A shared file that cannot be made (its folder is gone) is one failure: its
 // reason is in the creation's one box, not in a box of its own before it.
 TEST_F(AttachMessagesTest, ASharedFileThatCannotBeMadeIsSaidOnceInsideTheNewDatafilesBox) {
+    program.TraceEverything();
     const std::string crops = program.Home() + "NOFOLDER/CROPS.MDB";
     Hooks().cropsDatabaseName = [crops] { return crops; };
     const std::string box = TheOneBoxOfAFailedNewDatafile();

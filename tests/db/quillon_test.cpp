@@ -49,6 +49,7 @@ TEST_F(QuillonTest, DatabasesAreKeptOpenByNameWithoutRegardToCase) {
 }
 
 TEST_F(QuillonTest, MissingAndEmptyNamesOnlyTrace) {
+    program.TraceEverything();
     for (const std::string name : {"MISSING.MDB", ""}) {
         Database db;
         program.Trace().lines.clear();
@@ -119,6 +120,7 @@ TEST_F(QuillonTest, BadSqlReportsThreeLinesAndLeavesTheRecordset) {
 }
 
 TEST_F(QuillonTest, ActionQueriesAskRunAndReport) {
+    program.TraceEverything();
     const auto file = MakeSites();
     program.Messages().answers = {vbCancel};
     EXPECT_FALSE(DoActionQuery("DELETE * FROM SITES", file, "Delete all sites"));

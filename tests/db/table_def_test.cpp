@@ -111,6 +111,7 @@ TEST_F(TableDefTest, ShippedDefinitionsHoldTheFieldsTheirOwnersUse) {
 }
 
 TEST_F(TableDefTest, CreatesCompletesAndIndexes) {
+    program.TraceEverything();
     program.WriteFile("T.DEF", "ID~COUNTER\nNAME~TEXT~20\nINDEX~PrimaryKey~ID~PRIMARY\n");
     const auto file = program.Home() + "NEW.MDB";
     ASSERT_TRUE(CheckTableAndDatabase("My T", "T.DEF", file, 16, true));
@@ -136,6 +137,7 @@ TEST_F(TableDefTest, CreatesCompletesAndIndexes) {
 }
 
 TEST_F(TableDefTest, TypeChangesAndDeletesRebuildKeepingTheData) {
+    program.TraceEverything();
     const auto file = Make("R.MDB", {"CREATE TABLE T (ID INTEGER, V TEXT(10) COLLATE NOCASE, OLD TINYINT)",
                                      "INSERT INTO T VALUES (1, '2.5', 3), (2, 'x', 4)"});
     program.WriteFile("T.DEF", "ID~COUNTER\nV~DOUBLE\nDELETE~OLD\nINDEX~PrimaryKey~ID~PRIMARY\n");

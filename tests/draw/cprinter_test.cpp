@@ -19,6 +19,7 @@ protected:
 };
 
 TEST_F(CPrinterTest, KindFollowsThePrinterName) {
+    program.TraceEverything();
     struct Case {
         const char* name;
         std::int16_t kind;
@@ -120,6 +121,7 @@ TEST_F(CPrinterTest, EmptyFontNameKeepsTheFontAndRefreshErrorsAreIgnored) {
 }
 
 TEST_F(CPrinterTest, NewPageFailureIsTracedAndReported) {
+    program.TraceEverything();
     printer->printerName = "Terva-PDF";
     p.SetCanvasPrinter();
     Page().FailOn("NewPage", VbError(482, "Printer error"));

@@ -102,6 +102,7 @@ TEST_F(ForecastDataTest, OneLocationCanServeEveryCaller) {
 // The set-up's lines are made only for a trace that takes them; a period
 // beyond the calendar still fails, traced or not.
 TEST_F(ForecastDataTest, APeriodBeyondTheCalendarFailsWhetherTracedOrNot) {
+    program.TraceEverything();
     Data("r.csv", "1 Jun 2024,3\r\n");
     auto f = Store({{.file = "r.csv"}});
     ASSERT_TRUE(Select(*f, At(2024, 6, 1), 2));

@@ -96,6 +96,7 @@ TEST_F(ForecastTest, LookupsByID) {
 }
 
 TEST_F(ForecastTest, DuplicateIDsAreTracedFromBothSides) {
+    program.TraceEverything();
     auto f = Load(kTwoLocations);
     EXPECT_TRUE(AnyTraceHolds("South(2) [ID=4] has same id as South again(3)"));
     EXPECT_TRUE(AnyTraceHolds("South again(3) [ID=4] has same id as South(2)"));

@@ -90,6 +90,7 @@ TEST_F(ForecastDataTest, AssociatedScenariosContinueAShortForecastAlongTheChain)
 }
 
 TEST_F(ForecastDataTest, AChainThatLoopsStopsAfterFourFiles) {
+    program.TraceEverything();
     Data("a.csv", "1 May 2024,1\r\n");
     Data("b.csv", "1 May 2024,2\r\n2 May 2024,2\r\n");
     auto f = Store({{.id = 1, .file = "a.csv", .assocLocation = 3, .assocScenario = 2},
@@ -99,6 +100,7 @@ TEST_F(ForecastDataTest, AChainThatLoopsStopsAfterFourFiles) {
 }
 
 TEST_F(ForecastDataTest, AnAssociatedFileIsReadAgainOnlyWhenItChanged) {
+    program.TraceEverything();
     Data("short.csv", "1 May 2024,1\r\n");
     const std::string year = Data("year.csv", "1 May 2024,5\r\n2 May 2024,5\r\n");
     // Files changed long ago; one changed just now is always read again.

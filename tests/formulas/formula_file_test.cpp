@@ -129,6 +129,7 @@ TEST_F(FormulaFileTest, FailedStatementIsReportedAndTheRunGoesOn) {
 }
 
 TEST_F(FormulaFileTest, ElevenNestedBlocksStayAtLevelTen) {
+    program.TraceEverything();
     std::string content;
     for (int i = 0; i < 11; ++i) content += "If 1\n";
     content += "X = 80\n";

@@ -64,6 +64,7 @@ TEST_F(LinearTest, IntersectionsAndSectors) {
 }
 
 TEST_F(LinearTest, NearLine) {
+    program.TraceEverything();
     Points(1, 0, 0, 10, 0);
     ASSERT_TRUE(line.Calculate(1));
     EXPECT_TRUE(line.NearLine(1, 5, 0.5, 1));

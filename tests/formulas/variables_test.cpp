@@ -140,6 +140,7 @@ TEST_F(VariablesTest, CurrentDateIsTheVariableDate) {
 }
 
 TEST_F(VariablesTest, ReadingsRowsWithAndWithoutColumns) {
+    program.TraceEverything();
     readings.records = 120;
     readings.current = 3;
     const int sw = readings.AddRow("SW");

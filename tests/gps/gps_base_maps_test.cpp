@@ -230,6 +230,7 @@ TEST_F(GpsStaticMapTest, AGrowerAsksForItsAreaAndTheAnswerIsKept) {
 }
 
 TEST_F(GpsStaticMapTest, AFailedDownloadIsTracedAndKeepsThePictureBefore) {
+    program.TraceEverything();
     maps.FetchStaticMap(*gps, -35.45, 147.20);
     const std::string before = ReadFile(maps.StaticMapFile());
     ASSERT_FALSE(before.empty());
@@ -251,6 +252,7 @@ TEST_F(GpsStaticMapTest, AFailedDownloadIsTracedAndKeepsThePictureBefore) {
 }
 
 TEST_F(GpsStaticMapTest, AServiceThatNeverAnswersIsGivenUpAndThePictureKept) {
+    program.TraceEverything();
     maps.FetchStaticMap(*gps, -35.45, 147.20);
     const std::string before = ReadFile(maps.StaticMapFile());
     ASSERT_FALSE(before.empty());

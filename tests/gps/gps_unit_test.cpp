@@ -187,6 +187,7 @@ TEST_F(GpsUnitTest, ShowLiveOnAPortThatCannotOpenSaysSoAndUnticks) {
 }
 
 TEST_F(GpsUnitTest, ASearchWithNoDeviceAnywhereRestoresPortAndRateWithoutWaiting) {
+    program.TraceEverything();
     port.failOpen = "No such device";
     gps->c.port = 7;
     gps->c.baud = 9600;
@@ -204,6 +205,7 @@ TEST_F(GpsUnitTest, ASearchWithNoDeviceAnywhereRestoresPortAndRateWithoutWaiting
 }
 
 TEST_F(GpsUnitTest, ASearchFindsOnlyAPortThatSendsCheckedSentences) {
+    program.TraceEverything();
     unit->clockMs = [this] { return clock; };
     gps->c.port = 1;
     gps->c.baud = 4800;
@@ -259,6 +261,7 @@ protected:
 };
 
 TEST_F(SerialPtyGpsTest, FindDeviceFindsTheUnitAndReadsASentenceSplitOverTwoWrites) {
+    program.TraceEverything();
     ZoneScope zone("Australia/Brisbane");
     TermiosSerialPort port;
     GpsUnit unit(*gps, port);

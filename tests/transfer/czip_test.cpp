@@ -78,6 +78,7 @@ protected:
 };
 
 TEST_F(CZipTest, QueueRefusesDuplicatesFoldersAndMissingFiles) {
+    program.TraceEverything();
     program.WriteFile("data/S2026.MDB", "x");
     program.WriteFile("data/notes.txt", "n");
     struct Step {

@@ -218,6 +218,7 @@ TEST_F(MenuState, EditFollowsTheActiveControlAndTheClipboard) {
 }
 
 TEST_F(MenuState, ReportItemsLeaveOutTheFourReportsOfTheirOwn) {
+    program.TraceEverything();
     rig.state.reportFiles = {"X.RPT", "IRRIG.RPT", "y.rpt", "irrig.rpt"};
     rig.logic.BuildExportOtherMenu();
     EXPECT_THAT(rig.menus.Offered("mnu_ExportOther"), ElementsAre("X.RPT", "y.rpt", "irrig.rpt"));

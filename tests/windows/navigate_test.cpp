@@ -71,6 +71,7 @@ TEST_F(CalculateTest, LowerLevelsIgnoreWhatTheyDoNotShow) {
 }
 
 TEST_F(CalculateTest, ATracedCheckWritesItsIdentitiesAndAnswerAndTheIdeFlagSilencesOneCheck) {
+    program.TraceEverything();
     CNavigate bar(source);
     bar.Configure("SITES");
     bar.Calculate();

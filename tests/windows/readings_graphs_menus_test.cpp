@@ -157,6 +157,7 @@ TEST_F(ReadingsGraphsMenusTest, SortUsesTheCaptionAndTicksIt) {
 }
 
 TEST_F(ReadingsGraphsMenusTest, TimeAndDepthGraphChoicesSetTheGraphOptions) {
+    program.TraceEverything();
     struct Case {
         const char* what;
         std::function<void()> click;

@@ -57,6 +57,7 @@ TEST_F(ShutDown, ARunEndsInOrderWithTheTraceFileClosedLast) {
 // Each of the four cancels, and a window that would not go: the program runs
 // on with what was done before kept, and the windows lay out again.
 TEST_F(ShutDown, EachCancelKeepsTheProgramOpen) {
+    program.TraceEverything();
     struct Case {
         const char* what;
         std::function<void(test::RecordingServices&, test::FakeView&)> set;
@@ -105,6 +106,7 @@ TEST_F(ShutDown, AFailingStepIsReportedAndTheClosingGoesOn) {
 }
 
 TEST_F(ShutDown, TheProgramObjectsGoInTheirOrder) {
+    program.TraceEverything();
     // A few of them made.
     Seasons();
     auto services = MakeProgramServices();

@@ -184,6 +184,7 @@ protected:
 };
 
 TEST_F(WindowMenu, TileMovesOnlyTheShownWindows) {
+    program.TraceEverything();
     SetMonitorSource([] { return std::vector<MonitorRect>{{0, 0, 1920, 1080}}; });
     rig.view.form.inner = {800, 400};
     auto& seasons = children.Make("frm_Seasons", kWindowSeasons);

@@ -164,6 +164,7 @@ TEST_F(TamsorDatesTest, ParseTimeValue) {
 }
 
 TEST_F(TamsorDatesTest, ISO8601ToDate) {
+    program.TraceEverything();
     SetTimeZoneOffsetOverride(600);  // 10 hours east of UTC
     const double jan2 = DateSerial(2010, 1, 2);
     EXPECT_DOUBLE_EQ(ISO8601ToDate("2010-01-02T10:30", "Weather"), jan2 + T(10, 30));

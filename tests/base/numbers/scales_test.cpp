@@ -47,6 +47,7 @@ TEST_F(TamsorScaleTest, ReasonableScales) {
 }
 
 TEST_F(TamsorScaleTest, TraceLines) {
+    program.TraceEverything();
     double high = 0, low = 0, step = 0;
     SetReasonableScale(12.5, 47, 5, high, low, step);
     const std::vector<std::string> expected = {

@@ -402,6 +402,7 @@ TEST_F(FileFoldersTest, PathExists) {
 }
 
 TEST_F(FileFoldersTest, ModuleTrace) {
+    program.TraceEverything();
     FileStuffTrace("copied a.txt", TraceLog, TraceGeneral);
     ASSERT_EQ(program.Trace().lines.size(), 1u);
     EXPECT_THAT(program.Trace().lines[0], ::testing::EndsWith(":MFileStuff:LG:  copied a.txt:"));

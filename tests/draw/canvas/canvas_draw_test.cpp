@@ -10,6 +10,7 @@ using test::InfoPoint;
 class CanvasDrawTest : public test::CanvasTest {};
 
 TEST_F(CanvasDrawTest, ClipToGraphAndOff) {
+    program.TraceEverything();
     Identity(10, 30, 210, 130);
     EXPECT_FALSE(canvas.ClipStatus());
     canvas.DoClipping2(3, "test");
@@ -137,6 +138,7 @@ TEST_F(CanvasDrawTest, SymbolsAndTheirZones) {
 }
 
 TEST_F(CanvasDrawTest, Polygons) {
+    program.TraceEverything();
     Identity();
     canvas.SetPolygonCount(0);
     canvas.PutInPolygon(0, 0);

@@ -12,6 +12,7 @@ protected:
 };
 
 TEST_F(CanvasPortTest, InitialiseToPrinterBindsSetsMarginsAndOpensTheJob) {
+    program.TraceEverything();
     GOptions().SetOrientation(2);
     canvas.SetCanvas(&picture);
     ASSERT_TRUE(canvas.InitialiseToPrinter());

@@ -48,6 +48,7 @@ TEST_F(ScaleTest, NewScaleAnswersZeroAndHandsInversesBack) {
 }
 
 TEST_F(ScaleTest, ZeroRangesFallBack) {
+    program.TraceEverything();
     CScale s;
     s.SetOriginalScale(5, 0, 5, 10);
     s.SetAnswerScale(100, 0, 200, 50, "flat");

@@ -85,6 +85,7 @@ TEST_F(StyleFilesTest, TheShippedCurrentProfileStyleDrawsAVisibleProfile) {
 }
 
 TEST_F(StyleFilesTest, TheStandardFileMergesIntoTheUsersTable) {
+    program.TraceEverything();
     WriteUser({
         "2,Root zone 1,RZ one,1,100,1,2,0,0,200,GFF,0,0,10,0,,100,0",
         "40,Soil,Soil,1,255,1,1,0,0,300,GGG,0,0.0,10,0,,100,0",

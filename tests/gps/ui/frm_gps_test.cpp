@@ -502,6 +502,7 @@ protected:
 };
 
 TEST_F(SerialPtyGpsWindowTest, FindDeviceFindsTheUnitAndShowsItsFix) {
+    program.TraceEverything();
     setenv("TZ", "Australia/Brisbane", 1);
     tzset();
     WhileOpen([&](Frm_GPS& w) {

@@ -953,12 +953,22 @@ TEST_F(GraphToolsTest, EscapeDuringAPrintOverAllSitesAsksAndStopsItAndTheWindowS
         }
         QApplication::processEvents();
     };
-    // The sites printed: the run's trace line for each.
+    // The sites printed: the pages the printer was given that hold a
+    // drawing, one a site.
+    auto& printer = dynamic_cast<MemoryPrinterKeeper&>(PrinterKeeper());
     const auto printed = [&] {
-        int n = 0;
-        for (const std::string& line : program.Trace().lines) n += line.find("call PrintGraph()") != std::string::npos;
-        program.Trace().lines.clear();
-        return n;
+        int pages = 0;
+        bool drawn = false;
+        for (const draw::DeviceCall& call : printer.page.Calls()) {
+            if (call.op == "NewPage" || call.op == "EndDoc") {
+                pages += drawn ? 1 : 0;
+                drawn = false;
+            } else {
+                drawn = true;
+            }
+        }
+        printer.page.ClearLog();
+        return pages + (drawn ? 1 : 0);
     };
     const auto print = [&](bool withEscape) {
         printed();

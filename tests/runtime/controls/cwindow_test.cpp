@@ -33,6 +33,7 @@ protected:
 };
 
 TEST_F(CWindowTest, InitialiseMeasuresBordersAndTraces) {
+    program.TraceEverything();
     ASSERT_TRUE(Bind());
     EXPECT_TRUE(window.AllowResize());
     EXPECT_EQ(window.XBorders(), 120);

@@ -157,6 +157,7 @@ TEST_F(ProgressTest, ClearAndMessagePaintButtonFace) {
 }
 
 TEST_F(ProgressTest, UnboundProgressTracesInsteadOfDrawing) {
+    program.TraceEverything();
     CProgress progress;
     progress.Status("Exporting", 4);
     progress.StatusMessage("Hello");

@@ -282,6 +282,7 @@ TEST_F(FileOpsTest, CopyIntoAFileAsFolderFails) {
 }
 
 TEST_F(FileOpsTest, ArchiveCopyIsNamedByModifiedTime) {
+    program.TraceEverything();
     program.SetNow(DateSerial(2025, 6, 1) + 0.5);
     const std::string file = program.WriteFile("Data/site.txt", "v1");
     ASSERT_TRUE(SetFileModifiedDate(file, DateSerial(2024, 1, 31) + TimeSerial(14, 5, 40)));
@@ -305,6 +306,7 @@ TEST_F(FileOpsTest, ArchiveCopyIsNamedByModifiedTime) {
 }
 
 TEST_F(FileOpsTest, ArchiveAgainstAPathAndWithoutExtension) {
+    program.TraceEverything();
     program.SetNow(DateSerial(2024, 3, 2));
     const std::string file = program.WriteFile("Data/notes", "n");
     ASSERT_TRUE(SetFileModifiedDate(file, DateSerial(2023, 12, 5) + TimeSerial(9, 7, 0)));
@@ -314,6 +316,7 @@ TEST_F(FileOpsTest, ArchiveAgainstAPathAndWithoutExtension) {
 }
 
 TEST_F(FileOpsTest, ArchiveOfNothing) {
+    program.TraceEverything();
     EXPECT_FALSE(FileArchive("", ""));
     EXPECT_EQ(TraceCount("no file name:ok=False"), 1);
     EXPECT_TRUE(FileArchive(Path("missing.txt"), ""));
@@ -322,6 +325,7 @@ TEST_F(FileOpsTest, ArchiveOfNothing) {
 }
 
 TEST_F(FileOpsTest, ArchiveFolderThatCannotBeMadeFails) {
+    program.TraceEverything();
     program.SetNow(DateSerial(2024, 3, 2));
     const std::string file = program.WriteFile("site.txt", "s");
     program.WriteFile("archive_2024", "a file, not a folder");
@@ -469,6 +473,7 @@ TEST_F(FileOpsTest, StatusOfAFolderIsReported) {
 }
 
 TEST_F(FileOpsTest, MiscRoutines) {
+    program.TraceEverything();
     MiscTrace("SELECT 1", TraceDetail1);
     ASSERT_EQ(program.Trace().lines.size(), 1u);
     EXPECT_NE(program.Trace().lines[0].find("MISC"), std::string::npos);

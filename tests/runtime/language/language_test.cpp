@@ -491,6 +491,7 @@ TEST_F(LanguageTest, AReloadOfAShorterFileKeepsNothingOfTheLastOne) {
 }
 
 TEST_F(LanguageTest, LoadIsTraced) {
+    program.TraceEverything();
     WriteLanguage({"40~2~Sites"});
     FakeWindow w("frmSites", "40", "Design");
     LoadCaptions(w);

@@ -292,6 +292,7 @@ TEST_F(WindowStateTest, ShowAndBringToFrontShowsChecksAndRaises) {
 }
 
 TEST_F(WindowStateTest, TraceLinesNameTheOperationAndSuffix) {
+    program.TraceEverything();
     UseMonitors({{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}});
     child.placement = {950, 100, 300, 200};
     WindowCheckPosition(parent, child);

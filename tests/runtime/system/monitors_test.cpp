@@ -87,6 +87,7 @@ TEST_F(MonitorsTest, TheVirtualRectangleKeepsARemovedMonitor) {
 }
 
 TEST_F(MonitorsTest, InitialiseTracesSideBySideExtents) {
+    program.TraceEverything();
     screens = {{-1280, 0, 0, 1024}, {0, 0, 1920, 1080}};
     InitialiseMonitors(1);
     std::vector<std::string> texts;
@@ -99,6 +100,7 @@ TEST_F(MonitorsTest, InitialiseTracesSideBySideExtents) {
 }
 
 TEST_F(MonitorsTest, MapLabelsAndCountUnchanged) {
+    program.TraceEverything();
     screens = {{0, 0, 1920, 1080}};
     InitialiseMonitors(3);
     screens.push_back({-1280, 0, 0, 1024});

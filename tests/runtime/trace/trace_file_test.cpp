@@ -51,10 +51,12 @@ std::vector<std::string> FileLines(const std::string& path) {
     return lines;
 }
 
-// Lines are formatted by ProcedureTraceL; the recording sink admits every type.
+// Lines are formatted by ProcedureTraceL; the recording sink admits every
+// type, in the quiet run too.
 class TraceLineFormatTest : public ProgramTest {
 protected:
     void SetUp() override {
+        program.TraceEverything();
         program.SetNow(DateSerial(2024, 3, 5) + TimeSerial(9, 15, 2));
         season.text = [] { return std::string("Season=2024[12] :Site=7"); };
         season.Bind();

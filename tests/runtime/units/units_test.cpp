@@ -202,6 +202,7 @@ TEST_F(UnitsTest, RawDisplayModeLeavesValues) {
 }
 
 TEST_F(UnitsTest, IrrigationCodesGoThroughTheSite) {
+    program.TraceEverything();
     StartUnits("[UNITS]\nAMT=ins,2,25.4\nVOL=m3,1,1\n");
     struct Case {
         int code;

@@ -85,6 +85,7 @@ TEST_F(ValueFormatsTest, EachEntryOfTheFormatListGivesItsCode) {
 }
 
 TEST_F(ValueFormatsTest, IsMSFormatAndTheIrrTrace) {
+    program.TraceEverything();
     struct {
         const char* text;
         bool ms;
