@@ -594,7 +594,17 @@ void Frm_ForecastLogic::Cmd_Save_Click() {
     ControlsEnable();
 }
 
+bool Frm_ForecastLogic::ControlsSave() {
+    // Close by its key and the close box leave the focus in the box being
+    // typed in: what it holds goes to the store before the file is saved.
+    if (fi_LoadedLocation < 1) return true;
+    if (LocationIDRefused()) return false;
+    SaveRecord();
+    return true;
+}
+
 void Frm_ForecastLogic::cmd_Close_Click() {
+    if (!ControlsSave()) return;
     Run("cmd_Close_Click()", [&] {
         SaveSettings();
         fi_LoadedLocation = -1;

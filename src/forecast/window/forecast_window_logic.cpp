@@ -312,6 +312,10 @@ bool Frm_ForecastLogic::QueryUnload() {
             close = false;
             return;
         }
+        if (!ControlsSave()) {
+            close = false;
+            return;
+        }
         SaveSettings();
         fi_LoadedLocation = -1;
         fi_LoadedScenario = -1;
@@ -595,8 +599,13 @@ bool Frm_ForecastLogic::SaveRecordBoxes() {
             Store().SetScenarioID(l, s, *id);
             Store().SetScenarioType(s, static_cast<std::int16_t>(SelectedData("Cmb_Type")));
             Store().SetUsed(s, static_cast<std::int16_t>(SelectedData("Cmb_Used")));
-            Store().SetAssociatedLocationID(s, SelectedData("Cmb_AssociatedLocation"));
-            Store().SetAssociatedScenarioID(s, SelectedData("Cmb_AssociatedScenario"));
+            // A list with nothing chosen (the associate none, or not in the
+            // list) keeps the association stored: 0 written back as -1
+            // changed the file though the user changed nothing.
+            if (Selected("Cmb_AssociatedLocation") >= 0)
+                Store().SetAssociatedLocationID(s, SelectedData("Cmb_AssociatedLocation"));
+            if (Selected("Cmb_AssociatedScenario") >= 0)
+                Store().SetAssociatedScenarioID(s, SelectedData("Cmb_AssociatedScenario"));
             Store().SetFile(s, view_.List("Cmb_File").Text());
             // "1,5" would skip 15 lines of the file, "1.5" two.
             const std::string headersText = view_.Text("Txt_Headers").Text();

@@ -238,6 +238,8 @@ private:
     bool SaveRecordBoxes();
     // The ID box holds no whole number: said, and the stored ID shown again.
     bool LocationIDRefused();
+    // Stores what the boxes hold; false when the ID box's is refused.
+    bool ControlsSave();
     void StopDownloading();
     // The coordinates and file name shown, to tell whether a box changed them.
     std::string StatusInputs();

@@ -426,6 +426,46 @@ TEST_F(FrmForecastTest, ALocationGivenAnotherIDStaysTheSchedulingChoice) {
     w.reject();
 }
 
+// A latitude typed and the window closed by Alt+C or its close box, the
+// focus still in the box: the latitude is stored and, after the question,
+// written to the file. Neither takes the focus from the box, so the
+// latitude was dropped without a word.
+TEST_F(FrmForecastTest, ALatitudeLeftInItsBoxIsSavedWhenTheWindowCloses) {
+    FirstStart();
+    RegisterForecastWindow(nullptr);
+    const struct {
+        const char* closing;
+        const char* latitude;
+    } cases[] = {{"Alt+C", "-35.5"}, {"close box", "-35.75"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closing);
+        QTimer::singleShot(0, [&] {
+            Frm_Forecast& w = *Frm_Forecast::Loaded();
+            ShowWithTheKeyboard(w);
+            w.SSTab1->setCurrentIndex(0);
+            auto* box = qobject_cast<QLineEdit*>(w.Control("Txt_Latitude"));
+            box->setFocus(Qt::TabFocusReason);
+            box->selectAll();
+            test::TypeKeys(*box, c.latitude);
+            program.Messages().shown.clear();
+            program.Messages().answers = {vbYes};
+            if (std::string(c.closing) == "Alt+C") {
+                test::AltKey(*box, Qt::Key_C, "c");
+                WaitForAPressedButton();
+            } else {
+                w.reject();
+            }
+            if (Frm_Forecast::Loaded() && Frm_Forecast::Loaded()->isVisible()) Frm_Forecast::Loaded()->hide();
+        });
+        ForecastWindow().ShowModal();
+        EXPECT_EQ(Forecast().Latitude(1), c.latitude);
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text.rfind("Save ", 0), 0u) << program.Messages().shown[0].text;
+        EXPECT_NE(test::ReadFile(program.Home() + "Shared/forecasts.txt").find(c.latitude), std::string::npos);
+    }
+    UnregisterForecastWindow();
+}
+
 TEST_F(FrmForecastTest, ASecondClickCancelsTheDownloadAndCloseWaitsForIt) {
     FirstStart();
     Frm_Forecast w;
