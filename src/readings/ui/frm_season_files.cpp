@@ -349,6 +349,7 @@ void Frm_EditDWU::ShowScale() {
     };
     txt_YScale[0]->setText(ToQt(value(o.ymax)));
     txt_YScale[1]->setText(ToQt(value(o.ymin)));
+    shownScale_ = {txt_XScale[0]->text(), txt_XScale[1]->text(), txt_YScale[0]->text(), txt_YScale[1]->text()};
 }
 
 void Frm_EditDWU::TakeOptions() {
@@ -366,10 +367,25 @@ void Frm_EditDWU::TakeOptions() {
     o.showDates = Chk_ShowDates->isChecked();
     o.plotFormula = chk_PlotFormula->isChecked();
     o.formula = S(txt_Formula->text());
-    o.xmin = ScaleOf(txt_XScale[0]->text(), o.xmin);
-    o.xmax = ScaleOf(txt_XScale[1]->text(), o.xmax);
-    o.ymax = ScaleOf(txt_YScale[0]->text(), o.ymax);
-    o.ymin = ScaleOf(txt_YScale[1]->text(), o.ymin);
+    // A box left as it was shown keeps its figure: read back from the
+    // text it would lose what the format rounded, or its unit.
+    const auto scale = [&](int box, QLineEdit* edit, double value) {
+        return edit->text() == shownScale_[static_cast<std::size_t>(box)] ? value : ScaleOf(edit->text(), value);
+    };
+    // The value scale is shown in the value format's unit when "Format
+    // values" is ticked, as the cells are, and typed in it: 0.394 in/day
+    // is 10 mm/day, not 0.394.
+    const auto values = [&](int box, QLineEdit* edit, double value) {
+        const std::string text = S(edit->text().trimmed());
+        if (edit->text() == shownScale_[static_cast<std::size_t>(box)] || !o.formatValues ||
+            !IsTypedValueText(text, o.valueFormat))
+            return scale(box, edit, value);
+        return static_cast<double>(UserValueToStandard(Variant(text), o.valueFormat));
+    };
+    o.xmin = scale(0, txt_XScale[0], o.xmin);
+    o.xmax = scale(1, txt_XScale[1], o.xmax);
+    o.ymax = values(2, txt_YScale[0], o.ymax);
+    o.ymin = values(3, txt_YScale[1], o.ymin);
 }
 
 void Frm_EditDWU::SetCurrentFile(const std::string& name) {

@@ -82,6 +82,8 @@ private:
     bool activated_ = false;
     bool closed_ = false;
     bool redrawQueued_ = false;
+    // What the scale boxes were given to show: Xmin, Xmax, Ymax, Ymin.
+    std::array<QString, 4> shownScale_{};
 };
 
 // Shows a new window modally over the parent.

@@ -28,8 +28,10 @@
 #include "draw/ui/qt_surfaces.h"
 #include "formulas/evaluate.h"
 #include "options/graph_options.h"
+#include "runtime/settings/settings.h"
 #include "runtime/ui/qt_elided_label.h"
 #include "runtime/ui/qt_unbound_grid.h"
+#include "runtime/units/units.h"
 #include "support/decimal_comma.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
@@ -323,6 +325,40 @@ TEST_F(FrmSeasonFilesTest, AFormulaThatCannotBeWorkedOutIsToldOnceWithoutABox) {
     QApplication::processEvents();
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     EXPECT_GT(Count(w.Pic_Graph->Image(), formula), 50);
+}
+
+// With "Format values" the value scale shows in the value format's unit and
+// is typed in it: in inches 10 mm/day shows 0.394 and stays 10 mm/day
+// however often Return or a move of the focus takes the box, and 0.5 typed
+// is 12.7 mm/day; it was read as 0.394 mm/day, then 0.016, then 0.001.
+TEST_F(FrmSeasonFilesTest, InInchesTheValueScaleIsTypedAndKeptInInches) {
+    SaveLocalSetting("UNITS", "DWU", "in/day,3,25.4");
+    InitialiseUnits();
+    Frm_EditDWU w;
+    w.resize(900, 560);
+    w.show();
+    QApplication::processEvents();
+    if (!w.Chk_Format[1]->isChecked()) w.Chk_Format[1]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(w.Logic().Options().valueFormat, "DWU");
+    ASSERT_DOUBLE_EQ(w.Logic().Options().ymax, 10);
+    QLineEdit* ymax = w.txt_YScale[0];
+    EXPECT_EQ(ymax->text(), "0.394");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    for (int i = 0; i < 2; ++i) {
+        ymax->setFocus();
+        QApplication::sendEvent(ymax, &press);
+        w.txt_YScale[1]->setFocus();
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(w.Logic().Options().ymax, 10);
+        EXPECT_EQ(ymax->text(), "0.394");
+    }
+    ymax->setFocus();
+    ymax->setText("0.5");
+    QApplication::sendEvent(ymax, &press);
+    QApplication::processEvents();
+    EXPECT_NEAR(w.Logic().Options().ymax, 12.7, 1e-4);
+    EXPECT_EQ(ymax->text(), "0.500");
 }
 
 // With a point for the decimal mark a lone comma that groups no thousands
