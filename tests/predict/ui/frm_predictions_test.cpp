@@ -631,9 +631,7 @@ TEST_F(FrmPredictionsTest, HoverAndAResizingDragOnTheChart) {
     QApplication::processEvents();
     PredictionChart& c = w.Logic().Chart();
     const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(at), w.Pic_Predict->mapToGlobal(QPointF(at)),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(w.Pic_Predict, &event);
+        test::MouseAt(w.Pic_Predict, type, at, buttons);
     };
     const double current = w.Logic().BoxNumber("lbl_Current", 0);
     const int top = 10;

@@ -38,15 +38,7 @@
 namespace terva {
 namespace {
 
-// Mouse and keys as the user gives them, through the widgets' events.
-void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-void Click(QWidget* w, QPoint at) {
-    Mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    Mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
+// Keys as the user gives them, through the widget's events.
 void Keys(QWidget* w, const QString& text) {
     for (const QChar ch : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
@@ -110,7 +102,7 @@ TEST_F(ScheduleEditing, AnAmountTypedOnADripSiteIsTickedAndKept) {
     QWidget* picture = window.Pic_ListBox[static_cast<std::size_t>(pane)];
     logic.RepositionScroll(r);
     QApplication::processEvents();
-    Click(picture, CellMiddle(logic, r, c));
+    test::ClickAt(picture, CellMiddle(logic, r, c));
     QApplication::processEvents();
     ASSERT_TRUE(window.Txt_DataEntry0->isVisible()) << "the amount cell opens its box";
     EXPECT_TRUE(window.Txt_DataEntry0->hasFocus());
@@ -118,7 +110,7 @@ TEST_F(ScheduleEditing, AnAmountTypedOnADripSiteIsTickedAndKept) {
     EXPECT_EQ(logic.GetCellCheckBox(r, 1), 1) << "ticked at the first key";
     const long site = logic.Record(r).SiteID;
     // Leaving the cell: a press on the header.
-    Click(window.Pic_ListBox[0], QPoint(2, 2));
+    test::ClickAt(window.Pic_ListBox[0], QPoint(2, 2));
     QApplication::processEvents();
     EXPECT_FALSE(window.Txt_DataEntry0->isVisible());
     ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
@@ -162,7 +154,7 @@ TEST_F(ScheduleEditing, AnAmountLeftOpenIsSavedWhenTheWindowCloses) {
         const long site = logic.Record(r).SiteID;
         ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
         const double before = Seasons().Sites().ScheduleQuantity();
-        Click(window->Pic_ListBox[static_cast<std::size_t>(pane)], CellMiddle(logic, r, c));
+        test::ClickAt(window->Pic_ListBox[static_cast<std::size_t>(pane)], CellMiddle(logic, r, c));
         QApplication::processEvents();
         ASSERT_TRUE(window->Txt_DataEntry0->isVisible());
         window->Txt_DataEntry0->selectAll();
@@ -233,15 +225,15 @@ TEST_F(ScheduleEditing, AColumnEdgeDraggedWidensTheColumn) {
     const int pane = 3 <= logic.fi_FixedColumns ? 0 : 1;
     QWidget* header = window.Pic_ListBox[static_cast<std::size_t>(pane)];
     const QPoint edge(before.Right - 1, logic.fi_HeaderHeight / 2);
-    Mouse(header, QEvent::MouseMove, edge, Qt::NoButton, Qt::NoButton);
+    test::MouseAt(header, QEvent::MouseMove, edge, Qt::NoButton);
     QApplication::processEvents();
     EXPECT_EQ(test::RestingTip(header, edge), "Change column 3 width");
     EXPECT_TRUE(header->toolTip().isEmpty());
     EXPECT_EQ(header->cursor().shape(), Qt::SizeHorCursor);
-    Mouse(header, QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
-    Mouse(header, QEvent::MouseMove, edge + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+    test::MouseAt(header, QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    test::MouseAt(header, QEvent::MouseMove, edge + QPoint(20, 0), Qt::LeftButton);
     EXPECT_EQ(window.lbl_status[0]->text().left(24), "Change Column width to: ");
-    Mouse(header, QEvent::MouseButtonRelease, edge + QPoint(20, 0), Qt::LeftButton, Qt::NoButton);
+    test::MouseAt(header, QEvent::MouseButtonRelease, edge + QPoint(20, 0), Qt::NoButton);
     QApplication::processEvents();
     EXPECT_GT(logic.Columns()[2].Width, before.Width + 0.2F);
     Grab(window, "frm_Schedule_column_dragged");

@@ -1,6 +1,6 @@
 #pragma once
 // A left click and a key as the window system gives them: a press and a
-// release, sent at once; text typed, Alt and a letter; the tip shown where
+// release, sent at once; a drag; text typed, Alt and a letter; the tip shown where
 // the mouse rests.
 #include <QApplication>
 #include <QFontMetrics>
@@ -27,6 +27,25 @@ inline void ClickAt(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButt
     QApplication::sendEvent(w, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, button, Qt::NoButton, {});
     QApplication::sendEvent(w, &release);
+}
+
+// A mouse event of the kind at the point, as the window system sends it: a
+// press or release of the left button, or a move, with the buttons held.
+inline void MouseAt(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const QPointF local(at);
+    QMouseEvent event(type, local, w->mapToGlobal(local), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// A drag with the left button from one point of the widget to another: the
+// pointer comes to the first, presses, moves to the second and lets go.
+inline void Drag(QWidget* w, QPoint from, QPoint to) {
+    MouseAt(w, QEvent::MouseMove, from, Qt::NoButton);
+    MouseAt(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    MouseAt(w, QEvent::MouseMove, to, Qt::LeftButton);
+    MouseAt(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QApplication::processEvents();
 }
 
 // A key pressed and let go on the widget, with the text it types if any;

@@ -31,6 +31,7 @@
 #include "runtime/ui/qt_forms.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/first_start.h"
 #include "windows/child_windows.h"
@@ -141,22 +142,6 @@ TEST_F(ToolWindowsTest, TheSummaryFirstOpensWideEnoughForItsTitle) {
     QMdiSubWindow* again = Open("Frm_Summary");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->width(), narrower);
-}
-
-// A mouse event of the kind at a point of the window, buttons as given.
-void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &event);
-}
-
-// A drag from one point of the widget to another, with the left button.
-void Drag(QWidget* w, QPoint from, QPoint to) {
-    Mouse(w, QEvent::MouseMove, from, Qt::NoButton);
-    Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    Mouse(w, QEvent::MouseMove, to, Qt::LeftButton);
-    Mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
-    QApplication::processEvents();
 }
 
 // The summary's and the comments window's "On top" boxes, with the child
@@ -304,7 +289,7 @@ TEST_F(ToolWindowsTest, TheToolWindowsAreSizedByTheirInnerEdges) {
         // The frame's right edge, half-way down, at the size it opened with
         // (the frame learns of a new size only some time after it).
         const QSize opened = sub->size();
-        Drag(sub, QPoint(sub->width() - 2, sub->height() / 2), QPoint(sub->width() + 60, sub->height() / 2));
+        test::Drag(sub, QPoint(sub->width() - 2, sub->height() / 2), QPoint(sub->width() + 60, sub->height() / 2));
         EXPECT_EQ(sub->size(), opened);
 
         sub->setGeometry(10, 10, 300, 300);
@@ -318,23 +303,23 @@ TEST_F(ToolWindowsTest, TheToolWindowsAreSizedByTheirInnerEdges) {
         const QPoint bottom(content->width() / 2, content->height() - 2);
         for (const auto& [at, shape] : {std::pair{right, Qt::SizeHorCursor}, std::pair{corner, Qt::SizeFDiagCursor},
                                         std::pair{bottom, Qt::SizeVerCursor}}) {
-            Mouse(content, QEvent::MouseMove, at, Qt::NoButton);
+            test::MouseAt(content, QEvent::MouseMove, at, Qt::NoButton);
             EXPECT_EQ(content->cursor().shape(), shape) << at.x() << "," << at.y();
         }
-        Drag(content, right, right + QPoint(60, 0));
+        test::Drag(content, right, right + QPoint(60, 0));
         EXPECT_EQ(sub->size(), before + QSize(60, 0));
-        Drag(content, bottom, bottom + QPoint(0, 40));
+        test::Drag(content, bottom, bottom + QPoint(0, 40));
         EXPECT_EQ(sub->size(), before + QSize(60, 40));
         // Far out and far in the corner stops at the limits.
-        Drag(content, QPoint(content->width() - 2, content->height() - 2), QPoint(2000, 2000));
+        test::Drag(content, QPoint(content->width() - 2, content->height() - 2), QPoint(2000, 2000));
         EXPECT_NEAR(sub->width() * TwipsPerPixelX(), c.maxWidth, TwipsPerPixelX());
         EXPECT_NEAR(sub->height() * TwipsPerPixelY(), c.maxHeight, TwipsPerPixelY());
-        Drag(content, QPoint(content->width() - 2, content->height() - 2), QPoint(100, 100));
+        test::Drag(content, QPoint(content->width() - 2, content->height() - 2), QPoint(100, 100));
         EXPECT_GE(sub->width() * TwipsPerPixelX(), c.minWidth);
         EXPECT_GE(sub->height() * TwipsPerPixelY(), c.minHeight);
         EXPECT_LT(sub->width(), 300);
         // The window's sizing pointer stays off its controls.
-        Mouse(content, QEvent::MouseMove, QPoint(content->width() - 2, content->height() / 2), Qt::NoButton);
+        test::MouseAt(content, QEvent::MouseMove, QPoint(content->width() - 2, content->height() / 2), Qt::NoButton);
         ASSERT_EQ(content->cursor().shape(), Qt::SizeHorCursor);
         for (QWidget* w : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor) << w->objectName().toStdString();

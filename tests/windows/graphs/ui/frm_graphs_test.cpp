@@ -61,12 +61,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    const QPointF global = w->mapToGlobal(QPointF(at));
-    QMouseEvent e(type, QPointF(at), global, button, buttons, {});
-    QApplication::sendEvent(w, &e);
-}
-
 class GraphsWindowUser : public test::ProgramTest {
 protected:
     void SetUp() override {
@@ -170,7 +164,7 @@ TEST_F(GraphsWindowUser, ShowsTheTimeGraphStepsHoversAndPrints) {
     // Hovering a reading's point shows its information.
     ASSERT_GT(w.Logic().HotSpots().NumPoints(), 0);
     const HotSpot& spot = w.Logic().HotSpots().Point(w.Logic().HotSpots().NumPoints());
-    Mouse(w.pct_Graph, QEvent::MouseMove, QPoint(spot.X1, spot.Y1), Qt::NoButton, Qt::NoButton);
+    test::MouseAt(w.pct_Graph, QEvent::MouseMove, QPoint(spot.X1, spot.Y1), Qt::NoButton);
     // The graph's own tip shows it, wrapped at 240 pixels, not the plain
     // tip of the widget.
     const std::string spotText = w.Logic().HotSpots().Point(w.Logic().HotSpots().NearInfo()).Text;

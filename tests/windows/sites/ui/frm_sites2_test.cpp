@@ -437,15 +437,7 @@ TEST_F(SitesNewUser, AFixedColumnWidensByDraggingItsEdge) {
     const QPoint from(header->sectionViewportPosition(column) + header->sectionSize(column) - 1, y);
     const QPoint to = from + QPoint(80, 0);
     QWidget* port = header->viewport();
-    QMouseEvent press(QEvent::MouseButtonPress, from, port->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(port, &press);
-    QMouseEvent move(QEvent::MouseMove, to, port->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(port, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, to, port->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(port, &release);
-    QApplication::processEvents();
+    test::Drag(port, from, to);
     EXPECT_EQ(grid->columnWidth(column), before + 80);
 
     window.resize(std::max(window.minimumSize().width(), 700), window.height());
