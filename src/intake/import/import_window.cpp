@@ -599,10 +599,11 @@ void ImportWindowLogic::ShowPreview() {
 
 void ImportWindowLogic::ScrollTo(bool vertical, int value) { (vertical ? view_.vValue : view_.hValue) = value; }
 
-void ImportWindowLogic::GuessFormat() {
+bool ImportWindowLogic::GuessFormat() {
     FormTrace("GuessFormat()", TraceStart);
     const std::string data = c_.Cmb_ImportDatafile ? c_.Cmb_ImportDatafile->Text() : std::string();
-    if (fi_SettingUp || data.empty()) return;
+    if (fi_SettingUp || data.empty()) return false;
+    bool found = false;
     const std::string full = SeasonFullPath(data);
     try {
         const std::vector<std::string> lines = ReadFirstLines(full, 20);
@@ -613,11 +614,13 @@ void ImportWindowLogic::GuessFormat() {
             if (c_.Cmb_ParseCharacter) c_.Cmb_ParseCharacter->SetText(guess.delimiter);
             FormTrace("GuessFormat():found " + std::to_string(guess.upperBound) +
                       (guess.delimiter == "," ? " comma's" : " tabs"));
+            found = true;
         }
     } catch (...) {
         FormErrorReport("GuessFormat:file=" + full);
     }
     FormTrace("/GuessFormat()", TraceExit);
+    return found;
 }
 
 // ----------------------------------------------------------------- commands
@@ -841,7 +844,9 @@ void ImportWindowLogic::LocateDataFile() {
         fi_SettingUp = false;
         if (!SaveSitesRecord()) return;
         RefreshAfterFileChange();
-        GuessFormat();
+        // What the guess shows is what Import uses, and the grid is split by it:
+        // left in the boxes alone, the run read the definition's old format.
+        if (GuessFormat()) RefreshFormat();
     } catch (...) {
         FormErrorReport("LocatDataFile()");
     }

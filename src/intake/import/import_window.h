@@ -251,7 +251,8 @@ public:
 
     // --- Preview ---------------------------------------------------------------
     void ShowPreview();
-    void GuessFormat();
+    // True when it found a format and set the two boxes.
+    bool GuessFormat();
     void ScrollTo(bool vertical, int value);
 
     // --- Commands ----------------------------------------------------------------

@@ -374,6 +374,35 @@ TEST_F(ImportWindowTest, TheWheelOverThePreviewScrollsIt) {
     }
 }
 
+// A data file located with "..." has its format guessed, and the guess is
+// what the grid is split by, what the definition holds and what Save writes;
+// the grid stayed split by the old delimiter, and Import read the old format
+// from the file while the boxes showed the guess.
+TEST_F(ImportWindowTest, AGuessedFormatIsTheDefinitionsAndTheGrids) {
+    std::string tabs = "Station 7\texport\r\nDate\tTime\tT1\tT2\tT3\tRain\r\n";
+    for (int h = 0; h < 5; ++h) tabs += "2026-02-21\t0" + std::to_string(h) + ":00\t1.5\t2\t3\t0\r\n";
+    std::ofstream(SeasonFullPath("tabs.txt"), std::ios::binary) << tabs;
+    window->SSTab1->setCurrentIndex(TabDataFormat);
+    window->txt_FirstDataLine->setText("1");
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer answer;
+    answer.fileName = SeasonFullPath("tabs.txt");
+    dialogs.answers.push_back(answer);
+    window->cmd_LocateDataFile->click();
+    QApplication::processEvents();
+    EXPECT_EQ(window->Cmb_ImportDatafile->currentText().toStdString(), "tabs.txt");
+    EXPECT_EQ(window->Cmb_ParseCharacter->currentText().toStdString(), "{tab}");
+    EXPECT_EQ(window->txt_FirstDataLine->text().toStdString(), "3");
+    EXPECT_EQ(window->Logic().Preview().Delimiter(), "\t") << "the grid is split at the guessed delimiter";
+    EXPECT_EQ(window->Logic().Engine().Settings().ParseCharacter, "{tab}");
+    EXPECT_EQ(window->Logic().Engine().Settings().FirstDataLine, 3);
+    EXPECT_TRUE(window->Lbl_Editstatus->isVisible());
+    test::Press(*window, "Save");
+    EXPECT_FALSE(window->Lbl_Editstatus->isVisible());
+    EXPECT_NE(test::ReadFile(SharedFullPath("station.ipt")).find("~{tab}\r\n"), std::string::npos)
+        << test::ReadFile(SharedFullPath("station.ipt"));
+}
+
 // Alt and a letter reaches one control on every tab: a letter two controls
 // share only moves the focus between them, so neither acts.
 TEST_F(ImportWindowTest, EachAltLetterReachesOneControlOnEveryTab) {
