@@ -983,6 +983,7 @@ IOutbox* ExportLogic::FurnishWebFolder(const ReportDefinition& d) {
     choices.mapKey = controls_.GoogleMapKey;
     choices.graphBackColour = controls_.Colours[0];
     choices.markOutput = markWebOutput;
+    choices.showOutputTicked = showWebOutputTicked;
     if (IReportWebOutput* web = ReportWebOutput()) web->Attach(writer_, choices);
     IOutbox* box = Outbox();
     if (box) {

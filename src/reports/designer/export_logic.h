@@ -39,6 +39,8 @@ public:
         // Marks the "Web outputs" box of a kind while the build
         // produces that output, and unmarks it.
         std::function<void(int kind, bool producing)> markOutput;
+        // Shows the tick the build gave the kind's box.
+        std::function<void(int kind, bool ticked)> showOutputTicked;
     };
     // A build starts on the writer, before its run is set up, with the
     // window's choices; a writer going away is let go.
@@ -189,6 +191,8 @@ public:
     // The "Web outputs" box of the kind marked while Build Web
     // produces that output, and unmarked after.
     std::function<void(int kind, bool producing)> markWebOutput;
+    // The tick Build Web gave a "Web outputs" box ("PNG files"), shown.
+    std::function<void(int kind, bool ticked)> showWebOutputTicked;
     // The file dialog of the text output: the name in and out; false when
     // cancelled. Without it the program's chooser asks.
     std::function<bool(std::string& file)> chooseOutputFile;

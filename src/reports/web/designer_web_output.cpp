@@ -25,6 +25,7 @@ public:
         // pictures step collects.
         build_->SetKmzWanted(true);
         view_.mark = choices.markOutput;
+        view_.ticked = choices.showOutputTicked;
         build_->SetView(&view_);
         writer_ = &writer;
     }
@@ -55,7 +56,11 @@ private:
         void MarkOutput(int kind, bool producing) override {
             if (mark) mark(kind, producing);
         }
+        void ShowOutputTicked(int kind, bool ticked) override {
+            if (this->ticked) this->ticked(kind, ticked);
+        }
         std::function<void(int, bool)> mark;
+        std::function<void(int, bool)> ticked;
     };
     // A writer not yet attached (the address shown before any build) gets its build now.
     WebBuild& Build(ReportWriter& writer) {

@@ -50,6 +50,8 @@ public:
     virtual ~IWebBuildView() = default;
     // The output box of the kind is being produced (or no longer).
     virtual void MarkOutput(int /*kind*/, bool /*producing*/) {}
+    // The build has ticked or cleared the kind's output itself ("PNG files").
+    virtual void ShowOutputTicked(int /*kind*/, bool /*ticked*/) {}
 };
 
 // The window's settings a build reads beside the definition.

@@ -306,6 +306,7 @@ void WebBuild::DoImagesRequired() {
             }
         }
         Def().WebOutput[web_output::PngFiles] = required ? 1 : 0;
+        view_->ShowOutputTicked(web_output::PngFiles, required);
     } catch (...) {
         writer_.FormErrorReport("DoImagesRequired");
     }

@@ -717,6 +717,38 @@ TEST_F(RunsPressedAgain, BuildWebMarksEachTickedOutputWhileItIsProduced) {
     main.close();
 }
 
+// Build Web decides itself whether picture files are wanted, and the "PNG
+// files" box shows what it decided: ticked for web pages, cleared for a feed
+// of no pictures. The box kept the user's tick while the report held the
+// other.
+TEST_F(RunsPressedAgain, BuildWebShowsThePngFilesTickItDecides) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    frm_Export w;
+    SoilWaterPagesOfEverySite(w);
+    const auto box = [&w](int kind) { return w.chk_Web[static_cast<std::size_t>(kind)]; };
+    const struct {
+        const char* what;
+        bool pages, png, rss;
+    } cases[] = {
+        {"web pages, PNG files cleared", true, false, false},
+        {"a feed only, PNG files ticked", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        box(web_output::WebPages)->setChecked(c.pages);
+        box(web_output::PngFiles)->setChecked(c.png);
+        box(web_output::Rss)->setChecked(c.rss);
+        QApplication::processEvents();
+        w.Cmd_BuildWeb->click();
+        QApplication::processEvents();
+        EXPECT_EQ(box(web_output::PngFiles)->isChecked(), !c.png);
+        EXPECT_EQ(w.Logic().Definition().WebOutput[web_output::PngFiles] != 0, !c.png);
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
 // File > Export > "&HTML" during a Build Web, and "&CSV..." during an Output
 // to File, stop the run as its button pressed again does; the entries were
 // off for the run, so the menu could not.

@@ -299,6 +299,14 @@ frm_Export::frm_Export(QWidget* parent) : QDialog(parent), logic_(std::make_uniq
         }
         box->repaint();
     };
+    logic.showWebOutputTicked = [this](int kind, bool ticked) {
+        if (kind < 0 || static_cast<std::size_t>(kind) >= chk_Web.size()) return;
+        QCheckBox* box = chk_Web[static_cast<std::size_t>(kind)];
+        if (box == nullptr || box->isChecked() == ticked) return;
+        // The definition holds the build's choice already.
+        const QSignalBlocker quiet(box);
+        box->setChecked(ticked);
+    };
     logic.maximised = [this] { return isMaximized(); };
     logic.openFile = [](const std::string& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(file))); };
     logic.copyToClipboard = [](const std::string& text) { QApplication::clipboard()->setText(ToQt(text)); };
