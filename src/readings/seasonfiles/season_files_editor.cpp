@@ -654,16 +654,21 @@ void SeasonFilesEditor::DrawCurve(draw::Device& dev) {
     // numbers such as 46388 mean nothing to a user and run into each other.
     const std::string axisFormat = o.shortDateFormat.empty() ? std::string("d/m") : o.shortDateFormat;
     double labelsEnd = -std::numeric_limits<double>::infinity();
+    // The value at the foot of the value axis ends a letter's width left of
+    // it and reaches down into the dates' row: the first date stands right
+    // of it rather than run into it ("01/1").
+    const double footEnd = xmin - dev.TextWidth("X") + dev.TextWidth(" ");
     for (int i = 0; i <= kMaxGridLines && xStep_ > 0 && xmin + i * xStep_ <= xmax; ++i) {
         const double x = xmin + i * xStep_;
         step([&] {
             dev.Line(f(x), f(ymin), f(x), f(ymax));
             const std::string label = Format(Variant::Date(x), axisFormat);
             const double half = dev.TextWidth(label) / 2;
+            const double centre = i == 0 ? std::max(x, footEnd + half) : x;
             // A label that would touch the one before it is left out; its grid line stays.
-            if (x - half <= labelsEnd) return;
-            PlaceText(dev, label, x, ymin, 4);
-            labelsEnd = x + half + dev.TextWidth(" ");
+            if (centre - half <= labelsEnd) return;
+            PlaceText(dev, label, centre, ymin, 4);
+            labelsEnd = centre + half + dev.TextWidth(" ");
         });
     }
     TickInterval(ymin, ymax, yStep_);

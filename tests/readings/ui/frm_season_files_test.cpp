@@ -17,14 +17,17 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/numbers/day_of_year_and_lines.h"
 #include "base/paths/file_paths.h"
 #include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
 #include "draw/ui/qt_surfaces.h"
 #include "formulas/evaluate.h"
 #include "options/graph_options.h"
@@ -37,6 +40,7 @@
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
+#include "support/ui/drawn_calls.h"
 #include "support/ui/press.h"
 #include "support/ui/typed_cell.h"
 
@@ -359,6 +363,38 @@ TEST_F(FrmSeasonFilesTest, InInchesTheValueScaleIsTypedAndKeptInInches) {
     QApplication::processEvents();
     EXPECT_NEAR(w.Logic().Options().ymax, 12.7, 1e-4);
     EXPECT_EQ(ymax->text(), "0.500");
+}
+
+// The value at the foot of the value axis and the first date under the time
+// axis do not run into each other at the corner ("01/1"): the date stands
+// right of the value.
+TEST_F(FrmSeasonFilesTest, TheFirstDateStandsClearOfTheValueAtTheAxesCorner) {
+    Frm_EditDWU w;
+    w.resize(900, 560);
+    w.show();
+    QApplication::processEvents();
+    std::vector<draw::DrawnCall> drawn;
+    test::LogDrawing(drawn, [&] { test::Press(w, "Plot"); });
+    // Values are written as the program's plain numbers, after a blank.
+    const std::string foot = "\" 0\"";
+    const std::string first = "\"" + Format(Variant::Date(w.Logic().Options().xmin), "d/m") + "\"";
+    std::optional<QRect> value, date;
+    draw::Device& dev = w.Pic_Graph->Dev();
+    for (const draw::DrawnCall& d : drawn) {
+        if (d.device != &dev || d.call.op != "Print") continue;
+        const std::string& args = d.call.args;
+        const std::size_t quote = args.find('"');
+        const std::size_t end = args.find('"', quote + 1);
+        const std::string text = args.substr(quote, end - quote + 1);
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(args.c_str(), "%d,%d", &x, &y), 2) << args;
+        const draw::PointI size = dev.TextExtent(text.substr(1, text.size() - 2));
+        const QRect box(x, y, size.x, size.y);
+        if (text == foot && !value) value = box;
+        if (text == first && !date) date = box;
+    }
+    ASSERT_TRUE(value && date) << first;
+    EXPECT_FALSE(value->intersects(*date)) << value->right() << " vs " << date->left();
 }
 
 // With a point for the decimal mark a lone comma that groups no thousands
