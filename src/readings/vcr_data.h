@@ -102,6 +102,10 @@ public:
     // The date row takes the readings date format now set, as it does when
     // the readings load, so a format changed in the options shows at once.
     void TakeReadingsDateFormat();
+    // The depth and root-zone labels and the date row take the display units
+    // and readings date format now set, as a load gives them, so a change of
+    // units shows in the open windows without loading the readings again.
+    void TakeDisplayUnits();
 
     // --- Rows by role (0 when the site has no such row) --------------------
     std::int16_t TypeRow() const { return typeRow_; }

@@ -70,6 +70,26 @@ void CVCRData::TakeReadingsDateFormat() {
         RowAt(dateRow_).SetVOMAFormat(SystemOptions().ReadingsDateFormat());
 }
 
+void CVCRData::TakeDisplayUnits() {
+    try {
+        TakeReadingsDateFormat();
+        const auto rows = static_cast<int>(rows_.size());
+        if (firstProbeRow_ > 0)
+            for (int row = firstProbeRow_; row <= lastProbeRow_ && row < rows; ++row) {
+                CGraphLine& line = RowAt(row);
+                line.Alias = FormatTimeOrValue(line.Depth, Variant("DEPTH"), true);
+            }
+        if (rz1Row_ <= 0) return;
+        FieldArray fields;
+        const int count = Split(zones_, '~', fields);
+        for (int k = 1; k <= 3 && rz1Row_ + k - 1 < rows; ++k)
+            RowAt(rz1Row_ + k - 1).Alias =
+                k <= count ? FormatDepthLabel(fields[static_cast<std::size_t>(k)], true) : std::string();
+    } catch (...) {
+        Report("TakeDisplayUnits");
+    }
+}
+
 bool CVCRData::SetNPFields() {
     try {
         rows_.assign(51, CGraphLine());

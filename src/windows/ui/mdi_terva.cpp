@@ -56,10 +56,12 @@
 #include "options/ui/frm_international.h"
 #include "options/ui/frm_system_options_window.h"
 #include "predict/predictions/ui/frm_predictions.h"
+#include "readings/site_readings_store.h"
 #include "readings/ui/frm_calibrations.h"
 #include "readings/ui/frm_post_gains.h"
 #include "readings/ui/frm_season_files.h"
 #include "readings/ui/frm_update.h"
+#include "readings/vcr_data.h"
 #include "reports/allocation/ui/frm_allocation.h"
 #include "reports/designer/ui/frm_export.h"
 #include "reports/readings_export/ui/frm_export_mdb.h"
@@ -74,6 +76,8 @@
 #include "runtime/ui/qt_monitors.h"
 #include "runtime/ui/qt_text.h"
 #include "schedule/ui/frm_schedule.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
 #include "seasons/ui/frm_edit_season.h"
 #include "seasons/ui/frm_seasons.h"
 #include "seasons/ui/frm_sites_order.h"
@@ -365,7 +369,12 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_Update", [this] { ShowUpdateOptions(this, MenuWindowArgumentsOf().updateJustOneSite); }},
         {"Frm_EditDWU", [this] { ShowEditSeasonFiles(this); }},
         {"Frm_EditDWU:New", [this] { ShowEditSeasonFiles(this); }},
-        {"frm_International", [this] { frm_International(this).exec(); }},
+        {"frm_International",
+         [this] {
+             frm_International(this).exec();
+             // The readings in hand take the units and date format left there.
+             if (CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings())) store->TakeDisplayUnits();
+         }},
         {"frm_SystemOptions", [this] { frm_SystemOptionsWindow(this).exec(); }},
         {"frm_GraphGlobalOptions", [this] { frm_GraphGlobalOptions(this).exec(); }},
         {"Frm_GraphOptions", [this] { Frm_GraphOptions(this).exec(); }},

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -32,6 +33,7 @@
 
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
+#include "base/text/split_text.h"
 #include "db/quillon.h"
 #include "draw/ui/frm_select_row.h"
 #include "draw/ui/qt_surfaces.h"
@@ -46,9 +48,12 @@
 #include "intake/keydata/ui/frm_import_keydata.h"
 #include "intake/posting/ui/frm_post_readings_file.h"
 #include "options/option_keys.h"
+#include "options/ui/frm_international.h"
 #include "readings/gains/post_gains_window.h"
+#include "readings/site_readings_store.h"
 #include "readings/ui/frm_post_gains.h"
 #include "readings/ui/frm_update.h"
+#include "readings/vcr_data.h"
 #include "reports/designer/ui/frm_export.h"
 #include "reports/readings_export/ui/frm_readings_export.h"
 #include "runtime/settings/settings.h"
@@ -61,6 +66,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
+#include "support/ui/drawn_calls.h"
 #include "support/ui/first_start.h"
 #include "support/ui/press.h"
 #include "support/ui/when_shown.h"
@@ -1899,6 +1905,80 @@ TEST_F(FollowTest, AGraphWindowOpenedFromTheSitesWindowShowsItsDateAndNoStop) {
     const int at = graphs->cmb_GoToDate->currentIndex();
     EXPECT_EQ(graphs->Cmd_VCR[0]->isEnabled(), at > 0);
     EXPECT_EQ(graphs->Cmd_VCR[5]->isEnabled(), at + 1 < graphs->cmb_GoToDate->count());
+    main.close();
+}
+
+// Every text the windows print while a step runs.
+std::vector<std::string> PrintedWhile(const std::function<void()>& step) {
+    std::vector<draw::DrawnCall> drawn;
+    test::LogDrawing(drawn, step);
+    std::vector<std::string> texts;
+    for (const draw::DrawnCall& d : drawn) {
+        if (d.call.op != "Print" && d.call.op != "TextOut" && d.call.op != "DrawText") continue;
+        const std::size_t open = d.call.args.find('"'), close = d.call.args.rfind("\" f");
+        if (open != std::string::npos && close > open) texts.push_back(d.call.args.substr(open + 1, close - open - 1));
+    }
+    return texts;
+}
+
+std::string Inches(double cm) { return QString::number(cm / 2.54, 'f', 1).toStdString(); }
+
+// Probe > "&Display Units..." with depths put in inches while the readings
+// and graph windows are open: each depth row and root zone is labelled in
+// inches at once, in the grid and on the graph, where they kept "cm" beside
+// figures already in inches until another site was chosen; so does a
+// readings date format chosen there.
+TEST_F(FollowTest, DepthUnitsChangedRelabelTheOpenReadingsAndGraph) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(readings, nullptr);
+    ASSERT_NE(graphs, nullptr);
+    CVCRData& store = *StoreOfSiteReadings(Seasons().Sites().Readings());
+    ASSERT_GT(store.NumDepths(), 1);
+    const double depth = store.Depth(1);
+    const std::vector<std::string> zones = Split(Seasons().Sites().GetFieldS("ZONES"), '~');
+    ASSERT_FALSE(zones.empty());
+    const std::vector<std::string> ends = Split(zones[0], '-');
+    ASSERT_EQ(ends.size(), 2u);
+    const std::string zoneInCm = ends[0] + "-" + ends[1] + " cm";
+    const std::string zoneInInches = Inches(NumberOrZero(ends[0])) + "-" + Inches(NumberOrZero(ends[1])) + " in";
+    ASSERT_EQ(store.Text(store.RZ1Row(), -3), zoneInCm);
+    ASSERT_NE(store.Text(store.DateRow(), 1).find('/'), std::string::npos);
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<frm_International*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>(QStringLiteral("txt_Label_DEPTH"))->setText(QStringLiteral("in"));
+        dialog->findChild<QSpinBox*>(QStringLiteral("spn_Places_DEPTH"))->setValue(1);
+        dialog->findChild<QLineEdit*>(QStringLiteral("txt_Factor_DEPTH"))->setText(QStringLiteral("2.54"));
+        dialog->findChild<QComboBox*>(QStringLiteral("cmb_ReadingsDateFormat"))
+            ->setEditText(QStringLiteral("d mmm yyyy"));
+        dialog->findChild<QPushButton*>(QStringLiteral("cmd_OK"))->click();
+    });
+    QAction* units = nullptr;
+    for (QAction* a : main.findChildren<QAction*>(QStringLiteral("mnu_Probe")))
+        if (a->property("Index").toInt() == 8) units = a;
+    ASSERT_NE(units, nullptr);
+    units->trigger();
+    QApplication::processEvents();
+
+    EXPECT_EQ(store.Text(store.FirstProbeRow(), -3), Inches(depth) + " in");
+    EXPECT_EQ(store.Text(store.RZ1Row(), -3), zoneInInches);
+    EXPECT_EQ(store.Text(store.DateRow(), 1).find('/'), std::string::npos) << store.Text(store.DateRow(), 1);
+    for (auto* window : {static_cast<QWidget*>(readings), static_cast<QWidget*>(graphs)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        const std::vector<std::string> printed = PrintedWhile([&] {
+            if (window == readings)
+                readings->Logic().MyRefresh("test");
+            else
+                graphs->Logic().MyRefresh("test");
+        });
+        EXPECT_TRUE(Holds(printed, zoneInInches));
+        EXPECT_FALSE(Holds(printed, zoneInCm));
+    }
+    ExpectNoErrorReports();
     main.close();
 }
 
