@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -13,6 +14,7 @@
 #include "options/system_options.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/run_hold.h"
 #include "seasons/seasons.h"
@@ -25,6 +27,11 @@ namespace {
 
 constexpr int kMargin = 120;
 constexpr int kButtonColumnAt = 4500;
+
+// The words of the boxes for a choice made during another window's run.
+constexpr std::int32_t kEditSeasonCaption = 4003;
+constexpr std::int32_t kSeasonStaysDuringRunText = 4007;
+constexpr std::int32_t kEditNothingDuringRunText = 4008;
 
 class Guard {
 public:
@@ -186,10 +193,7 @@ void SeasonsWindowLogic::SeasonClicked() {
                 Guard guard(settingUp_);
                 SetValue(list_, Variant(StoredSeason()));
             }
-            MyMsgBox(
-                "The season does not change while another window's run is going on: choose it again when the "
-                "run has ended.",
-                vbInformation);
+            MyMsgBox(GetLanguageText(kSeasonStaysDuringRunText), vbInformation);
             return;
         }
         if (!Seasons().FindRidAndSynchronise(id, kName)) {
@@ -216,10 +220,11 @@ void SeasonsWindowLogic::Command(int index) {
         Trace("Command:" + std::to_string(index), TraceSynchronise);
         // Edit's commands delete, copy and check the seasons a run walks.
         if (index == 13 && RunHold::Busy()) {
-            MyMsgBox(
-                "\"Edit Season\" does nothing while another window's run is going on: choose it again when the run "
-                "has ended.",
-                vbInformation);
+            // The box names the button as its caption reads.
+            std::string caption;
+            for (char c : GetLanguageText(kEditSeasonCaption))
+                if (c != '&') caption += c;
+            MyMsgBox("\"" + caption + "\" " + GetLanguageText(kEditNothingDuringRunText), vbInformation);
             return;
         }
         if (!RefreshRegister()) return;

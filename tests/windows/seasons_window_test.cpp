@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "base/text/line_parsing.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/seasons_fixture.h"
 #include "support/fake_controls.h"
 
@@ -75,6 +79,44 @@ TEST_F(SeasonsWindowTest, AnEmptyRegisterSaysNoSeasons) {
     window.Load();
     EXPECT_EQ(list.ListCount(), 0);
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), "no seasons"), statuses.end());
+}
+
+// A choice made while another window's run holds is refused in the words of
+// the language file: the season clicked and the Edit Season button.
+TEST_F(SeasonsWindowTest, TheBoxesDuringAnotherRunReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n4003~3~&Saison~x\r\n4007~0~La saison reste.\r\n4008~0~ne fait rien.\r\n");
+    SeasonFile("A.MDB", {{1, "North", 8}});
+    SeasonFile("B.MDB", {{1, "North", 8}});
+    AddSeason(2, "Alpha", "A.MDB");
+    AddSeason(3, "Beta", "B.MDB");
+    Seasons().SetDatabaseName(all);
+    SeasonsWindowLogic window(list, View());
+    window.Load();
+    ASSERT_EQ(list.ListCount(), 2);
+    const long before = Seasons().RID();
+    const int run = 0;
+    RunHold hold(&run, "Run", [] {});
+    const struct {
+        const char* what;
+        std::function<void()> choose;
+        std::string text;
+    } cases[] = {
+        {"season clicked",
+         [&] {
+             list.SetListIndex(1 - list.ListIndex());
+             window.SeasonClicked();
+         },
+         "La saison reste."},
+        {"Edit Season", [&] { window.Command(13); }, "\"Saison\" ne fait rien."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.Messages().shown.clear();
+        c.choose();
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text, c.text);
+        EXPECT_EQ(Seasons().RID(), before);
+    }
 }
 
 }  // namespace
