@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <random>
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -444,6 +446,75 @@ TEST_F(BackupTest, ADataFileThatIsNoWholeDatabaseStopsTheRunWithOneBox) {
         EXPECT_FALSE(fs::exists(program.Home() + "copies/" + fs::path(stem).filename().string() + "_09_Nov_2026.zip"));
         EXPECT_LT(BackupLogic().LastBackup(), 100);
         EXPECT_EQ(logic.lbl_LastBackup, lastShown);
+    }
+}
+
+// The window's boxes speak the user's language: each takes its words from the
+// language file, around the names it shows.
+TEST_F(BackupTest, TheBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n46061~0~Pas de message\r\n46062~0~Choisir le service\r\n46063~0~Pas en FTP\r\n"
+                      "46065~0~Pas de sauvegarde :\r\n46066~0~n'est pas une base entiere\r\n"
+                      "46069~0~Courriel non parti\r\n46070~0~Nom distant ?\r\n46071~0~Decompresser :\r\n");
+    std::string random(4096, '\0');
+    for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const std::string broken = program.WriteFile("terva/R2026.MDB", random);
+    const std::string restored = program.Home() + "restore/S2026_09_Nov_2026.zip";
+    const auto restore = [&](const std::string& remote) {
+        logic.opt_From = 1;
+        logic.lbl_Destination[1] = program.Home() + "restore";
+        fs::create_directories(program.Home() + "restore");
+        logic.txt_File[2] = remote;
+        logic.DoRestoreData();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        // The box's text, or the start of it where a reason follows.
+        std::string said;
+    } cases[] = {
+        {"no run to mail about", [&] { logic.Cmd_SendEmail_Click(); }, "Pas de message"},
+        {"web with no service",
+         [&] {
+             Prepare(1, "");
+             logic.DoBackupData(false);
+         },
+         "Choisir le service"},
+        {"growers over plain FTP",
+         [&] {
+             Prepare(1, "Plain");
+             logic.Chk_IncludeOthers[1] = 1;
+             logic.DoBackupData(false);
+         },
+         "Pas en FTP"},
+        {"no whole database",
+         [&] {
+             Prepare(0);
+             logic.txt_File[0] = broken;
+             logic.Chk_CompactDatabase = 1;
+             logic.DoBackupData(false);
+         },
+         "Pas de sauvegarde : " + broken + " n'est pas une base entiere ("},
+        {"mail not sent",
+         [&] {
+             Prepare(1, "Folder");
+             logic.Chk_SendNotificationEmail = 1;
+             logic.Txt_NotificationEmail = "office@example.com";
+             mailWorks = false;
+             logic.DoBackupData(false);
+         },
+         "Courriel non parti"},
+        {"restore with no remote name", [&] { restore(""); }, "Nom distant ?"},
+        {"restored", [&] { restore("backup/north/S2026_09_Nov_2026.zip"); }, "Decompresser : " + restored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.Messages().shown.clear();
+        c.run();
+        const auto& shown = program.Messages().shown;
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const test::ShownMessage& m) {
+            return m.text.rfind(c.said, 0) == 0;
+        })) << (shown.empty() ? std::string("no box") : shown.back().text);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -60,6 +61,21 @@ namespace {
 
 constexpr const char* kTag = "FBackup";
 constexpr const char* kCrLf = "\r\n";
+
+// The words of the window's boxes and status.
+constexpr std::int32_t kCannotBeWrittenText = 46059;
+constexpr std::int32_t kNotAWholeZipText = 46060;
+constexpr std::int32_t kNoMessageToSendText = 46061;
+constexpr std::int32_t kSelectFtpServiceText = 46062;
+constexpr std::int32_t kGrowersNeedSftpText = 46063;
+constexpr std::int32_t kNoArchiveMadeText = 46064;
+constexpr std::int32_t kNoBackupMadeText = 46065;
+constexpr std::int32_t kNotAWholeDatabaseText = 46066;
+constexpr std::int32_t kTheEarlierText = 46067;
+constexpr std::int32_t kCannotBeKeptText = 46068;
+constexpr std::int32_t kEmailNotSentText = 46069;
+constexpr std::int32_t kEnterRemoteFileText = 46070;
+constexpr std::int32_t kUnzipFileText = 46071;
 
 std::string Shared(const SettingKey& key) { return GetSharedSetting(key); }
 void SaveShared(const SettingKey& key, const std::string& value) { SaveSharedSetting(key, Variant(value)); }
@@ -167,17 +183,17 @@ bool DownloadArchive(const std::string& remote, const std::string& local) {
     // A backup holds the logins: for its owner alone, as the backup wrote it.
     const int held = ini::CreateTemporaryFor(native, temp, 0600);
     if (held < 0) {
-        MyMsgBox(local + " cannot be written: " + ini::WriteErrorText(errno), vbExclamation);
+        MyMsgBox(local + " " + GetLanguageText(kCannotBeWrittenText) + " " + ini::WriteErrorText(errno), vbExclamation);
         return false;
     }
     bool ok = Ftp().GetFile(remote, temp, false);
     if (ok) {
         zip::ZipReader check;
         ok = check.Open(temp);
-        if (!ok) MyMsgBox("The downloaded file is not a whole zip archive: " + check.LastError(), vbExclamation);
+        if (!ok) MyMsgBox(GetLanguageText(kNotAWholeZipText) + " " + check.LastError(), vbExclamation);
     }
     if (ok && ::rename(temp.c_str(), native.c_str()) != 0) {
-        MyMsgBox(local + " cannot be written: " + ini::WriteErrorText(errno), vbExclamation);
+        MyMsgBox(local + " " + GetLanguageText(kCannotBeWrittenText) + " " + ini::WriteErrorText(errno), vbExclamation);
         ok = false;
     }
     if (!ok) ::unlink(temp.c_str());
@@ -427,7 +443,7 @@ void BackupLogic::Cmb_FTPService_Click() {
 void BackupLogic::Cmd_SendEmail_Click() {
     Guarded("FBackup:SendEmail", [&] {
         if (RunMessage.empty()) {
-            MyMsgBox("No message to send");
+            MyMsgBox(GetLanguageText(kNoMessageToSendText));
             return;
         }
         ControlsEnable(3);
@@ -464,7 +480,7 @@ void BackupLogic::AssembleFileNames() {
             return;
         }
         if (Opt_Destination == 1 && Cmb_FTPService.empty()) {
-            MyMsgBox("Select FTP service", vbInformation);
+            MyMsgBox(GetLanguageText(kSelectFtpServiceText), vbInformation);
             return;
         }
         Loading = true;
@@ -546,7 +562,7 @@ bool BackupLogic::CopyAway(const std::string& archive, const std::string& copyTa
     } else if (Opt_Destination == 1) {
         if (Chk_IncludeOthers[1] == 1 && ServiceIsPlainFtp(Cmb_FTPService)) {
             // The growers' file holds people's names and addresses.
-            MyMsgBox("The backup holds the growers file: send it over SFTP, not plain FTP", vbExclamation);
+            MyMsgBox(GetLanguageText(kGrowersNeedSftpText), vbExclamation);
             AddToTrace("ERROR:send: plain FTP refused for " + archive);
             ok = false;
         } else if (!ConfigureFTP(true)) {
@@ -588,7 +604,7 @@ bool BackupLogic::DoBackupData(bool message) {
             MyMsgBox(GetLanguageText(46045), vbInformation);
             AddToTrace("ERROR:zip: no season to back up");
             Status("", 0);
-            Status("No archive was made", 2);
+            Status(GetLanguageText(kNoArchiveMadeText), 2);
             Trace("/DoBackupData():ok=False", TraceExit);
             Refresh();
             return false;
@@ -619,10 +635,12 @@ bool BackupLogic::DoBackupData(bool message) {
         // An archive of what is no season database would be no backup, and
         // would stand in for the last good one.
         if (std::string why; !db::DatabasePassesQuickCheck(NativePath(AppFullPath(dataFile)), why)) {
-            MyMsgBox("No backup was made: " + dataFile + " is not a whole database (" + why + ")", vbExclamation);
+            MyMsgBox(GetLanguageText(kNoBackupMadeText) + " " + dataFile + " " +
+                         GetLanguageText(kNotAWholeDatabaseText) + " (" + why + ")",
+                     vbExclamation);
             AddToTrace("ERROR:zip: " + dataFile + ": " + why);
             Status("", 0);
-            Status("No archive was made", 2);
+            Status(GetLanguageText(kNoArchiveMadeText), 2);
             Trace("/DoBackupData():ok=False", TraceExit);
             Refresh();
             return false;
@@ -655,7 +673,9 @@ bool BackupLogic::DoBackupData(bool message) {
 
         std::string kept, why;
         if (!KeepEarlierBeside(archive, kept, why)) {
-            MyMsgBox("The earlier " + archive + " cannot be kept beside the new backup: " + why, vbExclamation);
+            MyMsgBox(
+                GetLanguageText(kTheEarlierText) + " " + archive + " " + GetLanguageText(kCannotBeKeptText) + " " + why,
+                vbExclamation);
             AddToTrace("ERROR:zip: " + archive + " kept as it is: " + why);
             Status("", 0);
             Trace("/DoBackupData():ok=False", TraceExit);
@@ -673,7 +693,7 @@ bool BackupLogic::DoBackupData(bool message) {
         if (!zipped) {
             // The wrapper has shown the one box.
             AddToTrace("ERROR:zip: " + archive + zip.ErrorMessage());
-            statusText = "No archive was made";
+            statusText = GetLanguageText(kNoArchiveMadeText);
             ok = false;
         } else {
             // The queue counts a folder's pattern once; the archive each file.
@@ -746,7 +766,7 @@ bool BackupLogic::SendNotificationEmail() {
             AddToTrace("email: " + Txt_NotificationEmail);
             return true;
         }
-        MyMsgBox("Email not sent", vbExclamation);
+        MyMsgBox(GetLanguageText(kEmailNotSentText), vbExclamation);
         AddToTrace("ERROR:email: " + Txt_NotificationEmail);
         return false;
     });
@@ -780,7 +800,7 @@ void BackupLogic::DoRestoreData() {
         } else {
             remote = txt_File[2];
             if (remote.empty()) {
-                MyMsgBox("Enter a remote filename to restore", vbInformation);
+                MyMsgBox(GetLanguageText(kEnterRemoteFileText), vbInformation);
                 return;
             }
             if (!Ftp().ConfigureService(Cmb_FTPService, false)) return;
@@ -813,7 +833,7 @@ void BackupLogic::DoRestoreData() {
         }
         Status("", 0);
         progress.Clear();
-        MyMsgBox("Un-zip file: " + local);
+        MyMsgBox(GetLanguageText(kUnzipFileText) + " " + local);
         finish();
     } catch (...) {
         ControlsEnable(0);
