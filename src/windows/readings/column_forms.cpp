@@ -2,6 +2,7 @@
 #include "windows/readings/column_forms.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "base/dates/date_helpers.h"
@@ -33,6 +34,14 @@ constexpr const char* kCrLf = "\r\n";
 constexpr const char* kDateFormat = "d mmm yyyy HH:MM";
 constexpr const char* kDateBoxFormat = "d mmm yyyy HH:MM~DT";
 constexpr int kStopCaption = 108;
+// The words of the dialogs' refusals.
+constexpr std::int32_t kEnterDateText = 47013;
+constexpr std::int32_t kNoCurrentColumnText = 47014;
+constexpr std::int32_t kEnterTimeGapText = 53023;
+constexpr std::int32_t kEnterStartDateText = 55010;
+constexpr std::int32_t kEnterColumnCountText = 55011;
+constexpr std::int32_t kAtMostText = 55012;
+constexpr std::int32_t kEnterIncrementText = 55013;
 
 void Refresh(const ColumnFormView& view) {
     if (view.refresh) view.refresh();
@@ -160,7 +169,7 @@ void Frm_DeleteColumnsLogic::DateLostFocus(int box) { dates_[box & 1].LostFocus(
 bool Frm_DeleteColumnsLogic::ReadDate(int box, double& value) {
     const std::string text = (box == 0 ? c_.date0 : c_.date1)->Text();
     if (!IsDate(std::string_view(text))) {
-        MyMsgBox("Enter date", vbOKOnly);
+        MyMsgBox(GetLanguageText(kEnterDateText), vbOKOnly);
         Focus(view_, box);
         return false;
     }
@@ -181,7 +190,7 @@ void Frm_DeleteColumnsLogic::Command() {
     if (choice.which == DeleteWhich::Current) {
         CVCRData* store = StoreWithColumn(seasons_);
         if (!store || !IsDate(std::string_view(store->CurrentDate()))) {
-            MyMsgBox("No current column", vbOKOnly);
+            MyMsgBox(GetLanguageText(kNoCurrentColumnText), vbOKOnly);
             return;
         }
         choice.currentID = store->CurrentID();
@@ -288,7 +297,7 @@ void Frm_InsertColumnsLogic::Command() {
     InsertChoice choice;
     const std::string startText = c_.startDate->Text();
     if (!IsDate(std::string_view(startText))) {
-        MyMsgBox("Enter a starting date", vbOKOnly);
+        MyMsgBox(GetLanguageText(kEnterStartDateText), vbOKOnly);
         Focus(view_, BoxStart);
         return;
     }
@@ -296,13 +305,15 @@ void Frm_InsertColumnsLogic::Command() {
     choice.start = DateTimeValue(Variant(startText));
     const double number = TypedNumberOrZero(c_.number->Text());
     if (number < 1) {
-        MyMsgBox("Enter number of columns", vbOKOnly);
+        MyMsgBox(GetLanguageText(kEnterColumnCountText), vbOKOnly);
         Focus(view_, BoxNumber);
         return;
     }
     const double rounded = RoundHalfEven(number);
     if (rounded > kMostColumns) {
-        MyMsgBox("Enter number of columns (at most " + std::to_string(kMostColumns) + ")", vbOKOnly);
+        MyMsgBox(GetLanguageText(kEnterColumnCountText) + " (" + GetLanguageText(kAtMostText) + " " +
+                     std::to_string(kMostColumns) + ")",
+                 vbOKOnly);
         Focus(view_, BoxNumber);
         return;
     }
@@ -310,7 +321,7 @@ void Frm_InsertColumnsLogic::Command() {
     // An interval that does not read is refused, as one of 0 for several
     // columns is.
     if (!ReadTimeSpan(c_.increment->Text(), choice.interval) || (choice.interval == 0 && choice.count > 1)) {
-        MyMsgBox("Enter increment in hh:mm or days", vbOKOnly);
+        MyMsgBox(GetLanguageText(kEnterIncrementText), vbOKOnly);
         Focus(view_, BoxIncrement);
         return;
     }
@@ -409,7 +420,7 @@ void frm_AverageLogic::Command() {
     choice.deleteOriginal = !c_.deleteOriginal || c_.deleteOriginal() == 1;
     // A gap that does not read would silently make every tube its own group.
     if (!ReadTimeSpan(c_.gap->Text(), choice.gap) || choice.gap < 0) {
-        MyMsgBox("Enter the time gap in hh:mm", vbOKOnly);
+        MyMsgBox(GetLanguageText(kEnterTimeGapText), vbOKOnly);
         Focus(view_, BoxGap);
         return;
     }

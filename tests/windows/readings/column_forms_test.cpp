@@ -151,6 +151,34 @@ TEST_F(DeleteFormTest, NoAtTheQuestionDeletesNothingButTheChoicesAreKept) {
     EXPECT_EQ(GetLocalSetting("DeleteColumns", "WhichColumn", Variant("x")).ToText(), "1");
 }
 
+// The refusals speak the user's language: their words come from the
+// language file.
+TEST_F(DeleteFormTest, TheRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n47013~0~Une date\r\n47014~0~Pas de colonne\r\n");
+    Add(1, 1, kApril2);
+    const struct {
+        int column, dates;
+        const char* said;
+    } cases[] = {
+        {1, 3, "Une date"},
+        {0, 0, "Pas de colonne"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        program.Messages().shown.clear();
+        auto form = Form();
+        form.Load(nullptr);
+        form.Activate();
+        Choose(f.whichColumn, c.column);
+        Choose(f.whichDate, c.dates);
+        f.date1.text = "32 Foo 2024";
+        form.Command();
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text, c.said);
+        EXPECT_EQ(Rows(1).size(), 1u);
+    }
+}
+
 // ------------------------------------------------------------------- insert
 
 class InsertFormTest : public FormsTest {
@@ -215,6 +243,40 @@ TEST_F(InsertFormTest, TheEntriesAreCheckedInOrder) {
         std::vector<Row> want;
         for (double h : c.hours) want.push_back({1, kApril2 + (6 + h) * kHour});
         EXPECT_EQ(Rows(1), want);
+    }
+}
+
+// The same refusals in the words of the language file, the most columns
+// named after its words.
+TEST_F(InsertFormTest, TheRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n55010~0~Date de debut\r\n55011~0~Nombre de colonnes\r\n55012~0~au plus\r\n"
+                      "55013~0~Intervalle\r\n");
+    const struct {
+        const char* start;
+        const char* increment;
+        const char* number;
+        const char* said;
+    } cases[] = {
+        {"not a date", "1:00", "2", "Date de debut"},
+        {"2 Apr 2024 06:00", "1:00", "0", "Nombre de colonnes"},
+        {"2 Apr 2024 06:00", "1:00", "5000", "Nombre de colonnes (au plus 1000)"},
+        {"2 Apr 2024 06:00", "x:y", "2", "Intervalle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        program.Messages().shown.clear();
+        auto form = Form();
+        form.Load(nullptr, kApril2);
+        form.Activate();
+        f.start.text = c.start;
+        f.increment.text = c.increment;
+        f.number.text = c.number;
+        form.StartChanged();
+        form.Command();
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text, c.said);
+        EXPECT_TRUE(Rows(1).empty());
     }
 }
 
@@ -367,6 +429,17 @@ TEST_F(AverageFormTest, AGapThatDoesNotReadIsRefused) {
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text, "Enter the time gap in hh:mm");
     EXPECT_EQ(Count(1, "TYPE = 20"), 1);
+}
+
+TEST_F(AverageFormTest, TheRefusedGapReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n53023~0~Ecart en hh:mm\r\n");
+    auto form = Form();
+    form.Load();
+    form.Activate();
+    f.gap.text = "x:y";
+    form.Command();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Ecart en hh:mm");
 }
 
 TEST_F(AverageFormTest, ATubeCurrentColumnChoosesCurrentAndAveragesItsGroup) {
