@@ -288,7 +288,8 @@ void ExportLogic::ClearDirty() {
 bool ExportLogic::QueryUnload() {
     writer_.FormTrace("QueryUnload()", TraceStart);
     SaveCurrentEdits();
-    if (RunState() != run_state::Idle) {
+    // Also during a run's set-up, before its run state is set.
+    if (OwnRunGoing()) {
         // The run ends at its next record; the user closes again.
         SetStopRun();
         return false;
@@ -301,6 +302,11 @@ bool ExportLogic::QueryUnload() {
 int ExportLogic::RunState() const { return runState_ != run_state::Idle ? runState_ : writer_.Run().ActiveRun; }
 
 bool ExportLogic::Running() const { return RunState() != 0 || RunHold::Busy(); }
+
+bool ExportLogic::OwnRunGoing() const {
+    return RunState() != run_state::Idle || RunHold::HeldBy(this, "BuildWeb") ||
+           RunHold::HeldBy(this, "OutputToFile") || RunHold::HeldBy(&writer_, ReportWriter::kPagesRun);
+}
 
 void ExportLogic::SelectSection(int slot) {
     if (SettingUp()) return;

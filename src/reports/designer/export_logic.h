@@ -171,6 +171,8 @@ public:
     // A run of this window or another goes on, from its set-up on: the
     // definition it reads stays.
     bool Running() const;
+    // A run of this window's own goes on, from its set-up on.
+    bool OwnRunGoing() const;
     bool StopRun() const { return writer_.Run().RunError; }
     void SetStopRun() { writer_.Run().RunError = true; }
     bool WebBuilt() const { return webBuilt_; }

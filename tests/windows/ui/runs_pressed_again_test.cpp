@@ -214,6 +214,18 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
              QApplication::processEvents();
              EXPECT_EQ(boxesSaying("Send "), 1);
          }},
+        {"Close pressed during Build Web",
+         [&] {
+             frm_Export w;
+             SoilWaterPagesOfEverySite(w);
+             // The close stops the build and is refused: the user closes again.
+             ASSERT_TRUE(PressDuringTheRun(w.Cmd_BuildWeb, [&w] { test::Press(w, "Close"); }));
+             EXPECT_TRUE(w.isVisible()) << "the window closed under its build";
+             EXPECT_EQ(boxesSaying("Send "), 0) << "the build went on to its end";
+             EXPECT_EQ(w.Logic().RunState(), 0);
+             test::Press(w, "Close");
+             EXPECT_FALSE(w.isVisible());
+         }},
         {"Output to File pressed again",
          [&] {
              frm_Export w;
