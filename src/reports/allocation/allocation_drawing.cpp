@@ -419,7 +419,9 @@ void AllocationReport::PlotDeliveryRates() {
         peakLabel_.reset();
         s_.MaxTotalRate = s_.MaxRate;
         maxTotalRateTime_ = s_.MaxRateDate;
-        maxRateFresh_ = true;
+        // Without any delivery the 100 is the plot's scale, not a rate: the
+        // note says there is none rather than 100 at 00:00:00.
+        maxRateFresh_ = s_.MaxRateIndex > 0;
         InitialiseGraphics();
         blockY_ += lineHeight_;
         DrawRuleFromColumn(thinLineWidth_, 0);

@@ -563,16 +563,26 @@ TEST_F(AllocationReportTest, TheUnitsNoteSaysWhenNoRateWasWorkedOut) {
     choices.Option[8] = false;  // no rate row, yet the symbol row asks for the rate line
     ASSERT_TRUE(Preview(1));
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), GetLanguageText(50142) + ": -"), 1);
+    // With the rate row but no irrigation the plot's scale runs to 100 and
+    // the note has no rate to give, where it gave 100 at 00:00:00.
     choices.Option[8] = true;
+    ASSERT_TRUE(Preview(1));
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), GetLanguageText(50142) + ": -"), 1);
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "100.0mm/day"), 0);
+    // With one the rates are the farm's unit a day, on the plot's caption
+    // and in the note alike.
+    source.sites.front().columns.push_back({allocation::ColumnIrrigation, Mar(3, 12), Variant(20.0), Variant(15.0)});
     ASSERT_TRUE(Preview(1));
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), GetLanguageText(50142) + ": -"), 0);
     EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), GetLanguageText(50142) + ": "), 1);
-    // The rates are the farm's unit a day (no irrigation: the scale's 100),
-    // on the plot's caption and in the note alike.
     const std::string unit = state.FarmIrrLabel + GetLanguageText(50138);
     EXPECT_EQ(unit, "mm/day");
-    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), "100.0" + unit), 1);
     EXPECT_EQ(Count(Texts(page.Recorder(), "DrawText"), "Delivery Rate\r\n" + unit), 1);
+    bool rateInUnit = false;
+    for (const std::string& text : Texts(page.Recorder(), "Print"))
+        rateInUnit = rateInUnit ||
+                     (text.size() > unit.size() && text.compare(text.size() - unit.size(), unit.size(), unit) == 0);
+    EXPECT_TRUE(rateInUnit);
 }
 
 // --- Drawing ----------------------------------------------------------------------------------------
