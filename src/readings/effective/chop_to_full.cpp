@@ -1,6 +1,7 @@
 #include "readings/effective/chop_to_full.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -220,6 +221,19 @@ void ChopCache::Remember(long c, double rz1Start, const Look& look, std::uint64_
     wrote_ = wrote_ || look.wrote;
 }
 
+void ChopCache::RememberQuiet(long c, double rz1Start, bool positive, bool rz1Ok, std::uint64_t stamp,
+                              std::uint64_t previousStamp) {
+    if (c < 0 || c > lastKept_) return;
+    Column& k = columns_[static_cast<std::size_t>(c)];
+    k.known = true;
+    k.positive = positive;
+    k.rz1Ok = rz1Ok;
+    k.wrote = false;
+    k.stamp = stamp;
+    k.previousStamp = previousStamp;
+    k.rz1 = rz1Start;
+}
+
 long ChopCache::Quiet(const CVCRData& store, long from) {
     const long last = key_.last;
     long lastPositive = 0;
@@ -327,6 +341,13 @@ public:
     long QuietFrom(long first, long last);
     // The reads the look at column c makes when no RZ1 is before it.
     void QuietReads(long c);
+    // The looks of a walk under a cache from its first column while they
+    // would save nothing: worked out from the cells read in place, with what
+    // they leave (the columns' records, the last value read) made as they
+    // would leave it. Stops at the first look that would save, or that reads
+    // a cell not held in place or would work out a crossing of Full: the
+    // walk's own steps go on from there.
+    void QuietLooks(ChopCache& cache, long last);
 
     ChopTrails::Trail* Trail() const { return trail_; }
     // A look saved; a look was made; a column was passed by on a save of
@@ -557,7 +578,128 @@ void ChopWalk::QuietReads(long c) {
     cells.irrigations.GainAt(here, irrigation);
 }
 
+void ChopWalk::QuietLooks(ChopCache& cache, long last) {
+    if (cache.AllDue() || !dwuFromRows_ || traceDetail_ || traceLog_) return;
+    const Held& cells = CellsRead();
+    const auto readable = [](const Cells& row) { return row.InPlace() || row.NoRow(); };
+    if (!cells.rz1s.InPlace() || !cells.edwus.InPlace() || (choice_ == 0 && !cells.pdwus.InPlace()) ||
+        !readable(cells.irrigations) || !readable(cells.rains))
+        return;
+    double rz1Start = rz1Start_, lastRead = 0;
+    bool read = false;
+    // The column before's place, stamp and date, from its own step.
+    long prior = -1, priorPhysical = CVCRData::kNoColumn;
+    std::uint64_t priorStamp = 0;
+    double priorDate = 0;
+    bool priorDated = false;
+    long next = last + 1;
+    for (const long c : cache.DueColumns()) {
+        if (c < c_) continue;
+        if (c > last) break;
+        const long p = c == 1 ? 1 : c - 1;
+        const CVCRData::Place here = store_.PlaceOf(c);
+        const bool known = prior == p;
+        const CVCRData::Place before = p == c ? here : known ? CVCRData::Place{p, priorPhysical} : store_.PlaceOf(p);
+        if (here.physical == CVCRData::kNoColumn || before.physical == CVCRData::kNoColumn) {
+            next = c;
+            break;
+        }
+        const std::uint64_t stamp = store_.StampAt(here);
+        const std::uint64_t previousStamp = p == c ? stamp : known ? priorStamp : store_.StampAt(before);
+        const bool dated = known && priorDated;
+        prior = c;
+        priorPhysical = here.physical;
+        priorStamp = stamp;
+        priorDated = false;
+        double rz1 = rz1Start;
+        if (cache.Skip(store_, c, stamp, previousStamp, rz1)) {
+            rz1Start = rz1;
+            continue;
+        }
+        // As ChopColumn reads and decides, in its order; a look that would
+        // save, or a cell not held in place, is left to it.
+        const double end = store_.DateAt(here);
+        const double start = c == 1 ? end - 7 : dated ? priorDate : store_.DateAt(before);
+        priorDate = end;
+        priorDated = true;
+        const double days = end - start;
+        bool positive = false, rz1Ok = false;
+        double lookRead = lastRead;
+        bool lookDid = read;
+        if (days > 0) {
+            positive = true;
+            double value = 0, crop = 0;
+            Cells::Peeked kind = Cells::kBlank;
+            const auto keepHere = [&](Cells::Peeked k, double v) {
+                if (k == Cells::kNumber || k == Cells::kUnreasonable) lookRead = v, lookDid = true;
+            };
+            if (choice_ == 0) {
+                kind = cells.pdwus.PeekAt(before.physical, value);
+                if (kind == Cells::kElsewhere) {
+                    next = c;
+                    break;
+                }
+                keepHere(kind, value);
+                if (kind == Cells::kNumber) crop = value;
+            }
+            if (choice_ != 0 || !(crop >= 0)) {
+                crop = 0;
+                kind = cells.edwus.PeekAt(before.physical, value);
+                if (kind == Cells::kElsewhere) {
+                    next = c;
+                    break;
+                }
+                keepHere(kind, value);
+                if (kind == Cells::kNumber) crop = value;
+            }
+            kind = cells.rz1s.PeekAt(before.physical, value);
+            if (kind == Cells::kElsewhere) {
+                next = c;
+                break;
+            }
+            keepHere(kind, value);
+            rz1Ok = kind == Cells::kNumber;
+            if (rz1Ok) rz1 = value;
+            double irrigation = 0;
+            kind = cells.irrigations.PeekGainAt(here.physical, value);
+            if (kind == Cells::kElsewhere) {
+                next = c;
+                break;
+            }
+            keepHere(kind, value);
+            const bool haveIrrigation = kind == Cells::kNumber;
+            if (haveIrrigation) irrigation = value;
+            double application = 0, depletion = 0;
+            ApplicationAndDepletionRates(g_.drip, irrigation, days, crop, application, depletion);
+            const double lineEnd = rz1 - depletion * days;
+            if (rz1Ok) {
+                kind = cells.rains.PeekGainAt(here.physical, value);
+                bool saves = kind == Cells::kElsewhere;
+                keepHere(kind, value);
+                if (kind == Cells::kNumber) {
+                    const double beforeRain = rz1 - depletion * days * rainFactor_;
+                    saves = (Over(rz1) && Over(lineEnd)) || Over(beforeRain) || Over(beforeRain + value);
+                }
+                if (saves || (haveIrrigation && (Over(rz1) || Over(lineEnd)))) {
+                    next = c;
+                    break;
+                }
+            }
+        }
+        rz1Start = rz1;
+        lastRead = lookRead;
+        read = lookDid;
+        looked = true;
+        cache.RememberQuiet(c, rz1Start, positive, rz1Ok, stamp, previousStamp);
+    }
+    if (read) cells.rz1s.KeepRead(lastRead);
+    rz1Start_ = rz1Start;
+    c_ = next;
+}
+
 void ChopWalk::Walk(ChopCache* cache, bool useCache, long last) {
+    // The chops after every period: the looks that save nothing first.
+    if (useCache && !cache->Fresh() && trail_ == nullptr) QuietLooks(*cache, last);
     // The place and stamp of the column before, kept from the step that had
     // it as its column: only a look's save changes a stamp.
     CVCRData::Place prior;

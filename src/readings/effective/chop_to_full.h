@@ -78,6 +78,9 @@ public:
     // column's stamp after the look and the one's before.
     [[gnu::always_inline]] inline void Remember(long c, double rz1Start, const Look& look, std::uint64_t stamp,
                                                 std::uint64_t previousStamp);
+    // Remember for a look that saved nothing.
+    void RememberQuiet(long c, double rz1Start, bool positive, bool rz1Ok, std::uint64_t stamp,
+                       std::uint64_t previousStamp);
     // Ends the walk: changes from here on are the next walk's.
     void End(const CVCRData& store);
     // A walk cut short by a failure leaves nothing to rely on.
@@ -99,6 +102,10 @@ public:
     long Quiet(const CVCRData& store, long from);
     // Found at the first look of the walks under this walk's key.
     std::optional<Rows>& KeptRows() { return rows_; }
+    // The columns this walk visits besides those after a look's save, in
+    // rising order; all of them when the journal did not tell.
+    bool AllDue() const { return all_; }
+    const std::vector<long>& DueColumns() const { return due_; }
 
 private:
     struct Column {

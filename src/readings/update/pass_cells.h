@@ -72,6 +72,30 @@ public:
             amount = value;
             return true;
         }
+        // Whether the row's cells are held in place; whether there is no
+        // row (GainAt then reads nothing).
+        bool InPlace() const { return kinds_ != nullptr; }
+        bool NoRow() const { return noRow_; }
+        // What GetAt would answer at a column of 1 or more at physical, on a
+        // row InPlace, read and kept nothing: kBlank (false, nothing kept),
+        // kNumber (true, value kept as the last value read), kUnreasonable
+        // (false, value kept all the same) or kElsewhere (GetAt would ask
+        // the row).
+        enum Peeked : int { kBlank, kNumber, kUnreasonable, kElsewhere };
+        [[gnu::always_inline]] Peeked PeekAt(long physical, double& value) const {
+            const Variant::Kind kind = kinds_[physical];
+            if (kind == Variant::Kind::Number || kind == Variant::Kind::Date) {
+                value = numbers_[physical];
+                return IsReasonableValue(value) ? kNumber : kUnreasonable;
+            }
+            return kind == Variant::Kind::Empty || kind == Variant::Kind::Null ? kBlank : kElsewhere;
+        }
+        // The same for GainAt, on a row InPlace or NoRow.
+        [[gnu::always_inline]] Peeked PeekGainAt(long physical, double& amount) const {
+            return noRow_ ? kBlank : PeekAt(physical, amount);
+        }
+        // Keeps value as the last value read, as a read of it would.
+        void KeepRead(double value) const { *lastRead_ = value; }
 
     private:
         const RowNumbers* row_;
