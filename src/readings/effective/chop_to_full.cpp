@@ -348,6 +348,18 @@ public:
     // a cell not held in place or would work out a crossing of Full: the
     // walk's own steps go on from there.
     void QuietLooks(ChopCache& cache, long last);
+    // The same for the chop once a pass, over the columns before those its
+    // trail trusts, each with its mark.
+    void QuietTrailLooks(long last);
+    // Whether a look's cells can be worked out in place, untraced.
+    bool QuietCells(const Held& cells) const;
+    // One such look at here (before: the column before), entered with
+    // rz1Start: false when it would save, or read a cell not held in place,
+    // or work out a crossing of Full; else its start, what it found and
+    // the last value its reads keep.
+    [[gnu::always_inline]] bool QuietLook(const Held& cells, const CVCRData::Place& here, const CVCRData::Place& before,
+                                          double days, double& rz1Start, ChopCache::Look& look, double& lastRead,
+                                          bool& read) const;
 
     ChopTrails::Trail* Trail() const { return trail_; }
     // A look saved; a look was made; a column was passed by on a save of
@@ -578,13 +590,74 @@ void ChopWalk::QuietReads(long c) {
     cells.irrigations.GainAt(here, irrigation);
 }
 
-void ChopWalk::QuietLooks(ChopCache& cache, long last) {
-    if (cache.AllDue() || !dwuFromRows_ || traceDetail_ || traceLog_) return;
-    const Held& cells = CellsRead();
+inline bool ChopWalk::QuietLook(const Held& cells, const CVCRData::Place& here, const CVCRData::Place& before,
+                                double days, double& rz1Start, ChopCache::Look& look, double& lastRead,
+                                bool& read) const {
+    // As ChopColumn reads and decides, in its order: what it would keep is
+    // handed back only when the look saves nothing.
+    double rz1 = rz1Start, kept = lastRead;
+    bool any = read;
+    if (days > 0) {
+        look.positive = true;
+        const auto keep = [&](Cells::Peeked kind, double v) {
+            if (kind == Cells::kNumber || kind == Cells::kUnreasonable) kept = v, any = true;
+        };
+        double value = 0, crop = 0;
+        Cells::Peeked kind = Cells::kBlank;
+        if (choice_ == 0) {
+            kind = cells.pdwus.PeekAt(before.physical, value);
+            if (kind == Cells::kElsewhere) return false;
+            keep(kind, value);
+            if (kind == Cells::kNumber) crop = value;
+        }
+        if (choice_ != 0 || !(crop >= 0)) {
+            crop = 0;
+            kind = cells.edwus.PeekAt(before.physical, value);
+            if (kind == Cells::kElsewhere) return false;
+            keep(kind, value);
+            if (kind == Cells::kNumber) crop = value;
+        }
+        kind = cells.rz1s.PeekAt(before.physical, value);
+        if (kind == Cells::kElsewhere) return false;
+        keep(kind, value);
+        look.rz1Ok = kind == Cells::kNumber;
+        if (look.rz1Ok) rz1 = value;
+        double irrigation = 0;
+        kind = cells.irrigations.PeekGainAt(here.physical, value);
+        if (kind == Cells::kElsewhere) return false;
+        keep(kind, value);
+        const bool haveIrrigation = kind == Cells::kNumber;
+        if (haveIrrigation) irrigation = value;
+        double application = 0, depletion = 0;
+        ApplicationAndDepletionRates(g_.drip, irrigation, days, crop, application, depletion);
+        const double lineEnd = rz1 - depletion * days;
+        if (look.rz1Ok) {
+            kind = cells.rains.PeekGainAt(here.physical, value);
+            if (kind == Cells::kElsewhere) return false;
+            keep(kind, value);
+            if (kind == Cells::kNumber) {
+                const double beforeRain = rz1 - depletion * days * rainFactor_;
+                if ((Over(rz1) && Over(lineEnd)) || Over(beforeRain) || Over(beforeRain + value)) return false;
+            }
+            if (haveIrrigation && (Over(rz1) || Over(lineEnd))) return false;
+        }
+    }
+    rz1Start = rz1;
+    lastRead = kept;
+    read = any;
+    return true;
+}
+
+bool ChopWalk::QuietCells(const Held& cells) const {
     const auto readable = [](const Cells& row) { return row.InPlace() || row.NoRow(); };
-    if (!cells.rz1s.InPlace() || !cells.edwus.InPlace() || (choice_ == 0 && !cells.pdwus.InPlace()) ||
-        !readable(cells.irrigations) || !readable(cells.rains))
-        return;
+    return dwuFromRows_ && !traceDetail_ && !traceLog_ && cells.rz1s.InPlace() && cells.edwus.InPlace() &&
+           (choice_ != 0 || cells.pdwus.InPlace()) && readable(cells.irrigations) && readable(cells.rains);
+}
+
+void ChopWalk::QuietLooks(ChopCache& cache, long last) {
+    if (cache.AllDue()) return;
+    const Held& cells = CellsRead();
+    if (!QuietCells(cells)) return;
     double rz1Start = rz1Start_, lastRead = 0;
     bool read = false;
     // The column before's place, stamp and date, from its own step.
@@ -616,90 +689,63 @@ void ChopWalk::QuietLooks(ChopCache& cache, long last) {
             rz1Start = rz1;
             continue;
         }
-        // As ChopColumn reads and decides, in its order; a look that would
-        // save, or a cell not held in place, is left to it.
         const double end = store_.DateAt(here);
         const double start = c == 1 ? end - 7 : dated ? priorDate : store_.DateAt(before);
         priorDate = end;
         priorDated = true;
-        const double days = end - start;
-        bool positive = false, rz1Ok = false;
-        double lookRead = lastRead;
-        bool lookDid = read;
-        if (days > 0) {
-            positive = true;
-            double value = 0, crop = 0;
-            Cells::Peeked kind = Cells::kBlank;
-            const auto keepHere = [&](Cells::Peeked k, double v) {
-                if (k == Cells::kNumber || k == Cells::kUnreasonable) lookRead = v, lookDid = true;
-            };
-            if (choice_ == 0) {
-                kind = cells.pdwus.PeekAt(before.physical, value);
-                if (kind == Cells::kElsewhere) {
-                    next = c;
-                    break;
-                }
-                keepHere(kind, value);
-                if (kind == Cells::kNumber) crop = value;
-            }
-            if (choice_ != 0 || !(crop >= 0)) {
-                crop = 0;
-                kind = cells.edwus.PeekAt(before.physical, value);
-                if (kind == Cells::kElsewhere) {
-                    next = c;
-                    break;
-                }
-                keepHere(kind, value);
-                if (kind == Cells::kNumber) crop = value;
-            }
-            kind = cells.rz1s.PeekAt(before.physical, value);
-            if (kind == Cells::kElsewhere) {
-                next = c;
-                break;
-            }
-            keepHere(kind, value);
-            rz1Ok = kind == Cells::kNumber;
-            if (rz1Ok) rz1 = value;
-            double irrigation = 0;
-            kind = cells.irrigations.PeekGainAt(here.physical, value);
-            if (kind == Cells::kElsewhere) {
-                next = c;
-                break;
-            }
-            keepHere(kind, value);
-            const bool haveIrrigation = kind == Cells::kNumber;
-            if (haveIrrigation) irrigation = value;
-            double application = 0, depletion = 0;
-            ApplicationAndDepletionRates(g_.drip, irrigation, days, crop, application, depletion);
-            const double lineEnd = rz1 - depletion * days;
-            if (rz1Ok) {
-                kind = cells.rains.PeekGainAt(here.physical, value);
-                bool saves = kind == Cells::kElsewhere;
-                keepHere(kind, value);
-                if (kind == Cells::kNumber) {
-                    const double beforeRain = rz1 - depletion * days * rainFactor_;
-                    saves = (Over(rz1) && Over(lineEnd)) || Over(beforeRain) || Over(beforeRain + value);
-                }
-                if (saves || (haveIrrigation && (Over(rz1) || Over(lineEnd)))) {
-                    next = c;
-                    break;
-                }
-            }
+        ChopCache::Look look;
+        if (!QuietLook(cells, here, before, end - start, rz1Start, look, lastRead, read)) {
+            next = c;
+            break;
         }
-        rz1Start = rz1;
-        lastRead = lookRead;
-        read = lookDid;
         looked = true;
-        cache.RememberQuiet(c, rz1Start, positive, rz1Ok, stamp, previousStamp);
+        cache.RememberQuiet(c, rz1Start, look.positive, look.rz1Ok, stamp, previousStamp);
     }
     if (read) cells.rz1s.KeepRead(lastRead);
     rz1Start_ = rz1Start;
     c_ = next;
 }
 
+void ChopWalk::QuietTrailLooks(long last) {
+    const long to = std::min(last, trustedFrom_ - 1);
+    if (c_ > to) return;
+    const Held& cells = CellsRead();
+    if (!QuietCells(cells)) return;
+    double rz1Start = rz1Start_, lastRead = 0;
+    bool read = false;
+    long c = c_;
+    CVCRData::Place before = store_.PlaceOf(c == 1 ? 1 : c - 1);
+    double startDate = store_.DateAt(before);
+    for (; c <= to; ++c) {
+        const CVCRData::Place here = store_.PlaceOf(c);
+        if (c == 1) before = here;
+        if (here.physical == CVCRData::kNoColumn || before.physical == CVCRData::kNoColumn) break;
+        const double end = store_.DateAt(here);
+        const double start = c == 1 ? end - 7 : startDate;
+        ChopCache::Look look;
+        if (!QuietLook(cells, here, before, end - start, rz1Start, look, lastRead, read)) break;
+        looked = true;
+        if (static_cast<std::size_t>(c) < trail_->marks.size()) {
+            std::uint8_t mark = ChopTrails::kKnown;
+            if (look.positive && look.rz1Ok) mark |= ChopTrails::kAnchor;
+            trail_->marks[static_cast<std::size_t>(c)] = mark;
+        }
+        before = here;
+        startDate = end;
+    }
+    if (read) cells.rz1s.KeepRead(lastRead);
+    rz1Start_ = rz1Start;
+    c_ = c;
+}
+
 void ChopWalk::Walk(ChopCache* cache, bool useCache, long last) {
-    // The chops after every period: the looks that save nothing first.
-    if (useCache && !cache->Fresh() && trail_ == nullptr) QuietLooks(*cache, last);
+    // The looks that save nothing first: those of the chops after every
+    // period, and those of the chop once a pass that its trail trusts no
+    // mark for.
+    if (useCache && !cache->Fresh() && trail_ == nullptr)
+        QuietLooks(*cache, last);
+    else if (!useCache && trail_ != nullptr)
+        QuietTrailLooks(last);
     // The place and stamp of the column before, kept from the step that had
     // it as its column: only a look's save changes a stamp.
     CVCRData::Place prior;

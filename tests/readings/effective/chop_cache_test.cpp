@@ -3,6 +3,8 @@
 // ends with the same cells whether it remembers or not.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -657,6 +659,42 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     2, 7}),
     [](const ::testing::TestParamInfo<TrailChange>& info) { return test::CaseName(info.param.what); });
+
+// The marks a first chop once a pass leaves for the next pass to go by:
+// known where its look changed nothing, an anchor where the look started
+// from the RZ1 before the column, written where it saved.
+struct FirstMarks {
+    const char* what;
+    double rain;
+    std::array<std::uint8_t, 3> marks;
+};
+
+class ChopTrailsFirstMarksTest : public ChopTrailsTest, public ::testing::WithParamInterface<FirstMarks> {};
+
+TEST_P(ChopTrailsFirstMarksTest, EachColumnIsMarkedAsItsLookFoundIt) {
+    ThreePeriods();
+    Set(gains.erRow, 2, GetParam().rain);
+    ASSERT_TRUE(PassChop());
+    const ChopTrails::Trail* trail = trails.Find(store);
+    ASSERT_NE(trail, nullptr);
+    ASSERT_GE(trail->marks.size(), 4u);
+    for (long c = 1; c <= 3; ++c)
+        EXPECT_EQ(trail->marks[static_cast<std::size_t>(c)], GetParam().marks[static_cast<std::size_t>(c - 1)])
+            << "column " << c;
+}
+
+constexpr std::uint8_t kKnownAnchor = ChopTrails::kKnown | ChopTrails::kAnchor;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rains, ChopTrailsFirstMarksTest,
+    ::testing::Values(
+        // 93 + 3 stays under Full: nothing saved; the last column has no
+        // RZ1 before it.
+        FirstMarks{"a rain that fits", 3, {kKnownAnchor, kKnownAnchor, ChopTrails::kKnown}},
+        // 12 cut to 7 at the second column, which is looked at again.
+        FirstMarks{
+            "a rain cut at Full", 12, {kKnownAnchor, ChopTrails::kAnchor | ChopTrails::kWrote, ChopTrails::kKnown}}),
+    [](const ::testing::TestParamInfo<FirstMarks>& info) { return test::CaseName(info.param.what); });
 
 // A chop that would repeat the last one, which saved nothing, over the same
 // cells is left out: any change of what its looks read must make it walk.
