@@ -1,6 +1,7 @@
 // The graph window's status panels, paint trace, stepping through readings,
 // keys, mouse and shade buttons.
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/language/language.h"
 #include "runtime/system/run_hold.h"
 #include "windows/graphs/graphs_window.h"
 
@@ -20,6 +22,7 @@ namespace terva {
 namespace {
 constexpr int kFull = -2;
 constexpr int kRefill = -1;
+constexpr std::int32_t kNoZoomOutWithBothText = 28051;
 }  // namespace
 
 // ----------------------------------------------------------------- status
@@ -595,7 +598,7 @@ void Frm_GraphsLogic::ZoomOut() {
         data_.CalculateDeltas();
         Graph_Move(4);
     } else {
-        MyMsgBox("Cannot zoom out with both graphs");
+        MyMsgBox(GetLanguageText(kNoZoomOutWithBothText));
     }
 }
 

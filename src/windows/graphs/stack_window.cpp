@@ -1,6 +1,7 @@
 #include "windows/graphs/stack_window.h"
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 
 #include "base/kernel/message_box.h"
@@ -9,6 +10,7 @@
 #include "draw/canvas/scale.h"
 #include "draw/device.h"
 #include "draw/styles/plot_styles.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
 
@@ -17,6 +19,12 @@ namespace terva {
 namespace {
 
 constexpr const char* kSection = "GraphStylesStack";
+// The words of the refusals and the question before stacking.
+constexpr std::int32_t kTwoStylesText = 28512;
+constexpr std::int32_t kMaxOverMinText = 28513;
+constexpr std::int32_t kVswNumbersText = 28514;
+constexpr std::int32_t kSetScalesText = 28515;
+constexpr std::int32_t kStylesText = 28516;
 struct BoxSetting {
     const char* key;
     const char* fallback;
@@ -148,20 +156,21 @@ bool FrmStackLogic::StackScales() {
     const float range = static_cast<float>(Typed(boxes[2]) - Typed(boxes[3]));
     const int ticked = TickedCount();
     if (ticked < 2) {
-        MyMsgBox("Select at least 2 styles");
+        MyMsgBox(GetLanguageText(kTwoStylesText));
         return false;
     }
     if (!(range > 0)) {
-        MyMsgBox("Max position must be greater than min position");
+        MyMsgBox(GetLanguageText(kMaxOverMinText));
         return false;
     }
     // The texts become the styles' own scales, which every later plot
     // evaluates: a word there would leave each stacked style without an axis.
     if (!IsNumericText(boxes[0]) || !IsNumericText(boxes[1])) {
-        MyMsgBox("Maximum and minimum VSW must be numbers");
+        MyMsgBox(GetLanguageText(kVswNumbersText));
         return false;
     }
-    if (!AskYesNo("Set scales and stack position of " + std::to_string(ticked) + " styles")) return false;
+    if (!AskYesNo(GetLanguageText(kSetScalesText) + " " + std::to_string(ticked) + " " + GetLanguageText(kStylesText)))
+        return false;
     const float band = range / static_cast<float>(ticked);
     float top = top0;
     for (const StackEntry& e : entries) {

@@ -518,5 +518,15 @@ TEST_F(GraphsWindowTest, ZoomOutWithBothGraphsIsRefused) {
     EXPECT_EQ(data.tgraph, "~inc2s-2~inc2e2~inc1s-2~inc1e2~DATE");
 }
 
+TEST_F(GraphsWindowTest, TheZoomOutRefusalReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n28051~0~Pas avec deux graphes\r\n");
+    Open();
+    program.Messages().shown.clear();
+    data.graphMode = 2;
+    logic.ZoomOut();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Pas avec deux graphes");
+}
+
 }  // namespace
 }  // namespace terva

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "draw/recording_device.h"
 #include "draw/styles/plot_styles.h"
 #include "support/test_program.h"
@@ -94,6 +97,31 @@ TEST_F(StackWindowTest, RefusalsLeaveTheStylesAsTheyWere) {
         EXPECT_TRUE(program.Shown(c.message)) << c.message;
         EXPECT_EQ(styles.Style(26).ScaleMax, before);
         EXPECT_EQ(styles.Style(26).WhichAxis, 0);
+    }
+}
+
+// The refusals and the question are in the words of the language file.
+TEST_F(StackWindowTest, TheBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n28512~0~Deux styles\r\n28513~0~Haut sur bas\r\n28514~0~Des nombres\r\n"
+                      "28515~0~Empiler\r\n28516~0~styles-la\r\n");
+    const struct {
+        int ticked;
+        std::array<std::string, 4> boxes;
+        const char* said;
+    } cases[] = {{1, {"35", "20", "95", "10"}, "Deux styles"},
+                 {3, {"35", "20", "10", "95"}, "Haut sur bas"},
+                 {3, {"abc", "20", "95", "10"}, "Des nombres"},
+                 {3, {"35", "20", "95", "10"}, "Empiler 3 styles-la ?"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        program.Messages().shown.clear();
+        program.Messages().answers = {7};
+        Tick(c.ticked);
+        logic.boxes = c.boxes;
+        EXPECT_FALSE(logic.StackScales());
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text, c.said);
     }
 }
 
