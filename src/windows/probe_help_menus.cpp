@@ -1,5 +1,6 @@
 #include "windows/probe_help_menus.h"
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "runtime/controls/cwindow.h"
 #include "runtime/controls/forms.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/shell.h"
 #include "windows/child_windows.h"
@@ -18,6 +20,8 @@
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kNoAgronomyHelpText = 45011;
 
 // The one window that each Probe item opens; null for an item without one.
 const char* ProbeWindow(int index) {
@@ -137,8 +141,7 @@ void ProbeHelpMenus::mnu_Help_Click(int index) {
                 const std::string file = AppFullPath(agronomy);
                 if (!FileExistsAPI(file)) {
                     // Not shipped with every installation: nothing went wrong.
-                    MyMsgBox("The agronomy help is not installed on this computer: there is no file " + file + ".",
-                             vbInformation);
+                    MyMsgBox(GetLanguageText(kNoAgronomyHelpText) + " " + file + ".", vbInformation);
                     break;
                 }
                 OpenFileWithDesktop(file);

@@ -7,6 +7,7 @@
 #include "base/vb/rgb_colours.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/progress.h"
+#include "runtime/language/language.h"
 #include "seasons/site_lists.h"
 
 namespace terva {
@@ -18,6 +19,10 @@ constexpr std::size_t kBandWidth = 50;
 constexpr std::int32_t kSeasonColour = RGB(128, 0, 0);
 constexpr std::int32_t kWhite = RGB(255, 255, 255);
 constexpr int kIndentPixels = 16;
+// The words of the tree's boxes.
+constexpr std::int32_t kNoSiteSelectedText = 45008;
+constexpr std::int32_t kCurrentSeasonIsText = 45009;
+constexpr std::int32_t kCouldNotChangeText = 45010;
 
 // Padded with blanks or cut to a band of equal width, counting characters,
 // not bytes.
@@ -260,7 +265,7 @@ bool CTreeView::GetSelectedNodeSeasonSite(long& seasonID, long& siteID) {
 bool CTreeView::GetSeasonSite(long& seasonID, long& siteID) {
     return Guarded("CTreeView:GetSeasonSite", false, [&] {
         if (Tree().SelectedNode() < 1) {
-            MyMsgBox("No site selected");
+            MyMsgBox(GetLanguageText(kNoSiteSelectedText));
             return false;
         }
         return GetSelectedNodeSeasonSite(seasonID, siteID);
@@ -280,7 +285,7 @@ bool CTreeView::ChangeSite() {
             return false;
         }
         if (source_.FindYS(seasonID, siteID)) return true;
-        MyMsgBox(fmt::format("Could not change to SeasonID={} SiteID={}", seasonID, siteID));
+        MyMsgBox(GetLanguageText(kCouldNotChangeText) + fmt::format(" SeasonID={} SiteID={}", seasonID, siteID));
         return false;
     });
 }
@@ -290,10 +295,10 @@ bool CTreeView::ChangeSeason(int node) {
         if (node < 1 || NodeType(node) != TreeNodeSeason) return false;
         const long seasonID = KeyNumber(Tree().NodeKey(node));
         if (!source_.FindRID(seasonID)) {
-            MyMsgBox(fmt::format("Could not change to SeasonID:{}", seasonID));
+            MyMsgBox(GetLanguageText(kCouldNotChangeText) + fmt::format(" SeasonID:{}", seasonID));
             return false;
         }
-        MyMsgBox("Current season is now: " + source_.SeasonDescription());
+        MyMsgBox(GetLanguageText(kCurrentSeasonIsText) + " " + source_.SeasonDescription());
         return true;
     });
 }

@@ -237,6 +237,14 @@ TEST_F(ProbeHelpMenusTest, HelpHandsTheAddressToTheDesktopAsOneArgument) {
     EXPECT_EQ(opener.Starts(1), (Starts{{program.Home() + "AGRONOMY.HLP"}}));
 }
 
+TEST_F(ProbeHelpMenusTest, TheMissingAgronomyHelpIsSaidInTheLanguageFilesWords) {
+    program.WriteFile("ENG.LNG", "header~\r\n45011~0~Aide absente :\r\n");
+    SaveLocalSetting("GENERAL", "AgronomyHelp", "AGRONOMY.HLP");
+    menus.mnu_Help_Click(2);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Aide absente : " + program.Home() + "AGRONOMY.HLP.");
+}
+
 TEST_F(ProbeHelpMenusTest, WithoutABrowserHelpSaysOnceWhereTheHelpIs) {
     SaveLocalSetting("GENERAL", "AppURL", "http://127.0.0.1:8080/docs");
     const char* path = std::getenv("PATH");

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 
 #include "base/kernel/errors.h"
@@ -170,6 +172,45 @@ TEST_F(SeasonTreeTest, SelectedSiteAndMessages) {
     source.knownSite = false;
     EXPECT_FALSE(view.ChangeSite());
     EXPECT_EQ(program.Messages().shown.back().text, "Could not change to SeasonID=7 SiteID=32");
+}
+
+// The tree's boxes are in the words of the language file, around the
+// names and numbers they show.
+TEST_F(SeasonTreeTest, TheBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n45008~0~Aucun site\r\n45009~0~Saison courante :\r\n45010~0~Impossible d'aller a\r\n");
+    source.seasons.push_back({12, "Gone", "/gone.mdb"});
+    view.LoadNames();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* said;
+    } cases[] = {
+        {"nothing selected",
+         [&] {
+             long season = 0, site = 0;
+             tree.selected = 0;
+             view.GetSeasonSite(season, site);
+         },
+         "Aucun site"},
+        {"season changed", [&] { view.ChangeSeason(Node("7 SEAS")); },
+         "Saison courante : 7 - Demo season [/data/2025DATA.MDB]"},
+        {"season gone", [&] { view.ChangeSeason(Node("12 SEAS")); }, "Impossible d'aller a SeasonID:12"},
+        {"site gone",
+         [&] {
+             source.knownSite = false;
+             tree.selected = Node("32:7");
+             view.ChangeSite();
+         },
+         "Impossible d'aller a SeasonID=7 SiteID=32"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.Messages().shown.clear();
+        c.act();
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text, c.said);
+    }
 }
 
 TEST_F(SeasonTreeTest, ChangeSeasonOnlyFromASeasonNode) {
