@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,43 @@ TEST_F(TransferRunTest, NewRefusesAnExistingListAndSaveAsOverwrites) {
     EXPECT_EQ(test::ReadFile(SharedFullPath("two_words.tfr")),
               "FTPSERVICE~Folder\r\n" + home + "data/a.csv~~ 0 ~ 1 ~ 0 \r\n");
     EXPECT_EQ(t.list.ListName, "two_words");
+}
+
+// The window's boxes are in the words of the language file, around the
+// names they show.
+TEST_F(TransferRunTest, TheBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n46547~0~Fichier\r\n46548~0~existe deja\r\n46549~0~Dossiers en erreur :\r\n"
+                      "46550~0~Pas de message\r\n");
+    std::ofstream(SharedFullPath("north.tfr"), std::ios::binary) << "FTPSERVICE~\r\n";
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::string said;
+    } cases[] = {
+        {"a new list that exists",
+         [&] {
+             program.Messages().inputs = {std::string("north")};
+             t.DoCommand(CmdNew);
+         },
+         "Fichier " + SharedFullPath("north") + ".tfr existe deja"},
+        {"a remote folder that cannot be made",
+         [&] {
+             // A file stands where the folder should be.
+             std::ofstream(Remote("data"), std::ios::binary) << "in the way";
+             Add("data/a.csv", "a", 0, 0, 0);
+             t.CheckRemoteFolders();
+         },
+         "Dossiers en erreur : \r\ndata"},
+        {"no run to mail about", [&] { t.Cmd_SendNotifyEmail_Click(0); }, "Pas de message"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.Messages().shown.clear();
+        c.act();
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text, c.said);
+    }
 }
 
 TEST_F(TransferRunTest, AutomaticTransferAtStartAndExit) {

@@ -51,6 +51,12 @@ namespace {
 
 constexpr const char* kTag = "FTransfer";
 constexpr const char* kCrLf = "\r\n";
+// The words of the window's boxes.
+constexpr std::int32_t kLoadedFromWebText = 46546;
+constexpr std::int32_t kFileText = 46547;
+constexpr std::int32_t kAlreadyExistsText = 46548;
+constexpr std::int32_t kFolderCheckErrorsText = 46549;
+constexpr std::int32_t kNoNotificationText = 46550;
 // A list file is a few hundred lines; this is far beyond any real one.
 constexpr std::size_t kListFileCap = 16u << 20;
 
@@ -533,7 +539,7 @@ void TransferLogic::GetTFRFileClick() {
     SaveTransferSetting(keys::TransferGetTFRFile, std::to_string(Chk_GetTFRFile));
     if (Chk_GetTFRFile != 0 && LoadTFRfile(list.ListName)) {
         LoadLocalNamesFlexGrid();
-        MyMsgBox(list.ListPath + " loaded from web");
+        MyMsgBox(list.ListPath + " " + GetLanguageText(kLoadedFromWebText));
     }
 }
 
@@ -544,7 +550,7 @@ void TransferLogic::NameList(bool isNew, std::string name) {
     if (name.empty()) return;
     const std::string path = SharedFullPath(name) + ".tfr";
     if (isNew && FileExistsAPI(path)) {
-        MyMsgBox("File: " + path + " already exists");
+        MyMsgBox(GetLanguageText(kFileText) + " " + path + " " + GetLanguageText(kAlreadyExistsText));
         return;
     }
     list.ListName = name;
@@ -1165,7 +1171,7 @@ bool TransferLogic::CheckRemoteFolders() {
         statusBar.Clear();
         DoingSomething = false;
         EnableControls();
-        if (errors) MyMsgBox("Errors checking remote folders: " + errorText);
+        if (errors) MyMsgBox(GetLanguageText(kFolderCheckErrorsText) + " " + errorText);
         FormTrace("/CheckRemoteFolders():error=" + TrueFalse(errors), TraceExit);
     } catch (...) {
         FormErrorReport("CheckRemoteFolders");
@@ -1216,7 +1222,7 @@ void TransferLogic::SendNotificationEmails() {
 void TransferLogic::Cmd_SendNotifyEmail_Click(int index) {
     Guarded("FTransfer:SendNotifyEmail_Click", [&] {
         if (TransferMessage.empty()) {
-            MyMsgBox("No message to send");
+            MyMsgBox(GetLanguageText(kNoNotificationText));
             return;
         }
         Direction = static_cast<std::int16_t>(index);
