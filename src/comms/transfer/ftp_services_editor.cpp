@@ -1,6 +1,7 @@
 #include "comms/transfer/ftp_services_editor.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "base/kernel/errors.h"
@@ -12,6 +13,7 @@
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 #include "runtime/system/run_hold.h"
@@ -19,6 +21,17 @@
 namespace terva {
 
 namespace {
+
+// The words of the window's boxes and prompts.
+constexpr std::int32_t kRenameFolderCaption = 63309;
+constexpr std::int32_t kAddingServiceText = 63327;
+constexpr std::int32_t kSelectFileText = 63328;
+constexpr std::int32_t kFolderNamePrompt = 63329;
+constexpr std::int32_t kNewNamePrompt = 63330;
+constexpr std::int32_t kNeedsANameText = 63331;
+constexpr std::int32_t kAlreadyNamedText = 63332;
+constexpr std::int32_t kTheServiceText = 63333;
+constexpr std::int32_t kCannotBeKeptText = 63334;
 
 constexpr std::array<std::pair<const char*, std::int16_t>, 7> kProtocols = {{
     {"FTP", ProtocolFtp},
@@ -108,7 +121,7 @@ void FtpServicesLogic::Activate() {
         ftp_.LoadNames(view_.Services());
         Attach();
         if (view_.Services().ListCount() == 0) {
-            MyMsgBox("Adding a new service");
+            MyMsgBox(GetLanguageText(kAddingServiceText));
             RunCommand(CmdAdd);
             loading_ = false;
         } else {
@@ -177,14 +190,16 @@ std::string FtpServicesLogic::Refusal() {
     const std::string_view name = TrimView(candidate.Name);
     // The services are found by name: an empty or a second name would pick
     // the wrong one.
-    if (name.empty()) return "A service needs a name.";
+    if (name.empty()) return GetLanguageText(kNeedsANameText);
     for (int i = 1; i <= ftp_.FTPServiceCount(); ++i) {
         if (i != ftp_.CurrentService() && EqualNoCase(ftp_.FTPServiceName(i), name)) {
-            return "Another service is already named " + std::string(name) + ".";
+            return GetLanguageText(kAlreadyNamedText) + " " + std::string(name) + ".";
         }
     }
     const std::string why = UnwritableServiceField(candidate);
-    return why.empty() ? std::string() : "The service " + std::string(name) + " cannot be kept: " + why + ".";
+    return why.empty() ? std::string()
+                       : GetLanguageText(kTheServiceText) + " " + std::string(name) + " " +
+                             GetLanguageText(kCannotBeKeptText) + " " + why + ".";
 }
 
 bool FtpServicesLogic::SaveRecord() {
@@ -316,7 +331,7 @@ void FtpServicesLogic::RunCommand(int index) {
         case CmdDelete: {
             const std::string file = ftp_.CurrentFile();
             if (file.empty()) {
-                MyMsgBox("Select a file");
+                MyMsgBox(GetLanguageText(kSelectFileText));
                 break;
             }
             if (!AskAreYouSure(file)) break;
@@ -326,7 +341,7 @@ void FtpServicesLogic::RunCommand(int index) {
             break;
         }
         case CmdNewFolder: {
-            const std::string name = InputBox("Folder name");
+            const std::string name = InputBox(GetLanguageText(kFolderNamePrompt));
             if (name.empty()) break;
             EnableControls(true);
             ftp_.CreateDirectory(name);
@@ -336,10 +351,13 @@ void FtpServicesLogic::RunCommand(int index) {
         case CmdRenameFolder: {
             const std::string file = ftp_.CurrentFile();
             if (file.empty()) {
-                MyMsgBox("Select a file");
+                MyMsgBox(GetLanguageText(kSelectFileText));
                 break;
             }
-            const std::string name = InputBox("New name", "Rename folder", file);
+            std::string title;
+            for (char c : GetLanguageText(kRenameFolderCaption))
+                if (c != '&') title += c;
+            const std::string name = InputBox(GetLanguageText(kNewNamePrompt), title, file);
             if (name.empty()) break;
             EnableControls(true);
             ftp_.RenameFile(file, name);

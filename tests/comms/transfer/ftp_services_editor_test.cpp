@@ -264,6 +264,58 @@ TEST_F(ServicesEditorTest, NamesTheFileCannotHoldOrFindAreRefused) {
     EXPECT_EQ(ftp.FTPServiceName(1), "North");
 }
 
+TEST_F(ServicesEditorTest, TheNewServiceBoxReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n63327~0~Nouveau service\r\n");
+    WriteServices({});
+    Open();
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_EQ(program.Messages().shown[0].text, "Nouveau service");
+}
+
+// The window's boxes and prompts are in the words of the language file,
+// around the names they show.
+TEST_F(ServicesEditorTest, TheBoxesAndPromptsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n63327~0~Nouveau service\r\n63328~0~Choisir un fichier\r\n63329~0~Nom du dossier\r\n"
+                      "63330~0~Nouveau nom\r\n63331~0~Un nom est requis.\r\n63332~0~Deja nomme\r\n"
+                      "63333~0~Le service\r\n63334~0~ne peut etre garde :\r\n");
+    const std::string root = program.Home() + "drive";
+    fs::create_directories(root);
+    WriteServices({Drive("North", root), Drive("South", "/s")});
+    FtpServicesLogic& editor = Open();
+    const struct {
+        int box;
+        std::string text;
+        int command;
+        std::string said;  // the box's text, or its start where a reason follows
+    } cases[] = {
+        {0, "", FtpServicesLogic::CmdOk, "Un nom est requis."},
+        {0, "south", FtpServicesLogic::CmdOk, "Deja nomme south."},
+        {0, "a~b", FtpServicesLogic::CmdOk, "Le service a~b ne peut etre garde : "},
+        {0, "North", FtpServicesLogic::CmdDelete, "Choisir un fichier"},
+        {0, "North", FtpServicesLogic::CmdRenameFolder, "Choisir un fichier"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        program.Messages().shown.clear();
+        view.SetServiceText(c.box, c.text);
+        editor.Cmd_Doit_Click(c.command);
+        ASSERT_EQ(program.Messages().shown.size(), 1U);
+        EXPECT_EQ(program.Messages().shown[0].text.rfind(c.said, 0), 0U) << program.Messages().shown[0].text;
+    }
+    editor.Cmd_Doit_Click(FtpServicesLogic::CmdList);
+    program.Messages().inputs = {std::string("reports")};
+    editor.Cmd_Doit_Click(FtpServicesLogic::CmdNewFolder);
+    EXPECT_EQ(program.Messages().prompts.back(), "Nom du dossier");
+    ASSERT_EQ(view.files.RowCount(), 1);
+    view.files.SelectRow(0);
+    editor.RemoteFiles_Click();
+    program.Messages().inputs = {std::string("archive")};
+    editor.Cmd_Doit_Click(FtpServicesLogic::CmdRenameFolder);
+    EXPECT_EQ(program.Messages().prompts.back(), "Nouveau nom");
+    EXPECT_TRUE(fs::is_directory(root + "/archive"));
+}
+
 TEST_F(ServicesEditorTest, CloseBoxKeepsTypedEdits) {
     WriteServices({Drive("North", "/n")});
     FtpServicesLogic& editor = Open();
