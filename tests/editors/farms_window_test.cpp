@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "db/table_procedures.h"
 #include "editor_fixture.h"
@@ -193,6 +195,49 @@ TEST_F(FarmsWindowTest, DeletingTheOnlyFarmLeavesNoFarmAndAUsedFarmStays) {
     for (int i : {0, 6, 7, 8}) EXPECT_EQ(logic->CommandEnabled(i), i == 6) << i;
     logic->DoCommand(6);
     EXPECT_TRUE(enabled);
+}
+
+// The window's boxes are in the words of the language file, around the
+// names and numbers they show.
+TEST_F(FarmsWindowTest, TheBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n19038~0~Pas de meteo\r\n"
+                      "19039~0~Pas de carte\r\n19040~0~cultive\r\n19041~0~sites : changez-les\r\n");
+    AddFarm("3, 3, 'Hillside Berries'");
+    AddFarm("4, 4, 'Valley Vines'");
+    const std::string season = Path("S1.MDB");
+    ASSERT_TRUE(CheckTableAndDatabase("SITES", "SITES2.DEF", season));
+    ASSERT_TRUE(DoActionQuery("INSERT INTO SITES (SITE, NAME, FARM) VALUES (1, 'North', 3)", season));
+    SetSeasonFile(season);
+    logic->Activate();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* said;
+    } cases[] = {
+        {"a used grower deleted", [&] { logic->DoCommand(7); }, "Hillside Berries cultive 1 sites : changez-les"},
+        {"no forecast window",
+         [&] {
+             const auto kept = std::exchange(FarmsWindowHooksOf().editLocation, nullptr);
+             logic->EditLocation();
+             FarmsWindowHooksOf().editLocation = kept;
+         },
+         "Pas de meteo"},
+        {"no map window",
+         [&] {
+             const auto kept = std::exchange(FarmsWindowHooksOf().showGps, nullptr);
+             logic->Gps();
+             FarmsWindowHooksOf().showGps = kept;
+         },
+         "Pas de carte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.Messages().shown.clear();
+        c.act();
+        ASSERT_FALSE(program.Messages().shown.empty());
+        EXPECT_EQ(program.Messages().shown.back().text, c.said);
+    }
 }
 
 TEST_F(FarmsWindowTest, WebLoginValuesTheUsersFileCannotHoldAreRefused) {

@@ -1,5 +1,6 @@
 #include "editors/farms/farms_window.h"
 
+#include <cstdint>
 #include <random>
 
 #include "base/kernel/errors.h"
@@ -32,6 +33,14 @@
 namespace terva {
 
 namespace {
+
+// The words of the window's boxes.
+constexpr std::int32_t kTheFarmWithIDText = 19036;
+constexpr std::int32_t kNoLongerInTableText = 19037;
+constexpr std::int32_t kNoForecastWindowText = 19038;
+constexpr std::int32_t kNoGpsWindowText = 19039;
+constexpr std::int32_t kIsTheGrowerOfText = 19040;
+constexpr std::int32_t kGiveAnotherGrowerText = 19041;
 
 constexpr const char* kFields[kFarmBoxes] = {"FarmNumber", "FarmName", "Comment",   "Address1",  "Address2",
                                              "town",       "PostCode", "country",   "tel",       "tel2",
@@ -269,7 +278,9 @@ bool FarmsWindowLogic::SaveRecord() {
         } else {
             id = static_cast<long>(Val(c_.id ? c_.id->Text() : std::string()));
             if (!farms.FindID(id)) {
-                MyMsgBox("The farm with ID " + std::to_string(id) + " is no longer in the table", vbExclamation);
+                MyMsgBox(GetLanguageText(kTheFarmWithIDText) + " " + std::to_string(id) + " " +
+                             GetLanguageText(kNoLongerInTableText),
+                         vbExclamation);
                 return false;
             }
             farms.Recordset()->Edit();
@@ -397,7 +408,7 @@ void FarmsWindowLogic::EditLocation() {
     Guarded("CFarms:EditLocation", [&] {
         const long location = c_.region ? Get_Value(*c_.region) : 0;
         if (!FarmsWindowHooksOf().editLocation) {
-            MyMsgBox("The forecast window is not available", vbExclamation);
+            MyMsgBox(GetLanguageText(kNoForecastWindowText), vbExclamation);
             return;
         }
         skipActivate_ = true;
@@ -416,7 +427,7 @@ void FarmsWindowLogic::EditLocation() {
 void FarmsWindowLogic::Gps() {
     Guarded("CFarms:GPS", [&] {
         if (!FarmsWindowHooksOf().showGps) {
-            MyMsgBox("The GPS and map window is not available", vbExclamation);
+            MyMsgBox(GetLanguageText(kNoGpsWindowText), vbExclamation);
             return;
         }
         skipActivate_ = true;
@@ -471,8 +482,8 @@ void FarmsWindowLogic::CommandDelete() {
     // Sites keep their grower's ID: deleting the grower would leave them
     // pointing at nothing.
     if (const long used = SitesOfFarm(id); used > 0) {
-        MyMsgBox(Box(kFarmBoxName) + " is the grower of " + std::to_string(used) +
-                     " site(s) of this season: give them another grower first",
+        MyMsgBox(Box(kFarmBoxName) + " " + GetLanguageText(kIsTheGrowerOfText) + " " + std::to_string(used) + " " +
+                     GetLanguageText(kGiveAnotherGrowerText),
                  vbExclamation);
         return;
     }
