@@ -1,6 +1,8 @@
 #include "editors/crops/crops_window.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sqlite3.h>
 
 #include "base/dates/date_helpers.h"
@@ -296,6 +298,55 @@ TEST_F(SiteCropTest, ExistingCropKeepsItsNameAndNeedsAChosenCrop) {
     EXPECT_EQ(Stored("CropName", 1), "Apples");
     EXPECT_EQ(Stored("Zones", 1), "0-60~20-60~0-100");
     EXPECT_EQ(Crops().CropCount(), 1);
+}
+
+// The window's boxes are in the words of the language file, around the
+// names and numbers they show.
+TEST_F(SiteCropTest, TheBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n54097~0~est la culture de\r\n54098~0~sites : changez-les\r\n"
+                      "54099~0~Date de debut requise\r\n54104~0~Choisir la culture\r\n54105~0~Pas de culture\r\n");
+    Start();
+    logic->Activate();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* said;
+    } cases[] = {
+        {"existing with none chosen",
+         [&] {
+             saveAsAnswer = CropSaveAs{"Typed name", -1, 1};
+             logic->CopyCurrentSiteAsCrop();
+         },
+         "Choisir la culture"},
+        {"existing that is gone",
+         [&] {
+             saveAsAnswer = CropSaveAs{"Typed name", 9, 1};
+             logic->CopyCurrentSiteAsCrop();
+         },
+         "Pas de culture 9"},
+        {"dates to move without a start",
+         [&] {
+             logic->CopyOptionClick(1, true);
+             logic->DoCommand(3);
+         },
+         "Date de debut requise"},
+        {"a crop sites use deleted", [&] { logic->DoCommand(7); }, "Apples est la culture de 2 sites : changez-les"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.Messages().shown.clear();
+        c.act();
+        ASSERT_FALSE(program.Messages().shown.empty());
+        EXPECT_EQ(program.Messages().shown.back().text, c.said);
+    }
+}
+
+TEST_F(CropsWindowTest, TheNoCropsBoxReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n54096~0~Aucune culture\r\n");
+    Start();
+    logic->Activate();
+    EXPECT_TRUE(program.Shown("Aucune culture"));
 }
 
 TEST_F(SiteCropTest, CropDatesMoveIntoTheSeasonOfEachChosenSite) {

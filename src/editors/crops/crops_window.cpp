@@ -1,6 +1,7 @@
 #include "editors/crops/crops_window.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
@@ -27,6 +28,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
 #include "runtime/files/file_lists.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
@@ -41,6 +43,13 @@ namespace terva {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
+// The words of the window's boxes, and of saving a site as a crop.
+constexpr std::int32_t kNoCropsText = 54096;
+constexpr std::int32_t kIsTheCropOfText = 54097;
+constexpr std::int32_t kGiveAnotherCropText = 54098;
+constexpr std::int32_t kNeedStartDateText = 54099;
+constexpr std::int32_t kChooseCropToSaveOverText = 54104;
+constexpr std::int32_t kNoCropWithIDText = 54105;
 
 // The crop value boxes and the CROPS fields they edit.
 struct BoxField {
@@ -243,7 +252,7 @@ void CropsWindowLogic::Activate() {
         }
         LoadKeyRowCombos();
         if (Crops().OpenRecordset() && Crops().CropCount() == 0) {
-            MyMsgBox("No crops - creating a new crop", vbOKOnly);
+            MyMsgBox(GetLanguageText(kNoCropsText), vbOKOnly);
             CreateNew();
         }
         loading_ = false;
@@ -761,8 +770,8 @@ void CropsWindowLogic::CommandDelete() {
     // A site keeps its crop's number: deleting the crop would leave it
     // pointing at nothing.
     if (const long used = SitesUsingCrop(id); used > 0) {
-        MyMsgBox(Box(kCropBoxName) + " is the crop of " + std::to_string(used) +
-                     " site(s) of this season: give them another crop first",
+        MyMsgBox(Box(kCropBoxName) + " " + GetLanguageText(kIsTheCropOfText) + " " + std::to_string(used) + " " +
+                     GetLanguageText(kGiveAnotherCropText),
                  vbExclamation);
         return;
     }
@@ -1047,7 +1056,7 @@ bool CropsWindowLogic::CopyCurrentSiteAsCrop() {
         const bool newCrop = answer.which == 0;
         // "Existing" without a crop chosen has nothing to save over.
         if (!newCrop && answer.id <= 0) {
-            MyMsgBox("Choose the crop to save the site over", vbExclamation);
+            MyMsgBox(GetLanguageText(kChooseCropToSaveOverText), vbExclamation);
             return false;
         }
         if (!Crops().OpenRecordset()) return false;
@@ -1062,7 +1071,7 @@ bool CropsWindowLogic::CopyCurrentSiteAsCrop() {
                 loading_ = false;
                 SetValue(*c_.list, Variant(answer.id));
                 if (Get_Value(*c_.list) != answer.id) {
-                    MyMsgBox("No crop with CropID " + std::to_string(answer.id), vbExclamation);
+                    MyMsgBox(GetLanguageText(kNoCropWithIDText) + " " + std::to_string(answer.id), vbExclamation);
                     return false;
                 }
                 ListClick();
@@ -1091,7 +1100,7 @@ bool CropsWindowLogic::CheckCopyToAllSites() {
             startDate_ = start.IsNumber() ? std::floor(start.Number()) : DateValue(start);
             return true;
         }
-        MyMsgBox("Need a start date to adjust dates", vbOKOnly);
+        MyMsgBox(GetLanguageText(kNeedStartDateText), vbOKOnly);
         if (view_.focusBox) view_.focusBox(kCropBoxSeasonStart);
         return false;
     });
