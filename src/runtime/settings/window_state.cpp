@@ -210,6 +210,20 @@ void WindowLoadState(IForm& a_Parent, IForm& a_Form, std::string_view as_Section
         p.width = PixelSetting(as_Section, place_key::Width + suffix, static_cast<double>(w));
         p.top = PixelSetting(as_Section, place_key::Top + suffix, static_cast<double>(top));
         p.height = PixelSetting(as_Section, place_key::Height + suffix, static_cast<double>(h));
+        // A size saved over a larger area (another screen) is cut to this
+        // one, the window moved in as far as it must: its title bar buttons
+        // and its far edges stay in sight.
+        const auto saved = [&](const char* key) {
+            return !GetLocalSetting(as_Section, key + suffix, Variant()).ToText().empty();
+        };
+        if (a_Form.IsMdiChild() && pw > 0 && p.width > pw && saved(place_key::Width)) {
+            p.width = static_cast<std::int32_t>(pw);
+            p.left = 0;
+        }
+        if (a_Form.IsMdiChild() && ph > 0 && p.height > ph && saved(place_key::Height)) {
+            p.height = static_cast<std::int32_t>(ph);
+            p.top = 0;
+        }
         Trace(TraceDetail1, "WindowState=normal, so Move(left=" + Num(p.left) + ":top=" + Num(p.top) +
                                 ":width=" + Num(p.width) + ":height=" + Num(p.height) + ")");
         a_Form.Move(p);

@@ -220,6 +220,26 @@ TEST_F(MainWindowTest, ChildSavedOffTheAreaIsPulledBack) {
     child->move(-400, -50);
     WindowCheckPosition(child);
     EXPECT_EQ(child->geometry().topLeft(), QPoint(qRound(0.05 * area.width()) - 300, qRound(0.05 * area.height())));
+
+    // Saved on a larger screen, larger than the whole area: it opens cut to
+    // the area, its title bar and its far edges in sight; a size that fits
+    // keeps its place.
+    const struct {
+        QRect saved;
+        QRect opened;
+    } sizes[] = {
+        {QRect(20, 10, area.width() + 800, area.height() + 400), QRect(0, 0, area.width(), area.height())},
+        {QRect(20, 10, area.width() + 800, 200), QRect(0, 10, area.width(), 200)},
+        {QRect(20, 10, area.width() - 40, area.height() - 20), QRect(20, 10, area.width() - 40, area.height() - 20)},
+    };
+    for (const auto& c : sizes) {
+        SaveLocalSetting("READINGS", "WindowLeft", std::to_string(c.saved.x()));
+        SaveLocalSetting("READINGS", "WindowTop", std::to_string(c.saved.y()));
+        SaveLocalSetting("READINGS", "WindowWidth", std::to_string(c.saved.width()));
+        SaveLocalSetting("READINGS", "WindowHeight", std::to_string(c.saved.height()));
+        WindowLoadState(child, "READINGS", 0, 0, 0);
+        EXPECT_EQ(child->geometry(), c.opened) << c.saved.width() << "x" << c.saved.height();
+    }
 }
 
 TEST_F(MainWindowTest, MaximisedChildStaysMaximised) {
