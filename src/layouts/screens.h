@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,10 @@ struct ScreenLayout {
     // 0 a sites layout, 1 a schedule layout.
     std::int16_t LayoutType = 0;
     std::string Filename;
+    // The file that holds the layout as last read or saved ("" for one never
+    // saved): a layout given another file is taken out of that one on saving.
+    // Not in the file.
+    std::string StoredFile;
     std::int16_t FixedColumn = 0;
     float RowHeight = 0;
     float RatesHeight = 0;
@@ -319,6 +324,9 @@ private:
     bool IsTitleLine(std::string_view line);
     bool WriteLayoutFile(const std::string& path, std::string_view text, bool mustBeNew);
     bool SaveIfDirty(bool dropRefused);
+    // Marks for saving the layouts of every file a changed layout was moved
+    // out of; answers those files.
+    std::set<std::string> MarkFilesMovedFrom();
 
     bool screensLoaded_ = false;
     std::uint32_t lastKey_ = 0;

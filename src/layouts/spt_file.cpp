@@ -254,6 +254,7 @@ void CScreens::ReadLine(const std::string& path, const std::string& fileName, bo
         layout.ShowLabel[0] = 1;
         layout.LayoutType = CInt(RoundHalfEven(LineFieldSingle(5, 0)));
         layout.Filename = path;
+        layout.StoredFile = path;
         layout.Dirty = false;
         titleSeen = true;
         return;
@@ -383,10 +384,18 @@ std::string CScreens::LayoutLines(int slot) {
     return text;
 }
 
+namespace {
+
+// A name without a folder stands for the file of that name in the reports
+// folder: two spellings of one file are one file, written once.
+bool SameLayoutFile(std::string_view a, std::string_view b) { return ReportsFullPath(a) == ReportsFullPath(b); }
+
+}  // namespace
+
 std::string CScreens::LayoutFileText(std::string_view filename) {
     std::string text;
     for (int i = 1; i <= layoutCount_; ++i) {
-        if (layouts_[static_cast<std::size_t>(i)].Filename == filename) text += LayoutLines(i);
+        if (SameLayoutFile(layouts_[static_cast<std::size_t>(i)].Filename, filename)) text += LayoutLines(i);
     }
     return text;
 }
@@ -446,6 +455,35 @@ bool CScreens::SaveIfDirty(bool dropRefused) {
     }
 }
 
+std::set<std::string> CScreens::MarkFilesMovedFrom() {
+    std::set<std::string> movedFrom;
+    // A layout marked here may itself have come from a third file.
+    for (bool more = true; more;) {
+        more = false;
+        for (int i = 1; i <= layoutCount_; ++i) {
+            const ScreenLayout& layout = layouts_[static_cast<std::size_t>(i)];
+            const std::string& from = layout.StoredFile;
+            if (!layout.Dirty || from.empty() || SameLayoutFile(from, layout.Filename)) continue;
+            if (!movedFrom.insert(from).second) continue;
+            // Checked before anything is written: half a move shows the layout twice.
+            if (const auto unread = notReadWhole_.find(ReportsFullPath(from)); unread != notReadWhole_.end()) {
+                Raise(vberr::PathFileAccess, "The layout file " + from + " was not read whole (" + unread->second +
+                                                 "); " + layout.LayoutName +
+                                                 " is not taken out of it. Mend the file and read the layouts again.");
+            }
+            for (int k = 1; k <= layoutCount_; ++k) {
+                ScreenLayout& other = layouts_[static_cast<std::size_t>(k)];
+                if (!other.Dirty && SameLayoutFile(other.Filename, from)) {
+                    Trace("so mark: " + other.LayoutName + " as also dirty", TraceDetail1);
+                    other.Dirty = true;
+                    more = true;
+                }
+            }
+        }
+    }
+    return movedFrom;
+}
+
 bool CScreens::SaveScreenDefinitions() {
     CMousePointer pointer;
     pointer.MousePointer(vbHourglass);
@@ -459,11 +497,12 @@ bool CScreens::SaveScreenDefinitions() {
             Trace("SaveScreenDefinitions():" + layout.LayoutName + " is dirty", TraceDetail1);
             for (int k = 1; k <= layoutCount_; ++k) {
                 ScreenLayout& other = layouts_[static_cast<std::size_t>(k)];
-                if (other.Filename != layout.Filename) continue;
+                if (!SameLayoutFile(other.Filename, layout.Filename)) continue;
                 Trace("so mark: " + other.LayoutName + " as also dirty", TraceDetail1);
                 other.Dirty = true;
             }
         }
+        const std::set<std::string> movedFrom = MarkFilesMovedFrom();
         // Each file is written once, whole, with its layouts in slot order.
         std::set<std::string> written;
         for (int i = 1; i <= layoutCount_; ++i) {
@@ -473,8 +512,9 @@ bool CScreens::SaveScreenDefinitions() {
                 continue;
             }
             Trace("Saving: " + layout.LayoutName + " file:" + layout.Filename, TraceDetail1);
-            if (written.contains(layout.Filename)) continue;
-            if (const auto unread = notReadWhole_.find(layout.Filename); unread != notReadWhole_.end()) {
+            const std::string file = ReportsFullPath(layout.Filename);
+            if (written.contains(file)) continue;
+            if (const auto unread = notReadWhole_.find(file); unread != notReadWhole_.end()) {
                 Raise(vberr::PathFileAccess,
                       "The layout file " + layout.Filename + " was not read whole (" + unread->second +
                           "); it is not written over. Mend the file and read the layouts again.");
@@ -484,11 +524,25 @@ bool CScreens::SaveScreenDefinitions() {
                       "The layout " + layout.LayoutName + " has no file name; give it one before saving");
             }
             // A name without a folder goes to the reports folder.
-            WriteLayoutFile(ReportsFullPath(layout.Filename), LayoutFileText(layout.Filename), false);
-            written.insert(layout.Filename);
+            WriteLayoutFile(file, LayoutFileText(layout.Filename), false);
+            written.insert(file);
             for (int k = 1; k <= layoutCount_; ++k) {
                 ScreenLayout& other = layouts_[static_cast<std::size_t>(k)];
-                if (other.Filename == layout.Filename) other.Dirty = false;
+                if (!SameLayoutFile(other.Filename, layout.Filename)) continue;
+                other.Dirty = false;
+                other.StoredFile = other.Filename;
+            }
+        }
+        // A file every layout has left goes, as when its last one is deleted.
+        for (const std::string& file : movedFrom) {
+            const std::string native = NativePath(ReportsFullPath(file));
+            bool held = false;
+            for (int k = 1; k <= layoutCount_; ++k)
+                held = held || SameLayoutFile(layouts_[static_cast<std::size_t>(k)].Filename, file);
+            if (held) continue;
+            std::error_code ec;
+            if (!std::filesystem::remove(native, ec) && ec) {
+                Raise(vberr::PathFileAccess, "Path/File access error: " + native + ": " + ec.message());
             }
         }
         return true;

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include <sys/wait.h>
@@ -182,6 +183,74 @@ TEST_F(SptFileTest, SavingOneLayoutRewritesItsFileWithItsNeighboursAndNoOtherFil
     EXPECT_EQ(a.find("REPORTTITLE,B,"), std::string::npos);
     EXPECT_EQ(ReadLayouts("b.spt"), b);
     EXPECT_FALSE(s.Dirty());
+}
+
+// A layout given another file leaves the one it was in: read again, every
+// layout is there once. The file it left was kept whole before, so the
+// layout came back twice after a restart.
+TEST_F(SptFileTest, ALayoutGivenAnotherFileIsTakenOutOfTheOneItLeft) {
+    const std::string a = " 1 ,0,REPORTTITLE,A, 0 \r\n 1 ,1,Value,X, 1 \r\n";
+    const std::string b = " 1 ,0,REPORTTITLE,B, 0 \r\n 1 ,1,Value,Y, 1 \r\n";
+    const std::string c = " 1 ,0,REPORTTITLE,C, 0 \r\n 1 ,1,Value,Z, 1 \r\n";
+    struct Case {
+        const char* what;
+        const char* moved;
+        const char* to;         // a file name without a folder goes to the reports folder
+        bool changeItself;      // else its new file-mate C changes
+        const char* leftHolds;  // the title left in the old file, "" when the file is gone
+    } cases[] = {
+        {"renamed into a file of its own", "A", "own.spt", true, "B"},
+        {"the last of its file", "C", "own.spt", true, ""},
+        {"into another's file, unchanged itself", "A", "c.spt", false, "B"},
+    };
+    for (const Case& k : cases) {
+        fs::remove(Reports() + "own.spt");
+        WriteLayouts("ab.spt", a + b);
+        WriteLayouts("c.spt", c);
+        CScreens& s = Screens();
+        s.ReLoadReports();
+        ASSERT_TRUE(s.FindCurrentLayout(k.moved)) << k.what;
+        const std::string left = Record(s.CurrentLayout()).Filename;
+        s.SetLayoutName(std::string(k.moved) + "2");
+        s.SetFilename(k.to);
+        if (k.changeItself) {
+            s.SetRowHeight(3);
+        } else {
+            ASSERT_TRUE(s.FindCurrentLayout("C"));
+            s.SetRowHeight(4);
+        }
+        ASSERT_TRUE(s.SaveScreenDefinitions()) << k.what;
+        EXPECT_FALSE(s.Dirty()) << k.what;
+        EXPECT_EQ(fs::exists(left), *k.leftHolds != '\0') << k.what;
+        if (*k.leftHolds) {
+            const std::string text = test::ReadFile(left);
+            EXPECT_EQ(text.find("REPORTTITLE," + std::string(k.moved) + ","), std::string::npos) << k.what;
+            EXPECT_NE(text.find("REPORTTITLE," + std::string(k.leftHolds) + ","), std::string::npos) << k.what;
+        }
+        s.ReLoadReports();
+        ASSERT_TRUE(s.LoadAllScreens());
+        std::multiset<std::string> names;
+        for (int i = 1; i <= s.LayoutCount(); ++i) names.insert(Record(i).LayoutName);
+        std::multiset<std::string> expected{"A", "B", "C"};
+        expected.erase(k.moved);
+        expected.insert(std::string(k.moved) + "2");
+        EXPECT_EQ(names, expected) << k.what;
+    }
+}
+
+// The file a layout leaves was not read whole: nothing is written, so the
+// layout stays where it was rather than showing in both files.
+TEST_F(SptFileTest, ALayoutIsNotMovedOutOfAFileNotReadWhole) {
+    const std::string text = " 1 ,0,REPORTTITLE,A, 0 \r\n 1 ,1,Sparkline,Y, 1 \r\n 1 ,0,REPORTTITLE,B, 0 \r\n";
+    WriteLayouts("ab.spt", text);
+    CScreens& s = Screens();
+    ASSERT_TRUE(s.FindCurrentLayout("B"));
+    s.SetFilename("own.spt");
+    s.SetRowHeight(3);
+    EXPECT_FALSE(s.SaveScreenDefinitions());
+    EXPECT_TRUE(program.Shown("not read whole"));
+    EXPECT_EQ(ReadLayouts("ab.spt"), text);
+    EXPECT_FALSE(fs::exists(Reports() + "own.spt"));
 }
 
 TEST_F(SptFileTest, TheSaveQuestionSavesForgetsOrCancels) {
