@@ -54,6 +54,28 @@ constexpr const char* kCrLf = "\r\n";
 
 std::string T(int id) { return GetLanguageText(id); }
 
+// The words of the window's boxes and questions.
+constexpr std::int32_t kSiteText = 21071;
+constexpr std::int32_t kNotSavedDuringRunText = 21072;
+constexpr std::int32_t kNotSavedSitesOfText = 21073;
+constexpr std::int32_t kListNotOpenText = 21074;
+constexpr std::int32_t kNoTemplateFileText = 21075;
+constexpr std::int32_t kCopiesCurrentSiteText = 21076;
+constexpr std::int32_t kStartsEmptyText = 21077;
+constexpr std::int32_t kCannotFindSiteText = 21078;
+constexpr std::int32_t kInDatabaseText = 21079;
+constexpr std::int32_t kTableText = 21080;
+constexpr std::int32_t kNotRenamedDuringRunText = 21081;
+constexpr std::int32_t kNotRenamedSitesOfText = 21082;
+constexpr std::int32_t kCannotBeWrittenText = 21083;
+constexpr std::int32_t kTableLabelText = 21084;
+constexpr std::int32_t kDatabaseLabelText = 21085;
+constexpr std::int32_t kEnterSeasonStartText = 21086;
+constexpr std::int32_t kEnterCropSeasonStartText = 21087;
+constexpr std::int32_t kAllDatesAfterText = 21088;
+constexpr std::int32_t kCopyCropDatesText = 21089;
+constexpr std::int32_t kAdjustingDatesText = 21098;
+
 long Whole(double value) {
     if (!std::isfinite(value) || std::fabs(value) > 2.0e9) return 0;
     return std::lround(value);
@@ -508,8 +530,7 @@ bool EditSiteLogic::SaveRecord() {
         // The register's current record is another window's run's site
         // meanwhile: the edit stays in the window, to be saved after it.
         if (RunHold::Busy()) {
-            MyMsgBox("Site " + Box(kSiteBoxSite) +
-                     " is not saved: another window's run is going on. Save it again when the run has ended.");
+            MyMsgBox(T(kSiteText) + " " + Box(kSiteBoxSite) + " " + T(kNotSavedDuringRunText));
             return false;
         }
         if (SiteEditorHooksOf().rebuildReadings) SiteEditorHooksOf().rebuildReadings();
@@ -567,8 +588,8 @@ bool EditSiteLogic::SaveRecord() {
             // A table or commit that failed is told by its own report, or
             // by the red line; the site is not saved either.
             if (refused && !sites_.SaveFailureTold())
-                MyMsgBox("Site " + Box(kSiteBoxSite) + " is not saved: the sites of " + db +
-                         " cannot be written (the season's site list is not open).");
+                MyMsgBox(T(kSiteText) + " " + Box(kSiteBoxSite) + " " + T(kNotSavedSitesOfText) + " " + db + " " +
+                         T(kListNotOpenText));
             // The table kept its name, and the box shows it again.
             if (renumbering) {
                 loading_ = true;
@@ -724,9 +745,9 @@ bool EditSiteLogic::CopySiteTemplate() {
         const long n = Whole(TypedNumberOrZero(c_.siteTemplate ? c_.siteTemplate->Text() : std::string()));
         const std::string path = DataFullPath(file);
         const bool siteShown = editMode_ != kSiteCleared && sites_.IsCurrentRecord() && loadedSite_ > 0;
-        const std::string fallback = siteShown ? "The new site copies the current site." : "The new site starts empty.";
+        const std::string fallback = T(siteShown ? kCopiesCurrentSiteText : kStartsEmptyText);
         if (!IsDatabaseFile(path)) {
-            MyMsgBox("Cannot find the template season file: " + file + kCrLf + fallback);
+            MyMsgBox(T(kNoTemplateFileText) + " " + file + kCrLf + fallback);
             return false;
         }
         CSites source;
@@ -734,7 +755,8 @@ bool EditSiteLogic::CopySiteTemplate() {
         source.SetDatabaseName(Variant(path));
         source.SetWhere("SITE=" + std::to_string(n));
         if (!source.RefreshSites() || !source.FindRID(n, true)) {
-            MyMsgBox("Cannot find site: " + std::to_string(n) + " in database: " + file + kCrLf + fallback);
+            MyMsgBox(T(kCannotFindSiteText) + " " + std::to_string(n) + " " + T(kInDatabaseText) + " " + file + kCrLf +
+                     fallback);
             return false;
         }
         LoadControlsFromRecordset(source);
@@ -812,8 +834,7 @@ bool EditSiteLogic::RenameLoadedTable(const std::string& table, const std::strin
         if (!stored) return RenameTable(loadedTable_, table, db, true);
         // The register's current record is another run's site meanwhile.
         if (RunHold::Busy()) {
-            MyMsgBox("Table " + loadedTable_ +
-                     " is not renamed: another window's run is going on. Rename it again when the run has ended.");
+            MyMsgBox(T(kTableText) + " " + loadedTable_ + " " + T(kNotRenamedDuringRunText));
             return false;
         }
         const std::string from = loadedTable_;
@@ -839,7 +860,8 @@ bool EditSiteLogic::RenameLoadedTable(const std::string& table, const std::strin
         });
         if (!done) {
             if (refused && !sites_.SaveFailureTold())
-                MyMsgBox("Table " + from + " is not renamed: the sites of " + db + " cannot be written.");
+                MyMsgBox(T(kTableText) + " " + from + " " + T(kNotRenamedSitesOfText) + " " + db + " " +
+                         T(kCannotBeWrittenText));
             return false;
         }
         loadedTable_ = table;
@@ -1006,7 +1028,7 @@ void EditSiteLogic::DoCommand(int index) {
             case 13: SuggestTableName(); break;
             case 14: DoCalculations(); break;
             case 15:
-                MyMsgBox("Table: " + table + kCrLf + "Database: " + db + kCrLf +
+                MyMsgBox(T(kTableLabelText) + " " + table + kCrLf + T(kDatabaseLabelText) + " " + db + kCrLf +
                          T(TableExistInFile(table, db) ? 138 : 139));
                 break;
             case 16: {
@@ -1374,10 +1396,10 @@ void EditSiteLogic::DoCriticalDates(int index) {
         if (index == 0) {
             const double start = site_editor::ValueOf(editBoxes_[kSiteBoxSeasonStart].Value());
             if (start < minimum) {
-                MyMsgBox("Enter season start date");
+                MyMsgBox(T(kEnterSeasonStartText));
                 return;
             }
-            if (!AskYesNo("Make all dates on or after: " + Format(start, "d mmm yyyy"))) return;
+            if (!AskYesNo(T(kAllDatesAfterText) + " " + Format(start, "d mmm yyyy"))) return;
             std::array<Variant, 9> dates;
             for (int n = 0; n <= 8; ++n) dates[n] = editBoxes_[31 + n].Value();
             dates[0] = Variant::Date(start);
@@ -1389,11 +1411,11 @@ void EditSiteLogic::DoCriticalDates(int index) {
             const std::string text = Crops().GetFieldS(sites_.CriticalDateFieldname(0));
             const double start = text.empty() ? 0 : DateValue(Variant(text));
             if (start < minimum) {
-                MyMsgBox("Enter season start date in crop");
+                MyMsgBox(T(kEnterCropSeasonStartText));
                 return;
             }
-            if (!AskYesNo("Copy all dates from crop: " + (c_.crops ? c_.crops->Text() : std::string()) + kCrLf +
-                          "Adjusting dates to be on or after: " + Format(start, "d mmm yyyy")))
+            if (!AskYesNo(T(kCopyCropDatesText) + " " + (c_.crops ? c_.crops->Text() : std::string()) + kCrLf +
+                          T(kAdjustingDatesText) + " " + Format(start, "d mmm yyyy")))
                 return;
             for (int n = 0; n <= 8; ++n)
                 setDate(31 + n, n == 0 ? Variant::Date(start) : Crops().GetCriticalDate(n, start));

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -15,6 +16,7 @@
 #include "db/quillon.h"
 #include "editors/site_editor/site_editor_fixture.h"
 #include "editors/site_editor/site_editor_hooks.h"
+#include "runtime/system/run_hold.h"
 #include "seasons/edit_season.h"
 #include "seasons/site_lists.h"
 #include "seasons/sites/sites.h"
@@ -442,6 +444,66 @@ TEST_F(SiteEditorTest, SetFromSeasonStartMovesTheDatesAndAStartBefore1990IsRefus
     logic->DoCriticalDates(0);
     EXPECT_TRUE(program.Shown("Enter season start date"));
     EXPECT_EQ(box[32]->Text(), "10 Oct 2025");
+}
+
+// The window's boxes and questions are in the words of the language file,
+// around the names, numbers and dates they show.
+TEST_F(SiteEditorTest, TheBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n21071~0~Le site\r\n21072~0~attendra la fin de la course.\r\n"
+                      "21075~0~Modele absent :\r\n21076~0~Copie du site.\r\n21078~0~Site absent :\r\n"
+                      "21079~0~dans\r\n21086~0~Date de debut ?\r\n21088~0~Toutes apres\r\n");
+    logic->Activate();
+    logic->WarningsTick(false);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::string said;
+    } cases[] = {
+        {"no template file",
+         [&] {
+             create.SetValue(1, true);
+             logic->DoCommand(6);
+             logic->DoCommand(9);
+         },
+         "Modele absent : SAMPLE.MDB\r\nCopie du site."},
+        {"no template site",
+         [&] {
+             SeasonFile("SAMPLE.MDB", {{998, "Template block", 9}});
+             siteTemplate.SetText("997");
+             logic->DoCommand(6);
+             logic->DoCommand(9);
+             create.SetValue(0, true);
+         },
+         "Site absent : 997 dans SAMPLE.MDB\r\nCopie du site."},
+        {"dates moved after the start",
+         [&] {
+             program.Messages().answers = {vbNo};
+             logic->EditBox(31).SetValue(Variant::Date(DateSerial(2025, 9, 1)));
+             logic->DoCriticalDates(0);
+         },
+         "Toutes apres 1 Sep 2025 ?"},
+        {"a start before 1990",
+         [&] {
+             logic->EditBox(31).SetValue(Variant::Date(DateSerial(1989, 9, 1)));
+             logic->DoCriticalDates(0);
+         },
+         "Date de debut ?"},
+        {"saved during another run",
+         [&] {
+             const int run = 0;
+             const RunHold hold(&run, "Run", [] {});
+             logic->DoCommand(8);
+         },
+         "Le site 1 attendra la fin de la course."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.Messages().shown.clear();
+        c.act();
+        ASSERT_FALSE(program.Messages().shown.empty());
+        EXPECT_EQ(program.Messages().shown[0].text, c.said);
+    }
 }
 
 TEST_F(SiteEditorTest, ListsOfTheRecordLoadAndSaveWhole) {
