@@ -371,6 +371,27 @@ TEST_F(OwnSeason, TheSummaryOfASiteWithoutGrowerOrReadingsShowsNothingInvented) 
     NoErrorReports("comments");
 }
 
+// An irrigation entered after a site's last probe reading becomes its
+// current amount and date: the summary's "Last reading" stays the probe's
+// day, not the irrigation's.
+TEST_F(OwnSeason, TheSummarysLastReadingIsTheProbeReadingNotAGainAfterIt) {
+    ASSERT_TRUE(Sites().FindRidAndSynchronise(1, "test"));
+    const double probe = Sites().GetFieldD("LPRBDATE");
+    ASSERT_GT(probe, 0);
+    const double irrigation = std::floor(probe) + 3.5;
+    ASSERT_TRUE(Sites().PostGain(Variant::Date(irrigation), Variant(15.0), Variant(4.0), 1, 0, 0, false, false, true));
+    ASSERT_NEAR(Sites().GetFieldD("CRNTDATE"), irrigation, 1e-6) << "the irrigation is not the site's last column";
+    EXPECT_NEAR(Sites().GetFieldD("LPRBDATE"), probe, 1e-6);
+    NoErrorReports("irrigation");
+
+    Frm_Summary w;
+    const std::vector<std::string> texts = SummaryTexts(w);
+    std::string all;
+    for (const std::string& t : texts) all += "[" + t + "] ";
+    EXPECT_EQ(FigureAfter(texts, "Last reading"), Format(Variant::Date(probe), "d mmm")) << all;
+    NoErrorReports("summary");
+}
+
 TEST_F(OwnSeason, FromAnEmptySeasonToItsSchedule) {
     // --- The season: a new, empty datafile.
     {
