@@ -1,5 +1,6 @@
 #include "seasons/edit_season.h"
 
+#include <cstdint>
 #include <filesystem>
 
 #include "base/kernel/errors.h"
@@ -28,6 +29,23 @@ namespace terva {
 namespace {
 
 std::string Lang(int id) { return GetLanguageText(id); }
+
+// The words of the window's boxes.
+constexpr std::int32_t kDatafileOfSeasonText = 20045;
+constexpr std::int32_t kOwnDatafileText = 20046;
+constexpr std::int32_t kSeasonText = 20047;
+constexpr std::int32_t kNumberOfSeasonText = 20048;
+constexpr std::int32_t kOwnNumberText = 20049;
+constexpr std::int32_t kCouldNotFindText = 20050;
+constexpr std::int32_t kCouldNotReturnText = 20051;
+constexpr std::int32_t kCannotReturnText = 20052;
+constexpr std::int32_t kSourceNotThereText = 20053;
+constexpr std::int32_t kNoSitesCopiedText = 20054;
+constexpr std::int32_t kHasNoneText = 20055;
+constexpr std::int32_t kSourceIsTemplateText = 20056;
+constexpr std::int32_t kTemplateStaysText = 20057;
+constexpr std::int32_t kStartForCopyText = 20058;
+constexpr std::int32_t kStartForDatesText = 20059;
 
 // The site editor's template season file, unless a season of the register
 // has it as its datafile (then its sites are that season's).
@@ -169,8 +187,8 @@ bool EditSeasonLogic::DatafileOfAnotherSeason() {
     std::string other;
     const long self = static_cast<long>(NumberOrZero(Variant(boxes_[kBoxID])));
     if (Seasons().SeasonUsingDatafile(DatafilePath(), self, other) == 0) return false;
-    MyMsgBox(Lang(116) + ": " + boxes_[kBoxDatafile] + "\r\nThis is the datafile of season " + other +
-                 ": give this season a datafile of its own.",
+    MyMsgBox(Lang(116) + ": " + boxes_[kBoxDatafile] + "\r\n" + Lang(kDatafileOfSeasonText) + " " + other +
+                 Lang(kOwnDatafileText),
              vbExclamation);
     if (view_.focusDatafile) view_.focusDatafile();
     return true;
@@ -183,8 +201,8 @@ bool EditSeasonLogic::NumberOfAnotherSeason() {
     std::string other;
     const long self = mode_ == kEditNew ? 0 : static_cast<long>(NumberOrZero(Variant(boxes_[kBoxID])));
     if (Seasons().SeasonUsingNumber(boxes_[kBoxSeasonNumber], self, other) == 0) return false;
-    MyMsgBox("Season: " + boxes_[kBoxSeasonNumber] + "\r\nThis is the number of season " + other +
-                 ". A season's folder and web pages are named by its number: give this season a number of its own.",
+    MyMsgBox(Lang(kSeasonText) + " " + boxes_[kBoxSeasonNumber] + "\r\n" + Lang(kNumberOfSeasonText) + " " + other +
+                 Lang(kOwnNumberText),
              vbExclamation);
     if (view_.focusNumber) view_.focusNumber();
     return true;
@@ -273,14 +291,14 @@ void EditSeasonLogic::SeasonClicked() {
             if (Seasons().FindRID(clicked)) {
                 LoadRecord();
             } else {
-                MyMsgBox("Could not find SeasonID:" + std::to_string(clicked));
+                MyMsgBox(Lang(kCouldNotFindText) + std::to_string(clicked));
             }
         } else {
             Flag loading(loading_);
             if (Seasons().FindRID(before)) {
                 SetValue(seasons_, Variant(before));
             } else {
-                MyMsgBox("Could not return to SeasonID:" + std::to_string(before));
+                MyMsgBox(Lang(kCouldNotReturnText) + std::to_string(before));
             }
         }
         Show("");
@@ -322,7 +340,7 @@ void EditSeasonLogic::Command(int index) {
                 if (mode_ == kEditNew) {
                     mode_ = kEditViewing;
                     if (!Seasons().FindRID(returnSeasonID_))
-                        MyMsgBox("Cannot return to season: " + std::to_string(returnSeasonID_));
+                        MyMsgBox(Lang(kCannotReturnText) + " " + std::to_string(returnSeasonID_));
                 }
                 RefreshListBox();
                 LoadRecord();
@@ -504,16 +522,15 @@ void EditSeasonLogic::CopyVQDatabase() {
         options.source = DataFullPath(sourceText);
         options.destination = DatafilePath();
         if (FileCheck(NativePath(options.source)) != 0) {
-            MyMsgBox("The datafile to copy the sites from is not there: " + options.source +
-                         "\r\nNo sites were copied: " + options.destination + " has none.",
+            MyMsgBox(Lang(kSourceNotThereText) + " " + options.source + "\r\n" + Lang(kNoSitesCopiedText) + " " +
+                         options.destination + " " + Lang(kHasNoneText),
                      vbExclamation);
             return;
         }
         // The template file keeps its site for Sites > New; copied, it would
         // stand in every list of the new season until deleted.
         if (IsSiteTemplateFile(options.source)) {
-            MyMsgBox("The file to copy the sites from is the template file of new sites: " + options.source +
-                         "\r\nIts template site stays there for Sites > New; no site was copied into " +
+            MyMsgBox(Lang(kSourceIsTemplateText) + " " + options.source + "\r\n" + Lang(kTemplateStaysText) + " " +
                          options.destination + ".",
                      vbInformation);
             return;
@@ -524,7 +541,7 @@ void EditSeasonLogic::CopyVQDatabase() {
         if (choices_.adjustDates) {
             options.start = SeasonStartDate(choices_.startDate);
             if (!options.start) {
-                MyMsgBox("enter the season start date that all dates will be after");
+                MyMsgBox(Lang(kStartForCopyText));
                 if (view_.focusStartDate) view_.focusStartDate();
                 return;
             }
@@ -570,7 +587,7 @@ void EditSeasonLogic::AdjustedSeasonDates() {
     Guarded("FEditSeason:AdjustedSeasonDates", [&] {
         const std::optional<double> start = SeasonStartDate(choices_.startDate);
         if (!start) {
-            MyMsgBox("Enter the season start date that all dates will be after");
+            MyMsgBox(Lang(kStartForDatesText));
             if (view_.focusStartDate) view_.focusStartDate();
             return;
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "base/kernel/message_box.h"
 #include "base/paths/program_home.h"
@@ -135,6 +136,64 @@ TEST_F(EditSeasonTest, ABadStartDateStopsBeforeAnythingIsWritten) {
     EXPECT_TRUE(program.Shown("enter the season start date that all dates will be after"));
     EXPECT_FALSE(Exists("NEW.MDB"));
     EXPECT_EQ(DCount(old, "*", "SITES"), 1);
+}
+
+// The window's refusals are in the words of the language file, around the
+// names they show.
+TEST_F(EditSeasonTest, TheRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n116~0~Fichier\r\n20045~0~C'est le fichier de\r\n20046~0~: un autre.\r\n"
+                      "20047~0~Saison :\r\n20048~0~C'est le numero de\r\n20049~0~: un autre.\r\n"
+                      "20058~0~date de debut\r\n20059~0~Date de debut\r\n");
+    SeasonFile("OLD.MDB", {{1, "North", 8}});
+    AddSeason(3, "Old", "OLD.MDB");
+    AddSeason(4, "Other", "OTHER.MDB");
+    Run(all, "UPDATE YEARS SET SEASONNUMBER='2004' WHERE ID=4");
+    ASSERT_TRUE(Open(3));
+    EditSeasonLogic& e = Editor();
+    e.Activate();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* said;
+    } cases[] = {
+        {"dates moved without a start",
+         [&] {
+             e.Choices().startDate = "31/31";
+             e.Choices().adjustDates = true;
+             e.Command(19);
+         },
+         "Date de debut"},
+        {"sites copied without a start",
+         [&] {
+             source.SetText("OLD.MDB");
+             e.BoxChanged(kBoxDatafile, "NEW.MDB");
+             e.CopyVQDatabase();
+             e.Command(9);
+         },
+         "date de debut"},
+        {"another season's datafile",
+         [&] {
+             e.BoxChanged(kBoxDatafile, "other.mdb");
+             e.Command(8);
+             e.Command(9);
+         },
+         "Fichier: other.mdb\r\nC'est le fichier de Other: un autre."},
+        {"another season's number",
+         [&] {
+             e.BoxChanged(kBoxSeasonNumber, "2004");
+             e.Command(8);
+             e.Command(9);
+         },
+         "Saison : 2004\r\nC'est le numero de Other: un autre."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.Messages().shown.clear();
+        c.act();
+        ASSERT_FALSE(program.Messages().shown.empty());
+        EXPECT_EQ(program.Messages().shown[0].text, c.said);
+    }
 }
 
 // The season start ("d mmm", the year left to the clock) is kept with
