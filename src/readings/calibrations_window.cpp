@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "base/kernel/errors.h"
@@ -45,6 +46,15 @@ constexpr const char* kTable = "CALIBRATIONS";
 constexpr double kStandardSlope = 64.873;
 constexpr const char* kStandardFactorsFile = "STDCALS.TXT";
 constexpr const char* kCrLf = "\r\n";
+// The words of the window's boxes and its prompt.
+constexpr std::int32_t kWindowCaption = 5001;
+constexpr std::int32_t kEquationExistsText = 5048;
+constexpr std::int32_t kEquationText = 5049;
+constexpr std::int32_t kMustBeANumberText = 5050;
+constexpr std::int32_t kWholeNumberFromText = 5051;
+constexpr std::int32_t kTheFileText = 5052;
+constexpr std::int32_t kNotCalibrationsText = 5053;
+constexpr std::int32_t kNewSerialPrompt = 5054;
 
 // Each procedure reports under the window's tag and its own name.
 template <class F>
@@ -315,8 +325,8 @@ bool CalibrationsLogic::AddCalibrationRecord(std::int32_t serial, std::int16_t s
     Run("AddCalibrationRecord", [&] {
         const std::string where = SerialCriteria(serial) + " AND SoilType = " + std::to_string(soilType);
         if (DCount(fs_Database, "Serial", kTable, where) > 0) {
-            MyMsgBox("There is already an equation for SN=" + std::to_string(serial) +
-                     ", Equation=" + std::to_string(soilType));
+            MyMsgBox(GetLanguageText(kEquationExistsText) + std::to_string(serial) + ", " +
+                     GetLanguageText(kEquationText) + "=" + std::to_string(soilType));
             return;
         }
         if (!DoActionQuery("INSERT INTO CALIBRATIONS (Serial, SoilType, Slope, Intercept) VALUES (" +
@@ -365,16 +375,17 @@ void CalibrationsLogic::Cmd_CheckDuplicates_Click() { CheckDuplicates(true); }
 
 void CalibrationsLogic::Cmd_NewSerial_Click() {
     Run("cmd_NewSerial_Click", [&] {
-        const std::string typed = InputBox("New Serial Number", "Calibrations", "");
+        const std::string typed = InputBox(GetLanguageText(kNewSerialPrompt), GetLanguageText(kWindowCaption), "");
         if (typed.empty()) return;
         std::int32_t serial = 0;
         if (!IsNumericText(typed)) {
-            MyMsgBox("Must be a number");
+            MyMsgBox(GetLanguageText(kMustBeANumberText));
             return;
         }
         // 0 would stand for "[All]", and the table keeps 32-bit whole numbers.
         if (!SerialOfText(typed, serial)) {
-            MyMsgBox("Must be a whole number from 1 to " + std::to_string(std::numeric_limits<std::int32_t>::max()));
+            MyMsgBox(GetLanguageText(kWholeNumberFromText) + " " +
+                     std::to_string(std::numeric_limits<std::int32_t>::max()));
             return;
         }
         AddCalibrationRecord(serial, 1, 0, 0);
@@ -428,7 +439,7 @@ void CalibrationsLogic::Cmd_Browse_Click(int index) {
         const bool opened = OpenDatabase(file, db);
         if (!opened || !TableExistInFile(kTable, file)) {
             if (opened)
-                MyMsgBox("The file " + file + " has no table CALIBRATIONS: it is not a calibrations database",
+                MyMsgBox(GetLanguageText(kTheFileText) + " " + file + " " + GetLanguageText(kNotCalibrationsText),
                          vbExclamation);
             c_.txt_File[1]->SetText(DatabaseName());
             return;
@@ -464,7 +475,7 @@ void CalibrationsLogic::Cmd_DoIt_Click(int index) {
                 Database db;
                 if (!OpenDatabase(file, db)) return;
                 if (!TableExistInFile(kTable, file)) {
-                    MyMsgBox("The file " + file + " has no table CALIBRATIONS: it is not a calibrations database",
+                    MyMsgBox(GetLanguageText(kTheFileText) + " " + file + " " + GetLanguageText(kNotCalibrationsText),
                              vbExclamation);
                     return;
                 }

@@ -154,6 +154,37 @@ TEST_F(CalibrationsWindowTest, WhatIsTypedAsANewSerialNumber) {
     EXPECT_TRUE(list.items.empty());
 }
 
+// The window's prompt and refusals are in the words of the language file,
+// around the numbers they show.
+TEST_F(CalibrationsWindowTest, ThePromptAndRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n5048~0~Deja une equation pour SN=\r\n5049~0~Equation\r\n"
+                      "5050~0~Un nombre\r\n5051~0~Un entier de 1 a\r\n5054~0~Nouveau numero\r\n");
+    logic.Activate();
+    ASSERT_TRUE(logic.AddCalibrationRecord(2207, 3, 0.004, -1));
+    const struct {
+        std::optional<std::string> typed;  // nullopt: the equation added again
+        const char* said;
+    } cases[] = {
+        {std::string("x12"), "Un nombre"},
+        {std::string("0"), "Un entier de 1 a 2147483647"},
+        {std::nullopt, "Deja une equation pour SN=2207, Equation=3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        program.Messages().shown.clear();
+        program.Messages().prompts.clear();
+        if (c.typed) {
+            program.Messages().inputs = {c.typed};
+            logic.Cmd_NewSerial_Click();
+            EXPECT_EQ(program.Messages().prompts, std::vector<std::string>{"Nouveau numero"});
+        } else {
+            EXPECT_FALSE(logic.AddCalibrationRecord(2207, 3, 0.005, -1));
+        }
+        EXPECT_EQ(LastBox(), c.said);
+    }
+}
+
 TEST_F(CalibrationsWindowTest, TheWaterDrumCountAnEquationImplies) {
     struct Case {
         std::vector<std::pair<int, double>> equations;  // soil type, slope
