@@ -43,6 +43,8 @@ constexpr int kImportTraceSection = 7;
 // The import's own words at its end, not the posting window's.
 constexpr std::int32_t kImportFinishedText = 17051;
 constexpr std::int32_t kNoDataFileText = 17054;
+constexpr std::int32_t kSaveChangesText = 42108;
+constexpr std::int32_t kStillRunningText = 42109;
 constexpr int kSharedFolderKind = FolderShared;
 constexpr int kSeasonFolderKind = FolderSeason;
 
@@ -248,7 +250,7 @@ bool ImportWindowLogic::QueryUnload() {
         // A run is on the stack below this window's events: closing now
         // would pull the window from under it.
         if (fi_Mode != 0 || running_) {
-            MyMsgBox("The import or check is still running: let it end, or cancel it, before closing the window.");
+            MyMsgBox(GetLanguageText(kStillRunningText));
             return false;
         }
         ControlsSave();
@@ -394,8 +396,8 @@ bool ImportWindowLogic::SaveImportDefinitionIfDirty(bool cancelOffered) {
     bool answer = false;
     try {
         const std::string name = SharedRelativePath(f_Import->ImportDefinitionFile());
-        const int button =
-            MyMsgBox("Save changes to: " + name + " ?", (cancelOffered ? vbYesNoCancel : vbYesNo) | vbQuestion);
+        const int button = MyMsgBox(GetLanguageText(kSaveChangesText) + " " + name + " ?",
+                                    (cancelOffered ? vbYesNoCancel : vbYesNo) | vbQuestion);
         if (button == vbCancel) {
             // The caller abandons its action: the edits stay marked, so the
             // question comes again.

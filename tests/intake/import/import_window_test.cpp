@@ -341,6 +341,35 @@ TEST_F(WindowTest, ACancelBetweenSitesAsksWhetherToGoOn) {
     EXPECT_TRUE(logic->View().idleCommands);
 }
 
+// The question about edits and the refusal to close during a run are in
+// the words of the language file.
+TEST_F(WindowTest, TheQuestionAndTheCloseRefusalReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n42108~0~Enregistrer\r\n42109~0~Le controle continue.\r\n");
+    ThreeSites();
+    Definition("two.ipt", {"O4~1~Col5~R2~0~~G~0~0"});
+    Open(logic);
+    logic->Values().Txt_ArrayID = "A9";
+    logic->DefinitionEdited();
+    program.Messages().shown.clear();
+    program.Messages().answers = {vbNo};
+    iptFile.SetText("two.ipt");
+    logic->Cmb_IPTFile_Click();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Enregistrer one.ipt ?");
+
+    bool closed = true;
+    season.onEvents = [&] {
+        if (season.current == 0 && closed) {
+            program.Messages().shown.clear();
+            closed = logic->QueryUnload();
+            ASSERT_FALSE(program.Messages().shown.empty());
+            EXPECT_EQ(program.Messages().shown[0].text, "Le controle continue.");
+        }
+    };
+    logic->DoImportCommand(2);
+    EXPECT_FALSE(closed);
+}
+
 // Yes after a Cancel goes on as the run did before it: the later sites are
 // checked without a question each, and a second Cancel is a Cancel again.
 TEST_F(WindowTest, GoingOnAfterACancelAsksOnceAndChecksTheRest) {
