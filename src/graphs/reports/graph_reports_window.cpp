@@ -1,6 +1,7 @@
 #include "graphs/reports/graph_reports_window.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "base/kernel/errors.h"
@@ -32,6 +33,9 @@ namespace terva {
 namespace {
 
 constexpr const char* kTag = "FGraphReports:";
+// The words of the window's warnings.
+constexpr std::int32_t kShortScalesText = 25661;
+constexpr std::int32_t kMarginsKeptText = 25662;
 
 std::string Proc(const char* name) { return std::string(kTag) + name; }
 
@@ -112,8 +116,7 @@ void GraphReportsLogic::ControlsLoad() {
         complete = SplitScales(GOptions().GraphSettingsScales(0), c_.timeScale) && complete;
         // A short setting fills what it has; the rest of the window still loads.
         if (!complete) {
-            MyMsgBox("The global graph scales setting has fewer fields than the window has boxes; the rest are empty.",
-                     vbExclamation);
+            MyMsgBox(GetLanguageText(kShortScalesText), vbExclamation);
         }
         for (int i = 0; i < 4; ++i) c_.margin[static_cast<std::size_t>(i)] = NumberText(GOptions().Margin(i));
         for (int i = 0; i < 2; ++i) c_.printerShading[static_cast<std::size_t>(i)] = GOptions().PrinterShading(i);
@@ -150,7 +153,7 @@ void GraphReportsLogic::ControlsSave() {
         GOptions().SaveGraphSettings();
         SaveLocalSetting(keys::GraphReportsHorizontalPanes, Variant(c_.tilesX));
         SaveLocalSetting(keys::GraphReportsVerticalPanes, Variant(c_.tilesY));
-        if (!refused.empty()) MyMsgBox("Margins are centimetres; kept as they were: " + refused, vbExclamation);
+        if (!refused.empty()) MyMsgBox(GetLanguageText(kMarginsKeptText) + " " + refused, vbExclamation);
         RunTrace("/ControlsSave():EXIT");
     });
 }

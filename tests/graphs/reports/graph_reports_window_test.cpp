@@ -292,6 +292,21 @@ TEST_F(GraphReportsWindowTest, BadTextsAreReportedOnceAndTheWindowGoesOn) {
     EXPECT_EQ(lines.size(), 5u);
 }
 
+TEST_F(GraphReportsWindowTest, TheWarningsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n25661~0~Echelles courtes.\r\n25662~0~Marges gardees :\r\n");
+    GOptions().SetGraphSettingsScales(0, "Title~500~0");
+    program.Messages().shown.clear();
+    logic.ControlsLoad();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Echelles courtes.");
+    logic.Choices().margin[0] = "x";
+    logic.Choices().margin[3] = "y";
+    program.Messages().shown.clear();
+    logic.DoCommand(0);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Marges gardees : Left, Bottom");
+}
+
 TEST_F(GraphReportsWindowTest, ThePageOutlineShowsTheFourMarginsDotted) {
     draw::RecordingDevice page("Pic_Page", 200, 280);
     logic.Choices().margin = {"2.5", "1", "3", "4"};
