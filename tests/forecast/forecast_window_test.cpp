@@ -525,6 +525,20 @@ TEST_F(ForecastWindowTest, TheReportUsesTheExpandedDelimiter) {
     EXPECT_TRUE(view.IsEnabled("Cmd_EditReport"));
 }
 
+TEST_F(ForecastWindowTest, TheReportNoteAndTheGenerateRefusalReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n36196~0~Rapport dans\r\n36197~0~Pluie et ET en nombres.\r\n");
+    Open();
+    view.TextOf("Txt_GenerateRain").text = "nine";
+    program.Messages().shown.clear();
+    window->Cmd_Generate_Click();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Pluie et ET en nombres.");
+    program.Messages().shown.clear();
+    window->Cmd_DoReport_Click();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Rapport dans " + store->ReportFilename());
+}
+
 TEST_F(ForecastWindowTest, NewTypesAndUsesAreSelectedAndTheFirstOnesCannotBeDeleted) {
     Open();
     window->cmd_DoType_Click(1);

@@ -1,6 +1,7 @@
 // The forecast window's downloads, status labels and problem list, the
 // enabling of its controls, and its configuration commands.
 #include <cmath>
+#include <cstdint>
 
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
@@ -19,12 +20,19 @@
 #include "runtime/controls/choosers.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/files/file_lists.h"
+#include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 #include "runtime/system/run_hold.h"
 #include "seasons/seasons.h"
 
 namespace terva {
+
+namespace {
+// The words of the report's note and the generate refusal.
+constexpr std::int32_t kReportInText = 36196;
+constexpr std::int32_t kRainEtNumbersText = 36197;
+}  // namespace
 
 void Frm_ForecastLogic::StopDownloading() {
     if (IForecastWindowDownloads* d = Downloads()) d->SetDownloading(false);
@@ -485,7 +493,7 @@ void Frm_ForecastLogic::Cmd_DoReport_Click() {
         const std::string report = Store().ReportFilename();
         view_.Text("Lbl_ForecastsFilename", 1).SetText(report);
         ControlsEnable();
-        if (!report.empty()) MyMsgBox("Report in: " + report);
+        if (!report.empty()) MyMsgBox(GetLanguageText(kReportInText) + " " + report);
     });
 }
 
@@ -500,7 +508,7 @@ void Frm_ForecastLogic::Cmd_Generate_Click() {
         const std::string etText = view_.Text("txt_GenerateET").Text();
         // A rain or ET that is no number would write a file of zeros.
         if (!IsNumericText(rainText) || !IsNumericText(etText)) {
-            MyMsgBox("Rain and Et must be numbers (mm, mm/day).");
+            MyMsgBox(GetLanguageText(kRainEtNumbersText));
             return;
         }
         const int l = Selected("Lst_Locations") + 1;
