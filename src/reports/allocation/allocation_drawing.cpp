@@ -373,23 +373,16 @@ void AllocationReport::PlotDeliveryRates() {
         align_ = 0;
         double scaleMax = 0, scaleMin = 0, step = 0;
         SetReasonableScale(0, s_.MaxRate, 4, scaleMax, scaleMin, step);
-        // The axis's labels stand left of the first date, over the end of
-        // the site column: the caption keeps to the room they leave.
+        const float labelSize = PlotRateCaption(scaleMax);
         dev_->SetFontSize(fontSize_);
-        const float labels =
-            scaleMax > 0 ? 1.25F * static_cast<float>(dev_->TextWidth(Format(Variant(scaleMax), "#,###"))) : 0;
-        const float captionRight = std::min(Column(siteColumn_).Right, Column(1).Left - labels - PointsToCmX(2));
-        const int pad = padX_;
-        padX_ = 5 * pad;
-        OutputItem("Delivery Rate\r\n" + RateUnit(), Column(siteColumn_).Left,
-                   std::max(captionRight, Column(siteColumn_).Left + PointsToCmX(12)));
-        padX_ = pad;
         const float top = topMargin_ + blockY_, bottom = top + lineHeight_;
         dateScale_.SetOriginalYScale(scaleMin, scaleMax);
         // Room over the tallest bar for the text of the highest rate, inside the plot.
         dateScale_.SetAnswerYScale(bottom - PointsToCmY(2),
                                    top + PointsToCmY(4) + static_cast<float>(dev_->TextHeight("X")));
+        dev_->SetFontSize(labelSize);
         PlotDeliverRateAxis();
+        dev_->SetFontSize(fontSize_);
         dev_->SetFillColor(PlotStyles().GetStyleColour(RowStyleNumber(DeliveredIrrigation)));
         dev_->SetForeColor(kBlack);
         dev_->SetFillStyle(0);
@@ -428,6 +421,47 @@ void AllocationReport::PlotDeliveryRates() {
     });
     lineHeight_ = kept;
     align_ = 0;
+}
+
+float AllocationReport::PlotRateCaption(double scaleMax) {
+    // The axis's labels stand left of the first date, over the end of the
+    // site column, and the caption keeps to the room they leave. On a page of
+    // many dates that room is small: both take the largest size, down to the
+    // smallest the page's amounts take, at which the caption fits there
+    // whole, with the site names' padding or, failing that, a cell's own.
+    // Labels wider still (a rate of six figures) may reach into it.
+    constexpr float kSmallest = 5;
+    const std::string caption = "Delivery Rate\r\n" + RateUnit();
+    const float left = Column(siteColumn_).Left;
+    const int pad = padX_;
+    float size = fontSize_, right = Column(siteColumn_).Right;
+    int padding = 5 * pad;
+    for (bool found = false; !found;) {
+        dev_->SetFontSize(size);
+        const float labels = scaleMax > 0 ? static_cast<float>(dev_->TextWidth(Format(Variant(scaleMax), "#,###"))) : 0;
+        // Labels start 1.25 of their width left of the axis. A point's gap
+        // beside them first, then only the cell's padding.
+        for (const auto& [gap, p] : {std::pair{2.0F, 5 * pad}, std::pair{2.0F, pad}, std::pair{0.0F, pad}}) {
+            right = std::min(Column(siteColumn_).Right, Column(1).Left - 1.25F * labels - PointsToCmX(gap));
+            padX_ = p;
+            padding = p;
+            if (right > left && TextFitsBox(caption, CellTextBox(left, right))) {
+                found = true;
+                break;
+            }
+        }
+        if (found) break;
+        // Nothing readable fits beside the labels: the caption has its column.
+        if (size <= kSmallest) {
+            right = Column(siteColumn_).Right;
+            break;
+        }
+        size = std::max(kSmallest, size - 0.5F);
+    }
+    padX_ = padding;
+    OutputItem(caption, left, right);
+    padX_ = pad;
+    return size;
 }
 
 void AllocationReport::PlotDeliverRateAxis() {

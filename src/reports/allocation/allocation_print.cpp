@@ -416,9 +416,7 @@ void AllocationReport::OutputItem(const std::string& text, float x1, float x2) {
         // The text keeps its padding from the ink of the strongest rule its
         // cell's edges may carry, not from the edges: centred on them, a
         // rule reaches into the cell and would touch its first or last letter.
-        const int leftInk = std::max(PixelsX(left), RuleInk(x1, lineWidths_[2]).second + 1);
-        const int rightInk = std::min(PixelsX(right), RuleInk(x2, lineWidths_[2]).first);
-        const draw::RectI box{leftInk + padX_, PixelsY(top) + padY_, rightInk - padX_, PixelsY(bottom) - padY_};
+        const draw::RectI box = CellTextBox(x1, x2);
         if (s_.ShowGuides[3]) {
             const std::int16_t fill = dev_->FillStyle();
             dev_->SetFillStyle(1);
@@ -442,10 +440,7 @@ void AllocationReport::OutputItem(const std::string& text, float x1, float x2) {
         // text takes a font small enough for both.
         const float keptSize = dev_->FontSize();
         const int room = box.right - box.left;
-        const auto fits = [&] {
-            const draw::PointI needed = WrappedText(text, room);
-            return needed.x <= room && needed.y <= box.bottom - box.top + 1;
-        };
+        const auto fits = [&] { return TextFitsBox(text, box); };
         for (float size = keptSize; room > 0 && size > 4 && !fits();) {
             size = std::max(4.0F, size - 0.5F);
             dev_->SetFontSize(size);
@@ -453,6 +448,21 @@ void AllocationReport::OutputItem(const std::string& text, float x1, float x2) {
         dev_->DrawText(box, text, AlignFlags(align_));
         dev_->SetFontSize(keptSize);
     });
+}
+
+draw::RectI AllocationReport::CellTextBox(float x1, float x2) const {
+    const float left = leftMargin_ + x1, right = leftMargin_ + x2;
+    const float top = topMargin_ + blockY_, bottom = top + lineHeight_;
+    const int leftInk = std::max(PixelsX(left), RuleInk(x1, lineWidths_[2]).second + 1);
+    const int rightInk = std::min(PixelsX(right), RuleInk(x2, lineWidths_[2]).first);
+    return draw::RectI{leftInk + padX_, PixelsY(top) + padY_, rightInk - padX_, PixelsY(bottom) - padY_};
+}
+
+bool AllocationReport::TextFitsBox(const std::string& text, const draw::RectI& box) const {
+    const int room = box.right - box.left;
+    if (room <= 0) return false;
+    const draw::PointI needed = WrappedText(text, room);
+    return needed.x <= room && needed.y <= box.bottom - box.top + 1;
 }
 
 // The room a text takes wrapped at word breaks into the width, as the

@@ -229,6 +229,12 @@ private:
     float DateRuleWidth(int edge) const;
     float TextHeightX() const;
     draw::PointI WrappedText(const std::string& text, int width) const;
+    // Where a cell from x1 to x2 (cm) of the current line writes its text,
+    // in pixels; and whether a text fits such a box whole in the font set.
+    draw::RectI CellTextBox(float x1, float x2) const;
+    bool TextFitsBox(const std::string& text, const draw::RectI& box) const;
+    // The caption of the rate plot and its axis's labels, at one size.
+    float PlotRateCaption(double scaleMax);
     void GrowColumn(int index, float by);
     void FitTextColumns();
     void SaveDrawState();

@@ -585,6 +585,52 @@ TEST_F(AllocationReportTest, TheUnitsNoteSaysWhenNoRateWasWorkedOut) {
     EXPECT_TRUE(rateInUnit);
 }
 
+// The rate plot's caption beside its axis's labels: on a page of many dates
+// it was shrunk to 4 pt and still cut ("Delive Rate"). Now it is whole in
+// the room the labels leave, in a size the page's amounts take at least,
+// and the labels keep clear of it; a page with room keeps the report's size.
+TEST_F(AllocationReportTest, TheRateCaptionIsWholeAndReadableBesideItsLabels) {
+    struct Case {
+        const char* to;
+        double amount;
+        int fontPx;  // 0: any size from 5 pt up
+    } cases[] = {{"12 Mar 2026", 20, 28}, {"31 Mar 2026", 20, 0}, {"31 Mar 2026", 2000, 0}};
+    const std::regex caption(R"(^(-?\d+),(-?\d+)-(-?\d+),(-?\d+) "Delivery Rate[^"]*" .*font=Arial/(\d+)/)");
+    const std::regex label(R"(^(-?\d+),(-?\d+) "[0-9,]+" )");
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.to) + " / " + std::to_string(c.amount);
+        source.sites.clear();
+        AddSite("North 1");
+        choices.FarmIrrUnits = 0;
+        choices.ToDate[1] = c.to;
+        source.sites.front().columns.push_back(
+            {allocation::ColumnIrrigation, Mar(3, 12), Variant(c.amount), Variant(c.amount)});
+        ASSERT_TRUE(Preview(1)) << what;
+        const auto& calls = page.Recorder().Calls();
+        std::size_t at = 0;
+        std::smatch m;
+        while (at < calls.size() && !(calls[at].op == "DrawText" && std::regex_search(calls[at].args, m, caption)))
+            ++at;
+        ASSERT_LT(at, calls.size()) << what;
+        const int left = std::stoi(m[1]), right = std::stoi(m[3]), px = std::stoi(m[5]);
+        // 8 pt is 28 pixels here.
+        if (c.fontPx > 0) {
+            EXPECT_EQ(px, c.fontPx) << what;
+        }
+        EXPECT_GE(px * 8, 5 * 28) << what;
+        const int charWidth = static_cast<int>(std::lround(0.6 * px));
+        for (const std::string word : {"Delivery", "Rate", "Kl/day"})
+            EXPECT_LE(static_cast<int>(word.size()) * charWidth, right - left) << what << ": " << word;
+        int labels = 0;
+        for (std::size_t i = at + 1; i < calls.size() && labels < 4; ++i) {
+            if (calls[i].op != "TextOut" || !std::regex_search(calls[i].args, m, label)) continue;
+            ++labels;
+            EXPECT_GE(std::stoi(m[1]), right) << what << ": " << calls[i].args;
+        }
+        EXPECT_GE(labels, 3) << what;
+    }
+}
+
 // --- Drawing ----------------------------------------------------------------------------------------
 
 class AllocationDrawingTest : public AllocationReportTest {
