@@ -38,6 +38,7 @@ using gps::ReadCoordinate;
 namespace {
 
 constexpr std::int32_t kRed = RGB(255, 0, 0);
+constexpr std::int32_t kNoMapPictureText = 49192;
 constexpr std::int32_t kBlue = RGB(0, 0, 255);
 constexpr std::int32_t kWhite = RGB(255, 255, 255);
 constexpr std::int32_t kBlack = RGB(0, 0, 0);
@@ -984,7 +985,7 @@ bool Frm_GPSLogic::SaveFarmMapFile(long farmID) {
 bool Frm_GPSLogic::SaveGraphicAsKML(const std::string& picture) {
     return Guarded("FGPS:SaveGraphicAsKML", false, [&] {
         if (picture.empty()) {
-            MyMsgBox("No map picture to place: open a JPG or PNG farm map first.", vbExclamation);
+            MyMsgBox(GetLanguageText(kNoMapPictureText), vbExclamation);
             return false;
         }
         // Every edge is checked before the file is touched.

@@ -301,6 +301,14 @@ TEST_F(GpsFixture, OverlayFileIsWrittenBesideThePicture) {
     EXPECT_NE(ReadFile(program.Home() + "maps/farm.kml").find("<north>-35.180000</north>"), std::string::npos);
 }
 
+TEST_F(GpsFixture, TheOverlayWithoutAPictureIsSaidInTheLanguageFilesWords) {
+    program.WriteFile("ENG.LNG", "header~\r\n49192~0~Pas d'image de carte.\r\n");
+    program.Messages().shown.clear();
+    EXPECT_FALSE(gps->SaveGraphicAsKML(""));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Pas d'image de carte.");
+}
+
 TEST_F(GpsFixture, OverlayWithoutAPictureOrWithABadEdgeWritesNothing) {
     const fs::path before = fs::current_path();
     fs::current_path(program.Home());
