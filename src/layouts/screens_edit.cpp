@@ -3,6 +3,7 @@
 #include "layouts/screens.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/forms.h"
 #include "runtime/files/whole_files.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
@@ -24,6 +26,14 @@ namespace {
 
 constexpr std::size_t kNewLayoutColumnSlots = 11;
 constexpr std::size_t kLayoutGrowth = 10;
+// The words of a copy's refusals.
+constexpr std::int32_t kCannotBeCalledText = 23970;
+constexpr std::int32_t kMayNotHoldText = 23971;
+constexpr std::int32_t kOrText = 23972;
+constexpr std::int32_t kLayoutCalledText = 23973;
+constexpr std::int32_t kAlreadyText = 23974;
+constexpr std::int32_t kTheFileText = 23975;
+constexpr std::int32_t kNotCopiedOverText = 23976;
 
 std::string LayoutFilePath(std::string_view name) { return ReportsFullPath(std::string(name) + ".spt"); }
 
@@ -190,21 +200,24 @@ void CScreens::FileLinesOfLayout(int slot, std::vector<std::string>& lines, std:
 bool CScreens::CopyLayout(std::string_view newName) {
     try {
         if (!IsSafeLayoutName(newName)) {
-            MyMsgBox("A layout cannot be called \"" + std::string(newName) +
-                     "\": the name of its file may not hold / \\ : ~ ' * ? \" < > | or \"..\"");
+            // The characters stay out of the language file, whose fields they would split.
+            MyMsgBox(GetLanguageText(kCannotBeCalledText) + " \"" + std::string(newName) +
+                     "\": " + GetLanguageText(kMayNotHoldText) + " / \\ : ~ ' * ? \" < > | " +
+                     GetLanguageText(kOrText) + " \"..\"");
             return false;
         }
         if (currentLayout_ < 1 || currentLayout_ > layoutCount_) Raise(vberr::Subscript, "No layout is chosen to copy");
         for (int i = 1; i <= layoutCount_; ++i) {
             if (EqualNoCase(layouts_[static_cast<std::size_t>(i)].LayoutName, newName)) {
-                MyMsgBox("There is a layout called " + std::string(newName) + " already");
+                MyMsgBox(GetLanguageText(kLayoutCalledText) + " " + std::string(newName) + " " +
+                         GetLanguageText(kAlreadyText));
                 return false;
             }
         }
         const std::string target = NativePath(LayoutFilePath(newName));
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
-            MyMsgBox("The file " + target + " exists already; the layout is not copied over it");
+            MyMsgBox(GetLanguageText(kTheFileText) + " " + target + " " + GetLanguageText(kNotCopiedOverText));
             return false;
         }
         // The copy comes from the file: changes not saved yet go there first.

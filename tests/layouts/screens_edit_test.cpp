@@ -182,6 +182,33 @@ TEST_F(EditTest, CopiesRefuseUnsafeNamesTakenNamesAndExistingFiles) {
     EXPECT_EQ(ReadLayouts("Taken.SPT"), "mine");
 }
 
+// A copy's refusals are in the words of the language file, around the
+// names they show.
+TEST_F(EditTest, TheCopysRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n23970~0~Pas de nom\r\n23971~0~sans\r\n23972~0~ni\r\n23973~0~La mise en page\r\n"
+                      "23974~0~existe\r\n23975~0~Le fichier\r\n23976~0~existe : pas de copie\r\n");
+    WriteLayouts("Taken.SPT", "mine");
+    const struct {
+        const char* name;
+        std::string said;
+    } cases[] = {
+        {"../up", "Pas de nom \"../up\": sans / \\ : ~ ' * ? \" < > | ni \"..\""},
+        {"other", "La mise en page other existe"},
+        {"taken", "Le fichier "},
+    };
+    CScreens& s = Screens();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.Messages().shown.clear();
+        ASSERT_TRUE(s.FindCurrentLayout("Main"));
+        EXPECT_FALSE(s.CopyLayout(c.name));
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text.rfind(c.said, 0), 0u) << program.Messages().shown[0].text;
+    }
+    EXPECT_NE(program.Messages().shown[0].text.find(" existe : pas de copie"), std::string::npos);
+}
+
 TEST_F(EditTest, ACopyAsksFirstAboutChangesNotSaved) {
     CScreens& s = Screens();
     ASSERT_TRUE(s.FindCurrentLayout("Other"));
