@@ -94,7 +94,14 @@ Frm_Readings::Frm_Readings(QWidget* parent, std::unique_ptr<IReadingsSites> site
     logic_ = std::make_unique<Frm_ReadingsLogic>(*sites_, view, *navigate_, services);
     LoadCaptions(this);
     logic_->Load();
-    for (draw::QtPictureSurface* pic : Pic_Grid) pic->SetBackColour(pic->ButtonFaceColour());
+    // The device clears in its own back colour (a redraw after Update, a
+    // change of site): it takes the box's, or the room right of the last
+    // column turns white.
+    for (draw::QtPictureSurface* pic : Pic_Grid) {
+        const std::uint32_t face = pic->ButtonFaceColour();
+        pic->SetBackColour(face);
+        pic->Dev().SetBackColor(static_cast<draw::Rgb>(face));
+    }
     SetLoadedReadingsWindow(logic_.get());
 }
 

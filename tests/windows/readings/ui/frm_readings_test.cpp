@@ -570,6 +570,32 @@ TEST_F(ReadingsWindowUser, TiledOnASmallScreenItKeepsItsHalfAndEveryDateFits) {
     SetLocale(LocaleProfile{});
 }
 
+// A window wider than the site's columns: the room right of the last column
+// keeps the grid's button-face background through an Update, which redraws
+// the grid from a cleared picture.
+TEST_F(ReadingsWindowUser, TheRoomRightOfTheLastColumnKeepsItsBackgroundAfterUpdate) {
+    Frm_Readings w;
+    w.popUp = [] {};
+    w.resize(4000, 560);
+    w.show();
+    w.Activate();
+    QCoreApplication::processEvents();
+    Frm_ReadingsLogic& logic = w.Logic();
+    const int past = logic.ColSpan(logic.Cols()).End + 30;
+    ASSERT_LT(past, w.Pic_Grid[1]->width()) << "the columns fill the window";
+    const QRgb face = w.Pic_Grid[1]->palette().color(QPalette::Button).rgb() & 0xFFFFFF;
+    const auto shownPast = [&] {
+        const QImage shot = w.grab().toImage();
+        const QPoint at = w.Pic_Grid[1]->mapTo(&w, QPoint(past, logic.RowSpan(logic.RZ1Row()).Start + 2));
+        return shot.pixel(at) & 0xFFFFFF;
+    };
+    EXPECT_EQ(shownPast(), face);
+    logic.Command(2);  // Update
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownPast(), face);
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
 }  // namespace
 }  // namespace terva
 
