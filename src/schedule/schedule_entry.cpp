@@ -12,6 +12,7 @@
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
+#include "runtime/language/language.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 #include "schedule/schedule_window.h"
@@ -22,6 +23,9 @@ namespace terva {
 namespace {
 
 constexpr std::int16_t kTextOpCode = 20;
+// The words of an entry's refusals.
+constexpr std::int32_t kNotADateText = 12034;
+constexpr std::int32_t kNotANumberText = 12035;
 
 std::int32_t Nearest(double value) { return static_cast<std::int32_t>(RoundHalfEven(value)); }
 constexpr std::int32_t kOutOfSight = -500;
@@ -163,7 +167,7 @@ bool ScheduleWindowLogic::SaveDataEntry() {
             // An unreadable date would be stored as 30 Dec 1899 and marked
             // as the user's: the entry stays open instead.
             if (!ReadsAsDate(text)) {
-                MyMsgBox("\"" + text + "\" is not a date.", vbOKOnly);
+                MyMsgBox("\"" + text + "\" " + GetLanguageText(kNotADateText), vbOKOnly);
                 return;
             }
             sites.SetScheduleDate(DateTimeValue(Variant(text)));
@@ -172,7 +176,7 @@ bool ScheduleWindowLogic::SaveDataEntry() {
             const bool amount = fi_EntryColumn == fi_ScheduleAmtColumn;
             const bool number = ReadsAsNumber(text) && (amount || !HoldsATime(text));
             if (!number && (amount || !ReadsAsShownTime(text, column.FormatN))) {
-                MyMsgBox("\"" + text + "\" is not a number.", vbOKOnly);
+                MyMsgBox("\"" + text + "\" " + GetLanguageText(kNotANumberText), vbOKOnly);
                 return;
             }
             if (amount) {

@@ -232,6 +232,25 @@ TEST_F(ScheduleEntryTest, TextThatDoesNotReadStaysInItsBoxAndNothingIsStored) {
     }
 }
 
+TEST_F(ScheduleEntryTest, TheRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n12034~0~n'est pas une date.\r\n12035~0~n'est pas un nombre.\r\n");
+    const RefusedCase cases[] = {
+        {"a word for a date", true, "soon", "\"soon\" n'est pas une date."},
+        {"a word for an amount", false, "abc", "\"abc\" n'est pas un nombre."},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScheduleWindowLogic& w = Ready();
+        w.ConfigureDataEntry(1, c.dateColumn ? w.fi_ScheduleDateColumn : w.fi_ScheduleAmtColumn);
+        w.Txt_DataEntry_Change(w.fi_EntryBox, c.text);
+        program.Messages().shown.clear();
+        w.Txt_DataEntry_LostFocus(w.fi_EntryBox);
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text, c.message);
+        window.reset();
+    }
+}
+
 TEST_F(ScheduleEntryTest, AnEntryWhoseSiteWentAwayIsToldAndWritesNothing) {
     ScheduleWindowLogic& w = Ready();
     ASSERT_TRUE(w.SetCurrentRecord(2));
