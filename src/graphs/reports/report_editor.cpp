@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -9,6 +10,7 @@
 #include "graphs/graph_keys.h"
 #include "layouts/op_codes.h"
 #include "runtime/controls/controls.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
@@ -21,6 +23,11 @@ namespace terva {
 namespace {
 
 constexpr const char* kTag = "FEditGPT:";
+// The words of the window's questions.
+constexpr std::int32_t kCopyReportText = 57041;
+constexpr std::int32_t kToCurrentFileText = 57042;
+constexpr std::int32_t kNewReportText = 57043;
+constexpr std::int32_t kItemText = 57044;
 
 std::string Proc(const char* name) { return std::string(kTag) + name; }
 
@@ -407,7 +414,7 @@ void ReportEditorLogic::DoCommand(int code) {
             }
             case 6: {
                 if (focusedRow < 0) break;
-                if (!AskAreYouSure("Item " + lstItems_.List(focusedRow))) break;
+                if (!AskAreYouSure(GetLanguageText(kItemText) + " " + lstItems_.List(focusedRow))) break;
                 reports_.LetCurrentItem(focusedItem);
                 reports_.DeleteItem();
                 reports_.LoadItems(lstItems_);
@@ -425,7 +432,8 @@ void ReportEditorLogic::DoCommand(int code) {
                 break;
             case 8: {
                 if (reportRow < 0) break;
-                if (MyMsgBox("Copy Report: " + lstReports_.List(reportRow) + " to current file ?",
+                if (MyMsgBox(GetLanguageText(kCopyReportText) + " " + lstReports_.List(reportRow) + " " +
+                                 GetLanguageText(kToCurrentFileText),
                              vbYesNoCancel | vbQuestion) != vbYes) {
                     break;
                 }
@@ -435,7 +443,7 @@ void ReportEditorLogic::DoCommand(int code) {
                 break;
             }
             case 9: {
-                if (MyMsgBox("New report in current file ?", vbYesNoCancel | vbQuestion) != vbYes) break;
+                if (MyMsgBox(GetLanguageText(kNewReportText), vbYesNoCancel | vbQuestion) != vbYes) break;
                 reports_.AddReport(-1, "");
                 reports_.LoadNames(lstReports_, 2);
                 SelectReportOfID(reports_.GetCurrentReportID());

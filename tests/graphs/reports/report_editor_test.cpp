@@ -92,6 +92,34 @@ TEST_F(ReportEditorTest, AReportWithoutItemsLeavesNoItemOfAnotherReportToEdit) {
     EXPECT_EQ(Item(3).X1, before);
 }
 
+// The questions before a copy, a new report and a deleted item are in the
+// words of the language file; No to each changes nothing.
+TEST_F(ReportEditorTest, TheQuestionsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n57041~0~Copier\r\n57042~0~dans ce fichier ?\r\n57043~0~Nouveau rapport ?\r\n"
+                      "57044~0~Element\r\n");
+    Select({0});
+    const std::size_t count = GReports().Items.size();
+    const struct {
+        int command;
+        const char* said;
+    } cases[] = {
+        {8, "Copier Page dans ce fichier ?"},
+        {9, "Nouveau rapport ?"},
+        {6, "Element "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        program.Messages().shown.clear();
+        program.Messages().answers = {vbNo};
+        reports.listIndex = 0;
+        editor.DoCommand(c.command);
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_NE(program.Messages().shown[0].text.find(c.said), std::string::npos) << program.Messages().shown[0].text;
+    }
+    EXPECT_EQ(GReports().Items.size(), count);
+}
+
 TEST_F(ReportEditorTest, AnOpcodeTheListDoesNotOfferIsKept) {
     editor.offeredOpcodes = {21};
     Select({2});  // Line, 30
