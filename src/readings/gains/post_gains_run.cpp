@@ -34,6 +34,15 @@ namespace {
 
 constexpr const char* kModule = "PostGains";
 constexpr std::int32_t kStoppedText = 38114;
+// The words of the window's refusals and its file boxes.
+constexpr std::int32_t kHowManyText = 33206;
+constexpr std::int32_t kIntervalZeroText = 33207;
+constexpr std::int32_t kCannotReadText = 33208;
+constexpr std::int32_t kCannotWriteText = 33209;
+constexpr std::int32_t kRowText = 33210;
+constexpr std::int32_t kDateAndTimeText = 33211;
+constexpr std::int32_t kNothingSavedText = 33212;
+constexpr std::int32_t kReplaceItText = 33213;
 
 void Trace(int type, std::string_view text) { ProcedureTraceL(TracePost, kModule, type, text); }
 
@@ -148,7 +157,7 @@ bool PostGainsLogic::LoadIrrigationFile() {
         std::vector<std::string> lines;
         std::string why;
         if (!whole_file::ReadTextLines(path, kMaxIrrigationFileBytes, lines, why)) {
-            MyMsgBox("Cannot read " + path + ": " + why, vbExclamation);
+            MyMsgBox(GetLanguageText(kCannotReadText) + " " + path + ": " + why, vbExclamation);
             return;
         }
         int bad = 0;
@@ -189,17 +198,17 @@ bool PostGainsLogic::SaveIrrigationFile() {
         for (std::size_t r = 0; r < rows_.size(); ++r) {
             const std::optional<std::string> line = IrrigationLine(rows_[r], layout, delimiter);
             if (!line) {
-                MyMsgBox("Row " + std::to_string(r + 1) + ": the date and time '" + rows_[r].dateTime +
-                             "' do not read; nothing was saved",
+                MyMsgBox(GetLanguageText(kRowText) + " " + std::to_string(r + 1) + GetLanguageText(kDateAndTimeText) +
+                             " '" + rows_[r].dateTime + "' " + GetLanguageText(kNothingSavedText),
                          vbExclamation);
                 return false;
             }
             text += *line;
         }
-        if (savingAs_ && FileExistsAPI(path) && !AskYesNo(path + " exists. Replace it")) return false;
+        if (savingAs_ && FileExistsAPI(path) && !AskYesNo(path + " " + GetLanguageText(kReplaceItText))) return false;
         std::string why;
         if (!whole_file::ReplaceTextFile(path, text, why)) {
-            MyMsgBox("Cannot write " + path + ": " + why, vbExclamation);
+            MyMsgBox(GetLanguageText(kCannotWriteText) + " " + path + ": " + why, vbExclamation);
             return false;
         }
         rowsFile_ = path;
@@ -320,14 +329,14 @@ void PostGainsLogic::PostGainsManual() {
         }
         const double many = RoundHalfEven(NumberOrZero(boxes_[7].Value()));
         if (many < 1 || many > 32767) {
-            MyMsgBox("How many = " + boxes_[7].Text() + " ", vbExclamation);
+            MyMsgBox(GetLanguageText(kHowManyText) + " " + boxes_[7].Text() + " ", vbExclamation);
             if (focusBox) focusBox(7);
             return;
         }
         const int howMany = static_cast<int>(many);
         const double interval = NumberOrZero(boxes_[8].Value());
         if (howMany > 1 && interval == 0) {
-            MyMsgBox("Interval = 0", vbExclamation);
+            MyMsgBox(GetLanguageText(kIntervalZeroText), vbExclamation);
             if (focusBox) focusBox(8);
             return;
         }
@@ -563,7 +572,7 @@ void PostGainsLogic::PostGainsFromFile() {
             std::vector<std::string> lines;
             std::string why;
             if (!whole_file::ReadTextLines(path, kMaxIrrigationFileBytes, lines, why)) {
-                MyMsgBox("Cannot read " + path + ": " + why, vbExclamation);
+                MyMsgBox(GetLanguageText(kCannotReadText) + " " + path + ": " + why, vbExclamation);
             } else {
                 PostGainsFileRun run(*this, std::move(lines), static_cast<std::size_t>(Skip()));
                 PostGainsFileRun::Record next;

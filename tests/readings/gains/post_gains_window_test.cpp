@@ -308,6 +308,27 @@ TEST_F(PostGainsTest, ATypedGainIsPostedAtEachSiteAsOftenAsAsked) {
     }
 }
 
+TEST_F(PostGainsTest, TheRefusalsOfAnEntryReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n33206~0~Combien =\r\n33207~0~Intervalle nul\r\n");
+    const double d = 45400.25;
+    const struct {
+        std::string howMany, interval, said;
+    } cases[] = {
+        {"2", "0", "Intervalle nul"},
+        {"0", "1", "Combien = 0 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        seasons.posted.clear();
+        program.Messages().shown.clear();
+        Entry(d, 20, c.howMany, c.interval);
+        logic.Cmd_Doit_Click(1);
+        EXPECT_TRUE(seasons.posted.empty());
+        ASSERT_FALSE(program.Messages().shown.empty());
+        EXPECT_EQ(program.Messages().shown.back().text, c.said);
+    }
+}
+
 // "Est DWU:" shows the current site's own figure from the opening, not the
 // global DWU no formula has set; each site's gain takes its own, and a site
 // that offers none keeps the figure before it.
