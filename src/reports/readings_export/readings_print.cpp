@@ -30,6 +30,11 @@ constexpr draw::Rgb kRed = 255;
 constexpr draw::Rgb kBlue = 0xFF0000;
 // No page numbers, no selection, no print to file offered.
 constexpr std::int32_t kPrintDialogFlags = 0x8010C;
+// The words of the print's refusals.
+constexpr std::int32_t kUseExportText = 46195;
+constexpr std::int32_t kLatestCountText = 46196;
+constexpr std::int32_t kFontSizeText = 46197;
+constexpr std::int32_t kNoRoomText = 46198;
 
 }  // namespace
 
@@ -137,7 +142,7 @@ bool ReadingsExportLogic::OpenPrinter() {
         // would print every pass that many times again.
         PrinterKeeper().SetCopies(1);
         if (toFile) {
-            MyMsgBox("Use export to file");
+            MyMsgBox(GetLanguageText(kUseExportText));
             return false;
         }
         copies_ = std::max<int>(1, copies);
@@ -154,7 +159,7 @@ bool ReadingsExportLogic::LatestCountUsable() {
         latestCount_ = static_cast<int>(n);
         return true;
     }
-    MyMsgBox("The number of latest readings must be a whole number from 1: \"" + text + "\"", vbExclamation);
+    MyMsgBox(GetLanguageText(kLatestCountText) + " \"" + text + "\"", vbExclamation);
     return false;
 }
 
@@ -174,7 +179,7 @@ bool ReadingsExportLogic::InitialiseReadingsExport() {
         if (!textRun_) {
             const double size = NumberOrZero(choices_.fontSize);
             if (!IsNumericText(choices_.fontSize) || size < 1 || size > 200) {
-                MyMsgBox("The font size must be a number of points: \"" + choices_.fontSize + "\"", vbExclamation);
+                MyMsgBox(GetLanguageText(kFontSizeText) + " \"" + choices_.fontSize + "\"", vbExclamation);
                 return false;
             }
             InitialiseGraphics();
@@ -192,8 +197,7 @@ bool ReadingsExportLogic::InitialiseReadingsExport() {
             BuildColumns(colWidths_[0].ValueD(), colWidths_[1].ValueD());
             // Without a reading column the blocks would never end.
             if (columnsPerLine_ < 1) {
-                MyMsgBox("The page has no room for a reading column: make the margins or the columns narrower",
-                         vbExclamation);
+                MyMsgBox(GetLanguageText(kNoRoomText), vbExclamation);
                 return false;
             }
         }

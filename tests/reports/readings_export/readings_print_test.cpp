@@ -298,6 +298,36 @@ TEST_F(ReadingsPrintTest, BadCountsAndFontSizesAreToldOnceAndNothingRuns) {
     }
 }
 
+// The same refusals in the words of the language file, around the text typed.
+TEST_F(ReadingsPrintTest, TheRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n46196~0~Un entier des 1 :\r\n46197~0~Une taille en points :\r\n"
+                      "46198~0~Pas de place.\r\n");
+    const struct {
+        std::string latest, fontSize;
+        const char* said;
+        double labelWidth = 2.5;
+    } cases[] = {
+        {"abc", "8", "Un entier des 1 : \"abc\""},
+        {"2", "x", "Une taille en points : \"x\""},
+        {"2", "8", "Pas de place.", 19.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        seasons.sites.clear();
+        for (long id = 1; id <= 4; ++id) AddSite(id, 4);
+        program.Messages().shown.clear();
+        Geometry(false);
+        logic.ColWidth(0).SetValue(Variant(c.labelWidth));
+        logic.Choices().whichColumn = 1;
+        logic.Choices().numLatest = c.latest;
+        logic.Choices().fontSize = c.fontSize;
+        Preview(1);
+        ASSERT_EQ(program.Messages().shown.size(), 1U);
+        EXPECT_EQ(program.Messages().shown[0].text, c.said);
+    }
+}
+
 TEST_F(ReadingsPrintTest, ASiteWhoseReadingsCannotLoadIsSkipped) {
     AddSite(1, 4).readings.refreshes = false;
     AddSite(2, 4);
