@@ -22,6 +22,7 @@ namespace terva {
 namespace {
 
 constexpr const char* kTag = "FGraphStyles:";
+constexpr std::int32_t kNoCommaOrQuoteText = 27092;
 constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr std::int32_t kGroupBack = 0x808000;  // RGB(0, 128, 128)
 
@@ -302,8 +303,7 @@ void StyleEditorLogic::LoadStyleRecord() {
 bool StyleEditorLogic::TextAllowed(int box, const std::string& field) {
     std::string& shown = c_.text[static_cast<std::size_t>(box)];
     if (!HasFieldBreaker(shown)) return true;
-    MyMsgBox("A style's name, label, format or axis title cannot hold a comma or a double quote: " + shown,
-             vbExclamation);
+    MyMsgBox(GetLanguageText(kNoCommaOrQuoteText) + " " + shown, vbExclamation);
     shown = field;
     return false;
 }
@@ -342,8 +342,7 @@ void StyleEditorLogic::SaveStyleRecord() {
         if (!HasFieldBreaker(c_.format)) {
             s.Format = c_.format;
         } else {
-            MyMsgBox("A style's name, label, format or axis title cannot hold a comma or a double quote: " + c_.format,
-                     vbExclamation);
+            MyMsgBox(GetLanguageText(kNoCommaOrQuoteText) + " " + c_.format, vbExclamation);
             c_.format = s.Format;
         }
         s.RelativeMax = c_.text[8];

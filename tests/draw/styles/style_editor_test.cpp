@@ -147,6 +147,23 @@ TEST_F(StyleEditorTest, StoredValuesWithoutAListEntryAreKeptOnAnUnrelatedEdit) {
     EXPECT_EQ(styles.Style(40).Type, 12);
 }
 
+// A name or format that would split the styles file's line is refused in the
+// words of the language file, and the style keeps its own.
+TEST_F(StyleEditorTest, AFieldBreakerIsRefusedInTheLanguageFilesWords) {
+    program.WriteFile("ENG.LNG", "header~\r\n27092~0~Ni virgule ni guillemet :\r\n");
+    MPlotStyles& styles = Styles();
+    StyleEditorLogic editor(styles);
+    editor.Load();
+    editor.SelectAndLoadStyle(30);
+    const std::string name = styles.Style(30).Name;
+    program.Messages().shown.clear();
+    editor.Controls().text[4] = "Soil, wet";
+    editor.ControlChanged();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Ni virgule ni guillemet : Soil, wet");
+    EXPECT_EQ(styles.Style(30).Name, name);
+}
+
 TEST_F(StyleEditorTest, RecordControlsLoadAndWriteTheCodedFields) {
     MPlotStyles& styles = Styles();
     styles.Style(30).Symbol = 9;
