@@ -10,6 +10,7 @@
 #include "formulas/global_formulas.h"
 #include "readings/calibrations.h"
 #include "readings_fixture.h"
+#include "support/decimal_comma.h"
 
 namespace terva {
 namespace {
@@ -70,14 +71,10 @@ TEST_F(ReadingsTest, DepthAndKeyListsDropTrailingEmptyEntries) {
 // "12.5" read as no number, so its row had depth 0 and the last was dropped.
 TEST_F(ReadingsTest, DepthsWithDecimalsReadAlikeUnderADecimalComma) {
     const LocaleProfile before = Locale();
-    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
-        &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    const test::LocaleRestored restore(before);
     for (const char decimal : {'.', ','}) {
         SCOPED_TRACE(decimal);
-        LocaleProfile profile = before;
-        profile.decimal = decimal;
-        profile.thousands = decimal == ',' ? ' ' : ',';
-        SetLocale(profile);
+        SetLocale(test::WithDecimalMark(before, decimal));
         Site(10, "12.5~25~37.25", "", "R10");
         store.SetLoaded(false);
         Load();

@@ -8,6 +8,7 @@
 #include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "runtime/units/units.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 
 namespace terva::site_editor {
@@ -52,14 +53,10 @@ TEST(SiteRecordTest, ListsAreWrittenWhole) {
 TEST(SiteRecordTest, ListFiguresKeepTheirDecimalsUnderADecimalComma) {
     test::TestProgram program;
     const LocaleProfile before = Locale();
-    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
-        &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    const test::LocaleRestored restore(before);
     for (const char decimal : {'.', ','}) {
         SCOPED_TRACE(decimal);
-        LocaleProfile profile = before;
-        profile.decimal = decimal;
-        profile.thousands = decimal == ',' ? ' ' : ',';
-        SetLocale(profile);
+        SetLocale(test::WithDecimalMark(before, decimal));
         std::array<Variant, 6> zones{Variant(0.0),  Variant(20.5), Variant(0.0),
                                      Variant(22.5), Variant(60.0), Variant(100.25)};
         EXPECT_EQ(ZonesText(zones), "0-22.5~20.5-60~0-100.25");

@@ -8,6 +8,7 @@
 #include "draw/recording_device.h"
 #include "intake/import/import_engine.h"
 #include "intake/import/import_preview.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -39,13 +40,9 @@ TEST(GuessFormatTest, FirstLineWithFiveFieldsAndANumberOrDateFirst) {
     // A logger's file reads alike under a decimal comma: "45352.5" was no
     // number there and the tab file was not guessed.
     const LocaleProfile before = Locale();
-    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
-        &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    const test::LocaleRestored restore(before);
     for (const char decimal : {'.', ','}) {
-        LocaleProfile profile = before;
-        profile.decimal = decimal;
-        profile.thousands = decimal == ',' ? ' ' : ',';
-        SetLocale(profile);
+        SetLocale(test::WithDecimalMark(before, decimal));
         for (const GuessCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " decimal " + decimal);
             std::vector<std::string> lines = c.lines;

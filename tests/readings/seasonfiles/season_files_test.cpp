@@ -160,8 +160,7 @@ TEST_F(SavePointTest, NumbersKeepTheirPointUnderADecimalComma) {
     LocaleProfile french = english;
     if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
     SetLocale(DecimalComma(french, ' '));
-    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
-        &english, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    const test::LocaleRestored restore(english);
     Write("PLAIN.DWU", "0\r\n0,2.5\r\n100,6.5\r\n");
     const int plain = DWUs().Initialise("PLAIN.DWU", 0);
     ASSERT_GT(plain, 0);

@@ -436,8 +436,7 @@ TEST_F(FrmSeasonFilesTest, ValuesAndScalesTypedWithADecimalCommaKeepTheirFractio
     LocaleProfile french = before;
     if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
     SetLocale(test::DecimalComma(french, ' '));
-    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
-        &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    const test::LocaleRestored restore(before);
     Frm_EditDWU w;
     w.resize(900, 560);
     w.show();

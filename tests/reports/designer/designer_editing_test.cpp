@@ -241,8 +241,7 @@ TEST_F(DesignerEditingTest, SizesAndFontSizesSaveTheirLeadingNumbers) {
 // half through an edit of the item, where "10,5" was saved back as 10.
 TEST_F(DesignerEditingTest, UnderADecimalCommaTheFontSizeKeepsItsDecimals) {
     const LocaleProfile english = Locale();
-    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
-        &english, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    const test::LocaleRestored restore(english);
     SetLocale(test::DecimalComma(english));
     Add(report_section::Detail, 22, "RZ1", "Root zone").Size = 10.5F;
     ChooseSection(report_section::Detail);

@@ -258,8 +258,7 @@ TEST_F(ChoosersTest, ChoosersStartFromTheFigureAsTyped) {
         {true, true, "16.711.680", 0xFF0000},
     };
     const LocaleProfile english = Locale();
-    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
-        &english, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    const test::LocaleRestored restore(english);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.decimalComma ? " under a decimal comma" : ""));
         SetLocale(c.decimalComma ? comma : english);

@@ -6,6 +6,7 @@
 
 #include "seasons/sites/keydata_items.h"
 #include "seasons/sites/site_values_fixture.h"
+#include "support/decimal_comma.h"
 #include "support/fake_controls.h"
 
 namespace terva {
@@ -87,8 +88,7 @@ TEST_F(SiteKeydataTest, DepthAndKeyListsDropTrailingBlanks) {
 // "12.5" read as no number there and was dropped with the rows after it.
 TEST_F(SiteKeydataTest, ADepthWithDecimalsStaysUnderADecimalComma) {
     const LocaleProfile before = Locale();
-    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
-        &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    const test::LocaleRestored restore(before);
     LocaleProfile french = before;
     french.decimal = ',';
     french.thousands = ' ';

@@ -33,6 +33,7 @@
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
 #include "seasons/sites/sites.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -539,8 +540,7 @@ TEST_F(EditSiteNewUser, DepthsAndZonesTypedWithADecimalCommaAreStoredWithAPoint)
     french.decimal = ',';
     french.thousands = ' ';
     SetLocale(french);
-    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
-        &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    const test::LocaleRestored restore(before);
     Frm_EditSite w;
     w.resize(1100, 640);
     w.show();

@@ -133,8 +133,7 @@ TEST_F(SitesCellEditor, AFigureAndADateTypedInFrenchAreStoredAsMeant) {
     if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
     SetLocale(test::DecimalComma(french, ' '));
     // The next test's profile is the usual one, however this one ends.
-    const std::unique_ptr<const LocaleProfile, void (*)(const LocaleProfile*)> restore(
-        &before, [](const LocaleProfile* usual) { SetLocale(*usual); });
+    const test::LocaleRestored restore(before);
     // The shipped layout with its Full column open to typing.
     const std::string file = program.Home() + "Reports/SITES.SPT";
     std::string layout = test::ReadFile(file);
