@@ -32,7 +32,7 @@ constexpr std::int32_t kMayNotHoldText = 23971;
 constexpr std::int32_t kOrText = 23972;
 constexpr std::int32_t kLayoutCalledText = 23973;
 constexpr std::int32_t kAlreadyText = 23974;
-constexpr std::int32_t kTheFileText = 23975;
+constexpr std::int32_t kLayoutFileText = 23975;
 constexpr std::int32_t kNotCopiedOverText = 23976;
 
 std::string LayoutFilePath(std::string_view name) { return ReportsFullPath(std::string(name) + ".spt"); }
@@ -217,7 +217,7 @@ bool CScreens::CopyLayout(std::string_view newName) {
         const std::string target = NativePath(LayoutFilePath(newName));
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
-            MyMsgBox(GetLanguageText(kTheFileText) + " " + target + " " + GetLanguageText(kNotCopiedOverText));
+            MyMsgBox(GetLanguageText(kLayoutFileText) + " " + target + " " + GetLanguageText(kNotCopiedOverText));
             return false;
         }
         // The copy comes from the file: changes not saved yet go there first.

@@ -52,7 +52,7 @@ constexpr std::int32_t kEquationExistsText = 5048;
 constexpr std::int32_t kEquationText = 5049;
 constexpr std::int32_t kMustBeANumberText = 5050;
 constexpr std::int32_t kWholeNumberFromText = 5051;
-constexpr std::int32_t kTheFileText = 5052;
+constexpr std::int32_t kCalibrationFileText = 5052;
 constexpr std::int32_t kNotCalibrationsText = 5053;
 constexpr std::int32_t kNewSerialPrompt = 5054;
 
@@ -439,8 +439,9 @@ void CalibrationsLogic::Cmd_Browse_Click(int index) {
         const bool opened = OpenDatabase(file, db);
         if (!opened || !TableExistInFile(kTable, file)) {
             if (opened)
-                MyMsgBox(GetLanguageText(kTheFileText) + " " + file + " " + GetLanguageText(kNotCalibrationsText),
-                         vbExclamation);
+                MyMsgBox(
+                    GetLanguageText(kCalibrationFileText) + " " + file + " " + GetLanguageText(kNotCalibrationsText),
+                    vbExclamation);
             c_.txt_File[1]->SetText(DatabaseName());
             return;
         }
@@ -475,7 +476,8 @@ void CalibrationsLogic::Cmd_DoIt_Click(int index) {
                 Database db;
                 if (!OpenDatabase(file, db)) return;
                 if (!TableExistInFile(kTable, file)) {
-                    MyMsgBox(GetLanguageText(kTheFileText) + " " + file + " " + GetLanguageText(kNotCalibrationsText),
+                    MyMsgBox(GetLanguageText(kCalibrationFileText) + " " + file + " " +
+                                 GetLanguageText(kNotCalibrationsText),
                              vbExclamation);
                     return;
                 }

@@ -31,7 +31,7 @@ constexpr std::int32_t kNewNamePrompt = 63330;
 constexpr std::int32_t kNeedsANameText = 63331;
 constexpr std::int32_t kAlreadyNamedText = 63332;
 constexpr std::int32_t kTheServiceText = 63333;
-constexpr std::int32_t kCannotBeKeptText = 63334;
+constexpr std::int32_t kServiceNotKeptText = 63334;
 
 constexpr std::array<std::pair<const char*, std::int16_t>, 7> kProtocols = {{
     {"FTP", ProtocolFtp},
@@ -199,7 +199,7 @@ std::string FtpServicesLogic::Refusal() {
     const std::string why = UnwritableServiceField(candidate);
     return why.empty() ? std::string()
                        : GetLanguageText(kTheServiceText) + " " + std::string(name) + " " +
-                             GetLanguageText(kCannotBeKeptText) + " " + why + ".";
+                             GetLanguageText(kServiceNotKeptText) + " " + why + ".";
 }
 
 bool FtpServicesLogic::SaveRecord() {

@@ -67,7 +67,7 @@ constexpr std::int32_t kInDatabaseText = 21079;
 constexpr std::int32_t kTableText = 21080;
 constexpr std::int32_t kNotRenamedDuringRunText = 21081;
 constexpr std::int32_t kNotRenamedSitesOfText = 21082;
-constexpr std::int32_t kCannotBeWrittenText = 21083;
+constexpr std::int32_t kSitesUnwritableText = 21083;
 constexpr std::int32_t kTableLabelText = 21084;
 constexpr std::int32_t kDatabaseLabelText = 21085;
 constexpr std::int32_t kEnterSeasonStartText = 21086;
@@ -861,7 +861,7 @@ bool EditSiteLogic::RenameLoadedTable(const std::string& table, const std::strin
         if (!done) {
             if (refused && !sites_.SaveFailureTold())
                 MyMsgBox(T(kTableText) + " " + from + " " + T(kNotRenamedSitesOfText) + " " + db + " " +
-                         T(kCannotBeWrittenText));
+                         T(kSitesUnwritableText));
             return false;
         }
         loadedTable_ = table;

@@ -63,7 +63,7 @@ constexpr const char* kTag = "FBackup";
 constexpr const char* kCrLf = "\r\n";
 
 // The words of the window's boxes and status.
-constexpr std::int32_t kCannotBeWrittenText = 46059;
+constexpr std::int32_t kDownloadUnwritableText = 46059;
 constexpr std::int32_t kNotAWholeZipText = 46060;
 constexpr std::int32_t kNoMessageToSendText = 46061;
 constexpr std::int32_t kSelectFtpServiceText = 46062;
@@ -72,7 +72,7 @@ constexpr std::int32_t kNoArchiveMadeText = 46064;
 constexpr std::int32_t kNoBackupMadeText = 46065;
 constexpr std::int32_t kNotAWholeDatabaseText = 46066;
 constexpr std::int32_t kTheEarlierText = 46067;
-constexpr std::int32_t kCannotBeKeptText = 46068;
+constexpr std::int32_t kEarlierNotKeptText = 46068;
 constexpr std::int32_t kEmailNotSentText = 46069;
 constexpr std::int32_t kEnterRemoteFileText = 46070;
 constexpr std::int32_t kUnzipFileText = 46071;
@@ -183,7 +183,8 @@ bool DownloadArchive(const std::string& remote, const std::string& local) {
     // A backup holds the logins: for its owner alone, as the backup wrote it.
     const int held = ini::CreateTemporaryFor(native, temp, 0600);
     if (held < 0) {
-        MyMsgBox(local + " " + GetLanguageText(kCannotBeWrittenText) + " " + ini::WriteErrorText(errno), vbExclamation);
+        MyMsgBox(local + " " + GetLanguageText(kDownloadUnwritableText) + " " + ini::WriteErrorText(errno),
+                 vbExclamation);
         return false;
     }
     bool ok = Ftp().GetFile(remote, temp, false);
@@ -193,7 +194,8 @@ bool DownloadArchive(const std::string& remote, const std::string& local) {
         if (!ok) MyMsgBox(GetLanguageText(kNotAWholeZipText) + " " + check.LastError(), vbExclamation);
     }
     if (ok && ::rename(temp.c_str(), native.c_str()) != 0) {
-        MyMsgBox(local + " " + GetLanguageText(kCannotBeWrittenText) + " " + ini::WriteErrorText(errno), vbExclamation);
+        MyMsgBox(local + " " + GetLanguageText(kDownloadUnwritableText) + " " + ini::WriteErrorText(errno),
+                 vbExclamation);
         ok = false;
     }
     if (!ok) ::unlink(temp.c_str());
@@ -673,9 +675,9 @@ bool BackupLogic::DoBackupData(bool message) {
 
         std::string kept, why;
         if (!KeepEarlierBeside(archive, kept, why)) {
-            MyMsgBox(
-                GetLanguageText(kTheEarlierText) + " " + archive + " " + GetLanguageText(kCannotBeKeptText) + " " + why,
-                vbExclamation);
+            MyMsgBox(GetLanguageText(kTheEarlierText) + " " + archive + " " + GetLanguageText(kEarlierNotKeptText) +
+                         " " + why,
+                     vbExclamation);
             AddToTrace("ERROR:zip: " + archive + " kept as it is: " + why);
             Status("", 0);
             Trace("/DoBackupData():ok=False", TraceExit);
