@@ -1,5 +1,6 @@
 // The comments window's commands, its standard comments and its two
 // navigators: the reading dates of the current site and the site bar.
+#include <cstdint>
 #include <filesystem>
 
 #include "base/kernel/errors.h"
@@ -11,6 +12,7 @@
 #include "editors/comments/standard_comments.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 #include "runtime/system/run_hold.h"
@@ -18,6 +20,10 @@
 namespace terva {
 
 namespace {
+
+// The words of the mail's status.
+constexpr std::int32_t kMailSentStatus = 50118;
+constexpr std::int32_t kMailNotSentStatus = 50119;
 
 // Size and modification time: what tells a rewritten file from the one read.
 std::string FileStamp(const std::string& path) {
@@ -63,10 +69,10 @@ void CommentsLogic::DoCommand(int index) {
             case 4:
                 CommentsTrace("--send email:cmd=4", TraceDetail1);
                 if (program_.SendEmail(Text())) {
-                    Status("email sent", static_cast<std::int32_t>(StatusColour(2)));
+                    Status(GetLanguageText(kMailSentStatus), static_cast<std::int32_t>(StatusColour(2)));
                     CommentsTrace("email sent", TraceDetail1);
                 } else {
-                    Status("email not sent", static_cast<std::int32_t>(StatusColour(3)));
+                    Status(GetLanguageText(kMailNotSentStatus), static_cast<std::int32_t>(StatusColour(3)));
                     CommentsTrace("email not sent", TraceError);
                 }
                 break;

@@ -1,6 +1,8 @@
 // The comment records: loading the chosen comment into the editor, saving it
 // back, asking before an unsaved text is lost, and following the season and
 // site that the other windows make current.
+#include <cstdint>
+
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
@@ -8,6 +10,7 @@
 #include "editors/comments/comments_window.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 #include "runtime/system/run_hold.h"
@@ -20,6 +23,7 @@ constexpr const char* kCrLf = "\r\n";
 constexpr int kWritten = 1;
 constexpr int kWriteFailed = 0;
 constexpr int kNoDate = -1;
+constexpr std::int32_t kCopiedFromLastWeekStatus = 50117;
 
 }  // namespace
 
@@ -194,7 +198,7 @@ void CommentsLogic::LoadComment() {
         loadedDateID_ = Get_Value(view_.Dates());
         if (copied) {
             fi_EditStatus = StatusCopied;
-            Status("Copied from last week", EditStatusColour(StatusCopied));
+            Status(GetLanguageText(kCopiedFromLastWeekStatus), EditStatusColour(StatusCopied));
         } else {
             fi_EditStatus = StatusClean;
             Status("", static_cast<std::int32_t>(StatusColour(0)));

@@ -306,6 +306,21 @@ TEST_F(CommentsLogicTest, EmailGoesWithTheTextAndSaysHowItWent) {
     EXPECT_EQ(view.statuses.at(0), "email not sent");
 }
 
+// The mail's statuses are in the words of the language file.
+TEST_F(CommentsLogicTest, TheMailStatusesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n50118~0~courriel parti\r\n50119~0~courriel non parti\r\n");
+    data.smtp = "mail.example";
+    logic.Activate();
+    Type("Water on Monday");
+    for (const bool sent : {true, false}) {
+        data.sendOk = sent;
+        view.statuses.clear();
+        logic.DoCommand(4);
+        ASSERT_FALSE(view.statuses.empty());
+        EXPECT_EQ(view.statuses.at(0), sent ? "courriel parti" : "courriel non parti");
+    }
+}
+
 TEST_F(CommentsLogicTest, ClosingWithChangedTextCanBeCancelledAfterStoringTheChoices) {
     logic.Activate();
     view.onTop = true;
