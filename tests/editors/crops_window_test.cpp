@@ -308,11 +308,7 @@ TEST_F(SiteCropTest, TheBoxesReadTheLanguageFile) {
                       "54099~0~Date de debut requise\r\n54104~0~Choisir la culture\r\n54105~0~Pas de culture\r\n");
     Start();
     logic->Activate();
-    const struct {
-        const char* what;
-        std::function<void()> act;
-        const char* said;
-    } cases[] = {
+    const test::SaysCase cases[] = {
         {"existing with none chosen",
          [&] {
              saveAsAnswer = CropSaveAs{"Typed name", -1, 1};
@@ -333,13 +329,7 @@ TEST_F(SiteCropTest, TheBoxesReadTheLanguageFile) {
          "Date de debut requise"},
         {"a crop sites use deleted", [&] { logic->DoCommand(7); }, "Apples est la culture de 2 sites : changez-les"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        program.Messages().shown.clear();
-        c.act();
-        ASSERT_FALSE(program.Messages().shown.empty());
-        EXPECT_EQ(program.Messages().shown.back().text, c.said);
-    }
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Last);
 }
 
 TEST_F(CropsWindowTest, TheNoCropsBoxReadsTheLanguageFile) {

@@ -210,11 +210,7 @@ TEST_F(FarmsWindowTest, TheBoxesReadTheLanguageFile) {
     ASSERT_TRUE(DoActionQuery("INSERT INTO SITES (SITE, NAME, FARM) VALUES (1, 'North', 3)", season));
     SetSeasonFile(season);
     logic->Activate();
-    const struct {
-        const char* what;
-        std::function<void()> act;
-        const char* said;
-    } cases[] = {
+    const test::SaysCase cases[] = {
         {"a used grower deleted", [&] { logic->DoCommand(7); }, "Hillside Berries cultive 1 sites : changez-les"},
         {"no forecast window",
          [&] {
@@ -231,13 +227,7 @@ TEST_F(FarmsWindowTest, TheBoxesReadTheLanguageFile) {
          },
          "Pas de carte"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        program.Messages().shown.clear();
-        c.act();
-        ASSERT_FALSE(program.Messages().shown.empty());
-        EXPECT_EQ(program.Messages().shown.back().text, c.said);
-    }
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Last);
 }
 
 TEST_F(FarmsWindowTest, WebLoginValuesTheUsersFileCannotHoldAreRefused) {

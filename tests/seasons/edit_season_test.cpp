@@ -152,11 +152,7 @@ TEST_F(EditSeasonTest, TheRefusalsReadTheLanguageFile) {
     ASSERT_TRUE(Open(3));
     EditSeasonLogic& e = Editor();
     e.Activate();
-    const struct {
-        const char* what;
-        std::function<void()> act;
-        const char* said;
-    } cases[] = {
+    const test::SaysCase cases[] = {
         {"dates moved without a start",
          [&] {
              e.Choices().startDate = "31/31";
@@ -187,13 +183,7 @@ TEST_F(EditSeasonTest, TheRefusalsReadTheLanguageFile) {
          },
          "Saison : 2004\r\nC'est le numero de Other: un autre."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        program.Messages().shown.clear();
-        c.act();
-        ASSERT_FALSE(program.Messages().shown.empty());
-        EXPECT_EQ(program.Messages().shown[0].text, c.said);
-    }
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::First);
 }
 
 // The season start ("d mmm", the year left to the clock) is kept with

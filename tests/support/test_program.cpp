@@ -128,4 +128,18 @@ void TestProgram::SetNow(double serial) {
     Program().SetClock([serial] { return serial; });
 }
 
+void ExpectEachSays(ScriptedMessages& messages, std::span<const SaysCase> cases, BoxShown box) {
+    for (const SaysCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        c.act();
+        if (box == BoxShown::Only) {
+            ASSERT_EQ(messages.shown.size(), 1u);
+        } else {
+            ASSERT_FALSE(messages.shown.empty());
+        }
+        EXPECT_EQ((box == BoxShown::Last ? messages.shown.back() : messages.shown.front()).text, c.said);
+    }
+}
+
 }  // namespace terva::test

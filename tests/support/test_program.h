@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,20 @@ public:
     // Runs while a box is up, as other work does in a real box's event loop.
     std::function<void()> whileShown;
 };
+
+// A step a window takes and the words of the box it shows, for a table of
+// a window's boxes.
+struct SaysCase {
+    const char* what;
+    std::function<void()> act;
+    std::string said;
+};
+// The box a case's words are checked against: the first it shows, the last,
+// or the only one (exactly one shown).
+enum class BoxShown { First, Last, Only };
+// Runs each case from no box shown and checks that the box named reads its
+// words.
+void ExpectEachSays(ScriptedMessages& messages, std::span<const SaysCase> cases, BoxShown box);
 
 // Keeps every line written. It admits every line unless the executable runs
 // on the quiet trace (TERVA_TEST_QUIET_TRACE=1): then errors only, as a

@@ -311,11 +311,7 @@ TEST_F(TransferRunTest, TheBoxesReadTheLanguageFile) {
                       "header~\r\n46547~0~Fichier\r\n46548~0~existe deja\r\n46549~0~Dossiers en erreur :\r\n"
                       "46550~0~Pas de message\r\n");
     std::ofstream(SharedFullPath("north.tfr"), std::ios::binary) << "FTPSERVICE~\r\n";
-    const struct {
-        const char* what;
-        std::function<void()> act;
-        std::string said;
-    } cases[] = {
+    const test::SaysCase cases[] = {
         {"a new list that exists",
          [&] {
              program.Messages().inputs = {std::string("north")};
@@ -332,13 +328,7 @@ TEST_F(TransferRunTest, TheBoxesReadTheLanguageFile) {
          "Dossiers en erreur : \r\ndata"},
         {"no run to mail about", [&] { t.Cmd_SendNotifyEmail_Click(0); }, "Pas de message"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        program.Messages().shown.clear();
-        c.act();
-        ASSERT_EQ(program.Messages().shown.size(), 1u);
-        EXPECT_EQ(program.Messages().shown[0].text, c.said);
-    }
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
 }
 
 TEST_F(TransferRunTest, AutomaticTransferAtStartAndExit) {

@@ -181,11 +181,7 @@ TEST_F(SeasonTreeTest, TheBoxesReadTheLanguageFile) {
                       "header~\r\n45008~0~Aucun site\r\n45009~0~Saison courante :\r\n45010~0~Impossible d'aller a\r\n");
     source.seasons.push_back({12, "Gone", "/gone.mdb"});
     view.LoadNames();
-    const struct {
-        const char* what;
-        std::function<void()> act;
-        const char* said;
-    } cases[] = {
+    const test::SaysCase cases[] = {
         {"nothing selected",
          [&] {
              long season = 0, site = 0;
@@ -204,13 +200,7 @@ TEST_F(SeasonTreeTest, TheBoxesReadTheLanguageFile) {
          },
          "Impossible d'aller a SeasonID=7 SiteID=32"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        program.Messages().shown.clear();
-        c.act();
-        ASSERT_EQ(program.Messages().shown.size(), 1u);
-        EXPECT_EQ(program.Messages().shown[0].text, c.said);
-    }
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
 }
 
 TEST_F(SeasonTreeTest, ChangeSeasonOnlyFromASeasonNode) {

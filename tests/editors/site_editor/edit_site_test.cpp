@@ -455,11 +455,7 @@ TEST_F(SiteEditorTest, TheBoxesReadTheLanguageFile) {
                       "21079~0~dans\r\n21086~0~Date de debut ?\r\n21088~0~Toutes apres\r\n");
     logic->Activate();
     logic->WarningsTick(false);
-    const struct {
-        const char* what;
-        std::function<void()> act;
-        std::string said;
-    } cases[] = {
+    const test::SaysCase cases[] = {
         {"no template file",
          [&] {
              create.SetValue(1, true);
@@ -497,13 +493,7 @@ TEST_F(SiteEditorTest, TheBoxesReadTheLanguageFile) {
          },
          "Le site 1 attendra la fin de la course."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        program.Messages().shown.clear();
-        c.act();
-        ASSERT_FALSE(program.Messages().shown.empty());
-        EXPECT_EQ(program.Messages().shown[0].text, c.said);
-    }
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::First);
 }
 
 TEST_F(SiteEditorTest, ListsOfTheRecordLoadAndSaveWhole) {

@@ -55,6 +55,14 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(SharedFullPath("X.DWU")).parent_path());
         std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
     }
+    // Presses "Save As..." with the name given in the shared folder as the
+    // box's answer; the script stays with the test for the presses after.
+    static void SaveAs(QWidget& w, test::ScriptedDialogs& dialogs, const char* name) {
+        test::DialogAnswer chosen;
+        chosen.fileName = SharedFullPath(name);
+        dialogs.answers.push_back(chosen);
+        test::Press(w, "Save As...");
+    }
     // Pixels of a colour in the picture.
     static int Count(const QImage& image, QColor colour) {
         int n = 0;
@@ -94,10 +102,8 @@ TEST_F(FrmSeasonFilesTest, RowsAreTypedIntoTheNewRowBelowTheLast) {
     EXPECT_TRUE(model->index(2, 0).data().toString().isEmpty());
 
     test::ScriptedDialogs dialogs;
-    test::DialogAnswer chosen;
-    chosen.fileName = SharedFullPath("TYPED.DWU");
-    dialogs.answers.push_back(chosen);
-    test::Press(w, "Save As...");
+
+    SaveAs(w, dialogs, "TYPED.DWU");
     EXPECT_EQ(test::ReadFile(SharedFullPath("TYPED.DWU")), "0\r\n0, 2\r\n180, 6\r\n");
 }
 
@@ -125,10 +131,8 @@ TEST_F(FrmSeasonFilesTest, ANewUserWritesAFirstSeasonFile) {
     EXPECT_EQ(w.Logic().Rows().at(1).valueText, "6");
 
     test::ScriptedDialogs dialogs;
-    test::DialogAnswer chosen;
-    chosen.fileName = SharedFullPath("APPLES.DWU");
-    dialogs.answers.push_back(chosen);
-    test::Press(w, "Save As...");
+
+    SaveAs(w, dialogs, "APPLES.DWU");
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     EXPECT_EQ(test::ReadFile(SharedFullPath("APPLES.DWU")), "0\r\n0, 2\r\n180, 6\r\n");
     EXPECT_EQ(w.Cmb_File->currentText(), "APPLES.DWU");
@@ -162,10 +166,7 @@ TEST_F(FrmSeasonFilesTest, SavePressedTwiceLeavesTheFileAsOncePressed) {
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(grid->AddNewRow({Variant("10"), Variant(""), Variant("3")}));
     test::ScriptedDialogs dialogs;
-    test::DialogAnswer chosen;
-    chosen.fileName = SharedFullPath("PEARS.DWU");
-    dialogs.answers.push_back(chosen);
-    test::Press(w, "Save As...");
+    SaveAs(w, dialogs, "PEARS.DWU");
     const std::string once = test::ReadFile(SharedFullPath("PEARS.DWU"));
     ASSERT_EQ(once, "0\r\n10, 3\r\n");
     for (int press = 1; press <= 2; ++press) {
@@ -420,10 +421,7 @@ TEST_F(FrmSeasonFilesTest, ALoneCommaTypedForTheDecimalMarkKeepsTheFraction) {
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(w.Logic().Options().ymax, 7.5);
     test::ScriptedDialogs dialogs;
-    test::DialogAnswer chosen;
-    chosen.fileName = SharedFullPath("LONE.DWU");
-    dialogs.answers.push_back(chosen);
-    test::Press(w, "Save As...");
+    SaveAs(w, dialogs, "LONE.DWU");
     EXPECT_EQ(test::ReadFile(SharedFullPath("LONE.DWU")), "0\r\n0, 2.5\r\n180, 2250\r\n");
 }
 
@@ -463,10 +461,8 @@ TEST_F(FrmSeasonFilesTest, ValuesAndScalesTypedWithADecimalCommaKeepTheirFractio
     EXPECT_EQ(ymax->text(), "7,5");
 
     test::ScriptedDialogs dialogs;
-    test::DialogAnswer chosen;
-    chosen.fileName = SharedFullPath("COMMA.DWU");
-    dialogs.answers.push_back(chosen);
-    test::Press(w, "Save As...");
+
+    SaveAs(w, dialogs, "COMMA.DWU");
     // A formula is kept as it was typed.
     EXPECT_EQ(test::ReadFile(SharedFullPath("COMMA.DWU")), "0\r\n0, 2.5\r\n180, 6.5\r\n200, COTTON.DWU*1,2\r\n");
     VQ().SetScope(145, "test");
