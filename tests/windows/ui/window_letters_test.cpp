@@ -57,7 +57,7 @@ TEST_F(WindowLettersTest, EachWindowsLettersReachWhatItShowsBeforeTheMainMenus) 
         // The Probe, Sites and Readings menus.
         {window_names::kGraphs, Qt::Key_P, "p", "&Print"},
         {window_names::kGraphs, Qt::Key_S, "s", "&Sites"},
-        {window_names::kGraphs, Qt::Key_R, "r", "&Reset"},
+        {window_names::kGraphs, Qt::Key_R, "r", "main:&Readings"},
         {window_names::kGraphs, Qt::Key_G, "g", "main:&Graphs"},
         {window_names::kSchedule, Qt::Key_P, "p", "&Print"},
         {window_names::kSchedule, Qt::Key_R, "r", "&Readings"},

@@ -264,7 +264,7 @@ QWidget* frm_Graphs::MakeTopPanel() {
     Pic_Navigate->setMouseTracking(true);
     Pic_Navigate->installEventFilter(this);
     row2->addWidget(Pic_Navigate);
-    static const char* const scroll[] = {"Dn", "&>", "&Up", "&<", "&Out", "&Reset"};
+    static const char* const scroll[] = {"Dn", "&>", "&Up", "&<", "&Out", "Reset"};
     for (int i = 0; i < 6; ++i) {
         QPushButton* b = Button(top, "Cmd_Scroll", scroll[i], 28015 + i, i);
         Cmd_Scroll[static_cast<std::size_t>(i)] = b;
