@@ -420,6 +420,9 @@ void frm_Graphs::closeEvent(QCloseEvent* event) {
         return;
     }
     SaveLocalSetting(keys::GraphsUseTreeView, Variant(std::string("0")));
+    // Kept however the window goes (its close box, the program's exit), not
+    // only by its "&Close", so a tick is not lost at the next start.
+    SaveStatusOption();
     logic_->Unload();
     if (LoadedGraphsWindow() == logic_.get()) SetLoadedGraphsWindow(nullptr);
     if (Loaded() == this) Loaded() = nullptr;
@@ -583,8 +586,12 @@ void frm_Graphs::FocusGraph() {
     if (isVisible()) pct_Graph->setFocus();
 }
 
-void frm_Graphs::HideWindow() {
+void frm_Graphs::SaveStatusOption() {
     SaveLocalSetting(keys::GraphsStatusOption, Variant(std::string(StatusOption() ? "1" : "0")));
+}
+
+void frm_Graphs::HideWindow() {
+    SaveStatusOption();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->hide();
     else

@@ -139,6 +139,7 @@ private:
     // wrapping rows of buttons need at the width it has.
     void KeepLeastSize();
     void QueueRefresh();
+    void SaveStatusOption();
     // Redraws once no run holds the program, looked for every kRunLook ms.
     void LookForTheRunsEnd();
     static constexpr int kRunLook = 100;

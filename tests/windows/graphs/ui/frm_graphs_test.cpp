@@ -224,6 +224,36 @@ TEST_F(GraphsWindowUser, TheStatusPanelShowsAmountsInTheUsersUnits) {
     w.close();
 }
 
+// The status option ticked or unticked is what the next window opens with,
+// whether the window went by its "&Close" or by its close box (as at the
+// program's exit).
+TEST_F(GraphsWindowUser, TheStatusOptionIsKeptHoweverTheWindowGoes) {
+    const struct {
+        const char* how;
+        bool ticked;
+        bool byCloseButton;
+    } cases[] = {
+        {"ticked, Close", true, true}, {"ticked, close box", true, false}, {"unticked, close box", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        SaveLocalSetting("Graphs", "StatusOption", c.ticked ? "0" : "1");
+        {
+            frm_Graphs w;
+            Open(w);
+            ASSERT_EQ(w.Chk_SoilMoistureStatus->isChecked(), !c.ticked);
+            w.Chk_SoilMoistureStatus->click();
+            if (c.byCloseButton)
+                test::Press(w, "Close");
+            else
+                w.close();
+        }
+        frm_Graphs again;
+        Open(again);
+        EXPECT_EQ(again.Chk_SoilMoistureStatus->isChecked(), c.ticked);
+        again.close();
+    }
+}
+
 // The resource label beside the status option says "Ok" once the graph is
 // drawn, and its tip names the system the program runs on.
 TEST_F(GraphsWindowUser, TheResourceLabelSaysOkWithTheSystemAsItsTip) {
