@@ -553,11 +553,16 @@ void TransferLogic::NameList(bool isNew, std::string name) {
         MyMsgBox(GetLanguageText(kFileText) + " " + path + " " + GetLanguageText(kAlreadyExistsText));
         return;
     }
+    // The list shown goes to its own file first: a new one would drop what
+    // was marked and not yet saved.
+    if (isNew && !SaveIfDirty()) return;
     list.ListName = name;
     list.ListPath = path;
     if (isNew) list.Clear();
     SaveTFRfile();
     LoadTransfersListCombo();
+    // The chooser names the list the grid shows, which "Send" sends.
+    Cmb_Scenario = name;
     LoadLocalNamesFlexGrid();
 }
 

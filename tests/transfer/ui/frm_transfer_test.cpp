@@ -203,6 +203,58 @@ TEST_F(TransferWindowTest, APressDuringASendLeavesTheRunBusyAndOnItsService) {
     }
 }
 
+// A list made with "New" or "Save as" while another list holds a mark not
+// yet saved: "New" dropped the mark with the list it left, and the chooser
+// stayed empty or on the list left, so "Send" sent that list's file, or
+// nothing, and "Save as" stayed off. The mark is kept (in the list left, or
+// in the copy), and the chooser names the list the grid shows, the one
+// "Send" sends.
+TEST_F(TransferWindowTest, AListMadeFromAnotherIsTheOneTheChooserNamesAndSends) {
+    const std::string home = WithTrailingSlash(App().Path());
+    fs::create_directories(home + "exports");
+    std::ofstream(home + "exports/a.csv") << "a";
+    struct Case {
+        int press;
+        const char* typed;
+        const char* made;
+        const char* marked;
+        int rowsAfter;
+    };
+    const Case cases[] = {{CmdNew, "farm b", "farm_b", "farm_a", 0},
+                          {CmdSaveAs, "farm a copy", "farm_a_copy", "farm_a_copy", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.made);
+        fs::remove_all(server + "/htdocs");
+        fs::create_directories(server + "/htdocs");
+        frm_Transfer w;
+        w.show();
+        program.Messages().inputs = {std::string("farm a")};
+        w.Cmd_Doit[CmdNew]->click();
+        EXPECT_EQ(w.Cmb_Scenario->currentText(), "farm_a");
+        w.Cmb_FTPService->setCurrentIndex(w.Cmb_FTPService->findText("Office"));
+        w.Cmb_FTPService->activated(w.Cmb_FTPService->currentIndex());
+        w.DropFiles({QString::fromStdString(home + "exports/a.csv")});
+        w.MSFlexGrid1->cellClicked(0, 2);
+
+        program.Messages().inputs = {std::string(c.typed)};
+        w.Cmd_Doit[c.press]->click();
+        const std::string made = SharedFullPath(std::string(c.made) + ".tfr");
+        EXPECT_NE(test::ReadFile(SharedFullPath(std::string(c.marked) + ".tfr")).find("exports/a.csv~~ 1 ~ 0 ~ 0 "),
+                  std::string::npos)
+            << "the mark was lost";
+        EXPECT_EQ(w.Cmb_Scenario->currentText().toStdString(), c.made);
+        EXPECT_EQ(w.MSFlexGrid1->rowCount(), c.rowsAfter);
+        EXPECT_TRUE(w.Cmd_Doit[CmdSaveAs]->isEnabled());
+        ASSERT_TRUE(w.Cmd_Doit[CmdSendList]->isEnabled());
+        w.Cmd_Doit[CmdSendList]->click();
+        EXPECT_EQ(test::ReadFile(server + "/htdocs/" + c.made + ".tfr"), test::ReadFile(made));
+        EXPECT_FALSE(fs::exists(server + "/htdocs/farm_a.tfr"));
+        w.close();
+        fs::remove(SharedFullPath("farm_a.tfr"));
+        fs::remove(made);
+    }
+}
+
 // A new folder has no transfer list: the window opens and closes without a
 // box and without a message for the message log.
 TEST_F(TransferWindowTest, ANewFolderWithoutAListIsNoFault) {
