@@ -8,9 +8,11 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
+#include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/split_text.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
@@ -50,6 +52,9 @@ constexpr std::int32_t kGiveAnotherCropText = 54098;
 constexpr std::int32_t kNeedStartDateText = 54099;
 constexpr std::int32_t kChooseCropToSaveOverText = 54104;
 constexpr std::int32_t kNoCropWithIDText = 54105;
+constexpr std::int32_t kTypeCropNameText = 54106;
+constexpr std::int32_t kCropNameTakenText = 54107;
+constexpr std::int32_t kCropNameOfItsOwnText = 54108;
 
 // The crop value boxes and the CROPS fields they edit.
 struct BoxField {
@@ -482,6 +487,7 @@ bool CropsWindowLogic::SaveRecord() {
         Trace(TraceStart, "SaveRecord():EditMode=" + std::to_string(editMode_));
         if (editMode_ == kCropViewing) return true;
         Frm_Crops& crops = Crops();
+        if (!NameFree()) return false;
         if (editMode_ == kCropNew) {
             const long id = crops.GetNextID();
             if (id <= 0) return false;
@@ -513,6 +519,33 @@ bool CropsWindowLogic::SaveRecord() {
     }
     loading_ = false;
     return saved;
+}
+
+// The lists show crops by name only: a crop without a name, or a second crop
+// of a name, could not be told apart there. A stored name kept as it was
+// passes, so crops imported under one name can still be edited.
+bool CropsWindowLogic::NameFree() {
+    const std::string typed = Box(kCropBoxName);
+    const std::string_view name = TrimView(typed, blanks::kSpaceTab);
+    if (name.empty()) {
+        MyMsgBox(GetLanguageText(kTypeCropNameText), vbExclamation);
+        if (view_.focusBox) view_.focusBox(kCropBoxName);
+        return false;
+    }
+    const long own = editMode_ == kCropNew ? -1 : ShownCropID();
+    if (own > 0 && Crops().FindRID(own) && EqualNoCase(Trim(Crops().GetFieldS("CropName"), blanks::kSpaceTab), name))
+        return true;
+    for (int i = 0; c_.list && i < c_.list->ListCount(); ++i) {
+        if (c_.list->ItemData(i) == own) continue;
+        if (EqualNoCase(Trim(c_.list->List(i), blanks::kSpaceTab), name)) {
+            MyMsgBox(GetLanguageText(kCropNameTakenText) + " " + c_.list->List(i) + " " +
+                         GetLanguageText(kCropNameOfItsOwnText),
+                     vbExclamation);
+            if (view_.focusBox) view_.focusBox(kCropBoxName);
+            return false;
+        }
+    }
+    return true;
 }
 
 // --- New crop, copies, calculations ------------------------------------------------
@@ -746,6 +779,8 @@ void CropsWindowLogic::CommandCancel() {
             c_.list->SetListIndex(-1);
         }
     } else if (editMode_ == kCropEdited) {
+        // The list took the typed name at once; it shows the stored one again.
+        if (nameChanged_) ReloadList(ShownCropID());
         LoadRecord();
     }
 }

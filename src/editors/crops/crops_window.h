@@ -199,6 +199,7 @@ private:
     void LoadOptionControls();
     void SaveOptionControls();
     bool WriteFields();
+    bool NameFree();
     long ShownCropID() const;
     long SitesUsingCrop(long cropID);
     void FillFromSite(CSites& s, bool newCrop, const std::string& name);

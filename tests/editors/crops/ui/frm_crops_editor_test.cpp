@@ -154,6 +154,68 @@ TEST_F(CropsEditorNewUser, SeesTheCropsWithApplesShownOnEveryTab) {
     EXPECT_FALSE(w.isVisible());
 }
 
+// The lists show crops by name only: Save refuses a crop without a name or
+// under another crop's name and keeps the edit; Cancel shows the stored name
+// in the list again, which took the typed one at once.
+TEST_F(CropsEditorNewUser, SaveRefusesAnEmptyOrTakenNameAndCancelRestoresTheListedName) {
+    Frm_CropsEditor& w = CropsEditor(nullptr);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.lst_Crops->item(0)->text(), "Apples");
+    const auto type = [&](const QString& name) {
+        QLineEdit* box = w.Txt_Crop[kCropBoxName];
+        box->setFocus();
+        box->selectAll();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(box, &erase);
+        for (const QChar ch : name) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &press);
+        }
+    };
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    const Case refused[] = {
+        {"", "Type a name for the crop"},
+        {"   ", "Type a name for the crop"},
+        {" grapes ", "There is a crop called Grapes already"},
+    };
+    for (const Case& c : refused) {
+        program.Messages().shown.clear();
+        type(c.typed);
+        test::Press(w, "Save");
+        ASSERT_EQ(program.Messages().shown.size(), 1u) << "\"" << c.typed << "\"";
+        EXPECT_NE(program.Messages().shown[0].text.find(c.message), std::string::npos)
+            << program.Messages().shown[0].text;
+        EXPECT_EQ(w.Logic().EditMode(), kCropEdited) << "\"" << c.typed << "\"";
+        EXPECT_TRUE(w.cmd_doit[8]->isEnabled());
+        ASSERT_TRUE(Crops().FindRID(1));
+        EXPECT_EQ(Crops().GetFieldS("CropName"), "Apples");
+    }
+    test::Press(w, "Cancel");
+    EXPECT_EQ(w.Txt_Crop[kCropBoxName]->text(), "Apples");
+    EXPECT_EQ(w.lst_Crops->currentItem()->text(), "Apples");
+    EXPECT_EQ(Row(w.lst_Crops, "   "), -1);
+
+    // A crop keeps its own name, in another case too.
+    program.Messages().shown.clear();
+    type("APPLES");
+    test::Press(w, "Save");
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_EQ(w.Logic().EditMode(), kCropViewing);
+    // A second new crop saved under the first one's name is refused.
+    test::Press(w, "New");
+    test::Press(w, "Save");
+    ASSERT_GE(Row(w.lst_Crops, "New Crop"), 0);
+    test::Press(w, "New");
+    test::Press(w, "Save");
+    EXPECT_EQ(w.Logic().EditMode(), kCropNew);
+    EXPECT_EQ(w.lst_Crops->count(), 5);
+    EXPECT_TRUE(program.Shown("There is a crop called New Crop already"));
+}
+
 TEST_F(CropsEditorNewUser, SavesTheCurrentSiteAsANewCropThroughTheNameDialog) {
     Frm_CropsEditor& w = CropsEditor(nullptr);
     ASSERT_EQ(Seasons().Sites().GetFieldS("Name"), "Riverbend North Block");
