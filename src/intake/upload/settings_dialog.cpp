@@ -95,8 +95,14 @@ void SettingsDialogLogic::ShowPortSettings() {
 
 void SettingsDialogLogic::BuildPortSettings() {
     static const char* kParity[] = {"N", "O", "E"};
-    settingsText = std::to_string(baud) + "," + (parity >= 0 ? kParity[parity] : "N") + "," +
-                   (dataBits == 0 ? "7" : "8") + "," + (stopBits == 2 ? "2" : "1");
+    // A rate the list does not offer (38,400, say) stays as it was stored.
+    std::string rate = std::to_string(baud);
+    if (baud < 0) {
+        const auto parts = Split(settingsText, ',');
+        if (!parts.empty() && !Trim(parts[0]).empty()) rate = Trim(parts[0]);
+    }
+    settingsText = rate + "," + (parity >= 0 ? kParity[parity] : "N") + "," + (dataBits == 0 ? "7" : "8") + "," +
+                   (stopBits == 2 ? "2" : "1");
 }
 
 void SettingsDialogLogic::ControlsSave() {

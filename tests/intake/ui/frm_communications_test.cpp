@@ -355,5 +355,24 @@ TEST_F(CommunicationsWindowTest, SettingsDialogShowsAndAppliesTheLineSettings) {
     EXPECT_EQ(dialog.Bauds()->currentText(), QStringLiteral("9,600"));
 }
 
+// A rate the baud list does not offer shows no rate, and a change of parity
+// stored "-1" as the rate, so the next upload could not open the port.
+TEST_F(CommunicationsWindowTest, ARateTheListDoesNotOfferIsKeptByAChange) {
+    SaveLocalSetting("DRCommunications", "Settings_2", Variant("38400,N,8,1"));
+    auto window = Open();
+    window->Logic().Settings().Load();
+    frm_Settings dialog(window->Logic(), window.get());
+    dialog.show();
+    EXPECT_EQ(dialog.Bauds()->currentIndex(), -1);
+    dialog.Parity()->button(2)->click();
+    EXPECT_EQ(dialog.SettingsText()->text(), QStringLiteral("38400,E,8,1"));
+    EXPECT_EQ(GetLocalSetting("DRCommunications", "Settings_2", Variant()).ToText(), "38400,E,8,1");
+    EXPECT_EQ(window->Logic().Settings().settings, "38400,E,8,1");
+    // A rate chosen from the list then takes its place.
+    dialog.Bauds()->setCurrentIndex(dialog.Bauds()->findData(9600));
+    dialog.Bauds()->activated(dialog.Bauds()->currentIndex());
+    EXPECT_EQ(GetLocalSetting("DRCommunications", "Settings_2", Variant()).ToText(), "9600,E,8,1");
+}
+
 }  // namespace
 }  // namespace terva
