@@ -340,6 +340,9 @@ void Frm_GraphsLogic::GoToSite(long rid) {
         TraceFGraph("GoToSite():settingup", 3);
     } else {
         Trap("GoToSite:" + std::to_string(rid), [&] {
+            // A scale typed and not yet drawn is stored with the site it was
+            // typed for, before another one is current.
+            SaveParentData();
             if (!data_.FindRidAndSynchronise(rid, "GRAPHS")) {
                 TraceFGraph("FindRidAndSynchronise():fail", 11);
                 // Refused (Cancel to the save question): the chooser stays
@@ -510,6 +513,8 @@ void Frm_GraphsLogic::LoadParentData() {
     view_.SetCaption(data_.RNameAndFarm());
     const ScaleBoxes b = ReadScaleTexts(data_.TGRAPH(), data_.DGRAPH());
     storedScales_ = b.box;
+    scalesSeason_ = data_.SeasonRID();
+    scalesSite_ = data_.CurrentRID();
     for (int i = 0; i <= 10; ++i)
         if (i != 5) view_.SetScaleText(i, ShownScaleText(i, b.box[static_cast<std::size_t>(i)]));
     view_.SetXAxisName(b.xAxis);
@@ -519,6 +524,13 @@ void Frm_GraphsLogic::LoadParentData() {
 bool Frm_GraphsLogic::SaveParentData() {
     if (SettingUp_) return false;
     if (!ScalesChanged) return true;
+    if (data_.SeasonRID() != scalesSeason_ || data_.CurrentRID() != scalesSite_) {
+        // Another window moved the site under a box still being typed: its
+        // text is that site's, never the new one's.
+        TraceFGraph("the scales typed were for another site, so they are not stored", 3);
+        ScalesChanged = false;
+        return true;
+    }
     ScaleBoxes b;
     b.xAxis = view_.XAxisName();
     if (b.xAxis != "DATE") {

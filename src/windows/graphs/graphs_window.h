@@ -373,6 +373,9 @@ private:
     bool ScalesChanged = false;
     // The boxes' texts as the site stores them, for the ends in other units.
     std::array<std::string, 11> storedScales_{};
+    // The season and site whose scales the boxes hold.
+    long scalesSeason_ = 0;
+    long scalesSite_ = 0;
     int ScaleBase = 0;
     std::array<GraphArea, 5> panZones_{};
     int fl_StartX = 0, fl_StartY = 0, fl_EndX = 0, fl_EndY = 0;

@@ -456,6 +456,46 @@ TEST_F(GraphsWindowUser, ScaleBoxesShowTheStoredEndsInTheUsersUnits) {
     }
 }
 
+// A scale typed into a box and not yet drawn belongs to the site it was typed
+// for: a move to another site, by the window's own button or by another
+// window, never stores it as that other site's scales.
+TEST_F(GraphsWindowUser, AScaleTypedForOneSiteIsNeverStoredWithAnother) {
+    const struct {
+        const char* how;
+        bool ownButton;
+        std::string firstKeeps;
+    } cases[] = {
+        {"the next site button", true, "Riverbend North Block~123~0~1 Sep 2025~1 Mar 2026~DATE"},
+        {"another window", false, "Riverbend North Block~350~0~1 Sep 2025~1 Mar 2026~DATE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+        Seasons().Sites().SetTGRAPH("Riverbend North Block~350~0~1 Sep 2025~1 Mar 2026~DATE");
+        const long second = 3;  // the site after the first in the demonstration order
+        const std::string secondScales = "Soil water~400~0~1 Sep 2025~30 Apr 2026~DATE";
+        ASSERT_TRUE(Seasons().Sites().FindRID(second, false));
+        Seasons().Sites().SetTGRAPH(secondScales);
+        ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+        frm_Graphs w;
+        Open(w);
+        w.txt_scale[1]->setText(QStringLiteral("123"));
+        if (c.ownButton) {
+            w.cmd_GoToSite[3]->click();
+        } else {
+            ASSERT_TRUE(Seasons().Sites().FindRID(second, false));
+            ASSERT_TRUE(w.Logic().Synchronise("SITES"));
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Seasons().Sites().CurrentRID(), second);
+        EXPECT_EQ(Seasons().Sites().TGRAPH(), secondScales);
+        EXPECT_NE(w.txt_scale[1]->text(), QStringLiteral("123"));
+        ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
+        EXPECT_EQ(Seasons().Sites().TGRAPH(), c.firstKeeps);
+        w.close();
+    }
+}
+
 // The days box names the span the reset shows, also when the list of counts
 // does not hold it: with the shipped settings it stood empty, in every unit
 // and language. Choosing a count moves the time axis's start.
