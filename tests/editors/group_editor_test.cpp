@@ -187,6 +187,40 @@ TEST_F(GroupEditorTest, ChangeSeasonMovesOnlyThisSeasonsItemsWhenTicked) {
     EXPECT_EQ(Items("WHERE GID = 4"), (std::vector<std::string>{"4:2:4:3", "4:3:1:1", "4:3:2:2"}));
 }
 
+// A site the target season holds already keeps its one item there: the
+// moved item of it goes, so the group lists no site twice and a second move
+// leaves the group as the first did.
+TEST_F(GroupEditorTest, ChangeSeasonLeavesNoSiteTwiceInTheTargetSeason) {
+    AddGroup(4, "Morning");
+    AddItem(4, 1, 1, 1);
+    AddItem(4, 1, 2, 2);
+    AddItem(4, 2, 1, 5);
+    AddItem(4, 3, 2, 7);
+    AddSeason(3, "Spare season", "S2.MDB");
+    editor->Activate();
+    struct Case {
+        bool thisSeasonOnly;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        // Season 1's site 1 is in season 2 already; its site 2 goes over.
+        {true, {"4:2:1:5", "4:2:2:2", "4:3:2:7"}},
+        // Seasons 1 and 3 both hold site 2: one item of it reaches season 2.
+        {false, {"4:2:1:5", "4:2:2:2"}},
+    };
+    for (const Case& c : cases) {
+        editor->CurrentSeasonClick(c.thisSeasonOnly);
+        ChooseID(0, 4);
+        SetValue(toSeason, Variant(2));
+        editor->ToSeasonClick();
+        for (int twice = 0; twice < 2; ++twice) {
+            program.Messages().answers = {vbYes};
+            editor->DoCommand(kGroupChangeSeason);
+            EXPECT_EQ(Items("WHERE GID = 4"), c.after) << c.thisSeasonOnly << " " << twice;
+        }
+    }
+}
+
 TEST_F(GroupEditorTest, DeletingAskesPerSeasonAndNoKeepsEverything) {
     AddGroup(4, "Morning");
     AddItem(4, 1, 1, 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "base/kernel/errors.h"
@@ -912,10 +913,16 @@ void GroupEditor::DoCommand(int command) {
                 const std::string question =
                     std::string(kChangeSeasonToolTip) + " to: " + c_.toSeason->Text() + " [ID=" + Id(target) + "]";
                 if (!AskYesNo(question)) break;
-                std::string sql = "UPDATE GroupItems SET GSeasonID = " + Id(target) +
-                                  " WHERE (GroupItems.GID = " + Id(Get_Value(*c_.groupNames[0])) + ")";
-                if (currentSeasonOnly) sql += " AND (GroupItems.GSeasonID = " + Id(Get_Value(*c_.season)) + ")";
-                if (!DoActionQuery(sql, Groups().DatabaseName())) break;
+                const long group = Get_Value(*c_.groupNames[0]);
+                std::string moved = " WHERE (GroupItems.GID = " + Id(group) + ")";
+                if (currentSeasonOnly) moved += " AND (GroupItems.GSeasonID = " + Id(Get_Value(*c_.season)) + ")";
+                const std::string file = Groups().DatabaseName();
+                if (!AllOrNothing(file, [&] {
+                        return DropItemsTheSeasonHolds(file, group, target, moved) &&
+                               DoActionQuery("UPDATE GroupItems SET GSeasonID = " + Id(target) + moved, file);
+                    })) {
+                    break;
+                }
                 RefreshGroupODList(0);
                 break;
             }
@@ -926,6 +933,39 @@ void GroupEditor::DoCommand(int command) {
     } catch (...) {
         Report("Command: " + Id(command));
     }
+}
+
+// A site the target season's items hold already, or one that two moved
+// seasons share, would stand in the group twice after the move: the moved
+// item is dropped instead, so moving twice leaves the group as once did.
+bool GroupEditor::DropItemsTheSeasonHolds(const std::string& file, long group, long target, const std::string& moved) {
+    std::set<long> held;
+    RecordsetPtr rs;
+    long count = 0;
+    if (!OpenRecordset(
+            file, "SELECT GSITEID FROM GroupItems WHERE (GID = " + Id(group) + ") AND (GSEASONID = " + Id(target) + ")",
+            db::dbOpenSnapshot, count, rs))
+        return false;
+    for (; count > 0 && !rs->Eof(); rs->MoveNext()) held.insert(Whole(rs->Value(0)));
+    rs->Close();
+    std::vector<SeasonSite> twice;
+    if (!OpenRecordset(file,
+                       "SELECT GSITEID, GSEASONID FROM GroupItems" + moved + " AND (GSEASONID <> " + Id(target) +
+                           ") ORDER BY GSEASONID, GSITEID",
+                       db::dbOpenSnapshot, count, rs))
+        return false;
+    for (; count > 0 && !rs->Eof(); rs->MoveNext()) {
+        const SeasonSite item{Whole(rs->Value(1)), Whole(rs->Value(0))};
+        if (!held.insert(item.site).second) twice.push_back(item);
+    }
+    rs->Close();
+    for (const SeasonSite& s : twice) {
+        if (!DoActionQuery("DELETE * From GroupItems WHERE (GSITEID=" + Id(s.site) + ") AND (GID=" + Id(group) +
+                               ") AND (GSEASONID=" + Id(s.season) + ")",
+                           file))
+            return false;
+    }
+    return true;
 }
 
 void GroupEditor::SelectRowsOf(const std::vector<SeasonSite>& wanted) {
