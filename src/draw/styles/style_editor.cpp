@@ -551,7 +551,13 @@ void StyleEditorLogic::Cmd_Doit_Click(int index) {
                 SelectAndLoadStyle(currentStyle_);
                 break;
             case 5:
+                SaveEdits();
                 if (showStack) showStack();
+                // The stack rewrote styles' scales and bands: the boxes show
+                // the style again, or the next edit would write the old ones
+                // back over it.
+                SelectAndLoadStyle(currentStyle_);
+                if (refreshGraph) refreshGraph("GStyle");
                 break;
             default: break;
         }

@@ -183,6 +183,9 @@ bool FrmStackLogic::StackScales() {
         s.WhichAxis = 1;
         top -= band;
     }
+    // Changed styles are written by the style editor's OK or at the
+    // program's close; unmarked, both passed them over and they were lost.
+    styles_.SetStylesDirty();
     return true;
 }
 

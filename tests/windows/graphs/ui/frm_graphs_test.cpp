@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -813,6 +815,51 @@ TEST_F(GraphsWindowUser, TheStyleEditorsStackOpensWithoutAGraphWindow) {
     test::Press(styles, "Stack");
     EXPECT_THAT(shown.toStdString(), HasSubstr("Stack VSW scales"));
     styles.close();
+}
+
+// Styles stacked from the style editor show in its boxes and are written by
+// its OK: the editor's old boxes were written back over the stacked style,
+// and the table, not marked changed, was not written at all.
+TEST_F(GraphsWindowUser, StylesStackedFromTheStyleEditorShowAndAreWrittenByOk) {
+    RegisterGraphsWindowOpener();
+    Frm_GraphStyle styles;
+    styles.resize(900, 640);
+    styles.show();
+    QCoreApplication::processEvents();
+    constexpr int kFirstTicked = 26;
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(styles.TV_Styles); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole + 1).toInt() == kFirstTicked) item = *it;
+    }
+    ASSERT_NE(item, nullptr);
+    styles.TV_Styles->setCurrentItem(item);
+    emit styles.TV_Styles->itemClicked(item, 0);
+    ASSERT_EQ(styles.Lbl_StyleNumber->text().toInt(), kFirstTicked);
+    PlotStyles().Style(kFirstTicked).RelativeMax = "50.0";
+    PlotStyles().Style(kFirstTicked).WhichAxis = 0;
+    emit styles.TV_Styles->itemClicked(item, 0);
+    ASSERT_TRUE(PlotStyles().SaveStylesToFile());
+    bool stacked = false;
+    QTimer::singleShot(0, [this, &stacked] {
+        auto* stack = qobject_cast<frm_Stack*>(QApplication::activeModalWidget());
+        if (!stack) return;
+        stack->Txt_RelativePosition[0]->setText("90");
+        stack->Txt_RelativePosition[1]->setText("10");
+        program.Messages().answers = {vbYes};
+        test::Press(*stack, "Stack");
+        stacked = true;
+        stack->reject();
+    });
+    test::Press(styles, "Stack");
+    ASSERT_TRUE(stacked);
+    // Eight ticked styles share 90 to 10: the first has 90.0 to 80.0.
+    EXPECT_EQ(styles.Txt_Style[8]->text().toStdString(), "90.0");
+    EXPECT_EQ(styles.Txt_Style[9]->text().toStdString(), "80.0");
+    test::Press(styles, "Ok");
+    ASSERT_TRUE(PlotStyles().Initialise());
+    EXPECT_EQ(PlotStyles().Style(kFirstTicked).RelativeMax, "90.0");
+    EXPECT_EQ(PlotStyles().Style(kFirstTicked).RelativeMin, "80.0");
+    EXPECT_EQ(PlotStyles().Style(kFirstTicked).WhichAxis, 1);
 }
 
 // The style and report editors reach the graph window only through the port:
