@@ -241,9 +241,9 @@ void SiteDeliveryLogic::SaveSettings() {
 
 bool SiteDeliveryLogic::SaveRecord() {
     try {
-        if (fb_Dirty) {
+        if (fb_Dirty && fl_SiteID > 0) {
             CSites& sites = Seasons().Sites();
-            if (fl_SiteID > 0 && sites.FindRID(fl_SiteID, false) && sites.CurrentRID() == fl_SiteID) {
+            if (sites.FindRID(fl_SiteID, false) && sites.CurrentRID() == fl_SiteID) {
                 const auto& table = DeliveryFieldTable();
                 FieldPairs pairs;
                 for (int i = 0; i < kDeliveryFields; ++i) {
@@ -277,7 +277,7 @@ bool SiteDeliveryLogic::SaveRecord() {
                              " is no longer in this season: its changes could not be saved.",
                          vbOKOnly);
             }
-        } else {
+        } else if (!fb_Dirty) {
             Status("Save, but Not Dirty:" + std::to_string(fl_SiteID));
         }
         SetDirty(false);
@@ -290,8 +290,12 @@ bool SiteDeliveryLogic::SaveRecord() {
 }
 
 void SiteDeliveryLogic::ClearRecord() {
+    // No value rather than an empty text: the box shows its value again
+    // whenever it is set.
     for (CFTextBox& box : boxes_) {
-        if (box.Bound()) box.SetText("");
+        if (!box.Bound()) continue;
+        box.SetValue(Variant::Null());
+        box.SetDirty(false);
     }
     SetDirty(false);
 }
@@ -502,7 +506,18 @@ void SiteDeliveryLogic::SitesClick() {
 void SiteDeliveryLogic::FarmsClick() {
     if (fb_Loading || !c_.farms || !c_.sites) return;
     try {
-        if (SaveRecord()) ClearRecord();
+        if (!SaveRecord()) {
+            // The site shown stays, and so does its farm.
+            fb_Loading = true;
+            SetValue(*c_.farms, Variant(static_cast<std::int32_t>(fl_FarmID)));
+            fb_Loading = false;
+            return;
+        }
+        ClearRecord();
+        // The emptied boxes belong to no site until one is chosen: a save
+        // meanwhile wrote them over the site shown before.
+        fl_SiteID = 0;
+        if (c_.id) c_.id->SetText("");
         fl_FarmID = Get_Value(*c_.farms);
         LoadNames2(Seasons().Sites(), *c_.sites, fl_FarmID > 0 ? "FARM =" + std::to_string(fl_FarmID) : "", "SITE");
     } catch (...) {

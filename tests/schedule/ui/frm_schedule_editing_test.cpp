@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "base/paths/program_home.h"
+#include "base/text/line_parsing.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
@@ -33,6 +34,7 @@
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/mnemonics.h"
+#include "support/ui/press.h"
 #include "windows/main_window_fakes.h"
 
 namespace terva {
@@ -351,6 +353,50 @@ TEST_F(ScheduleEditing, EditReachesTheRowsOfOtherSitesSavedThere) {
     const QImage shown = rowImage();
     logic.MyRefresh(1);
     EXPECT_EQ(shown, rowImage()) << otherName << "'s row still shows what it had before the edit";
+}
+
+// Another farm chosen empties the boxes until a site of it is chosen; a
+// change and Save meanwhile wrote those empty boxes over the site shown
+// before, its name, area and dates gone.
+TEST_F(ScheduleEditing, SiteDeliveryOnAnotherFarmSavesNothingOverTheSiteShownBefore) {
+    frm_Schedule window;
+    window.resize(1200, 600);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    ASSERT_TRUE(logic.SetCurrentRecord(1));
+    const long site = logic.Record(1).SiteID;
+    CSites& sites = Seasons().Sites();
+    ASSERT_TRUE(sites.FindRID(site, false));
+    const std::string name = sites.GetField("NAME").ToText();
+    const double area = NumberOrZero(sites.GetField("Area"));
+    const double start = NumberOrZero(sites.GetField("SeasonStart"));
+    ASSERT_FALSE(name.empty());
+    bool moved = false;
+    QTimer::singleShot(0, [&] {
+        Frm_EditSiteIrrigations& d = SiteDeliveryWindow(&window);
+        const int shownFarm = d.Cmb_Farms->currentIndex();
+        for (int i = 1; i < d.Cmb_Farms->count() && !moved; ++i) {
+            if (i == shownFarm) continue;
+            d.Cmb_Farms->setCurrentIndex(i);
+            emit d.Cmb_Farms->activated(i);
+            moved = true;
+        }
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(d.Txt_Site[0])->text().isEmpty());
+        EXPECT_TRUE(d.Lbl_ID->text().isEmpty());
+        test::ButtonShowing(d, "Drip")->click();
+        ASSERT_TRUE(d.Cmd_Save->isEnabled());
+        d.Cmd_Save->click();
+        d.Cmd_Close->click();
+    });
+    window.MenuItem(kMenuSite, 0)->trigger();
+    ASSERT_TRUE(moved) << "the demonstration season has a second grower";
+    EXPECT_TRUE(program.Messages().shown.empty());
+    ASSERT_TRUE(sites.FindRID(site, false));
+    EXPECT_EQ(sites.GetField("NAME").ToText(), name);
+    EXPECT_DOUBLE_EQ(NumberOrZero(sites.GetField("Area")), area);
+    EXPECT_DOUBLE_EQ(NumberOrZero(sites.GetField("SeasonStart")), start);
 }
 
 TEST_F(ScheduleEditing, SiteDeliverySmallestSizeShowsEveryCaption) {
