@@ -368,9 +368,10 @@ Variant ImportKeydataLogic::GetUserData(std::int32_t row, std::int16_t column) {
 }
 
 void ImportKeydataLogic::StoreUserData(std::int32_t row, std::int16_t column, const Variant& value) {
+    // The first edit since the rows were made says so, at every showing.
+    const bool wasDirty = set_.Dirty();
     set_.StoreUserData(row, column, value, *season_);
-    if (!statusDirtyShown_ && !loading_ && status) status("Dirty");
-    statusDirtyShown_ = true;
+    if (!wasDirty && !loading_ && status) status("Dirty");
 }
 
 }  // namespace terva

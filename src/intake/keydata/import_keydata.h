@@ -137,7 +137,6 @@ private:
     bool posting_ = false;
     bool cancel_ = false;
     bool loading_ = false;
-    bool statusDirtyShown_ = false;
 };
 
 }  // namespace terva

@@ -443,6 +443,35 @@ TEST_F(ImportKeydataWindowTest, ASortSaysSortingOnTheStatusLine) {
     EXPECT_EQ(said, (std::vector<std::string>{"Sorting...", ""}));
 }
 
+// The first edit after the rows are made says "Dirty", also at the next
+// showing and after another season's rows; it said so only once a window.
+TEST_F(ImportKeydataWindowTest, TheFirstEditOfEachShowingSaysDirty) {
+    QAbstractItemModel* model = window->TDBGrid1->model();
+    const std::function<void()> remake[] = {
+        [&] {
+            test::Press(*window, "Close");
+            window->show();
+            QApplication::processEvents();
+        },
+        [&] {
+            window->Cmb_Seasons->setCurrentIndex(window->Cmb_Seasons->currentIndex());
+            emit window->Cmb_Seasons->activated(window->Cmb_Seasons->currentIndex());
+        },
+    };
+    for (const auto& again : remake) {
+        ASSERT_TRUE(model->setData(model->index(0, 5), "7"));
+        EXPECT_EQ(window->Pic_Status->text(), "Dirty");
+        window->Logic().SortGrid();
+        ASSERT_TRUE(model->setData(model->index(1, 5), "8"));
+        EXPECT_NE(window->Pic_Status->text(), "Dirty") << "a second edit said it again";
+        again();
+        ASSERT_GT(model->rowCount(), 1);
+        EXPECT_TRUE(model->data(model->index(0, 5)).toString().isEmpty()) << "the rows were not made again";
+    }
+    ASSERT_TRUE(model->setData(model->index(0, 5), "7"));
+    EXPECT_EQ(window->Pic_Status->text(), "Dirty");
+}
+
 TEST_F(ImportKeydataWindowTest, SmallestSizeKeepsEveryControlWhole) {
     window->resize(window->minimumSizeHint());
     QApplication::processEvents();
