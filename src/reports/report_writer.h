@@ -237,6 +237,9 @@ public:
     std::string LinkIconSource(int kind, bool absolute) const;
     // Ends the season and site batch of the run when one is open.
     void EndBatch();
+    // The record loaded by the set-up was never output: the batch's end
+    // counts no site done.
+    void SitesNotWalked() { sitesNotWalked_ = true; }
 
     // --- Error and trace routines of the window
     bool FormErrorReport(std::string_view procedure);
@@ -329,6 +332,7 @@ private:
     // of 5,000 sites pays nothing measurable for it.
     void ShowSites(bool now);
     bool sitesShowing_ = false;
+    bool sitesNotWalked_ = false;
     std::chrono::steady_clock::time_point sitesShownAt_{};
 };
 

@@ -173,9 +173,10 @@ void ReportWriter::EndBatch() {
     if (sitesShowing_) {
         sitesShowing_ = false;
         const CSeasons& seasons = Seasons();
-        view_->ShowSitesProgress(seasons.BigLoopPosition(), seasons.BigLoopCount(), true, run_.RunError,
-                                 run_.PageWantedReached ? run_.PageNumber : 0);
+        view_->ShowSitesProgress(sitesNotWalked_ ? 0 : seasons.BigLoopPosition(), seasons.BigLoopCount(), true,
+                                 run_.RunError, run_.PageWantedReached ? run_.PageNumber : 0);
     }
+    sitesNotWalked_ = false;
     if (!run_.BatchOpen) return;
     run_.BatchOpen = false;
     Seasons().BigLoopEnd();

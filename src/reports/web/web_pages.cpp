@@ -319,6 +319,7 @@ void WebBuild::DoHTMLOutput() {
     Trace("DoHTMLOutput()", TraceStart);
     try {
         if (!Ticked(web_output::WebPages) && !Ticked(web_output::PngFiles)) {
+            writer_.SitesNotWalked();
             Trace("/DoHTMLOutput():nothing wanted", TraceExit);
             return;
         }

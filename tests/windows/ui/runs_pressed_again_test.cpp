@@ -696,6 +696,49 @@ TEST_F(RunsPressedAgain, RunsOverEverySiteShowTheirSitesOnTheStatusLine) {
     main.close();
 }
 
+// Build Web with only mail outputs ticked: the pages' walk, which writes
+// nothing without "Web pages" or "PNG files", counts no site done; a mail
+// output that walks the sites counts every one. The status said
+// "Finished: 1 of 12 sites" for the record the set-up had loaded.
+TEST_F(RunsPressedAgain, BuildWebOfMailOnlyCountsTheSitesItDid) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    struct Case {
+        const char* what;
+        int kind;
+        bool walks;
+    };
+    const Case cases[] = {
+        {"Send email notification", web_output::SendEmail, false},
+        {"Email to grower", web_output::EmailToGrower, true},
+        {"Email each site", web_output::EmailEachSite, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frm_Export w;
+        SoilWaterPagesOfEverySite(w);
+        w.chk_Web[static_cast<std::size_t>(web_output::WebPages)]->setChecked(false);
+        w.chk_Web[static_cast<std::size_t>(c.kind)]->setChecked(true);
+        QApplication::processEvents();
+        StatusDrawn drawn(w.lbl_Status);
+        w.Cmd_BuildWeb->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(drawn.texts.empty());
+        const auto [first, sites] = SitesCount(drawn.texts.front(), "");
+        ASSERT_GT(sites, 2) << drawn.texts.front();
+        for (const std::string& text : drawn.texts) {
+            const auto [done, total] = SitesCount(text, "Finished: ");
+            if (total < 0) continue;
+            EXPECT_TRUE(done == 0 || done == total) << text;
+        }
+        const std::string all = std::to_string(sites) + " sites";
+        EXPECT_EQ(drawn.texts.back(), "Finished: " + std::to_string(c.walks ? sites : 0) + " of " + all);
+        w.reject();
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
 // While Build Web produces an output, its ticked box in "Web outputs" is
 // marked blue with white text, as the run's progress; a box not ticked
 // is never marked, and none stays marked after the build.
