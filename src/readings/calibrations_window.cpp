@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -12,6 +13,7 @@
 #include "base/paths/file_paths.h"
 #include "base/text/bool_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/text/typed_number.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_format.h"
@@ -38,6 +40,16 @@
 namespace terva {
 
 namespace {
+
+// The threshold as the shared settings keep it: a figure typed the user's
+// way ("12 000", "12,000") goes in as its plain whole number, which reads
+// alike in every language, where "12 000" read back as 12. Anything else is
+// kept as typed, for Initialise to report.
+std::string ThresholdAsKept(const std::string& typed) {
+    const std::optional<double> number = ParseLocaleNumber(Trim(typed, blanks::kSpaceTab));
+    if (!number || !std::isfinite(*number) || std::fabs(*number) > 2.0e9) return typed;
+    return std::to_string(static_cast<long long>(RoundHalfEven(*number)));
+}
 
 constexpr const char* kTag = "FCalibrations";
 constexpr const char* kTable = "CALIBRATIONS";
@@ -458,7 +470,7 @@ void CalibrationsLogic::Cmd_DoIt_Click(int index) {
                 SaveSharedSetting(keys::SNOption.section, keys::SNOption.key,
                                   Variant(static_cast<long>(Option_Value(*c_.opt_SNOption))));
                 SaveSharedSetting(keys::SNThreshold.section, keys::SNThreshold.key,
-                                  Variant(c_.Txt_SNThreshold->Text()));
+                                  Variant(ThresholdAsKept(c_.Txt_SNThreshold->Text())));
                 Calibrations().Initialise();
                 if (hide) hide();
             });

@@ -19,6 +19,7 @@
 #include <map>
 
 #include "base/paths/file_paths.h"
+#include "base/vb/locale_profile.h"
 #include "db/data_hooks.h"
 #include "db/quillon.h"
 #include "demo/demo_generator.h"
@@ -32,6 +33,7 @@
 #include "runtime/settings/settings.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
+#include "support/decimal_comma.h"
 #include "support/demo_season_open.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
@@ -220,6 +222,42 @@ TEST_F(FrmCalibrationsTest, ASlopeTypedWithADecimalCommaIsRefusedAndTheEquationK
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
     EXPECT_EQ(GridTexts(w)[1], "31001/2/0.0075/-4");
     test::Press(w, "Close");
+}
+
+// The threshold typed the user's way, with the language's separators, is
+// kept as its whole number: "12 000" under a decimal comma went into the
+// settings as typed and read back as 12, so nearly every probe counted as
+// a serial number of its own.
+TEST_F(FrmCalibrationsTest, AThresholdTypedWithSeparatorsIsKeptAsItsNumber) {
+    std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+    ASSERT_TRUE(CalibrationsLogic::CheckTable(4, 0));
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    struct Case {
+        char decimal;
+        const char* typed;
+        std::int32_t kept;
+    };
+    const Case cases[] = {{',', "12 000", 12000}, {',', "7500,4", 7500}, {'.', "12,000", 12000}, {'.', "2500", 2500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetLocale(test::WithDecimalMark(before, c.decimal));
+        frm_Calibrations w;
+        w.show();
+        w.SSTab1->setCurrentIndex(2);
+        w.opt_SNOption->button(2)->setChecked(true);
+        w.Txt_SNThreshold->setText(c.typed);
+        test::Press(w, "Close");
+        // Read back in the other language too.
+        SetLocale(test::WithDecimalMark(before, c.decimal == ',' ? '.' : ','));
+        EXPECT_EQ(CalibrationsLogic::SNThreshold(), c.kept);
+        frm_Calibrations again;
+        again.show();
+        again.SSTab1->setCurrentIndex(2);
+        EXPECT_EQ(again.Txt_SNThreshold->text().toStdString(), std::to_string(c.kept));
+        again.reject();
+    }
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
 }
 
 TEST_F(FrmCalibrationsTest, CaptionsComeFromTheShippedLanguageFile) {
