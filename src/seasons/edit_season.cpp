@@ -155,7 +155,7 @@ void EditSeasonLogic::AddNewSeason() {
             returnSeasonID_ = Seasons().RID();
             seasons_.SetListIndex(-1);
             boxes_.fill({});
-            const std::string year = Format(Now(), "yyyy");
+            const std::string year = FreeSeasonNumber(Format(Now(), "yyyy"));
             boxes_[kBoxSeasonNumber] = year;
             boxes_[kBoxName] = year + " season";
             boxes_[kBoxComment] = "Comment about " + year;
@@ -168,6 +168,18 @@ void EditSeasonLogic::AddNewSeason() {
         MyMsgBox(Lang(20044));
         if (view_.focusName) view_.focusName();
     });
+}
+
+std::string EditSeasonLogic::FreeSeasonNumber(const std::string& year) {
+    // Save refuses another season's number: a second new season of the
+    // year is offered "<year>B", then "<year>C" ...
+    std::string other;
+    if (Seasons().SeasonUsingNumber(year, 0, other) == 0) return year;
+    for (char letter = 'B'; letter <= 'Z'; ++letter) {
+        const std::string number = year + letter;
+        if (Seasons().SeasonUsingNumber(number, 0, other) == 0) return number;
+    }
+    return year;
 }
 
 std::string EditSeasonLogic::FreeDatafileName(const std::string& year) {

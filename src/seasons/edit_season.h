@@ -104,6 +104,7 @@ private:
     void Trace(const std::string& text, int lineType);
     // The year's datafile name that no season and no file has yet.
     std::string FreeDatafileName(const std::string& year);
+    static std::string FreeSeasonNumber(const std::string& year);
     // True, told, when the datafile box names another season's file.
     bool DatafileOfAnotherSeason();
     // True, told, when the number box holds another season's number.

@@ -244,45 +244,55 @@ TEST_F(SeasonWindowsNewUser, ANewSeasonCopiesTheDemoSitesWithFullAndRefill) {
 }
 
 // "&New" pressed again after a new season was saved: the second season of
-// the year is refused while it has the first one's number, with a box naming
-// that season, and stays on the screen as "New" to be given a number of its
-// own. Both were stored as "2027 season" number 2027, sharing one season
-// folder and one set of web pages.
-TEST_F(SeasonWindowsNewUser, ASecondNewSeasonOfTheYearNeedsANumberOfItsOwn) {
+// the year is offered a number of its own, "2027B", with its own name and
+// datafile, and is stored as offered (both were offered 2027, and the
+// second Save refused it). A number of another season typed over the one
+// offered is still refused, with a box naming that season, and the editor
+// stays on the new season to be given a number of its own.
+TEST_F(SeasonWindowsNewUser, ASecondNewSeasonOfTheYearIsOfferedANumberOfItsOwn) {
     program.SetNow(DateSerial(2027, 1, 2) + 0.4);
     frm_EditSeason editor;
     editor.show();
     QApplication::processEvents();
-    const auto saveNew = [&] {
+    const auto saveNew = [&](const char* typed) {
         test::Press(editor, "New");
         editor.Opt_Copy[1]->setChecked(true);
+        if (typed != nullptr) editor.txt_Seasons[kBoxSeasonNumber]->setText(typed);
         program.Messages().shown.clear();
         test::Press(editor, "Save");
         QApplication::processEvents();
     };
-    saveNew();
+    const auto years = [&](const char* number) {
+        return DCount(Seasons().DatabaseName(), "*", "YEARS", std::string("SEASONNUMBER='") + number + "'");
+    };
+    saveNew(nullptr);
     ASSERT_EQ(editor.Logic().Mode(), kEditViewing);
     const std::string first = DataFullPath(editor.txt_Seasons[kBoxDatafile]->text().toStdString());
     ASSERT_EQ(editor.lst_Seasons->count(), 2);
 
-    saveNew();
-    EXPECT_TRUE(program.Shown("Season: 2027\r\nThis is the number of season 2027 season."));
-    EXPECT_EQ(editor.Logic().Mode(), kEditNew);
-    EXPECT_EQ(editor.Lbl_EditStatus->text(), "New");
-    EXPECT_EQ(editor.txt_Seasons[kBoxName]->text(), "2027 season") << "the boxes keep what was typed";
-    EXPECT_EQ(editor.lst_Seasons->count(), 2);
-    EXPECT_EQ(DCount(Seasons().DatabaseName(), "*", "YEARS", "SEASONNUMBER='2027'"), 1);
-    editor.grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_EditSeason_second_of_year.png"));
-
-    editor.txt_Seasons[kBoxSeasonNumber]->setText("2027B");
-    test::Press(editor, "Save");
-    QApplication::processEvents();
+    test::Press(editor, "New");
+    EXPECT_EQ(editor.txt_Seasons[kBoxSeasonNumber]->text(), "2027B");
+    EXPECT_EQ(editor.txt_Seasons[kBoxName]->text(), "2027B season");
+    EXPECT_EQ(editor.txt_Seasons[kBoxDatafile]->text(), "2027BDATA.MDB");
+    test::Press(editor, "Cancel");
+    saveNew(nullptr);
+    EXPECT_FALSE(program.Shown("This is the number of season "));
     EXPECT_EQ(editor.Logic().Mode(), kEditViewing);
     EXPECT_EQ(editor.lst_Seasons->count(), 3);
-    EXPECT_EQ(DCount(Seasons().DatabaseName(), "*", "YEARS", "SEASONNUMBER='2027B'"), 1);
+    EXPECT_EQ(years("2027"), 1);
+    EXPECT_EQ(years("2027B"), 1);
     const std::string second = DataFullPath(editor.txt_Seasons[kBoxDatafile]->text().toStdString());
     EXPECT_NE(second, first);
     EXPECT_TRUE(std::filesystem::exists(first) && std::filesystem::exists(second));
+
+    saveNew("2027");
+    EXPECT_TRUE(program.Shown("Season: 2027\r\nThis is the number of season 2027 season."));
+    EXPECT_EQ(editor.Logic().Mode(), kEditNew);
+    EXPECT_EQ(editor.Lbl_EditStatus->text(), "New");
+    EXPECT_EQ(editor.txt_Seasons[kBoxName]->text(), "2027C season") << "the boxes keep what was there";
+    EXPECT_EQ(editor.lst_Seasons->count(), 3);
+    EXPECT_EQ(years("2027"), 1);
+    editor.grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_EditSeason_second_of_year.png"));
 }
 
 // The editor keeps its size for each state, but never below what its
