@@ -530,6 +530,31 @@ void TransferLogic::ServiceChooserClick() {
     ConfigureFTP(Cmb_FTPService, false);
 }
 
+void TransferLogic::EditService() {
+    Guarded("FTransfer:EditService", [&] {
+        BackFromOtherForm = true;
+        if (editServices) editServices();
+        serviceNames.clear();
+        bool known = false;
+        for (int i = 1; i <= Ftp().FTPServiceCount(); ++i) {
+            serviceNames.push_back(Ftp().FTPServiceName(i));
+            known = known || serviceNames.back() == Cmb_FTPService;
+        }
+        // A service the editor renamed or removed, or none chosen yet: the
+        // one the editor left current takes its place, as it would show.
+        if (!known) {
+            const int current = Ftp().CurrentServiceOK() ? Ftp().CurrentService() : 1;
+            Cmb_FTPService = serviceNames.empty() ? std::string() : serviceNames[static_cast<std::size_t>(current - 1)];
+        }
+        if (Cmb_FTPService.empty())
+            Lbl_InitialFolder.clear();
+        else
+            ConfigureFTP(Cmb_FTPService, false);
+        FixAllFiles();
+        LoadRecord();
+    });
+}
+
 void TransferLogic::StartExitClick() {
     if (!IgnoreEvents) EnableControls();
 }

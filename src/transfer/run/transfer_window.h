@@ -171,6 +171,8 @@ public:
     void ControlsSave();
     void ListChooserClick();
     void ServiceChooserClick();
+    // "..." beside the service chooser: the services editor, then its names.
+    void EditService();
     void StartExitClick();
     void GetTFRFileClick();
     void ClearTrace() { Lst_Trace.clear(); }

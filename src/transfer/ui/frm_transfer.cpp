@@ -344,14 +344,7 @@ void frm_Transfer::ConnectControls() {
         Logic().ServiceChooserClick();
     });
     connect(cmd_EditService, &QPushButton::clicked, this, [this] {
-        TransferLogic& l = Logic();
-        l.BackFromOtherForm = true;
-        ShowFtpServices(this);
-        l.serviceNames.clear();
-        for (int i = 1; i <= Ftp().FTPServiceCount(); ++i) l.serviceNames.push_back(Ftp().FTPServiceName(i));
-        l.ConfigureFTP(l.Cmb_FTPService, false);
-        l.FixAllFiles();
-        l.LoadRecord();
+        Logic().EditService();
         Show();
     });
     connect(Cmd_GetFolder, &QPushButton::clicked, this, [this] {

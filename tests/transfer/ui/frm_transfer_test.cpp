@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -30,6 +32,8 @@
 #include "base/vb/application.h"
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/ftp_service.h"
+#include "comms/transfer/ftp_services_editor.h"
+#include "comms/transfer/ui/frm_ftp_services.h"
 #include "runtime/trace/trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -252,6 +256,63 @@ TEST_F(TransferWindowTest, AListMadeFromAnotherIsTheOneTheChooserNamesAndSends) 
         w.close();
         fs::remove(SharedFullPath("farm_a.tfr"));
         fs::remove(made);
+    }
+}
+
+// "..." beside the service chooser opens the services editor; the chooser
+// then names a service the editor kept. A rename or a removal of the chosen
+// service left the chooser empty with a "Cannot find ftp service" box and
+// the folder label on the old folder; now the service the editor left
+// current takes its place. A service kept stays chosen.
+TEST_F(TransferWindowTest, TheServiceChooserFollowsWhatTheServicesEditorLeft) {
+    server = test::WriteFolderServices(program, "Office", "Dead");
+    struct Case {
+        const char* edit;
+        std::function<void(frm_FTPServices&)> act;
+        const char* chosen;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"renamed",
+         [](frm_FTPServices& e) {
+             e.Txt_Service[0]->setText("Office 2");
+             e.Txt_Service[5]->setText("htdocs/in");
+         },
+         "Office 2", "htdocs/in"},
+        {"removed", [](frm_FTPServices& e) { e.Cmd_Doit[FtpServicesLogic::CmdRemove]->click(); }, "Dead", ""},
+        {"another one changed",
+         [](frm_FTPServices& e) {
+             e.Lst_Services->setCurrentRow(1);
+             e.Txt_Service[5]->setText("elsewhere");
+         },
+         "Office", "htdocs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        test::WriteFolderServices(program, "Office", "Dead");
+        Program().Release<CFtp>();
+        frm_Transfer w;
+        w.show();
+        w.Cmb_FTPService->setCurrentIndex(w.Cmb_FTPService->findText("Office"));
+        w.Cmb_FTPService->activated(w.Cmb_FTPService->currentIndex());
+        ASSERT_EQ(w.Lbl_InitialFolder->text(), "htdocs");
+        program.Messages().shown.clear();
+        bool edited = false;
+        QTimer::singleShot(0, &w, [&] {
+            frm_FTPServices* e = LoadedFtpServices();
+            if (e == nullptr) return;
+            edited = true;
+            c.act(*e);
+            e->Cmd_Doit[FtpServicesLogic::CmdOk]->click();
+        });
+        w.cmd_EditService->click();
+        ASSERT_TRUE(edited);
+        EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+        EXPECT_EQ(w.Cmb_FTPService->currentText().toStdString(), c.chosen);
+        if (*c.folder != '\0') {
+            EXPECT_EQ(w.Lbl_InitialFolder->text().toStdString(), c.folder);
+        }
+        w.close();
     }
 }
 
