@@ -111,6 +111,9 @@ frm_Calibrations::frm_Calibrations(QWidget* parent) : QDialog(parent), logic_(st
 }
 
 frm_Calibrations::~frm_Calibrations() {
+    // The grid outlives the logic's table by the window's children: once
+    // the table is gone, a grid still shown would read it as it is hidden.
+    TDBGridCalibrations->setModel(nullptr);
     // Closed by its owner without done(): the calibrations still forget
     // their equations.
     if (!unloaded_) logic_->Unload();

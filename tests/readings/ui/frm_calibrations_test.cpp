@@ -316,6 +316,22 @@ TEST_F(FrmCalibrationsTest, AtItsSmallestEveryCaptionShowsWhole) {
     }
 }
 
+// Its owner may end the window while it shows its equations (the main
+// window closing over it): it goes without reading the freed table.
+TEST_F(FrmCalibrationsTest, EndedWhileShownItGoesCleanly) {
+    ASSERT_TRUE(test::OpenTheDemoSeason());
+    {
+        frm_Calibrations w;
+        w.show();
+        ASSERT_EQ(ListTexts(w), (std::vector<std::string>{"[All]", "31001"}));
+        ASSERT_EQ(GridTexts(w).size(), 3u);
+        // The serial chosen, then "[All]" again: the grid is read anew.
+        w.lst_serial->setCurrentRow(1);
+        w.lst_serial->setCurrentRow(0);
+    }
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
 TEST_F(FrmCalibrationsTest, ClosedByOtherMeansItSavesNoOptions) {
     std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
     ASSERT_TRUE(CalibrationsLogic::CheckTable(4, 0));
