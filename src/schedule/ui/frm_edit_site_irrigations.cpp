@@ -14,8 +14,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editors/site_editor/site_editor_hooks.h"
 #include "runtime/ui/qt_captions.h"
@@ -29,6 +31,7 @@ namespace terva {
 namespace {
 
 constexpr const char* kSection = "SiteDelivery";
+constexpr int kSitesListWidth = 150;
 
 QLabel* Caption(const char* text, int tag, QWidget* buddy = nullptr) {
     auto* label = new QLabel(text);
@@ -93,7 +96,10 @@ Frm_EditSiteIrrigations::Frm_EditSiteIrrigations(QWidget* parent) : QDialog(pare
     for (int i = 0; i < kDeliveryFields; ++i) {
         QWidget* w = Txt_Site[static_cast<std::size_t>(i)];
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            connect(edit, &QLineEdit::textEdited, this, [this, i] { logic_->SiteChange(i); });
+            connect(edit, &QLineEdit::textEdited, this, [this, i] {
+                logic_->SiteChange(i);
+                if (i == 0) FitSitesList();
+            });
             connect(edit, &QLineEdit::editingFinished, this, [this, i] { logic_->SiteLostFocus(i); });
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, i] { logic_->SiteChange(i); });
@@ -117,7 +123,10 @@ Frm_EditSiteIrrigations::Frm_EditSiteIrrigations(QWidget* parent) : QDialog(pare
     }
     connect(Cmb_DWUKeyRow, &QComboBox::activated, this, [this] { logic_->DWUKeyRowClick(); });
     connect(Cmb_Crop, &QComboBox::activated, this, [this] { logic_->CropClick(); });
-    connect(Cmb_Farms, &QComboBox::activated, this, [this] { logic_->FarmsClick(); });
+    connect(Cmb_Farms, &QComboBox::activated, this, [this] {
+        logic_->FarmsClick();
+        FitSitesList();
+    });
     connect(Lst_Sites, &QListWidget::itemClicked, this, [this] { logic_->SitesClick(); });
     OnCurrentMovedByKey(Lst_Sites, [this] { logic_->SitesClick(); });
     connect(Cmd_Save, &QPushButton::clicked, this, [this] { logic_->CmdSave(); });
@@ -442,7 +451,7 @@ void Frm_EditSiteIrrigations::BuildAroundTabs() {
     Cmb_Farms->setMinimumContentsLength(14);
     Lst_Sites = new QListWidget;
     Named(Lst_Sites, "Lst_Sites");
-    Lst_Sites->setMinimumWidth(150);
+    Lst_Sites->setMinimumWidth(kSitesListWidth);
     auto* left = new QVBoxLayout;
     left->addWidget(Caption("&Farm:", 12510, Cmb_Farms));
     left->addWidget(Cmb_Farms);
@@ -479,7 +488,14 @@ void Frm_EditSiteIrrigations::BuildAroundTabs() {
 
 void Frm_EditSiteIrrigations::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    logic_->Activate();
+    Activate();
+}
+
+void Frm_EditSiteIrrigations::FitSitesList() {
+    // Up to a long name's width; a longer one scrolls.
+    const int widest = std::min(Lst_Sites->sizeHintForColumn(0), Lst_Sites->fontMetrics().averageCharWidth() * 48);
+    const int width = widest + 2 * Lst_Sites->frameWidth() + Lst_Sites->verticalScrollBar()->sizeHint().width();
+    Lst_Sites->setMinimumWidth(std::max(kSitesListWidth, width));
 }
 
 void Frm_EditSiteIrrigations::done(int result) {

@@ -24,7 +24,10 @@ public:
 
     SiteDeliveryLogic& Logic() { return *logic_; }
     // Each showing activates it: the lists and the site are loaded again.
-    void Activate() { logic_->Activate(); }
+    void Activate() {
+        logic_->Activate();
+        FitSitesList();
+    }
 
     std::array<QWidget*, kDeliveryFields> Txt_Site{};
     std::array<QLabel*, 8> lbl_Calculated{};
@@ -56,6 +59,8 @@ protected:
 private:
     // The widgets, one function a tab in the order of the tabs.
     void Build();
+    // The site list as wide as its entries, so sites named alike tell apart.
+    void FitSitesList();
     void BuildMainTab();
     void BuildScheduleTab();
     void BuildDeliveryTab();

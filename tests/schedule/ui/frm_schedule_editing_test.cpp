@@ -11,9 +11,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -397,6 +399,24 @@ TEST_F(ScheduleEditing, SiteDeliveryOnAnotherFarmSavesNothingOverTheSiteShownBef
     EXPECT_EQ(sites.GetField("NAME").ToText(), name);
     EXPECT_DOUBLE_EQ(NumberOrZero(sites.GetField("Area")), area);
     EXPECT_DOUBLE_EQ(NumberOrZero(sites.GetField("SeasonStart")), start);
+}
+
+// The site list shows each entry whole: three tunnels all read "Hillside
+// Tur" behind a scroll bar.
+TEST_F(ScheduleEditing, SiteDeliveryListsEverySiteNameWhole) {
+    CSites& sites = Seasons().Sites();
+    ASSERT_TRUE(sites.FindRID(9, false));
+    const auto farm = static_cast<long>(NumberOrZero(sites.Farm()));
+    Frm_EditSiteIrrigations d;
+    d.Logic().SetCurrent(farm, 9);
+    d.show();
+    QApplication::processEvents();
+    ASSERT_GE(d.Lst_Sites->count(), 3);
+    // The widest entry, its number, tab and name, fits the list's inside.
+    EXPECT_LE(d.Lst_Sites->sizeHintForColumn(0), d.Lst_Sites->viewport()->width());
+    EXPECT_FALSE(d.Lst_Sites->horizontalScrollBar()->isVisible());
+    Grab(d, "Frm_EditSiteIrrigations_sites");
+    d.hide();
 }
 
 TEST_F(ScheduleEditing, SiteDeliverySmallestSizeShowsEveryCaption) {
