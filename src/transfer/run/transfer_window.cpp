@@ -710,6 +710,8 @@ void TransferLogic::DoCommand(int index) {
                 break;
             case CmdSendList: {
                 FormTrace("send", TraceDetail1);
+                // The file sent is the list as the grid shows it.
+                if (!SaveIfDirty()) break;
                 if (!ConfigureFTP(Cmb_FTPService, true)) break;
                 DoingSomething = true;
                 EnableControls();

@@ -212,7 +212,7 @@ TEST_F(TransferWindowTest, APressDuringASendLeavesTheRunBusyAndOnItsService) {
 // stayed empty or on the list left, so "Send" sent that list's file, or
 // nothing, and "Save as" stayed off. The mark is kept (in the list left, or
 // in the copy), and the chooser names the list the grid shows, the one
-// "Send" sends.
+// "Send" sends, with the marks the grid shows.
 TEST_F(TransferWindowTest, AListMadeFromAnotherIsTheOneTheChooserNamesAndSends) {
     const std::string home = WithTrailingSlash(App().Path());
     fs::create_directories(home + "exports");
@@ -253,6 +253,15 @@ TEST_F(TransferWindowTest, AListMadeFromAnotherIsTheOneTheChooserNamesAndSends) 
         w.Cmd_Doit[CmdSendList]->click();
         EXPECT_EQ(test::ReadFile(server + "/htdocs/" + c.made + ".tfr"), test::ReadFile(made));
         EXPECT_FALSE(fs::exists(server + "/htdocs/farm_a.tfr"));
+        // A mark not yet saved goes with the list sent: the file sent held
+        // the list as last saved.
+        w.DropFiles({QString::fromStdString(home + "exports/a.csv")});
+        w.MSFlexGrid1->cellClicked(0, 1);
+        w.Cmd_Doit[CmdSendList]->click();
+        EXPECT_NE(test::ReadFile(server + "/htdocs/" + c.made + ".tfr")
+                      .find("exports/a.csv~~ " + std::string(c.press == CmdNew ? "0 ~ 1" : "1 ~ 1")),
+                  std::string::npos)
+            << test::ReadFile(server + "/htdocs/" + c.made + ".tfr");
         w.close();
         fs::remove(SharedFullPath("farm_a.tfr"));
         fs::remove(made);
