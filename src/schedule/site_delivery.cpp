@@ -133,9 +133,13 @@ void SiteDeliveryLogic::Activate() {
     try {
         if (c_.crop) Crops().LoadCropNames(*c_.crop, 0);
         if (c_.farms) LoadFarms(Seasons().Sites(), *c_.farms);
-        if (fl_FarmID > 0 && c_.farms && c_.sites) {
+        const bool site = haveSite_ && fl_SiteID > 0;
+        // A site of no grower is shown under "Not allocated", among every
+        // site as that choice lists them, rather than not at all.
+        if (fl_FarmID <= 0 && site) fl_FarmID = 0;
+        if ((fl_FarmID > 0 || site) && c_.farms && c_.sites) {
             SetValue(*c_.farms, Variant(static_cast<std::int32_t>(fl_FarmID)));
-            LoadNames2(Seasons().Sites(), *c_.sites, "FARM=" + std::to_string(fl_FarmID), "SITE");
+            LoadNames2(Seasons().Sites(), *c_.sites, fl_FarmID > 0 ? "FARM=" + std::to_string(fl_FarmID) : "", "SITE");
             if (haveSite_ && fl_SiteID > 0) {
                 SetValue(*c_.sites, Variant(static_cast<std::int32_t>(fl_SiteID)));
                 LoadRecord();

@@ -181,9 +181,9 @@ TEST_F(SiteDeliveryTest, LeavingAnEmitterBoxFillsThePumpingFromTheEmittersUnroun
     EXPECT_EQ(Readout(4), "RowSpace=0");
 }
 
-TEST_F(SiteDeliveryTest, FarmZeroLoadsNoSite) {
+TEST_F(SiteDeliveryTest, FarmZeroWithoutASiteLoadsNothing) {
     sites.AddItem("untouched");
-    Open(0, 2);
+    Open(0, 0);
     EXPECT_EQ(sites.ListCount(), 1);
     EXPECT_EQ(id.text, "");
     EXPECT_GT(farms.ListCount(), 0);

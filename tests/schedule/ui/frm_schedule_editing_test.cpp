@@ -401,6 +401,42 @@ TEST_F(ScheduleEditing, SiteDeliveryOnAnotherFarmSavesNothingOverTheSiteShownBef
     EXPECT_DOUBLE_EQ(NumberOrZero(sites.GetField("SeasonStart")), start);
 }
 
+// A site of no grower opens as any other, under "Not allocated" with every
+// site listed; the window opened on nothing at all.
+TEST_F(ScheduleEditing, EditOnASiteOfNoGrowerOpensOnIt) {
+    CSites& sites = Seasons().Sites();
+    ASSERT_TRUE(sites.FindRID(9, false));
+    ASSERT_TRUE(sites.SaveData({{Variant("FARM"), Variant(0)}}, 1));
+    frm_Schedule window;
+    window.resize(1200, 600);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    logic.LetWhereID(kWhereAll, 0);
+    QApplication::processEvents();
+    std::int32_t row = 0;
+    for (std::int32_t r = 1; r <= logic.RecordCount(); ++r)
+        if (logic.Record(r).SiteID == 9) row = r;
+    ASSERT_GT(row, 0);
+    ASSERT_TRUE(logic.SetCurrentRecord(row));
+    QString id, name, farm;
+    int listed = 0;
+    QTimer::singleShot(0, [&] {
+        Frm_EditSiteIrrigations& d = SiteDeliveryWindow(&window);
+        id = d.Lbl_ID->text();
+        name = qobject_cast<QLineEdit*>(d.Txt_Site[0])->text();
+        farm = d.Cmb_Farms->currentText();
+        listed = d.Lst_Sites->count();
+        d.Cmd_Close->click();
+    });
+    window.MenuItem(kMenuSite, 0)->trigger();
+    EXPECT_EQ(id, "9");
+    EXPECT_EQ(name.toStdString(), logic.Record(row).Name);
+    EXPECT_EQ(farm, "Not allocated");
+    EXPECT_EQ(listed, sites.Count());
+}
+
 // The site list shows each entry whole: three tunnels all read "Hillside
 // Tur" behind a scroll bar.
 TEST_F(ScheduleEditing, SiteDeliveryListsEverySiteNameWhole) {
