@@ -373,12 +373,18 @@ void RegisterCommentsWindow(MDIForm_Terva& main) {
         if (!owner) return;
         auto* window = new frm_Comments;
         QMdiSubWindow* sub = owner->AddChild(window);
+        // A tool window within its limits: maximised, it stayed its largest
+        // size in the area's corner, its title taken into the main window's.
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         new QtSizedWindow(sub, comments::kMinWidth, comments::kMaxWidth, comments::kMinHeight, comments::kMaxHeight);
         KeepToolWindowsOnTop(owner->MdiArea());
         // Kept by the content too: a tiling gives a sub-window's own least
         // way to its content's.
         window->setMinimumSize(sub->minimumSize().shrunkBy(sub->contentsMargins()));
         WindowLoadState(sub, kSection, comments::kDefaultWidth, comments::kDefaultHeight, 0);
+        // A maximised state kept from before has no button to undo it.
+        if (sub->isMaximized()) sub->setWindowState(Qt::WindowNoState);
         // Only a change of the active window counts: the area going inactive
         // behind a message box and back is no activation.
         auto active = std::make_shared<bool>(false);

@@ -365,5 +365,46 @@ TEST_F(CommentsNewUser, SmallestSizeKeepsEveryControlInside) {
     EXPECT_NEAR(sub->width(), comments::kMaxWidth / TwipsPerPixelX(), 1);
 }
 
+// A double click on the title bar, as a user gives it.
+void DoubleClickTitle(QMdiSubWindow& sub) {
+    const QPointF at(sub.width() / 2.0, sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sub) / 2.0);
+    const QPointF global = sub.mapToGlobal(at);
+    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&sub, &move);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&sub, &e);
+    }
+    QApplication::processEvents();
+}
+
+// Maximised, the window stayed at its largest size in the area's corner
+// with its title moved into the main window's: it offers no maximise, and a
+// maximised state kept from before opens it at its own size.
+TEST_F(CommentsNewUser, OffersNoMaximiseAndAKeptMaximisedStateOpensItAtItsSize) {
+    frm_Comments* window = Open();
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* sub = Sub(window);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    DoubleClickTitle(*sub);
+    EXPECT_FALSE(sub->isMaximized()) << "a double click on the title maximised it";
+
+    sub->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(sub->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(main->findChild<frm_Comments*>(), nullptr);
+    window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(Sub(window)->isMaximized());
+    EXPECT_NEAR(Sub(window)->width(), comments::kDefaultWidth / TwipsPerPixelX(), 2);
+    ExpectInside(window);
+}
+
 }  // namespace
 }  // namespace terva
