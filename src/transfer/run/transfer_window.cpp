@@ -1252,6 +1252,8 @@ void TransferLogic::SendNotificationEmails() {
 }
 
 void TransferLogic::Cmd_SendNotifyEmail_Click(int index) {
+    // The run reads the direction file by file.
+    if (DoingSomething) return;
     Guarded("FTransfer:SendNotifyEmail_Click", [&] {
         if (TransferMessage.empty()) {
             MyMsgBox(GetLanguageText(kNoNotificationText));
@@ -1263,6 +1265,7 @@ void TransferLogic::Cmd_SendNotifyEmail_Click(int index) {
 }
 
 void TransferLogic::Cmd_test_Click(int index) {
+    if (DoingSomething) return;
     Guarded("FTransfer:TestCloseMDB:i=" + std::to_string(index), [&] {
         if (index == 2) {
             ReloadAllSeasons();

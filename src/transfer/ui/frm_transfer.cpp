@@ -506,8 +506,11 @@ void frm_Transfer::Show() {
             Txt_NotifyEmail[i]->setText(ToQt(l.Txt_NotifyEmail[i]));
         Chk_Archive[i]->setChecked(l.Chk_Archive[i] != 0);
         Chk_NotifyEmail[i]->setEnabled(l.notifyEnabled);
-        Cmd_SendNotifyEmail[i]->setEnabled(l.notifyEnabled);
+        // Off during a run, with the test buttons: they act on the run's
+        // direction and season.
+        Cmd_SendNotifyEmail[i]->setEnabled(l.notifyEnabled && l.editEnabled);
     }
+    for (QPushButton* b : Cmd_test) b->setEnabled(l.editEnabled);
     Chk_CompactDatabase->setChecked(l.Chk_CompactDatabase != 0);
     for (auto& [index, b] : Cmd_Doit) b->setEnabled(l.cmdEnabled[static_cast<std::size_t>(index)]);
     if (!l.getCaption.empty()) Cmd_Doit[CmdGet]->setText(ToQt(l.getCaption));

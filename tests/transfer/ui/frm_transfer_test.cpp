@@ -34,6 +34,7 @@
 #include "comms/transfer/ftp_service.h"
 #include "comms/transfer/ftp_services_editor.h"
 #include "comms/transfer/ui/frm_ftp_services.h"
+#include "runtime/settings/settings.h"
 #include "runtime/trace/trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -323,6 +324,64 @@ TEST_F(TransferWindowTest, TheServiceChooserFollowsWhatTheServicesEditorLeft) {
         }
         w.close();
     }
+}
+
+// Buttons outside the run's own set, pressed while a get runs: the
+// notification "Send" set the run's direction to sending, so the files still
+// to come were sent over the server's copies instead of fetched; a test
+// button could close or reload the season under the run. During a run they
+// are off, and the get fetches every file.
+TEST_F(TransferWindowTest, ANotificationSendDuringAGetLeavesItFetching) {
+    SaveSharedSetting("web", "SMTPServer", Variant("mail.example"));
+    const std::string home = WithTrailingSlash(App().Path());
+    fs::create_directories(home + "exports");
+    fs::create_directories(server + "/htdocs/exports");
+    // Large enough that the copy reports its progress, and events run.
+    const std::string local(4 << 20, 'l');
+    const std::string remote(4 << 20, 'r');
+    QStringList files;
+    for (const char* name : {"a.csv", "b.csv", "c.csv"}) {
+        std::ofstream(home + "exports/" + name) << local;
+        std::ofstream(server + "/htdocs/exports/" + name) << remote;
+        files << QString::fromStdString(home + "exports/" + name);
+    }
+    frm_Transfer w;
+    w.show();
+    program.Messages().inputs = {std::string("farm g")};
+    w.Cmd_Doit[CmdNew]->click();
+    w.Cmb_FTPService->setCurrentIndex(w.Cmb_FTPService->findText("Office"));
+    w.Cmb_FTPService->activated(w.Cmb_FTPService->currentIndex());
+    w.DropFiles(files);
+    for (int row = 0; row < 3; ++row) {
+        w.MSFlexGrid1->cellClicked(row, 1);
+        w.MSFlexGrid1->cellClicked(row, 2);
+    }
+    ASSERT_EQ(w.Cmd_Doit[CmdGet]->text(), "<Get 3 files<");
+    ASSERT_TRUE(w.Cmd_SendNotifyEmail[0]->isEnabled());
+    bool pressed = false;
+    bool offDuring = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+        if (!TransferWindow().DoingSomething || TransferWindow().TransferredCount < 1) return;
+        poll.stop();
+        pressed = true;
+        offDuring =
+            !w.Cmd_SendNotifyEmail[0]->isEnabled() && !w.Cmd_test[0]->isEnabled() && !w.Cmd_test[2]->isEnabled();
+        w.Cmd_SendNotifyEmail[0]->click();
+    });
+    poll.start(0);
+    w.Cmd_Doit[CmdGet]->click();
+    poll.stop();
+    ASSERT_TRUE(pressed) << "the press came after the run";
+    EXPECT_TRUE(offDuring);
+    for (const char* name : {"a.csv", "b.csv", "c.csv"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(test::ReadFile(home + "exports/" + name) == remote) << "not fetched";
+        EXPECT_TRUE(test::ReadFile(server + "/htdocs/exports/" + name) == remote) << "sent over the server's copy";
+    }
+    EXPECT_TRUE(w.Cmd_SendNotifyEmail[0]->isEnabled());
+    EXPECT_TRUE(w.Cmd_test[2]->isEnabled());
+    w.close();
 }
 
 // A new folder has no transfer list: the window opens and closes without a
