@@ -23,7 +23,6 @@ constexpr const char* kCrLf = "\r\n";
 constexpr int kWritten = 1;
 constexpr int kWriteFailed = 0;
 constexpr int kNoDate = -1;
-constexpr std::int32_t kCopiedFromLastWeekStatus = 50117;
 
 }  // namespace
 

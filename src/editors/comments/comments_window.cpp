@@ -10,6 +10,7 @@
 #include "options/web_keys.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "seasons/seasons.h"
@@ -214,7 +215,7 @@ void CommentsLogic::ShowEditStatus() {
         look.frameVisible = s != StatusClean;
         look.frameBorder = s == StatusCopied ? RGB(255, 0, 0) : EditStatusColour(StatusCopied);
         // A copied comment keeps saying where it came from.
-        Status(s == StatusCopied ? std::string("Copied from last week") : StatusName(s), EditStatusColour(s));
+        Status(s == StatusCopied ? GetLanguageText(kCopiedFromLastWeekStatus) : StatusName(s), EditStatusColour(s));
         const std::string n = std::to_string(CharacterCount(Text()));
         look.textBack = EditStatusColour(s);
         look.textToolTip = "Comment text " + StatusName(s) + " [" + n + " chars]";

@@ -19,6 +19,8 @@ class IListControl;
 
 // Edit status of the text; any but Clean means it is not stored.
 enum CommentStatus : int { StatusClean = 0, StatusCopied = 2, StatusChanged = 3, StatusStandard = 4 };
+// The language text that tells a copied comment.
+inline constexpr std::int32_t kCopiedFromLastWeekStatus = 50117;
 
 // Comment sources, the item data of Cmb_Source.
 enum CommentSource : int { SourceReadings = 0, SourceSite = 1, SourceTechs = 2, SourceHistory = 3 };

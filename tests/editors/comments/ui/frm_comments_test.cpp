@@ -18,6 +18,7 @@
 #include <QStyleOptionComboBox>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
@@ -29,6 +30,7 @@
 #include "editors/comments/ui/frm_comments.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
 #include "runtime/units/code_tables.h"
@@ -363,6 +365,34 @@ TEST_F(CommentsNewUser, SmallestSizeKeepsEveryControlInside) {
     EXPECT_LE(sub->width() * TwipsPerPixelX(), comments::kMaxWidth);
     EXPECT_LE(sub->height() * TwipsPerPixelY(), comments::kMaxHeight);
     EXPECT_NEAR(sub->width(), comments::kMaxWidth / TwipsPerPixelX(), 1);
+}
+
+// The newest reading without a comment of its own shows the site comment,
+// and the status says so in the language file's words: the edit status
+// display wrote its own English over them.
+TEST_F(CommentsNewUser, ACopiedCommentIsToldInTheLanguageFilesWords) {
+    const std::string file = program.Home() + "ENG.LNG";
+    std::ostringstream shipped;
+    shipped << std::ifstream(file, std::ios::binary).rdbuf();
+    std::string text = shipped.str();
+    const std::string entry = "50117~0~Copied from last week";
+    const auto at = text.find(entry);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, entry.size(), "50117~0~Taken from the week before");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_TRUE(LoadLanguageFile());
+
+    frm_Comments* window = Open();
+    ASSERT_NE(window, nullptr);
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    ASSERT_NE(store, nullptr);
+    long newest = store->LastProbeID();
+    ASSERT_TRUE(store->SaveField(newest, "COMMENT3", Variant("")));
+    ASSERT_FALSE(SiteText("SITES.COMMENT").empty());
+    test::Press(*window, "Load last date");
+    ASSERT_EQ(window->Logic().EditStatus(), StatusCopied);
+    EXPECT_EQ(TextOf(window), SiteText("SITES.COMMENT"));
+    EXPECT_EQ(window->lbl_Status->text().toStdString(), "Taken from the week before");
 }
 
 // A double click on the title bar, as a user gives it.
