@@ -32,6 +32,7 @@ constexpr std::int32_t kNeedsANameText = 63331;
 constexpr std::int32_t kAlreadyNamedText = 63332;
 constexpr std::int32_t kTheServiceText = 63333;
 constexpr std::int32_t kServiceNotKeptText = 63334;
+constexpr std::int32_t kSetInitialFolderText = 63335;
 
 constexpr std::array<std::pair<const char*, std::int16_t>, 7> kProtocols = {{
     {"FTP", ProtocolFtp},
@@ -437,7 +438,8 @@ void FtpServicesLogic::GetFolder_Click() {
 }
 
 void FtpServicesLogic::UseCurrentFolder_Click() {
-    if (AskYesNo("Set initial folder = " + ftp_.CurrentFolder())) view_.SetServiceText(BoxFolder, ftp_.CurrentFolder());
+    if (AskYesNo(GetLanguageText(kSetInitialFolderText) + " " + ftp_.CurrentFolder()))
+        view_.SetServiceText(BoxFolder, ftp_.CurrentFolder());
 }
 
 void FtpServicesLogic::RemoteFiles_Click() {

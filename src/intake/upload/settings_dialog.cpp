@@ -12,6 +12,7 @@
 #include "base/text/trim_text.h"
 #include "intake/upload/communications.h"
 #include "platform/serial/serial_port.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
@@ -28,6 +29,16 @@ private:
     bool& flag_;
     bool was_;
 };
+
+// The dialog's messages, from the language file.
+constexpr std::int32_t kPauseNotWholeText = 14139;
+constexpr std::int32_t kCheckingPortText = 14140;
+constexpr std::int32_t kPortWordText = 14141;
+constexpr std::int32_t kPortOkText = 14142;
+constexpr std::int32_t kCarryOnLookingText = 14143;
+constexpr std::int32_t kPortsCheckedText = 14144;
+constexpr std::int32_t kPortsFoundText = 14145;
+constexpr std::int32_t kPortListText = 14146;
 
 bool DeviceExists(int port) {
     struct stat info {};
@@ -117,7 +128,7 @@ void SettingsDialogLogic::ControlsSave() {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
     if (text.empty() || end != text.c_str() + text.size() || !(value >= -32768.5 && value < 32767.5)) {
-        pauseProblem = "The interline delay must be a whole number of milliseconds";
+        pauseProblem = GetLanguageText(kPauseNotWholeText);
     } else {
         pauseProblem.clear();
         record.pause = static_cast<int>(std::nearbyint(value));
@@ -178,7 +189,7 @@ bool SettingsDialogLogic::TestPort(int port, bool showMessage) {
         comms.Close();
         return true;
     } catch (const std::exception& e) {
-        if (showMessage) MyMsgBox("Port" + std::to_string(port) + " - " + e.what());
+        if (showMessage) MyMsgBox(GetLanguageText(kPortWordText) + std::to_string(port) + " - " + e.what());
         return false;
     }
 }
@@ -190,20 +201,24 @@ void SettingsDialogLogic::FindPort() {
     Guarded("FindPort", 0, [&] {
         for (int port = 1; port <= 100; ++port) {
             probed = port;
-            status = "Checking port" + std::to_string(port);
+            status = GetLanguageText(kCheckingPortText) + std::to_string(port);
             Refresh();
             if (!deviceExists(port) || !TestPort(port, false)) continue;
             ++found;
             list += (list.empty() ? "" : ",") + std::to_string(port);
-            if (MyMsgBox("Port " + std::to_string(port) + " ok\r\nCarry on looking ? ", vbYesNo + vbQuestion) == vbNo) {
+            const std::string question = GetLanguageText(kPortWordText) + " " + std::to_string(port) + " " +
+                                         GetLanguageText(kPortOkText) + "\r\n" + GetLanguageText(kCarryOnLookingText) +
+                                         " ";
+            if (MyMsgBox(question, vbYesNo + vbQuestion) == vbNo) {
                 if (port <= kListedPorts) PortChosen(port);
                 break;
             }
         }
         return 0;
     });
-    MyMsgBox("Ports checked: " + std::to_string(probed) + "\r\nPorts found: " + std::to_string(found) +
-             "\r\nPort(s): " + list);
+    MyMsgBox(GetLanguageText(kPortsCheckedText) + " " + std::to_string(probed) + "\r\n" +
+             GetLanguageText(kPortsFoundText) + " " + std::to_string(found) + "\r\n" + GetLanguageText(kPortListText) +
+             " " + list);
     Refresh();
 }
 

@@ -353,6 +353,14 @@ TEST_F(CommunicationsWindowTest, SettingsDialogShowsAndAppliesTheLineSettings) {
     dialog.Models()->button(Logger503TDR)->click();
     EXPECT_EQ(dialog.SettingsText()->text(), QStringLiteral("9600,N,8,1"));
     EXPECT_EQ(dialog.Bauds()->currentText(), QStringLiteral("9,600"));
+    // A delay that is no whole number is not stored, and the dialog says so
+    // in the language file's words.
+    auto* pause = dialog.findChild<QLineEdit*>(QStringLiteral("txt_pause"));
+    ASSERT_NE(pause, nullptr);
+    pause->setText(QStringLiteral("abc"));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Lbl_PauseProblem"))->text(),
+              QStringLiteral("The interline delay must be a whole number of milliseconds"));
+    EXPECT_EQ(GetLocalSetting("DRCommunications", "Pause_4", Variant()).ToText(), "0");
 }
 
 // A rate the baud list does not offer shows no rate, and a change of parity
