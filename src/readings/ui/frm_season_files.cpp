@@ -127,6 +127,9 @@ Frm_EditDWU::Frm_EditDWU(QWidget* parent) : QDialog(parent), logic_(std::make_un
     adapter_.SetAllowDelete(Variant(true));
     // A new file's first row, and every further one, is typed below the last.
     model_->SetShowNewRow(true);
+    // The formatted date is shown, not typed: Tab goes from a date to its value.
+    model_->SetColumnLocked(1);
+    model_->SetTabThroughCells(true);
     adapter_.Rebind();
 
     files_ = std::make_unique<QtComboBox>(Cmb_File);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QTableView>
 #include <algorithm>
 #include <cstdlib>
@@ -78,6 +79,45 @@ void QtUnboundGrid::SetColumnName(int column, const QString& name) {
     if (column < 0 || column >= columns_.size()) return;
     columns_[column] = name;
     emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void QtUnboundGrid::SetTabThroughCells(bool on) {
+    if (on == tabThroughCells_) return;
+    tabThroughCells_ = on;
+    if (!view_) return;
+    if (on) {
+        view_->installEventFilter(this);
+    } else {
+        view_->removeEventFilter(this);
+    }
+}
+
+bool QtUnboundGrid::StepTab(bool forward) {
+    if (!tabThroughCells_ || !view_) return false;
+    const int columns = columnCount();
+    const int cells = rowCount() * columns;
+    const QModelIndex current = view_->currentIndex();
+    int at = current.isValid() ? current.row() * columns + current.column() : (forward ? -1 : cells);
+    for (at += forward ? 1 : -1; at >= 0 && at < cells; at += forward ? 1 : -1) {
+        const QModelIndex cell = index(at / columns, at % columns);
+        if ((flags(cell) & Qt::ItemIsEditable) == 0) continue;
+        view_->setCurrentIndex(cell);
+        view_->scrollTo(cell);
+        return true;
+    }
+    return false;
+}
+
+bool QtUnboundGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool backtab =
+            key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier) != 0);
+        if (key->key() == Qt::Key_Tab || backtab) {
+            if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0 && StepTab(!backtab)) return true;
+        }
+    }
+    return QAbstractTableModel::eventFilter(watched, event);
 }
 
 Qt::ItemFlags QtUnboundGrid::flags(const QModelIndex& index) const {
@@ -300,6 +340,33 @@ void QtValueListDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
+}
+
+bool QtValueListDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    QTableView* view = grid_->View();
+    if (editor && view && grid_->TabThroughCells() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool backtab =
+            key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier) != 0);
+        if ((key->key() == Qt::Key_Tab || backtab) &&
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            // The text is taken and the editor closed first, so that a row
+            // typed into the new row is there for the step to start from.
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (grid_->StepTab(!backtab)) {
+                // Typing goes on in the cell stepped to.
+                view->edit(view->currentIndex());
+            } else {
+                QKeyEvent leave(QEvent::KeyPress, backtab ? Qt::Key_Backtab : Qt::Key_Tab,
+                                backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                QApplication::sendEvent(view, &leave);
+            }
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void QtValueListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {

@@ -40,6 +40,14 @@ public:
     void SetColumnLocked(int column) { locked_.insert(column); }
     // A new header caption for a column.
     void SetColumnName(int column, const QString& name);
+    // Tab and Shift+Tab, in a cell or its editor, go to the next or previous
+    // editable cell, row by row, and from the last or first of them on to
+    // the next or previous control. Off, Tab leaves the grid at once.
+    void SetTabThroughCells(bool on);
+    // The Tab step from the current cell; false when it has no cell to go to.
+    bool StepTab(bool forward);
+    bool TabThroughCells() const { return tabThroughCells_; }
+    QTableView* View() const { return view_; }
 
     // An empty row below the last, marked "*" at its side, as the place to
     // type a new row: an entry in it adds the row (when adding is allowed).
@@ -83,6 +91,9 @@ public:
     };
     const ValueList* ValueListOf(int column) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Makes sure the row is among the rows held; false when it cannot be read.
     bool Fetch(int row) const;
@@ -97,6 +108,7 @@ private:
     bool allowAddNew_ = true;
     bool showNewRow_ = false;
     bool allowDelete_ = true;
+    bool tabThroughCells_ = false;
     std::map<int, Variant> defaults_;
     std::map<int, std::int32_t> backColors_;
     std::set<int> checkBoxes_;
@@ -117,6 +129,9 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     QtUnboundGrid* grid_;

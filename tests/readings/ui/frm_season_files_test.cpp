@@ -107,6 +107,81 @@ TEST_F(FrmSeasonFilesTest, RowsAreTypedIntoTheNewRowBelowTheLast) {
     EXPECT_EQ(test::ReadFile(SharedFullPath("TYPED.DWU")), "0\r\n0, 2\r\n180, 6\r\n");
 }
 
+// Tab goes through the grid as the rows are typed: from a date to its
+// value (the formatted date is shown, not typed), from a value to the next
+// row's date, into an open editor when typing; from the last cell, and
+// Shift+Tab from the first, on to the next control. Tab left the grid.
+TEST_F(FrmSeasonFilesTest, TabGoesFromCellToCellAndThenOnToTheNextControl) {
+    Frm_EditDWU w;
+    w.resize(900, 560);
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    QTableView* view = w.TDBGrid1;
+    const auto key = [](QWidget* target, int which, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, which, modifiers);
+        QApplication::sendEvent(target, &press);
+        QApplication::processEvents();
+    };
+    const auto editor = [&] { return view->viewport()->findChild<QLineEdit*>(); };
+    const auto typeThenTab = [&](const QString& text) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QLineEdit* box = editor();
+        ASSERT_NE(box, nullptr) << "no editor open at " << view->currentIndex().row() << ","
+                                << view->currentIndex().column();
+        box->setText(text);
+        key(box, Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto at = [&] { return std::make_pair(view->currentIndex().row(), view->currentIndex().column()); };
+
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    view->edit(view->currentIndex());
+    typeThenTab("0");
+    EXPECT_EQ(at(), std::make_pair(0, 2));
+    typeThenTab("2");
+    EXPECT_EQ(at(), std::make_pair(1, 0));
+    typeThenTab("180");
+    EXPECT_EQ(at(), std::make_pair(1, 2));
+    typeThenTab("6");
+    EXPECT_EQ(at(), std::make_pair(2, 0)) << "the new row below the last";
+    ASSERT_EQ(w.Logic().Rows().size(), 2u);
+    EXPECT_EQ(view->model()->index(1, 2).data().toString(), "6");
+
+    struct Step {
+        const char* what;
+        std::pair<int, int> from;
+        bool back;
+        std::pair<int, int> to;  // {-1, -1}: the focus left the grid
+    };
+    const Step steps[] = {
+        {"date to value", {0, 0}, false, {0, 2}},
+        {"value to the next row's date", {0, 2}, false, {1, 0}},
+        {"back from a value to its date", {1, 2}, true, {1, 0}},
+        {"back from a date to the row above's value", {1, 0}, true, {0, 2}},
+        {"on from the new row's value", {2, 2}, false, {-1, -1}},
+        {"back from the first date", {0, 0}, true, {-1, -1}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(s.from.first, s.from.second));
+        key(view, s.back ? Qt::Key_Backtab : Qt::Key_Tab, s.back ? Qt::ShiftModifier : Qt::NoModifier);
+        if (s.to.first < 0) {
+            EXPECT_FALSE(view->hasFocus());
+        } else {
+            EXPECT_TRUE(view->hasFocus());
+            EXPECT_EQ(at(), s.to);
+        }
+    }
+
+    test::ScriptedDialogs dialogs;
+    SaveAs(w, dialogs, "TABBED.DWU");
+    EXPECT_EQ(test::ReadFile(SharedFullPath("TABBED.DWU")), "0\r\n0, 2\r\n180, 6\r\n");
+}
+
 TEST_F(FrmSeasonFilesTest, ANewUserWritesAFirstSeasonFile) {
     Frm_EditDWU w;
     w.resize(900, 560);
