@@ -89,22 +89,21 @@ IGraphsWindowCommands& ReadingsGraphsMenus::Graphs() {
 
 // ----------------------------------------------------------------- Readings menu
 
+void ReadingsGraphsMenus::ShowColumnDialog(const char* dialog, const std::string& reason) {
+    target_.ShowModal(dialog);
+    target_.RefreshReadings(reason);
+    // The graph window lists the readings too: a deleted one left there could
+    // still be stepped to, an inserted one not.
+    if (IGraphsWindowCommands* graphs = target_.GraphsWindow()) graphs->MyRefresh2(reason, 1);
+}
+
 void ReadingsGraphsMenus::mnu_Readings_Click(int index) {
     Guarded("MDI:Mnu_Readings", [&] {
         switch (index) {
             case 0: target_.ShowInFront(window_names::kReadings); break;
-            case 3:
-                target_.ShowModal(kDeleteColumns);
-                target_.RefreshReadings("DeleteColumns");
-                break;
-            case 4:
-                target_.ShowModal(kInsertColumns);
-                target_.RefreshReadings("AddColumn");
-                break;
-            case 5:
-                target_.ShowModal(kAverage);
-                target_.RefreshReadings("ReadingsOptions");
-                break;
+            case 3: ShowColumnDialog(kDeleteColumns, "DeleteColumns"); break;
+            case 4: ShowColumnDialog(kInsertColumns, "AddColumn"); break;
+            case 5: ShowColumnDialog(kAverage, "ReadingsOptions"); break;
             case 6:
                 target_.ShowModal(kPredictions);
                 // Its tree may have made another site current, and its
@@ -304,10 +303,7 @@ void ReadingsGraphsMenus::mnu_ReadingsPopUp_Click(int index) {
                 // The selection shows in the graph window.
                 if (IGraphsWindowCommands* graphs = target_.GraphsWindow()) graphs->MyRefresh2("ReadingsPopUp", 0);
                 break;
-            case 7:
-                target_.ShowModal(kDeleteColumns);
-                target_.RefreshReadings("DeleteColumns");
-                break;
+            case 7: ShowColumnDialog(kDeleteColumns, "DeleteColumns"); break;
             case 9:
                 MenuWindowArgumentsOf().postGainsJustOneSite = true;
                 target_.ShowModal(kPostGains);

@@ -124,6 +124,8 @@ private:
     int ReadingsRow();
     bool TypedCellStored();
     IGraphsWindowCommands& Graphs();
+    // A column dialog shown; its columns changed the readings both windows list.
+    void ShowColumnDialog(const char* dialog, const std::string& reason);
 
     IReadingsGraphsTarget& target_;
 };

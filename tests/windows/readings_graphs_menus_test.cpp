@@ -85,9 +85,9 @@ TEST_F(ReadingsGraphsMenusTest, EachItemCallsItsCommand) {
     };
     const Case cases[] = {
         {"mnu_Readings", 0, {"front Frm_Readings"}},
-        {"mnu_Readings", 3, {"modal Frm_DeleteColumns", "readings DeleteColumns"}},
-        {"mnu_Readings", 4, {"modal Frm_InsertColumns", "readings AddColumn"}},
-        {"mnu_Readings", 5, {"modal frm_Average", "readings ReadingsOptions"}},
+        {"mnu_Readings", 3, {"modal Frm_DeleteColumns", "readings DeleteColumns", "refresh2 DeleteColumns 1"}},
+        {"mnu_Readings", 4, {"modal Frm_InsertColumns", "readings AddColumn", "refresh2 AddColumn 1"}},
+        {"mnu_Readings", 5, {"modal frm_Average", "readings ReadingsOptions", "refresh2 ReadingsOptions 1"}},
         {"mnu_Readings", 6, {"modal Frm_Predictions", "readings Predictions", "graphs Predictions"}},
         {"mnu_Readings", 13, {"update", "readings Update", "graphs Update"}},
         {"mnu_Readings", 14, {"modal frm_ReadingsOptions", "controls load", "readings ReadingsOptions"}},
@@ -108,7 +108,7 @@ TEST_F(ReadingsGraphsMenusTest, EachItemCallsItsCommand) {
         {"mnu_GraphOptions", 1, {"modal Frm_GraphOptions"}},
         {"Mnu_GraphMake", 0, {"copy -2", "graphs MakeFull"}},
         {"mnu_ReadingsPopUp", 1, {"select 0", "refresh2 ReadingsPopUp 0"}},
-        {"mnu_ReadingsPopUp", 7, {"modal Frm_DeleteColumns", "readings DeleteColumns"}},
+        {"mnu_ReadingsPopUp", 7, {"modal Frm_DeleteColumns", "readings DeleteColumns", "refresh2 DeleteColumns 1"}},
         {"mnu_ReadingsPopUp", 10, {"update", "readings Update", "graphs Update"}},
         {"mnu_ReadingsPopUpMake", 0, {"copy -2", "readings Copy full"}},
         {"mnu_ReadingsPopUpMake", 1, {"copy -1", "readings Copy refill"}},

@@ -1908,6 +1908,53 @@ TEST_F(FollowTest, AGraphWindowOpenedFromTheSitesWindowShowsItsDateAndNoStop) {
     main.close();
 }
 
+// Readings > "&Delete Columns..." on the current reading, then "&Insert
+// Column..." once, with the graph window open beside the readings window:
+// as each dialog closes, the graph window's date list holds the readings the
+// readings window's does, no deleted reading left to step to and the one
+// inserted there.
+TEST_F(FollowTest, TheOpenGraphWindowsDatesFollowAColumnDeletedOrInserted) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kGraphs, window_names::kReadings});
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_TRUE(readings && graphs);
+    messages_->agree = true;
+    const struct {
+        const char* dialog;
+        int item;
+        int columnsMore;
+    } cases[] = {{"Frm_DeleteColumns", 3, -1}, {"Frm_InsertColumns", 4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        main.MdiArea()->setActiveSubWindow(FrameNamed(main, window_names::kReadings));
+        QApplication::processEvents();
+        const int before = readings->Cmb_GoToDate->count();
+        ASSERT_EQ(Items(*graphs->cmb_GoToDate), Items(*readings->Cmb_GoToDate));
+        const QString name = QString::fromLatin1(c.dialog);
+        test::WhenShown(
+            [name] {
+                QWidget* w = QApplication::activeModalWidget();
+                return w && w->objectName() == name ? w : nullptr;
+            },
+            [](QWidget& dialog) {
+                // The insert's start date is the reading just after the last.
+                if (auto* insert = qobject_cast<Frm_InsertColumns*>(&dialog))
+                    insert->txtStartDate->setText(QStringLiteral("28 Feb 2026 09:00"));
+                static_cast<ColumnDialog&>(dialog).Command(1)->click();
+                static_cast<ColumnDialog&>(dialog).Command(0)->click();
+            });
+        ASSERT_TRUE(ChooseMenuItem(main, "mnu_Readings", c.item));
+        QApplication::processEvents();
+        ASSERT_EQ(readings->Cmb_GoToDate->count(), before + c.columnsMore);
+        EXPECT_EQ(Items(*graphs->cmb_GoToDate), Items(*readings->Cmb_GoToDate));
+        EXPECT_EQ(graphs->cmb_GoToDate->currentText(), readings->Cmb_GoToDate->currentText());
+    }
+    messages_->agree = false;
+    ExpectNoErrorReports();
+    main.close();
+}
+
 // Every text the windows print while a step runs.
 std::vector<std::string> PrintedWhile(const std::function<void()>& step) {
     std::vector<draw::DrawnCall> drawn;
