@@ -428,8 +428,18 @@ void BackupLogic::Cmd_NewService_Click() {
         BackFromOtherForm = true;
         if (editServices) editServices();
         serviceNames.clear();
-        for (int i = 1; i <= Ftp().FTPServiceCount(); ++i) serviceNames.push_back(Ftp().FTPServiceName(i));
-        ConfigureFTP(false);
+        bool known = false;
+        for (int i = 1; i <= Ftp().FTPServiceCount(); ++i) {
+            serviceNames.push_back(Ftp().FTPServiceName(i));
+            known = known || serviceNames.back() == Cmb_FTPService;
+        }
+        // A service the editor renamed or removed, or none chosen yet: the
+        // one the editor left current takes its place.
+        if (!known) {
+            const int current = Ftp().CurrentServiceOK() ? Ftp().CurrentService() : 1;
+            Cmb_FTPService = serviceNames.empty() ? std::string() : serviceNames[static_cast<std::size_t>(current - 1)];
+        }
+        if (!Cmb_FTPService.empty()) ConfigureFTP(false);
         Refresh();
     });
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,8 @@
 #include "base/kernel/message_box.h"
 #include "base/paths/path_resolver.h"
 #include "base/vb/vb_date.h"
+#include "comms/transfer/ftp_services_editor.h"
+#include "comms/transfer/ui/frm_ftp_services.h"
 #include "db/quillon.h"
 #include "platform/db/db_check.h"
 #include "platform/zip/zip_archive.h"
@@ -253,6 +256,31 @@ TEST_F(BackupWindowTest, ARegisterWithoutSeasonsHasNoSeasonToBackUp) {
 
 // Alt and a letter reaches one control on every tab: a letter two controls
 // share only moves the focus between them, so neither acts.
+// "edit" beside the service box opens the services editor: a service it
+// renamed gives way to the one it left current, where the box was left
+// naming nothing with a "Cannot find ftp service" box.
+TEST_F(BackupWindowTest, TheServiceBoxFollowsAServiceTheEditorRenamed) {
+    test::WriteFolderServices(program, "Office", "Dead");
+    Frm_Backup w;
+    w.show();
+    w.Cmb_FTPService->setCurrentIndex(w.Cmb_FTPService->findText("Office"));
+    w.Cmb_FTPService->activated(w.Cmb_FTPService->currentIndex());
+    program.Messages().shown.clear();
+    bool edited = false;
+    QTimer::singleShot(0, &w, [&] {
+        frm_FTPServices* e = LoadedFtpServices();
+        if (e == nullptr) return;
+        edited = true;
+        e->Txt_Service[0]->setText("Office 2");
+        e->Cmd_Doit[FtpServicesLogic::CmdOk]->click();
+    });
+    w.Cmd_NewService->click();
+    ASSERT_TRUE(edited);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_EQ(w.Cmb_FTPService->currentText(), "Office 2");
+    w.close();
+}
+
 TEST_F(BackupWindowTest, EachAltLetterReachesOneControlOnEveryTab) {
     Frm_Backup w;
     w.show();
