@@ -361,6 +361,16 @@ TEST_F(CommunicationsWindowTest, SettingsDialogShowsAndAppliesTheLineSettings) {
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Lbl_PauseProblem"))->text(),
               QStringLiteral("The interline delay must be a whole number of milliseconds"));
     EXPECT_EQ(GetLocalSetting("DRCommunications", "Pause_4", Variant()).ToText(), "0");
+    // Ok keeps the dialog open on the box until it holds a whole number: it
+    // closed with the typed delay dropped unsaid.
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmd_ok"));
+    ok->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    pause->setText(QStringLiteral("150"));
+    ok->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(GetLocalSetting("DRCommunications", "Pause_4", Variant()).ToText(), "150");
 }
 
 // A rate the baud list does not offer shows no rate, and a change of parity

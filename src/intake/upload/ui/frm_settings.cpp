@@ -160,6 +160,14 @@ frm_Settings::frm_Settings(Communications& parent, QWidget* owner) : QDialog(own
     connect(find, &QPushButton::clicked, this, [this] { logic_.FindPort(); });
     connect(ok, &QPushButton::clicked, this, [this] {
         logic_.Ok();
+        // A delay that is no whole number was not stored: the dialog stays,
+        // its note showing, rather than closing on a value dropped unsaid.
+        if (!logic_.pauseProblem.empty()) {
+            ShowLogic();
+            pause_->setFocus();
+            pause_->selectAll();
+            return;
+        }
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
