@@ -429,7 +429,8 @@ float AllocationReport::PlotRateCaption(double scaleMax) {
     // many dates that room is small: both take the largest size, down to the
     // smallest the page's amounts take, at which the caption fits there
     // whole, with the site names' padding or, failing that, a cell's own.
-    // Labels wider still (a rate of six figures) may reach into it.
+    // Labels wider still (a rate of six figures) leave it its column, and
+    // those that would write over its lines are left out.
     constexpr float kSmallest = 5;
     const std::string caption = "Delivery Rate\r\n" + RateUnit();
     const float left = Column(siteColumn_).Left;
@@ -459,6 +460,9 @@ float AllocationReport::PlotRateCaption(double scaleMax) {
         size = std::max(kSmallest, size - 0.5F);
     }
     padX_ = padding;
+    const draw::RectI box = CellTextBox(left, right);
+    const draw::PointI needed = WrappedText(caption, box.right - box.left);
+    rateCaptionInk_ = draw::RectI{box.left, box.top, box.left + needed.x, box.top + needed.y};
     OutputItem(caption, left, right);
     padX_ = pad;
     return size;
@@ -481,7 +485,14 @@ void AllocationReport::PlotDeliverRateAxis() {
             if (value > top + step * 1e-9) break;
             const auto y = static_cast<float>(dateScale_.AnswerY(value));
             dev_->Line(x, y, x + tick, y);
-            PrintAtXY(Format(Variant(value), "#,###"), x, y, -6, 0);
+            const std::string text = Format(Variant(value), "#,###");
+            // Where PrintAtXY puts it: 1.25 of its width left, centred on y.
+            const auto w = static_cast<float>(dev_->TextWidth(text)), h = static_cast<float>(dev_->TextHeight(text));
+            const draw::RectI ink{PixelsX(x - 1.25F * w), PixelsY(y - h / 2), PixelsX(x - 0.25F * w),
+                                  PixelsY(y + h / 2)};
+            const draw::RectI& c = rateCaptionInk_;
+            if (ink.left < c.right && c.left < ink.right && ink.top < c.bottom && c.top < ink.bottom) continue;
+            PrintAtXY(text, x, y, -6, 0);
         }
     });
 }

@@ -324,6 +324,9 @@ private:
         float x = 0, y = 0;
     };
     std::optional<PointLabel> peakLabel_;
+    // Where the rate plot's caption wrote its lines, in pixels: the axis's
+    // labels keep clear of it.
+    draw::RectI rateCaptionInk_{};
     CScale barScale_;
     float growerHeaderHeight_ = 0, detailBlockHeight_ = 0, totalsBlockHeight_ = 0, notesHeight_ = 0;
     std::array<float, 21> rowOffset_{};

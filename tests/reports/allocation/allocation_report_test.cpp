@@ -589,12 +589,18 @@ TEST_F(AllocationReportTest, TheUnitsNoteSaysWhenNoRateWasWorkedOut) {
 // it was shrunk to 4 pt and still cut ("Delive Rate"). Now it is whole in
 // the room the labels leave, in a size the page's amounts take at least,
 // and the labels keep clear of it; a page with room keeps the report's size.
+// Labels of six figures leave it no room beside them: the caption keeps its
+// column and the labels that would write over its lines are left out.
 TEST_F(AllocationReportTest, TheRateCaptionIsWholeAndReadableBesideItsLabels) {
     struct Case {
         const char* to;
         double amount;
         int fontPx;  // 0: any size from 5 pt up
-    } cases[] = {{"12 Mar 2026", 20, 28}, {"31 Mar 2026", 20, 0}, {"31 Mar 2026", 2000, 0}};
+        int labels;  // written at least, of the first four
+    } cases[] = {{"12 Mar 2026", 20, 28, 3},
+                 {"31 Mar 2026", 20, 0, 3},
+                 {"31 Mar 2026", 2000, 0, 3},
+                 {"31 Mar 2026", 200000, 0, 2}};
     const std::regex caption(R"(^(-?\d+),(-?\d+)-(-?\d+),(-?\d+) "Delivery Rate[^"]*" .*font=Arial/(\d+)/)");
     const std::regex label(R"(^(-?\d+),(-?\d+) "[0-9,]+" )");
     for (const Case& c : cases) {
@@ -621,13 +627,16 @@ TEST_F(AllocationReportTest, TheRateCaptionIsWholeAndReadableBesideItsLabels) {
         const int charWidth = static_cast<int>(std::lround(0.6 * px));
         for (const std::string word : {"Delivery", "Rate", "Kl/day"})
             EXPECT_LE(static_cast<int>(word.size()) * charWidth, right - left) << what << ": " << word;
+        // Three lines at most, one a word: below them nothing is written over.
+        const int top = std::stoi(m[2]), under = top + 3 * static_cast<int>(std::lround(1.2 * px));
         int labels = 0;
         for (std::size_t i = at + 1; i < calls.size() && labels < 4; ++i) {
             if (calls[i].op != "TextOut" || !std::regex_search(calls[i].args, m, label)) continue;
             ++labels;
-            EXPECT_GE(std::stoi(m[1]), right) << what << ": " << calls[i].args;
+            const int x = std::stoi(m[1]), y = std::stoi(m[2]);
+            EXPECT_TRUE(x >= right || y >= under) << what << ": " << calls[i].args;
         }
-        EXPECT_GE(labels, 3) << what;
+        EXPECT_GE(labels, c.labels) << what;
     }
 }
 
