@@ -247,6 +247,7 @@ void CommentsLogic::ControlsEnable() {
         view_.SetEnabled("Cmd_DoCommand", 0, true);
         // Without a site there is nothing to write a comment to.
         view_.SetEnabled("txt_Edit", 0, program_.SiteRID() > 0);
+        view_.SetEnabled("Cmb_Comments", 0, program_.SiteRID() > 0);
         const bool dirty = fi_EditStatus != StatusClean;
         view_.SetEnabled("Cmd_DoCommand", 1, dirty);
         if (dirty) {
@@ -281,6 +282,8 @@ void CommentsLogic::Cmb_Source_Click() {
 }
 
 void CommentsLogic::Cmb_Comments_Click() {
+    // A text chosen for no site was written to the site shown next.
+    if (program_.SiteRID() <= 0) return;
     IListControl& list = view_.Standard();
     const int i = list.ListIndex();
     const std::string stored = i >= 0 && i < list.ListCount() ? list.List(i) : std::string();

@@ -332,6 +332,7 @@ QWidget* frm_Comments::Control(std::string_view name, int index) {
     if (name == "Cmb_GoToDate") return Cmb_GoToDate;
     if (name == "Cmb_Parent") return Cmb_Parent;
     if (name == "txt_Edit") return txt_Edit;
+    if (name == "Cmb_Comments") return Cmb_Comments;
     return nullptr;
 }
 

@@ -41,6 +41,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/mnemonics.h"
+#include "support/ui/new_season.h"
 #include "support/ui/press.h"
 #include "windows/child_windows.h"
 #include "windows/main_window_fakes.h"
@@ -393,6 +394,37 @@ TEST_F(CommentsNewUser, ACopiedCommentIsToldInTheLanguageFilesWords) {
     ASSERT_EQ(window->Logic().EditStatus(), StatusCopied);
     EXPECT_EQ(TextOf(window), SiteText("SITES.COMMENT"));
     EXPECT_EQ(window->lbl_Status->text().toStdString(), "Taken from the week before");
+}
+
+// On a season made from nothing there is no site to hold a comment: a
+// standard comment could still be chosen there, and back on a season with
+// sites the question that followed wrote it to that season's site.
+TEST_F(CommentsNewUser, OnASeasonWithoutSitesNoStandardCommentCanBeChosen) {
+    frm_Comments* window = Open();
+    ASSERT_NE(window, nullptr);
+    const long demo = Seasons().RID();
+    const long site = Seasons().Sites().CurrentRID();
+    const std::string stored = SiteText("SITES.COMMENT");
+    ASSERT_NE(test::MakeEmptySeasonCurrent(QStringLiteral("Made from nothing")), 0);
+    window->Activate();
+    ASSERT_EQ(window->windowTitle().toStdString(), "No site");
+    ASSERT_GT(window->Cmb_Comments->count(), 0);
+    EXPECT_FALSE(window->Cmb_Comments->isEnabled()) << "a standard comment can be chosen for no site";
+    if (window->Cmb_Comments->isEnabled()) {
+        window->Cmb_Source->setCurrentIndex(window->Cmb_Source->findData(SourceSite));
+        window->Cmb_Comments->setCurrentIndex(1);
+        emit window->Cmb_Comments->activated(1);
+    }
+    EXPECT_EQ(window->Logic().EditStatus(), StatusClean);
+
+    program.Messages().shown.clear();
+    program.Messages().answers.assign(4, vbYes);
+    ASSERT_TRUE(Seasons().FindRidAndSynchronise(demo, "test"));
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(site, "test"));
+    window->Activate();
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_EQ(SiteText("SITES.COMMENT"), stored);
+    EXPECT_TRUE(window->Cmb_Comments->isEnabled());
 }
 
 // A double click on the title bar, as a user gives it.
