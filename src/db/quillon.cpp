@@ -530,6 +530,11 @@ Variant BoundTable::Value(long row, int column) const {
 bool BoundTable::SetValue(long row, int column, const Variant& value) {
     try {
         if (!IsBound()) dberr::Raise(dberr::ObjectInvalid);
+        if (emptyRefused && (value.IsNull() || value.IsEmpty() ||
+                             (value.IsText() && Trim(value.TextValue(), blanks::kSpaceTab).empty()))) {
+            MyMsgBox(ColumnName(column) + " " + GetLanguageText(160), vbExclamation);
+            return false;
+        }
         // "0,007" typed for 0.007 would be stored as 7: a comma that groups
         // no thousands in a number field is refused, saying how to write it.
         if (const int type = rs_->FieldType(column); value.IsText() && type >= 2 && type <= 7) {

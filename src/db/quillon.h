@@ -92,6 +92,9 @@ void SetLastDatabaseError(std::string text);
 class BoundTable {
 public:
     std::string recordSource;
+    // An emptied cell is refused with a message, for a table whose rows are
+    // found by every field (an equation by its serial and soil type).
+    bool emptyRefused = false;
 
     bool Bind(const Database& db);
     bool IsBound() const { return rs_ && rs_->IsOpen(); }

@@ -191,6 +191,7 @@ void CalibrationsLogic::LoadAll() {
     Run("LoadAll", [&] {
         fs_Database = DatabaseName();
         grid_ = BoundTable{};
+        grid_.emptyRefused = true;
         grid_.recordSource = RecordSource({});
         if (!OpenDataControl(grid_, fs_Database)) return;
         LoadListBox();
@@ -264,6 +265,7 @@ void CalibrationsLogic::RefreshCalibrationsGrid() {
 void CalibrationsLogic::RefreshCalibrations() {
     Run("RefreshCalibrations", [&] {
         grid_ = BoundTable{};
+        grid_.emptyRefused = true;
         const IListControl& list = *c_.lst_serial;
         if (list.ListCount() > 0) {
             grid_.recordSource = RecordSource(list.ListIndex() == 0 ? std::string() : SerialCriteria(SelectedSerial()));

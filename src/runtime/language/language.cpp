@@ -110,6 +110,7 @@ const char* BuiltInText(std::int32_t id) {
         case 159:
             return "is not a number: a number takes a point as its decimal mark, and a comma only between "
                    "thousands";
+        case 160: return "cannot be left empty: type its figure, or press Esc to keep the one there";
         case 210: return "Continue";
         case 212: return "Screen layouts";
         case 12640: return "The web folder";

@@ -260,6 +260,34 @@ TEST_F(FrmCalibrationsTest, AThresholdTypedWithSeparatorsIsKeptAsItsNumber) {
     EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
 }
 
+// An emptied cell of the grid is refused and the equation kept: an emptied
+// serial number went in as no serial, and the equation was then under no
+// serial of the list, found by no probe reading.
+TEST_F(FrmCalibrationsTest, AnEmptiedCellIsRefusedAndTheEquationKept) {
+    ASSERT_TRUE(test::OpenTheDemoSeason());
+    frm_Calibrations w;
+    w.resize(760, 420);
+    w.show();
+    w.lst_serial->setCurrentRow(1);
+    QAbstractItemModel* model = w.TDBGridCalibrations->model();
+    const std::vector<std::string> before = GridTexts(w);
+    ASSERT_EQ(before[0], "31001/1/0.0065/-2");
+    for (int column = 0; column < 4; ++column) {
+        for (const char* typed : {"", "  "}) {
+            SCOPED_TRACE(std::to_string(column) + " \"" + typed + "\"");
+            program.Messages().shown.clear();
+            EXPECT_FALSE(model->setData(model->index(0, column), typed));
+            ASSERT_EQ(program.Messages().shown.size(), 1u);
+            EXPECT_EQ(program.Messages().shown[0].text,
+                      model->headerData(column, Qt::Horizontal).toString().toStdString() +
+                          " cannot be left empty: type its figure, or press Esc to keep the one there");
+            EXPECT_EQ(GridTexts(w), before);
+        }
+    }
+    EXPECT_EQ(DCount(CalibrationsDatabaseName(), "Serial", "CALIBRATIONS", "Serial Is Null OR SoilType Is Null"), 0);
+    test::Press(w, "Close");
+}
+
 TEST_F(FrmCalibrationsTest, CaptionsComeFromTheShippedLanguageFile) {
     std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
     frm_Calibrations w;
