@@ -20,6 +20,7 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_number.h"
 #include "platform/db/db_errors.h"
 #include "platform/ini/safe_file.h"
@@ -541,6 +542,13 @@ bool BoundTable::SetValue(long row, int column, const Variant& value) {
             const std::string text = Trim(value.TextValue(), blanks::kSpaceTab);
             if (IsNumericText(text) && !ThousandsSeparatorsPlaced(text)) {
                 MyMsgBox(text + " " + GetLanguageText(159), vbExclamation);
+                return false;
+            }
+            // A point typed under a decimal comma, or a word: said in words,
+            // not as the conversion's error number.
+            if (!text.empty() && !IsNumericText(text)) {
+                MyMsgBox(text + " " + GetLanguageText(161) + " \"" + std::string(1, Locale().decimal) + "\"",
+                         vbExclamation);
                 return false;
             }
         }

@@ -111,6 +111,7 @@ const char* BuiltInText(std::int32_t id) {
             return "is not a number: a number takes a point as its decimal mark, and a comma only between "
                    "thousands";
         case 160: return "cannot be left empty: type its figure, or press Esc to keep the one there";
+        case 161: return "is not a number: the decimal mark of this computer's numbers is";
         case 210: return "Continue";
         case 212: return "Screen layouts";
         case 12640: return "The web folder";

@@ -288,6 +288,44 @@ TEST_F(FrmCalibrationsTest, AnEmptiedCellIsRefusedAndTheEquationKept) {
     test::Press(w, "Close");
 }
 
+// A slope that is no number in the computer's own number format is refused
+// in words and the equation kept; under a decimal comma a point typed came
+// back as the conversion's error number.
+TEST_F(FrmCalibrationsTest, ASlopeThatIsNoNumberIsRefusedInWords) {
+    ASSERT_TRUE(test::OpenTheDemoSeason());
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    struct Case {
+        char decimal;
+        const char* typed;
+        const char* message;  // nullptr: stored
+        const char* shown;
+    };
+    const Case cases[] = {
+        {',', "0.0076", "0.0076 is not a number: the decimal mark of this computer's numbers is \",\"", "0,0072"},
+        {',', "0,0076", nullptr, "0,0076"},
+        {'.', "abc", "abc is not a number: the decimal mark of this computer's numbers is \".\"", "0.0076"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetLocale(test::WithDecimalMark(before, c.decimal));
+        frm_Calibrations w;
+        w.show();
+        w.lst_serial->setCurrentRow(1);
+        QAbstractItemModel* model = w.TDBGridCalibrations->model();
+        program.Messages().shown.clear();
+        EXPECT_EQ(model->setData(model->index(1, 2), c.typed), c.message == nullptr);
+        if (c.message) {
+            ASSERT_EQ(program.Messages().shown.size(), 1u);
+            EXPECT_EQ(program.Messages().shown[0].text, c.message);
+        } else {
+            EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+        }
+        EXPECT_EQ(model->data(model->index(1, 2)).toString().toStdString(), c.shown);
+        test::Press(w, "Close");
+    }
+}
+
 TEST_F(FrmCalibrationsTest, CaptionsComeFromTheShippedLanguageFile) {
     std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
     frm_Calibrations w;
