@@ -170,16 +170,8 @@ Frm_TestSubFarms::Frm_TestSubFarms(QWidget* parent) : QDialog(parent) {
     }
     connect(tv_Navigation, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem* item) { navTree_->Expand(NodeOf(item)); });
-    connect(tv_Navigation, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        logic_.NodeClick(*tree_, NodeOf(item));
-        ShowFlags();
-        ShowStatus(logic_.status);
-    });
-    OnCurrentMovedByKey(tv_Navigation, [this] {
-        logic_.NodeClick(*tree_, NodeOf(tv_Navigation->currentItem()));
-        ShowFlags();
-        ShowStatus(logic_.status);
-    });
+    connect(tv_Navigation, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { Click(item); });
+    OnCurrentMovedByKey(tv_Navigation, [this] { Click(tv_Navigation->currentItem()); });
     connect(tv_Navigation, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         if (logic_.tree.Usage() == kFarmTreeBigLoop && !logic_.flags.settingUp) {
             NodeCheck(Seasons().Sites(), *tree_, NodeOf(item));
@@ -195,6 +187,22 @@ int Frm_TestSubFarms::NodeOf(const QTreeWidgetItem* item) const { return tree_->
 void Frm_TestSubFarms::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Activate();
+}
+
+void Frm_TestSubFarms::Click(QTreeWidgetItem* item) {
+    clicking_ = true;
+    logic_.NodeClick(*tree_, NodeOf(item));
+    clicking_ = false;
+    ShowFlags();
+    ShowStatus(logic_.status);
+}
+
+// The window is not modal: coming back to it after another window moved the
+// season or the site, it shows the current ones. A box a click of its own
+// raised hands the activation back mid-click, which changes nothing.
+void Frm_TestSubFarms::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !clicking_) Activate();
 }
 
 void Frm_TestSubFarms::Activate() {

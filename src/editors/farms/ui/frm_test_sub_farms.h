@@ -46,14 +46,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void ShowFlags();
+    void Click(QTreeWidgetItem* item);
     void ShowStatus(const std::string& text);
 
     FarmTreeClicks logic_;
     std::unique_ptr<QtTreeView> tree_;
     std::unique_ptr<CTreeView> navTree_;
+    bool clicking_ = false;
 };
 
 // Opens the one window, not modal, over the parent.

@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 
 #include "editors/farms/ui/frm_test_sub_farms.h"
+#include "seasons/seasons.h"
+#include "seasons/sites/sites.h"
 #include "support/test_program.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/press.h"
@@ -50,6 +52,29 @@ TEST_F(FarmTreeWindow, TreeLinesLeaveTheRootWithoutSignsAndRootLinesBringThemBac
     ASSERT_TRUE(test::Press(w, "Tree lines", "Root Lines"));
     EXPECT_TRUE(w.tv_Navigation->rootIsDecorated());
     EXPECT_EQ(FirstRowLeft(w), withSigns);
+}
+
+// The window is not modal: back from another window that moved the current
+// site, it names the site now current, where it kept the one of its opening.
+TEST_F(FarmTreeWindow, BackFromAnotherWindowItNamesTheSiteNowCurrent) {
+    Frm_TestSubFarms w;
+    w.show();
+    QWidget other;
+    other.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    if (!w.isActiveWindow()) GTEST_SKIP() << "no window activation on this platform";
+    const QString first = w.Lbl_CurrentSite->text();
+    ASSERT_EQ(first.toStdString(), Seasons().Sites().RName());
+    other.activateWindow();
+    QApplication::processEvents();
+    const long site = Seasons().Sites().CurrentRID() == 5 ? 6 : 5;
+    ASSERT_TRUE(Seasons().FindYS(Seasons().RID(), site, 0));
+    w.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isActiveWindow());
+    EXPECT_EQ(w.Lbl_CurrentSite->text().toStdString(), Seasons().Sites().RName());
+    EXPECT_NE(w.Lbl_CurrentSite->text(), first);
 }
 
 }  // namespace
