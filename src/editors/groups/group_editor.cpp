@@ -10,7 +10,9 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/text/bool_text.h"
+#include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
+#include "base/text/text_helpers.h"
 #include "base/text/trim_text.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/variant.h"
@@ -26,6 +28,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/progress.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
 #include "seasons/seasons.h"
@@ -48,6 +51,10 @@ constexpr std::array<const char*, 2> kIncludeCaptions{"Include sites with new re
                                                       "Include sites with Comments not saved"};
 constexpr const char* kTodayToolTip = "Generate Group of all sites read at latest SITES.LPRBDATE";
 constexpr const char* kChangeSeasonToolTip = "Change the season of all items in this group";
+// The words of a rename refused.
+constexpr std::int32_t kNameTakenText = 40390;
+constexpr std::int32_t kKeepsItsNameText = 40391;
+constexpr std::int32_t kNeedsANameText = 40392;
 
 std::string Id(long id) { return std::to_string(id); }
 
@@ -88,6 +95,22 @@ private:
     bool& flag_;
     bool before_;
 };
+
+// The name of another group that reads as the name given, in any case; ""
+// when there is none.
+std::string OtherGroupNamed(const std::string& file, long id, const std::string& name) {
+    RecordsetPtr rs;
+    long count = 0;
+    if (!OpenRecordset(file, "SELECT GNAME FROM GroupNames WHERE ID <> " + Id(id), db::dbOpenSnapshot, count, rs))
+        return {};
+    std::string taken;
+    for (; count > 0 && !rs->Eof() && taken.empty(); rs->MoveNext()) {
+        const std::string other = TextOrEmpty(rs->Value(0));
+        if (EqualNoCase(Trim(other), name)) taken = Trim(other);
+    }
+    rs->Close();
+    return taken;
+}
 
 }  // namespace
 
@@ -794,6 +817,14 @@ void GroupEditor::CompareGroups(int a, int b) {
 
 // --------------------------------------------------------------- renaming
 
+// The box shows the name the group keeps, not the one refused.
+void GroupEditor::ShowStoredName() {
+    busy_ = true;
+    RefreshGroupsCombo();
+    SetValue(*c_.groupNames[0], Variant(currentGroup_));
+    busy_ = false;
+}
+
 bool GroupEditor::CheckGroupNameChanged() {
     bool saved = false;
     try {
@@ -801,12 +832,19 @@ bool GroupEditor::CheckGroupNameChanged() {
         if (nameEdited_ && currentGroup_ > 0 && currentGroup_ != kAllGroups) {
             const std::string name = GroupNameOfText(editedName_);
             editedName_ = name;
+            const std::string file = Groups().DatabaseName();
             if (name.empty()) {
                 // An emptied box names nothing: the group keeps its name.
                 nameEdited_ = false;
-                Status("A group needs a name");
+                Status(GetLanguageText(kNeedsANameText));
+                ShowStoredName();
+            } else if (const std::string taken = OtherGroupNamed(file, currentGroup_, name); !taken.empty()) {
+                // The lists show groups by name alone: a second group of a
+                // name could not be told from the first.
+                nameEdited_ = false;
+                Status(GetLanguageText(kNameTakenText) + " " + taken + " " + GetLanguageText(kKeepsItsNameText));
+                ShowStoredName();
             } else {
-                const std::string file = Groups().DatabaseName();
                 Trace(TraceLog, "call DoActionQuery():databasename=" + file + " :GroupID=" + Id(currentGroup_));
                 if (RenameGroupRecord(file, currentGroup_, name)) {
                     busy_ = true;

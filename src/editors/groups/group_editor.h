@@ -151,6 +151,7 @@ private:
     bool Report(const std::string& procedure);
     // The chosen rows of a list by their item data.
     void SelectRowsOf(const std::vector<SeasonSite>& wanted);
+    void ShowStoredName();
     bool DropItemsTheSeasonHolds(const std::string& file, long group, long target, const std::string& moved);
     void DisplayState();
 

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +124,52 @@ TEST_F(GroupEditorNewUser, SeesTheSeasonsSitesBesideMorningRound) {
     w.SSTab1->setCurrentIndex(2);
     EXPECT_EQ(w.Txt_GroupsFile->text().toStdString(), Groups().DatabaseName());
     Save(w, "Frm_Groups_demo_options");
+    w.reject();
+}
+
+// Typing over the group's name renames it once the box is left, unless the
+// name is empty or another group's (in any case): the status line says why
+// and the box shows the name kept. A second "Drip sites" went into the
+// groups, and the lists could not tell the two apart.
+TEST_F(GroupEditorNewUser, ARenameToAnEmptyOrTakenNameIsRefusedAndTheNameKept) {
+    Frm_GroupEditor w;
+    w.resize(980, 620);
+    w.show();
+    QApplication::processEvents();
+    QComboBox* box = w.Cmb_GroupNames[0];
+    ASSERT_GE(box->findText(" Drip sites [3]"), 0);
+    box->setCurrentIndex(box->findText(" Morning round [6]"));
+    const auto rename = [&](const QString& typed) {
+        box->lineEdit()->setText(typed);
+        emit box->lineEdit()->textEdited(typed);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        QApplication::processEvents();
+    };
+    const auto rows = [&](const QString& text) {
+        int n = 0;
+        for (int i = 0; i < box->count(); ++i) n += box->itemText(i) == text ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        const char* typed;
+        const char* status;
+    };
+    const Case refused[] = {
+        {"  ", "A group needs a name"},
+        {"drip SITES", "There is a group called Drip sites already: the group keeps its name"},
+        {"Drip sites [6]", "There is a group called Drip sites already: the group keeps its name"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.typed);
+        rename(c.typed);
+        EXPECT_EQ(w.lbl_status->text().toStdString(), c.status);
+        EXPECT_EQ(box->currentText().toStdString(), " Morning round [6]");
+        EXPECT_EQ(rows(" Drip sites [3]"), 1);
+    }
+    rename("Evening round");
+    EXPECT_EQ(box->currentText().toStdString(), " Evening round [6]");
+    EXPECT_EQ(rows(" Morning round [6]"), 0);
     w.reject();
 }
 
