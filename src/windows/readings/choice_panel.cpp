@@ -61,7 +61,7 @@ void ChoicePanel::NodeClick(int node) {
     if (settingUp || WhichSeason() != SeasonCurrent) return;
     // Every open window follows, so a "Current" run and the readings window
     // name the same site; readings typed on the old one are settled first.
-    NodeClickAndSynchronise(seasons_.Sites(), *c_.sites, node, tag_);
+    if (NodeClickAndSynchronise(seasons_.Sites(), *c_.sites, node, tag_) && siteChanged) siteChanged();
 }
 
 void ChoicePanel::NodeCheck(int node) {

@@ -83,6 +83,8 @@ public:
     // The dialog's column-option handler, run when the panel moves the
     // column choice to "All".
     std::function<void()> columnChanged;
+    // Run once a site clicked in the tree is the current site everywhere.
+    std::function<void()> siteChanged;
 
     // Fills the lists, tree and combos for the season choice.
     void Load();

@@ -78,6 +78,20 @@ void LoadCombo(IListControl* combo, const SettingKey& key) {
 Frm_DeleteColumnsLogic::Frm_DeleteColumnsLogic(CSeasons& seasons, Controls controls, ColumnFormView view)
     : seasons_(seasons), c_(controls), view_(std::move(view)), panel_(seasons, controls.panel, "FDeleteColumns") {
     panel_.columnChanged = [this] { ColumnOptionClick(); };
+    // Another site made current from the tree has its own current column:
+    // "Current" follows it; another column choice and its dates stay.
+    panel_.siteChanged = [this] {
+        {
+            Holding hold(panel_.settingUp);
+            if (Option_Value(*c_.panel.whichColumn) == 0) {
+                TakeCurrentColumn();
+            } else {
+                currentFound_ = StoreWithColumn(seasons_) != nullptr;
+                ShowCurrentColumn();
+            }
+        }
+        Refresh(view_);
+    };
 }
 
 void Frm_DeleteColumnsLogic::Load(CProgress* progress) {
@@ -121,26 +135,31 @@ void Frm_DeleteColumnsLogic::Activate() {
         Holding hold(panel_.settingUp);
         panel_.Load();
         ControlsLoad();
-        if (panel_.backFromOtherForm) {
+        if (panel_.backFromOtherForm)
             panel_.backFromOtherForm = false;
-        } else if (CVCRData* store = StoreWithColumn(seasons_)) {
-            currentFound_ = true;
-            Set_Option(*c_.panel.whichColumn, Variant(0));
-            const double date = store->CurrentDateValue();
-            ShowCurrentColumn();
-            SetValue(*c_.columnTypes, Variant(static_cast<int>(store->ColumnType())));
-            dates_[0].SetValue(Variant::Date(date));
-            dates_[1].SetValue(Variant::Date(date));
-            panel_.ColumnCurrentChosen();
-        } else {
-            currentFound_ = false;
-            Set_Option(*c_.panel.whichColumn, Variant(1));
-            ShowCurrentColumn();
-            dates_[0].SetValue(Variant::Date(Now()));
-            dates_[1].SetValue(Variant::Date(Now()));
-        }
+        else
+            TakeCurrentColumn();
     }
     Refresh(view_);
+}
+
+void Frm_DeleteColumnsLogic::TakeCurrentColumn() {
+    if (CVCRData* store = StoreWithColumn(seasons_)) {
+        currentFound_ = true;
+        Set_Option(*c_.panel.whichColumn, Variant(0));
+        const double date = store->CurrentDateValue();
+        ShowCurrentColumn();
+        SetValue(*c_.columnTypes, Variant(static_cast<int>(store->ColumnType())));
+        dates_[0].SetValue(Variant::Date(date));
+        dates_[1].SetValue(Variant::Date(date));
+        panel_.ColumnCurrentChosen();
+    } else {
+        currentFound_ = false;
+        Set_Option(*c_.panel.whichColumn, Variant(1));
+        ShowCurrentColumn();
+        dates_[0].SetValue(Variant::Date(Now()));
+        dates_[1].SetValue(Variant::Date(Now()));
+    }
 }
 
 void Frm_DeleteColumnsLogic::ColumnOptionClick() {

@@ -69,6 +69,9 @@ private:
     void ControlsSave();
     // The label names the current column as it stands, "-" when none.
     void ShowCurrentColumn();
+    // The current site's chosen column, or none: the column choice, label,
+    // type and dates follow it.
+    void TakeCurrentColumn();
     bool ReadDate(int box, double& value);
 
     CSeasons& seasons_;

@@ -42,6 +42,7 @@
 #include "support/ui/press.h"
 #include "windows/readings/column_work.h"
 #include "windows/readings/ui/frm_column_dialogs.h"
+#include "windows/readings/ui/frm_readings.h"
 
 namespace terva {
 namespace {
@@ -296,6 +297,55 @@ TEST_F(ColumnDialogsTest, NothingIsCutOffAtTheSmallestSize) {
         EXPECT_EQ(look.width(), static_cast<int>(w->width() * w->devicePixelRatio()));
         w->close();
     }
+}
+
+// A site clicked in the delete dialog's tree is the current site: "Current"
+// then names the column chosen on that site, never the column of the site
+// before; a column choice other than "Current" keeps its dates as typed.
+TEST_F(ColumnDialogsTest, TheDeleteDialogsCurrentColumnFollowsASiteClickedInItsTree) {
+    const auto chosenColumn = [] {
+        CVCRData* shown = CurrentSiteStore(Seasons());
+        if (!shown || !shown->GotColumn()) return QStringLiteral("-");
+        return QString::fromStdString(Format(Variant::Date(shown->CurrentDateValue()), "d mmm yyyy HH:MM"));
+    };
+    // The readings window open, as the menus that open the dialog need it,
+    // on the site's first reading, not the latest probe reading a load chooses.
+    Frm_Readings readings;
+    readings.popUp = [] {};
+    readings.resize(1000, 600);
+    readings.show();
+    readings.Activate();
+    QApplication::processEvents();
+    const long first = Seasons().Sites().CurrentRID();
+    store->SetCurrentColumn(1);
+    store->SetUserCurrentProfile();
+    const QString firstColumn = chosenColumn();
+    Frm_DeleteColumns w;
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.optWhichColumn[0]->isChecked());
+    ASSERT_EQ(w.lblCurrentColumn->text(), firstColumn);
+    const auto click = [&w](const QString& site) {
+        const QList<QTreeWidgetItem*> found =
+            w.Panel().tvSites->findItems(site, Qt::MatchStartsWith | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1) << site.toStdString();
+        emit w.Panel().tvSites->itemClicked(found.front(), 0);
+        QApplication::processEvents();
+    };
+    click(QStringLiteral("Riverbend South Block"));
+    ASSERT_NE(Seasons().Sites().CurrentRID(), first);
+    ASSERT_NE(chosenColumn(), firstColumn);
+    EXPECT_EQ(w.lblCurrentColumn->text(), chosenColumn());
+    EXPECT_TRUE(w.optWhichColumn[0]->isChecked());
+    // Back on the first site with a date typed for "All": it stays.
+    test::Press(w, "Between...");
+    ASSERT_TRUE(w.optWhichColumn[1]->isChecked());
+    w.txtDate[0]->setText("1 Oct 2025 00:00");
+    click(QStringLiteral("Riverbend North Block"));
+    ASSERT_EQ(Seasons().Sites().CurrentRID(), first);
+    EXPECT_EQ(w.lblCurrentColumn->text(), chosenColumn());
+    EXPECT_TRUE(w.optWhichColumn[1]->isChecked());
+    EXPECT_EQ(w.txtDate[0]->text(), QStringLiteral("1 Oct 2025 00:00"));
 }
 
 // The two date boxes show the whole date and time of the column they hold,
