@@ -26,6 +26,7 @@
 #include "runtime/settings/settings.h"
 #include "runtime/system/run_hold.h"
 #include "runtime/trace/trace_file.h"
+#include "support/decimal_comma.h"
 #include "support/fake_serial_port.h"
 #include "support/logger_simulator.h"
 #include "support/test_program.h"
@@ -371,6 +372,30 @@ TEST_F(CommunicationsWindowTest, SettingsDialogShowsAndAppliesTheLineSettings) {
     ok->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(GetLocalSetting("DRCommunications", "Pause_4", Variant()).ToText(), "150");
+}
+
+// The baud rates are grouped as the user writes numbers: under a decimal
+// comma "1,200" read as one point two. The rate chosen is stored as digits.
+TEST_F(CommunicationsWindowTest, BaudRatesAreGroupedAsTheUserWritesNumbers) {
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    struct Case {
+        char decimal;
+        const char* shown;
+    };
+    for (const Case& c : {Case{'.', "115,200"}, Case{',', "115 200"}}) {
+        SCOPED_TRACE(c.shown);
+        SetLocale(test::WithDecimalMark(before, c.decimal));
+        auto window = Open();
+        frm_Settings dialog(window->Logic(), window.get());
+        dialog.show();
+        const int at = dialog.Bauds()->findData(115200);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(dialog.Bauds()->itemText(at).toStdString(), c.shown);
+        dialog.Bauds()->setCurrentIndex(at);
+        dialog.Bauds()->activated(at);
+        EXPECT_EQ(dialog.SettingsText()->text(), QStringLiteral("115200,N,8,1"));
+    }
 }
 
 // A rate the baud list does not offer shows no rate, and a change of parity

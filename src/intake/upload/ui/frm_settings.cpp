@@ -8,11 +8,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/vb/vb_format.h"
 #include "intake/upload/communications.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
@@ -71,8 +71,9 @@ frm_Settings::frm_Settings(Communications& parent, QWidget* owner) : QDialog(own
     auto* find = Named(new QPushButton(QStringLiteral("find"), comms), "Cmd_FindPort", kFormId + 3, TagAs::TextOrEmpty);
     find->setAutoDefault(false);
     bauds_ = Named(new QComboBox(comms), "Cmb_Baud", 0, TagAs::TextOrEmpty);
-    QLocale locale(QLocale::English);
-    for (int b : SettingsDialogLogic::kBauds) bauds_->addItem(locale.toString(b), b);
+    // Grouped as the user writes numbers: "1,200" reads as a decimal under a
+    // decimal comma.
+    for (int b : SettingsDialogLogic::kBauds) bauds_->addItem(ToQt(Format(static_cast<double>(b), "#,##0")), b);
     auto* baudCaption =
         Element(new QLabel(QStringLiteral("&Baud Rate"), comms), "Label", 1, kFormId + 4, TagAs::TextOrEmpty);
     baudCaption->setBuddy(bauds_);
