@@ -720,7 +720,13 @@ void CropsWindowLogic::DoCommand(int index) {
                 const long id = c_.list ? Get_Value(*c_.list) : -1;
                 SystemOptions().ToggleSort(3);
                 ReloadList(id);
-                nameChanged_ = false;
+                // A name typed and not saved yet keeps its entry, and the
+                // save still reads the list again.
+                if (editMode_ == kCropEdited && nameChanged_) {
+                    ShowTypedNameInList();
+                } else {
+                    nameChanged_ = false;
+                }
                 loading_ = false;
                 Status(SystemOptions().CropsOrder());
                 break;
@@ -833,20 +839,25 @@ void CropsWindowLogic::CropChange(int i) {
         MarkEdited();
         if (i == kCropBoxName) {
             nameChanged_ = true;
-            if (editMode_ != kCropNew && c_.list && c_.list->ListIndex() >= 0) {
-                const int row = c_.list->ListIndex();
-                const std::int32_t data = c_.list->ItemData(row);
-                loading_ = true;
-                c_.list->RemoveItem(row);
-                c_.list->AddItem(Box(kCropBoxName), row);
-                c_.list->SetItemData(row, data);
-                c_.list->SetListIndex(row);
-                loading_ = false;
-            }
+            ShowTypedNameInList();
         }
         if (cropBoxes_[i].Bound()) cropBoxes_[i].SetDirty(true);
     });
     loading_ = false;
+}
+
+// The list's entry of the crop shown takes the name typed, at once.
+void CropsWindowLogic::ShowTypedNameInList() {
+    if (editMode_ == kCropNew || !c_.list || c_.list->ListIndex() < 0) return;
+    const int row = c_.list->ListIndex();
+    const std::int32_t data = c_.list->ItemData(row);
+    const bool before = loading_;
+    loading_ = true;
+    c_.list->RemoveItem(row);
+    c_.list->AddItem(Box(kCropBoxName), row);
+    c_.list->SetItemData(row, data);
+    c_.list->SetListIndex(row);
+    loading_ = before;
 }
 
 void CropsWindowLogic::CropLostFocus(int i) {

@@ -200,6 +200,7 @@ private:
     void SaveOptionControls();
     bool WriteFields();
     bool NameFree();
+    void ShowTypedNameInList();
     long ShownCropID() const;
     long SitesUsingCrop(long cropID);
     void FillFromSite(CSites& s, bool newCrop, const std::string& name);

@@ -216,6 +216,32 @@ TEST_F(CropsEditorNewUser, SaveRefusesAnEmptyOrTakenNameAndCancelRestoresTheList
     EXPECT_TRUE(program.Shown("There is a crop called New Crop already"));
 }
 
+// Sort while a typed-over name waits to be saved: the entry keeps the
+// typed name and the save lists the crop under it. The sort showed the
+// stored name again and the save then left the list on it.
+TEST_F(CropsEditorNewUser, SortKeepsANameTypedAndTheSaveListsIt) {
+    Frm_CropsEditor& w = CropsEditor(nullptr);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.lst_Crops->currentItem()->text(), "Apples");
+    QLineEdit* box = w.Txt_Crop[kCropBoxName];
+    box->setFocus();
+    box->selectAll();
+    for (const QChar ch : QString("Quinces")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(box, &press);
+    }
+    test::Press(w, "Sort");
+    EXPECT_EQ(w.lst_Crops->currentItem()->text(), "Quinces");
+    EXPECT_EQ(Row(w.lst_Crops, "Apples"), -1);
+    test::Press(w, "Save");
+    EXPECT_EQ(w.Logic().EditMode(), kCropViewing);
+    EXPECT_EQ(w.lst_Crops->currentItem()->text(), "Quinces");
+    EXPECT_EQ(Row(w.lst_Crops, "Apples"), -1);
+    ASSERT_TRUE(Crops().FindRID(1));
+    EXPECT_EQ(Crops().GetFieldS("CropName"), "Quinces");
+}
+
 TEST_F(CropsEditorNewUser, SavesTheCurrentSiteAsANewCropThroughTheNameDialog) {
     Frm_CropsEditor& w = CropsEditor(nullptr);
     ASSERT_EQ(Seasons().Sites().GetFieldS("Name"), "Riverbend North Block");
