@@ -8,6 +8,7 @@
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
 #include "base/text/bool_text.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_format.h"
 #include "reports/readings_export/readings_export.h"
 #include "runtime/controls/choosers.h"
@@ -205,8 +206,18 @@ std::string ReadingsExportLogic::StrippedText(int row, int column) {
     return Guarded("FReadingsExport:StrippedText", std::string(), [&] {
         // Raw numbers or not, the date is written as its row shows it: as
         // a bare day number it would lose its time of day.
-        std::string text = row == rows_.date ? store_->DateText(column) : store_->Text(row, column);
-        text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+        const std::string shown = row == rows_.date ? store_->DateText(column) : store_->Text(row, column);
+        // Commas go (thousands marks, a comment's), except a decimal comma
+        // between digits: "31001,0" without it reads as ten times the serial.
+        const bool decimalComma = Locale().decimal == ',';
+        const auto digit = [&shown](std::size_t i) {
+            return i < shown.size() && std::isdigit(static_cast<unsigned char>(shown[i])) != 0;
+        };
+        std::string text;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] == ',' && !(decimalComma && i > 0 && digit(i - 1) && digit(i + 1))) continue;
+            text += shown[i];
+        }
         // A quote, a line break or the delimiter inside a field would split
         // or end it for a reader: such a field is quoted, its quotes doubled.
         const bool awkward = text.find_first_of("\"\r\n") != std::string::npos ||

@@ -6,6 +6,7 @@
 
 #include "base/text/line_parsing.h"
 #include "reports/readings_export/readings_export_fixture.h"
+#include "support/decimal_comma.h"
 
 namespace terva::test {
 namespace {
@@ -110,6 +111,42 @@ TEST_F(ReadingsTextTest, OptionsChangeTheFieldsAndTheirQuotes) {
         std::size_t from = 0;
         for (int i = 0; i < c.line; ++i) from = clipboard.text.find('\n', from) + 1;
         EXPECT_EQ(clipboard.text.substr(from, clipboard.text.find('\n', from) + 1 - from), c.text) << c.name;
+    }
+}
+
+// Under a decimal comma a number keeps its comma, the field quoted where
+// the comma is the delimiter: taking the commas out as from thousands
+// marks wrote the serial 31001,0 as 310010. A comment loses its commas
+// still, and under a decimal point nothing changes.
+TEST_F(ReadingsTextTest, ADecimalCommaStaysInItsNumber) {
+    struct Case {
+        const char* what;
+        char decimal;
+        const char* delimiter;
+        const char* serial;
+        const char* comment;
+    };
+    const Case cases[] = {
+        {"comma, comma delimited", ',', ",", "\"31001,0\"", "\"dry \"\"wet\"\"\""},
+        {"comma, semicolon delimited", ',', ";", "31001,0", "\"dry \"\"wet\"\"\""},
+        {"point", '.', ",", "31001.0", "\"dry \"\"wet\"\"\""},
+    };
+    LocaleRestored restore(Locale());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetLocale(WithDecimalMark(Locale(), c.decimal));
+        seasons.sites.clear();
+        FakeSite& site = SmallSite(42);
+        site.readings.serial = 31001;
+        logic.ControlsLoad();
+        logic.Choices().printSN = true;
+        logic.Choices().printOption[kFixedColumns] = false;
+        logic.Choices().delimiter = c.delimiter;
+        logic.DoCommand(6);
+        const std::string d = c.delimiter;
+        const std::string line = clipboard.text.substr(0, clipboard.text.find("\r\n"));
+        EXPECT_NE(line.find(d + c.serial + d), std::string::npos) << line;
+        EXPECT_EQ(line.substr(line.size() - std::string(c.comment).size()), c.comment) << line;
     }
 }
 
