@@ -168,14 +168,22 @@ Frm_TestSubFarms::Frm_TestSubFarms(QWidget* parent) : QDialog(parent) {
             logic_.flags.BoxClick(i);
         });
     }
-    connect(tv_Navigation, &QTreeWidget::itemExpanded, this,
-            [this](QTreeWidgetItem* item) { navTree_->Expand(NodeOf(item)); });
+    connect(tv_Navigation, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        const bool before = quiet_;
+        quiet_ = true;
+        navTree_->Expand(NodeOf(item));
+        quiet_ = before;
+    });
     connect(tv_Navigation, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { Click(item); });
     OnCurrentMovedByKey(tv_Navigation, [this] { Click(tv_Navigation->currentItem()); });
+    // Only a tick the user gives is a node check: the nodes the tree adds,
+    // colours and marks, and the ticks a check hands to the children, change
+    // items too, and they are no check of their own.
     connect(tv_Navigation, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
-        if (logic_.tree.Usage() == kFarmTreeBigLoop && !logic_.flags.settingUp) {
-            NodeCheck(Seasons().Sites(), *tree_, NodeOf(item));
-        }
+        if (quiet_ || logic_.tree.Usage() != kFarmTreeBigLoop || logic_.flags.settingUp) return;
+        quiet_ = true;
+        NodeCheck(Seasons().Sites(), *tree_, NodeOf(item));
+        quiet_ = false;
     });
     WindowLoadState(this, kTestSubFarmsPlace, 9000, 8000, 0);
 }
@@ -233,7 +241,9 @@ void Frm_TestSubFarms::RefreshTree() {
     const bool rootLines = opt_LineStyle->checkedId() != 1;
     DrawFarmTreeSample(Pic_Graph->Dev());
     Pic_Graph->update();
+    quiet_ = true;
     logic_.tree.LoadNames(*tree_, form, usage, Chk_Show[0]->isChecked() ? 1 : 0, Chk_Show[1]->isChecked() ? 1 : 0);
+    quiet_ = false;
     tv_Navigation->setRootIsDecorated((style & 2) != 0 && rootLines);
     tv_Navigation->setVisible(usage != kFarmTreeDropDown);
 }

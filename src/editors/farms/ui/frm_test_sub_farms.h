@@ -57,6 +57,8 @@ private:
     std::unique_ptr<QtTreeView> tree_;
     std::unique_ptr<CTreeView> navTree_;
     bool clicking_ = false;
+    // The tree is being built or changed by the program, not ticked.
+    bool quiet_ = false;
 };
 
 // Opens the one window, not modal, over the parent.

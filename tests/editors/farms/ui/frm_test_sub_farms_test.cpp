@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "db/quillon.h"
 #include "editors/farms/ui/frm_test_sub_farms.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
@@ -75,6 +76,43 @@ TEST_F(FarmTreeWindow, BackFromAnotherWindowItNamesTheSiteNowCurrent) {
     ASSERT_TRUE(w.isActiveWindow());
     EXPECT_EQ(w.Lbl_CurrentSite->text().toStdString(), Seasons().Sites().RName());
     EXPECT_NE(w.Lbl_CurrentSite->text(), first);
+}
+
+// "BigLoop" gives the nodes check boxes: building the tree ticks nothing
+// and says nothing, where each node added ran a node check and the window
+// showed 75 "Index out of bounds" boxes; a grower the user ticks ticks its
+// sites and marks them selected.
+TEST_F(FarmTreeWindow, BigLoopBuildsQuietlyAndAGrowerTickedSelectsItsSites) {
+    Frm_TestSubFarms w;
+    w.resize(900, 700);
+    w.show();
+    program.Messages().shown.clear();
+    ASSERT_TRUE(test::Press(w, "Usage", "BigLoop"));
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    ASSERT_GT(w.tv_Navigation->topLevelItemCount(), 0);
+    QTreeWidgetItem* grower = w.tv_Navigation->topLevelItem(0);
+    ASSERT_GT(grower->childCount(), 0);
+    const auto selected = [](long site) {
+        RecordsetPtr rs;
+        long n = 0;
+        EXPECT_TRUE(OpenRecordset(Seasons().Sites().RDatabaseName().ToText(),
+                                  "SELECT SELECTED FROM SITES WHERE SITE=" + std::to_string(site), 2, n, rs));
+        return n > 0 && rs->Value(0).ToText() != "0" && rs->Value(0).ToText() != "False";
+    };
+    std::vector<long> sites;
+    for (int i = 0; i < grower->childCount(); ++i) {
+        const std::string key = w.Tree().NodeKey(w.NodeOf(grower->child(i)));
+        ASSERT_EQ(key.front(), 'S') << key;
+        sites.push_back(std::stol(key.substr(1)));
+        EXPECT_EQ(grower->child(i)->checkState(0), Qt::Unchecked);
+    }
+    grower->setCheckState(0, Qt::Checked);
+    QApplication::processEvents();
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    for (int i = 0; i < grower->childCount(); ++i) {
+        EXPECT_EQ(grower->child(i)->checkState(0), Qt::Checked) << i;
+        EXPECT_TRUE(selected(sites[static_cast<std::size_t>(i)])) << sites[static_cast<std::size_t>(i)];
+    }
 }
 
 }  // namespace
