@@ -121,7 +121,29 @@ public:
             return false;
         }
         Flush();
+        plain_ = false;
         return store_.GetValueRC(r.row, column, value);
+    }
+    // Whether every read so far, and every read to come while the cells
+    // hold numbers and blanks, answers the stored cells alone (both rows in
+    // place, nothing read through GetValueRC), leaving no more than the
+    // calibrated rows' latest cells to be read again.
+    bool Plain() const { return plain_ && rows_[0].inPlace && rows_[1].inPlace; }
+    // Bit 0, bit 1: the effective, the delivered row calibrated.
+    int Calibrated() const { return (rows_[0].calibrated ? 1 : 0) | (rows_[1].calibrated ? 2 : 0); }
+    struct Cell {
+        int row = 0;
+        long column = 0;
+        bool operator==(const Cell&) const = default;
+    };
+    // The cells Flush reads again, as a walk over the same cells leaves them.
+    struct Latest {
+        Cell empty, last;
+    };
+    Latest Held() const { return {empty_, last_}; }
+    void Hold(const Latest& latest) {
+        empty_ = latest.empty;
+        last_ = latest.last;
     }
     void Flush() {
         double unused = 0;
@@ -134,11 +156,6 @@ private:
     struct Row {
         int row = 0;
         bool inPlace = false, calibrated = false;
-    };
-    struct Cell {
-        int row = 0;
-        long column = 0;
-        bool operator==(const Cell&) const = default;
     };
     void Set(Row& r, int row) {
         r.row = row;
@@ -157,24 +174,177 @@ private:
     // The latest empty cell of a calibrated row and the latest cell of one
     // read in place since the last Flush (column 0: none).
     Cell empty_, last_;
+    bool plain_ = true;
 };
 
-// A keydata site's totals, kept from one pass to the next: the rain and
-// irrigation rows are read by nothing else of the pass, and rarely change.
-// Held while the store's arrangement, the rows and the column count are
-// the same, the rows are read in place, and no column's stamp is past the
-// store's latest at the walk that made them.
+// A site's totals, kept from one pass to the next: the gain rows they read
+// rarely change. Held while the store's arrangement, the rows and the column
+// count are the same, the rows are read in place, and no column's stamp is
+// past the store's latest at the walk that made them.
 struct KeptTotals {
     std::uint64_t arrangement = 0, seen = 0;
     long columns = 0;
+    // Keydata rows: di, ei, dr and er; gains in columns: the type row in di,
+    // the effective row in ei, the delivered row in dr and which of the two
+    // are calibrated in er.
+    bool keyRows = false;
     int di = 0, ei = 0, dr = 0, er = 0;
     GainTotals totals;
     long lastIrrigation = 0;
+    // Gains in columns: the calibrated rows' cells the walk left to read again.
+    GainAmounts::Latest latest;
 };
 
 struct KeptTotalsOfStores {
     PerStore<KeptTotals> stores;
 };
+
+// The totals kept of the store when they hold for now, else nullptr.
+const KeptTotals* KeptStill(const CVCRData& store, PerStore<KeptTotals>& kept, const KeptTotals& now) {
+    const KeptTotals* found = kept.Find(store);
+    if (found == nullptr) return nullptr;
+    const KeptTotals& k = *found;
+    if (!(k.arrangement == now.arrangement && k.columns == now.columns && k.keyRows == now.keyRows && k.di == now.di &&
+          k.ei == now.ei && k.dr == now.dr && k.er == now.er))
+        return nullptr;
+    for (long c = 1; c <= now.columns; ++c)
+        if (store.StampAt(store.PlaceOf(c)) > k.seen) return nullptr;
+    return found;
+}
+
+// The records of a store's totals, with what they are kept under. Nothing is
+// kept on a store's first pass under its arrangement, whose record could only
+// be another arrangement's.
+class TotalsKept {
+public:
+    TotalsKept(const CVCRData& store, bool fromCells, const KeptTotals& now)
+        : store_(store), kept_(Program().Object<KeptTotalsOfStores>().stores), now_(now) {
+        const bool passed = store.PassedUnderArrangement();
+        keep_ = passed && fromCells;
+        if (!keep_ && passed) kept_.Forget(store);
+        found_ = keep_ ? KeptStill(store, kept_, now_) : nullptr;
+    }
+    const KeptTotals* Found() const { return found_; }
+    // After a walk whose reads answered the stored cells alone.
+    void Keep(const GainTotals& totals, long lastIrrigation, const GainAmounts::Latest& latest = {}) {
+        if (!keep_ || found_ != nullptr) return;
+        now_.seen = store_.LatestStamp();
+        now_.totals = totals;
+        now_.lastIrrigation = lastIrrigation;
+        now_.latest = latest;
+        kept_.At(store_) = now_;
+    }
+
+private:
+    const CVCRData& store_;
+    PerStore<KeptTotals>& kept_;
+    KeptTotals now_;
+    bool keep_ = false;
+    const KeptTotals* found_ = nullptr;
+};
+
+void KeydataTotals(CUpdateEngine& engine, CVCRData& store, GainTotals& t, long& lastIrrigation) {
+    const long n = engine.NumCols();
+    const CVCRData::RowNumbers di = store.Numbers(engine.DIRow()), ei = store.Numbers(engine.EIRow()),
+                               dr = store.Numbers(engine.DRRow()), er = store.Numbers(engine.ERRow());
+    KeptTotals now;
+    now.arrangement = store.ArrangementStamp();
+    now.columns = n;
+    now.keyRows = true;
+    now.di = engine.DIRow();
+    now.ei = engine.EIRow();
+    now.dr = engine.DRRow();
+    now.er = engine.ERRow();
+    TotalsKept kept(store, di.FromCells() && ei.FromCells() && dr.FromCells() && er.FromCells(), now);
+    if (const KeptTotals* found = kept.Found()) {
+        t = found->totals;
+        lastIrrigation = found->lastIrrigation;
+        if (n >= 1) engine.SetCol(n);
+        return;
+    }
+    // Nothing in the walk moves the grid: the four rows' cells are found
+    // once.
+    const CVCRData::RowNumbers::Held diCells(di), eiCells(ei), drCells(dr), erCells(er);
+    for (long c = 1; c <= n; ++c) {
+        engine.SetCol(c);
+        // The column's place once for its four rows.
+        const CVCRData::Place at = store.PlaceOf(c);
+        double g = 0;
+        bool present = diCells.GainAt(at, g);
+        t.lastDeliveredIrrigation = g;
+        if (present) {
+            ++t.irrigations;
+            t.deliveredIrrigation += std::fabs(g);
+            lastIrrigation = c;
+        }
+        present = eiCells.GainAt(at, g);
+        t.lastEffectiveIrrigation = g;
+        if (present) t.effectiveIrrigation += g;
+        present = drCells.GainAt(at, g);
+        t.lastDeliveredRain = g;
+        if (present) {
+            ++t.rains;
+            t.deliveredRain += std::fabs(g);
+        }
+        present = erCells.GainAt(at, g);
+        t.lastEffectiveRain = g;
+        if (present) t.effectiveRain += g;
+    }
+    kept.Keep(t, lastIrrigation);
+}
+
+// A site with its gains in columns. Its totals are kept only while every
+// read answers a number or a blank stored in place; what such a walk leaves
+// besides is the calibrated rows' latest cells, read again at its end.
+void ColumnTotals(CUpdateEngine& engine, CVCRData& store, GainTotals& t, long& lastIrrigation) {
+    const long n = engine.NumCols();
+    const CVCRData::RowNumbers types = store.Types();
+    GainAmounts amounts(store);
+    KeptTotals now;
+    now.arrangement = store.ArrangementStamp();
+    now.columns = n;
+    now.di = store.TypeRow();
+    now.ei = store.EffectiveRow();
+    now.dr = store.DeliveredRow();
+    now.er = amounts.Calibrated();
+    TotalsKept kept(store, types.FromCells() && amounts.Plain(), now);
+    if (const KeptTotals* found = kept.Found()) {
+        t = found->totals;
+        lastIrrigation = found->lastIrrigation;
+        amounts.Hold(found->latest);
+        if (n >= 1) engine.SetCol(n);
+        return;
+    }
+    for (long c = 1; c <= n; ++c) {
+        engine.SetCol(c);
+        const CVCRData::Place at = store.PlaceOf(c);
+        const std::int16_t type = types.TypeAt(at);
+        if (type == 2 || type == 26) lastIrrigation = c;
+        if (IsGainColumnType(type)) {
+            const bool rain = type == 3;
+            if (rain) {
+                ++t.rains;
+            } else {
+                ++t.irrigations;
+            }
+            double e = 0, d = 0;
+            if (amounts.Get(0, at, e)) {
+                (rain ? t.effectiveRain : t.effectiveIrrigation) += e;
+                (rain ? t.lastEffectiveRain : t.lastEffectiveIrrigation) += e;
+            }
+            if (amounts.Get(1, at, d)) {
+                (rain ? t.deliveredRain : t.deliveredIrrigation) += std::fabs(d);
+                (rain ? t.lastDeliveredRain : t.lastDeliveredIrrigation) += d;
+            }
+        } else if (type != 14 && c != n) {
+            // A reading ends the period; the last column does not, so
+            // with a reading there the period is the one before it.
+            t.lastDeliveredRain = t.lastEffectiveRain = 0;
+            t.lastDeliveredIrrigation = t.lastEffectiveIrrigation = 0;
+        }
+    }
+    if (amounts.Plain()) kept.Keep(t, lastIrrigation, amounts.Held());
+}
 
 }  // namespace
 
@@ -191,102 +361,10 @@ bool TotalGains(CUpdateEngine& engine) {
         long lastIrrigation = 0;
         GainTotals& t = LastGainTotals();
         t = GainTotals{};
-        const long n = engine.NumCols();
-        if (engine.GainsSavedInKeyRow()) {
-            const CVCRData::RowNumbers di = store.Numbers(engine.DIRow()), ei = store.Numbers(engine.EIRow()),
-                                       dr = store.Numbers(engine.DRRow()), er = store.Numbers(engine.ERRow());
-            auto& kept = Program().Object<KeptTotalsOfStores>().stores;
-            // Nothing is kept on a store's first pass under its arrangement,
-            // whose record could only be another arrangement's.
-            const bool passed = store.PassedUnderArrangement();
-            const bool keep = passed && di.FromCells() && ei.FromCells() && dr.FromCells() && er.FromCells();
-            if (!keep && passed) kept.Forget(store);
-            KeptTotals now;
-            now.arrangement = store.ArrangementStamp();
-            now.columns = n;
-            now.di = engine.DIRow();
-            now.ei = engine.EIRow();
-            now.dr = engine.DRRow();
-            now.er = engine.ERRow();
-            const KeptTotals* found = keep ? kept.Find(store) : nullptr;
-            bool same = found != nullptr;
-            if (same) {
-                const KeptTotals& k = *found;
-                same = k.arrangement == now.arrangement && k.columns == n && k.di == now.di && k.ei == now.ei &&
-                       k.dr == now.dr && k.er == now.er;
-                for (long c = 1; same && c <= n; ++c) same = store.StampAt(store.PlaceOf(c)) <= k.seen;
-            }
-            if (same) {
-                t = found->totals;
-                lastIrrigation = found->lastIrrigation;
-                if (n >= 1) engine.SetCol(n);
-            }
-            // Nothing in the walk moves the grid: the four rows' cells are
-            // found once.
-            const CVCRData::RowNumbers::Held diCells(di), eiCells(ei), drCells(dr), erCells(er);
-            for (long c = same ? n + 1 : 1; c <= n; ++c) {
-                engine.SetCol(c);
-                // The column's place once for its four rows.
-                const CVCRData::Place at = store.PlaceOf(c);
-                double g = 0;
-                bool present = diCells.GainAt(at, g);
-                t.lastDeliveredIrrigation = g;
-                if (present) {
-                    ++t.irrigations;
-                    t.deliveredIrrigation += std::fabs(g);
-                    lastIrrigation = c;
-                }
-                present = eiCells.GainAt(at, g);
-                t.lastEffectiveIrrigation = g;
-                if (present) t.effectiveIrrigation += g;
-                present = drCells.GainAt(at, g);
-                t.lastDeliveredRain = g;
-                if (present) {
-                    ++t.rains;
-                    t.deliveredRain += std::fabs(g);
-                }
-                present = erCells.GainAt(at, g);
-                t.lastEffectiveRain = g;
-                if (present) t.effectiveRain += g;
-            }
-            if (keep && !same) {
-                now.seen = store.LatestStamp();
-                now.totals = t;
-                now.lastIrrigation = lastIrrigation;
-                kept.At(store) = now;
-            }
-        } else {
-            const CVCRData::RowNumbers types = store.Types();
-            GainAmounts amounts(store);
-            for (long c = 1; c <= n; ++c) {
-                engine.SetCol(c);
-                const CVCRData::Place at = store.PlaceOf(c);
-                const std::int16_t type = types.TypeAt(at);
-                if (type == 2 || type == 26) lastIrrigation = c;
-                if (IsGainColumnType(type)) {
-                    const bool rain = type == 3;
-                    if (rain) {
-                        ++t.rains;
-                    } else {
-                        ++t.irrigations;
-                    }
-                    double e = 0, d = 0;
-                    if (amounts.Get(0, at, e)) {
-                        (rain ? t.effectiveRain : t.effectiveIrrigation) += e;
-                        (rain ? t.lastEffectiveRain : t.lastEffectiveIrrigation) += e;
-                    }
-                    if (amounts.Get(1, at, d)) {
-                        (rain ? t.deliveredRain : t.deliveredIrrigation) += std::fabs(d);
-                        (rain ? t.lastDeliveredRain : t.lastDeliveredIrrigation) += d;
-                    }
-                } else if (type != 14 && c != n) {
-                    // A reading ends the period; the last column does not, so
-                    // with a reading there the period is the one before it.
-                    t.lastDeliveredRain = t.lastEffectiveRain = 0;
-                    t.lastDeliveredIrrigation = t.lastEffectiveIrrigation = 0;
-                }
-            }
-        }
+        if (engine.GainsSavedInKeyRow())
+            KeydataTotals(engine, store, t, lastIrrigation);
+        else
+            ColumnTotals(engine, store, t, lastIrrigation);
         const LastIrrigation of = LastIrrigationOf(engine, store);
         if (ReadInPlace(store, of)) {
             irrigation.of = of;

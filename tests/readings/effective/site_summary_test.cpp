@@ -466,7 +466,9 @@ public:
         Set(gains.drRow, 3, 10);
         Set(gains.erRow, 3, 8);
     }
+    // As in a pass after the store's first: what it counts is kept.
     bool Totals() {
+        store.NotePassed();
         UpdateEngine().SetReadings(store);
         return TotalGains(UpdateEngine());
     }
@@ -542,6 +544,79 @@ INSTANTIATE_TEST_SUITE_P(
                                        t.Reload();
                                    }}),
     [](const ::testing::TestParamInfo<TotalsChange>& info) { return test::CaseName(info.param.what); });
+
+// The same for a site with its gains in columns: a probe, a rain, an
+// irrigation, a probe and a rain.
+class KeptColumnTotalsTest : public KeptTotalsTest {
+public:
+    void Season() {
+        Build({{1, 0}, {3, 1}, {2, 2}, {1, 3}, {3, 4}});
+        SetGain(2, 10, 8);
+        SetGain(3, 30, 25);
+        SetGain(5, 6, 5);
+    }
+    void SetGain(long column, double delivered, double effective) {
+        Set(store.DeliveredRow(), column, delivered);
+        Set(store.EffectiveRow(), column, effective);
+    }
+};
+
+struct ColumnTotalsChange {
+    const char* what;
+    void (*change)(KeptColumnTotalsTest&);
+    // Delivered and effective irrigation and rain, the counts, and the last
+    // period's delivered and effective rain.
+    double irrigation, effectiveIrrigation, rain, effectiveRain;
+    int irrigations, rains;
+    double lastRain, lastEffectiveRain;
+};
+
+class KeptColumnTotalsChangeTest : public KeptColumnTotalsTest,
+                                   public ::testing::WithParamInterface<ColumnTotalsChange> {};
+
+TEST_P(KeptColumnTotalsChangeTest, AChangeBetweenPassesIsCounted) {
+    Season();
+    ASSERT_TRUE(Totals());
+    ASSERT_TRUE(Totals());
+    ASSERT_DOUBLE_EQ(LastGainTotals().deliveredIrrigation, 30);
+    const ColumnTotalsChange& c = GetParam();
+    c.change(*this);
+    for (int pass = 1; pass <= 2; ++pass) {
+        ASSERT_TRUE(Totals());
+        const GainTotals& t = LastGainTotals();
+        EXPECT_DOUBLE_EQ(t.deliveredIrrigation, c.irrigation) << pass;
+        EXPECT_DOUBLE_EQ(t.effectiveIrrigation, c.effectiveIrrigation) << pass;
+        EXPECT_DOUBLE_EQ(t.deliveredRain, c.rain) << pass;
+        EXPECT_DOUBLE_EQ(t.effectiveRain, c.effectiveRain) << pass;
+        EXPECT_EQ(t.irrigations, c.irrigations) << pass;
+        EXPECT_EQ(t.rains, c.rains) << pass;
+        EXPECT_DOUBLE_EQ(t.lastDeliveredRain, c.lastRain) << pass;
+        EXPECT_DOUBLE_EQ(t.lastEffectiveRain, c.lastEffectiveRain) << pass;
+        EXPECT_EQ(UpdateEngine().Col(), store.RecordCount()) << pass;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptColumnTotalsChangeTest,
+    ::testing::Values(
+        ColumnTotalsChange{"nothing", [](KeptColumnTotalsTest&) {}, 30, 25, 16, 13, 1, 2, 6, 5},
+        ColumnTotalsChange{"an effective irrigation",
+                           [](KeptColumnTotalsTest& t) { t.Set(t.store.EffectiveRow(), 3, 20); }, 30, 20, 16, 13, 1, 2,
+                           6, 5},
+        ColumnTotalsChange{"a delivered rain", [](KeptColumnTotalsTest& t) { t.Set(t.store.DeliveredRow(), 5, 9); }, 30,
+                           25, 19, 13, 1, 2, 9, 5},
+        ColumnTotalsChange{"a rain made an irrigation",
+                           [](KeptColumnTotalsTest& t) { t.store.SetCell(t.store.TypeRow(), 2, Variant(2)); }, 40, 33,
+                           6, 5, 2, 1, 6, 5},
+        ColumnTotalsChange{"a rain added",
+                           [](KeptColumnTotalsTest& t) {
+                               const long c = t.store.AddColumn();
+                               t.store.SetCell(t.store.TypeRow(), c, Variant(3));
+                               t.Set(t.store.DateRow(), c, 45005);
+                               t.SetGain(c, 4, 3);
+                           },
+                           30, 25, 20, 16, 1, 3, 10, 8}),
+    [](const ::testing::TestParamInfo<ColumnTotalsChange>& info) { return test::CaseName(info.param.what); });
 
 }  // namespace
 }  // namespace terva
