@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -216,6 +217,7 @@ private:
     // (the row reads its stored cells), and set for the column.
     template <bool traced, class Row>
     void CopyEstimatedDWUFrom(const Row& estimates, EstimateRead& before, bool carry);
+    struct WalkLook;
     // With the period's RZ1s at its start and end column and its start date
     // as read already.
     struct PeriodEnds {
@@ -224,6 +226,8 @@ private:
         bool startRead = false, endRead = false;
         // Whether the search read the period's gains (kept for the walk).
         bool gainsRead = true;
+        // What CalculateDWU found of the kept walks, or null.
+        const WalkLook* look = nullptr;
     };
     void InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU, const PeriodEnds* known);
     // Whether the period's start reading (and its end reading, when its
@@ -246,19 +250,22 @@ private:
     // last pass kept of the period (period_walks.h), with its marks made;
     // else what KeptWalk needs to keep this one.
     struct WalkStart;
-    bool WalkLeftOut(long startColumn, int givenDWU, bool known, WalkStart& start);
+    bool WalkLeftOut(long startColumn, int givenDWU, const PeriodEnds* known, WalkStart& start);
     void KeepWalk(const WalkStart& start);
     // Whether a walk may be left out at all, and the settings it reads.
     bool WalksMayBeLeftOut(int givenDWU, bool known) const;
     void ReadWalkSettings(WalkSettings& settings) const;
     // The kept walk of the period from startColumn to col_ that a walk now
-    // would repeat, or null.
+    // would repeat, or null; KeptRepeat once the walks are known to be kept
+    // under the settings of now.
     const PeriodWalk* RepeatedWalk(long startColumn, const WalkSettings& settings);
+    const PeriodWalk* KeptRepeat(long startColumn);
     // Whether a walk ending at col_ is kept under the settings of now, and
     // whether CalculateDWU's walk from startColumn would be left out, as
-    // WalkLeftOut would find it.
-    bool WalkKeptHere();
-    bool WalkWouldBeLeftOut(long startColumn);
+    // WalkLeftOut would find it; what they found is kept in look for it
+    // (none where no walk may be left out).
+    bool WalkKeptHere(std::optional<WalkLook>& look);
+    bool WalkWouldBeLeftOut(long startColumn, std::optional<WalkLook>& look);
     // The store's walks during a pass; null outside one.
     void OpenPassWalks(CVCRData& store);
     struct PassWalksHeld;

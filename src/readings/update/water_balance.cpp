@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "base/kernel/errors.h"
@@ -327,6 +328,27 @@ void CUpdateEngine::FillMissingDepthValues() {
 
 // ------------------------------------------------------- probe water use
 
+// CalculateDWU's looks at the walks kept, made once for the walk's own: they
+// hold while nothing was written since, as nothing between them changes the
+// pass's settings or the walks kept.
+struct CUpdateEngine::WalkLook {
+    const CVCRData* store = nullptr;
+    long end = -1;
+    std::uint64_t stamp = 0, cellWrites = 0;
+    // Made where WalksMayBeLeftOut(0, true): the settings of now, whether the
+    // walks are kept under them, and the walk kept that ends at end.
+    bool matched = false;
+    WalkSettings settings;
+    const PeriodWalk* found = nullptr;
+    // The start the repeat was looked for (-1: not yet) and what was found.
+    long start = -1;
+    const PeriodWalk* repeated = nullptr;
+
+    bool Holds(const CVCRData& s, long column) const {
+        return store == &s && end == column && stamp == s.LatestStamp() && cellWrites == s.CellWrites();
+    }
+};
+
 long CUpdateEngine::FindPreviousProbe(bool& flood, int& numGains, double& periodGain, bool readGains) {
     flood = false;
     numGains = 0;
@@ -447,10 +469,11 @@ void CUpdateEngine::CalculateDWU() {
             // A walk kept that ends here is the one case where they may go
             // unread: its start is known once the search has found it.
             const bool unstored = !gainsRead && !GainRowsStored();
-            const bool maybeLeftOut = unstored && WalkKeptHere();
+            std::optional<WalkLook> look;
+            const bool maybeLeftOut = unstored && WalkKeptHere(look);
             long p = FindPreviousProbe(flood, numGains, periodGain, gainsRead || (unstored && !maybeLeftOut));
             const bool readAgain =
-                maybeLeftOut ? flood || !WalkWouldBeLeftOut(std::max(p, 1L)) : !gainsRead && !unstored && flood;
+                maybeLeftOut ? flood || !WalkWouldBeLeftOut(std::max(p, 1L), look) : !gainsRead && !unstored && flood;
             if (readAgain) p = FindPreviousProbe(flood, numGains, periodGain, true);
             // A fill until the period settles counts the cuts from the column
             // after the reading the search found.
@@ -501,7 +524,7 @@ void CUpdateEngine::CalculateDWU() {
             // The period's two RZ1s and its start date as read above: nothing
             // since wrote them.
             const bool searchRead = gainsRead || (unstored && !maybeLeftOut) || readAgain;
-            const PeriodEnds ends{amount2, amount1, date2, startRead, endRead, searchRead};
+            const PeriodEnds ends{amount2, amount1, date2, startRead, endRead, searchRead, look ? &*look : nullptr};
             InsertRZ1andPDWU(p, pdwu, 0, &ends);
         }
     } catch (...) {
@@ -933,44 +956,68 @@ void CUpdateEngine::ReadWalkSettings(WalkSettings& settings) const {
 }
 
 const PeriodWalk* CUpdateEngine::RepeatedWalk(long startColumn, const WalkSettings& settings) {
-    const CVCRData& store = *readings_;
-    StoreWalks& walks = *passWalks_;
-    if (walks.arrangement != store.ArrangementStamp() || !(walks.settings == settings)) return nullptr;
-    const PeriodWalk* last = walks.Find(col_);
-    return last && last->start == startColumn && NoColumnChangedSince(store, startColumn, col_, last->seen) ? last
-                                                                                                            : nullptr;
-}
-
-bool CUpdateEngine::WalkKeptHere() {
-    if (!WalksMayBeLeftOut(0, true)) return false;
-    WalkSettings settings;
-    ReadWalkSettings(settings);
     const StoreWalks& walks = *passWalks_;
-    return walks.arrangement == readings_->ArrangementStamp() && walks.settings == settings &&
-           passWalks_->Find(col_) != nullptr;
+    if (walks.arrangement != readings_->ArrangementStamp() || !(walks.settings == settings)) return nullptr;
+    return KeptRepeat(startColumn);
 }
 
-bool CUpdateEngine::WalkWouldBeLeftOut(long startColumn) {
+const PeriodWalk* CUpdateEngine::KeptRepeat(long startColumn) {
+    const PeriodWalk* last = passWalks_->Find(col_);
+    return last && last->start == startColumn && NoColumnChangedSince(*readings_, startColumn, col_, last->seen)
+               ? last
+               : nullptr;
+}
+
+bool CUpdateEngine::WalkKeptHere(std::optional<WalkLook>& look) {
     if (!WalksMayBeLeftOut(0, true)) return false;
-    WalkSettings settings;
-    ReadWalkSettings(settings);
-    return RepeatedWalk(startColumn, settings) != nullptr;
+    const CVCRData& store = *readings_;
+    WalkLook& now = look.emplace();
+    now.store = &store;
+    now.end = col_;
+    now.stamp = store.LatestStamp();
+    now.cellWrites = store.CellWrites();
+    ReadWalkSettings(now.settings);
+    const StoreWalks& walks = *passWalks_;
+    now.matched = walks.arrangement == store.ArrangementStamp() && walks.settings == now.settings;
+    now.found = now.matched ? passWalks_->Find(col_) : nullptr;
+    return now.found != nullptr;
 }
 
-bool CUpdateEngine::WalkLeftOut(long startColumn, int givenDWU, bool known, WalkStart& start) {
+bool CUpdateEngine::WalkWouldBeLeftOut(long startColumn, std::optional<WalkLook>& look) {
+    if (!(look && look->Holds(*readings_, col_))) {
+        look.reset();
+        WalkKeptHere(look);
+    }
+    if (!look) return false;
+    const PeriodWalk* last = look->found;
+    look->start = startColumn;
+    look->repeated =
+        last && last->start == startColumn && NoColumnChangedSince(*readings_, startColumn, col_, last->seen) ? last
+                                                                                                              : nullptr;
+    return look->repeated != nullptr;
+}
+
+bool CUpdateEngine::WalkLeftOut(long startColumn, int givenDWU, const PeriodEnds* known, WalkStart& start) {
     start.keep = false;
-    if (!WalksMayBeLeftOut(givenDWU, known)) return false;
     CVCRData& store = *readings_;
+    const WalkLook* look = known ? known->look : nullptr;
+    const bool looked = look && givenDWU == 0 && look->Holds(store, col_);
+    if (!looked && !WalksMayBeLeftOut(givenDWU, known != nullptr)) return false;
     StoreWalks& walks = *passWalks_;
-    ReadWalkSettings(start.settings);
-    if (walks.arrangement != store.ArrangementStamp() || !(walks.settings == start.settings)) {
+    if (looked)
+        start.settings = look->settings;
+    else
+        ReadWalkSettings(start.settings);
+    if (looked ? !look->matched
+               : walks.arrangement != store.ArrangementStamp() || !(walks.settings == start.settings)) {
         walks.walks.clear();
         walks.arrangement = store.ArrangementStamp();
         walks.settings = start.settings;
     }
     start.walk.start = startColumn;
     start.walk.end = col_;
-    if (const PeriodWalk* last = RepeatedWalk(startColumn, start.settings)) {
+    const PeriodWalk* last = looked && look->start == startColumn ? look->repeated : KeptRepeat(startColumn);
+    if (last) {
         for (std::uint64_t bits = last->written; bits != 0; bits &= bits - 1)
             store.MarkWritesLeftOut(store.PlaceOf(startColumn + 1 + std::countr_zero(bits)));
         store.AddStamps(last->writes);
@@ -1351,7 +1398,7 @@ void CUpdateEngine::InsertRZ1andPDWU(long startColumn, double dwu, int givenDWU,
             const ChopRead chop(chopToFull_, Settings().ChopToFull() != 0);
             WalkStart walkStart;
             // A store's first pass keeps no walks: none to look up.
-            if (!(passWalks_ && WalkLeftOut(startColumn, givenDWU, known != nullptr, walkStart))) {
+            if (!(passWalks_ && WalkLeftOut(startColumn, givenDWU, known, walkStart))) {
                 double pointGain = 0, evenGain = 0;
                 bool flood = false;
                 const PassRows* held = PassRows::Current(passRows_, store);
