@@ -1,5 +1,6 @@
 #include "windows/graphs/ui/frm_stack.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -70,6 +71,7 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
     Pic_Graph = new draw::QtPictureSurface(this);
     Named(Pic_Graph, "Pic_Graph");
     Pic_Graph->setMinimumSize(260, 220);
+    Pic_Graph->installEventFilter(this);
     // Half a read-out's height above the picture, for one at the top.
     figures->setVerticalSpacing(Lbl_WhichAxis->sizeHint().height() / 2 + 4);
     pic_Readouts->setMinimumWidth(2 * QFontMetrics(font()).horizontalAdvance(QStringLiteral("0000.0  ")));
@@ -156,6 +158,18 @@ void frm_Stack::PlaceReadouts() {
 void frm_Stack::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     PlaceReadouts();
+}
+
+bool frm_Stack::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Pic_Graph && event->type() == QEvent::Resize && activated_) {
+        // The picture takes its new size first: drawn before it, the preview
+        // went into the old picture and sat in its corner.
+        static_cast<QObject*>(Pic_Graph)->event(event);
+        logic_->DrawStack(Pic_Graph->Dev());
+        Pic_Graph->update();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frm_Stack::EnableAndDraw() {

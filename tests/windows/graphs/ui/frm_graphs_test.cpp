@@ -713,6 +713,30 @@ TEST_F(GraphsWindowUser, TheStackedStylesLabelsShowWhole) {
     w.reject();
 }
 
+// The preview is drawn again at the window's new size: made larger, it kept
+// its first drawing in a corner, its lines short of the right edge and away
+// from the heights its read-outs stand at.
+TEST_F(GraphsWindowUser, TheStackPreviewFillsItsPictureWhenTheWindowGrows) {
+    frm_Stack w;
+    w.resize(700, 460);
+    w.show();
+    QCoreApplication::processEvents();
+    w.resize(1100, 800);
+    QCoreApplication::processEvents();
+    const QImage image = w.Pic_Graph->grab().toImage();
+    Save(w, "stack_grown.png");
+    // The top position's solid brown line, 95 of 100, a twentieth down.
+    const auto brown = [](QColor c) { return c.red() > 120 && c.red() < 200 && c.green() < 80 && c.blue() < 80; };
+    const int y = static_cast<int>(std::lround(image.height() * 0.05));
+    for (const double across : {0.1, 0.5, 0.95}) {
+        const int x = static_cast<int>(image.width() * across);
+        bool found = false;
+        for (int dy = -2; dy <= 2 && !found; ++dy) found = brown(image.pixelColor(x, y + dy));
+        EXPECT_TRUE(found) << "no top line at " << x << "," << y << " of " << image.width() << "x" << image.height();
+    }
+    w.reject();
+}
+
 // Numbers typed with a decimal comma stack as the user meant and go into
 // the styles with a point, the file's mark under every language: "32,5"
 // became a scale top of 325 and "90,5" a band from 90.
