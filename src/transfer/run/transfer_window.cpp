@@ -741,6 +741,8 @@ void TransferLogic::DoCommand(int index) {
 
 bool TransferLogic::QueryUnload(int unloadMode) {
     TraceEvent("Transfer", "QueryUnload()");
+    // The options ticked or typed since the last command, as "&Close" keeps them.
+    ControlsSave();
     bool allow = true;
     try {
         Ftp().ClearStatusConnections();

@@ -45,6 +45,7 @@
 #include "support/ui/tab_order.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/transfer_fixtures.h"
+#include "transfer/transfer_keys.h"
 #include "transfer/ui/frm_backup.h"
 
 namespace terva {
@@ -382,6 +383,31 @@ TEST_F(TransferWindowTest, ANotificationSendDuringAGetLeavesItFetching) {
     EXPECT_TRUE(w.Cmd_SendNotifyEmail[0]->isEnabled());
     EXPECT_TRUE(w.Cmd_test[2]->isEnabled());
     w.close();
+}
+
+// Options ticked or typed and the window closed by its close box: nothing
+// stored them, so "Get all selected files at start" did not fetch at the
+// next start and the address typed was gone. They are stored as "&Close"
+// stores them.
+TEST_F(TransferWindowTest, OptionsAreKeptWhenTheCloseBoxClosesTheWindow) {
+    {
+        frm_Transfer w;
+        w.show();
+        QApplication::processEvents();
+        w.Chk_GetAtStart->click();
+        w.Chk_CompactDatabase->click();
+        w.Txt_NotifyEmail[1]->setText(QStringLiteral("office@farm.example"));
+        w.close();
+    }
+    EXPECT_EQ(GetTransferSettingInteger(keys::TransferGetAtStart), 1);
+    EXPECT_EQ(GetTransferSettingInteger(keys::TransferCompactDatabase), 1);
+    EXPECT_EQ(GetTransferSetting(keys::TransferNotifyEmailsGetAddress), "office@farm.example");
+    frm_Transfer again;
+    again.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(again.Chk_GetAtStart->isChecked());
+    EXPECT_EQ(again.Txt_NotifyEmail[1]->text(), "office@farm.example");
+    again.close();
 }
 
 // A new folder has no transfer list: the window opens and closes without a
