@@ -15,6 +15,8 @@
 #include <cmath>
 
 #include "runtime/controls/forms.h"
+#include "runtime/settings/settings.h"
+#include "runtime/settings/window_state.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
@@ -383,11 +385,9 @@ void RegisterCommentsWindow(MDIForm_Terva& main) {
         // Kept by the content too: a tiling gives a sub-window's own least
         // way to its content's.
         window->setMinimumSize(sub->minimumSize().shrunkBy(sub->contentsMargins()));
-        WindowLoadState(sub, kSection, comments::kDefaultWidth, comments::kDefaultHeight, 0);
-        // A maximised state kept from before has no button to undo it.
-        if (sub->isMaximized()) sub->setWindowState(Qt::WindowNoState);
         // Only a change of the active window counts: the area going inactive
-        // behind a message box and back is no activation.
+        // behind a message box and back is no activation. Heard before the
+        // state is loaded, which may make it active.
         auto active = std::make_shared<bool>(false);
         QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window,
                          [window, sub, active](QMdiSubWindow* now) {
@@ -399,6 +399,13 @@ void RegisterCommentsWindow(MDIForm_Terva& main) {
                                  window->Activate();
                              }
                          });
+        // It opens at its kept place and size: a state kept minimised or
+        // maximised opened it maximised, and there is no button to undo that.
+        const std::string state = std::string(place_key::State) + MonitorSuffix();
+        if (GetLocalSettingNumber(kSection, state, Variant(vbNormal)) != static_cast<double>(vbNormal)) {
+            SaveLocalSetting(kSection, state, Variant(vbNormal));
+        }
+        WindowLoadState(sub, kSection, comments::kDefaultWidth, comments::kDefaultHeight, 0);
         sub->show();
         if (owner->MdiArea()->activeSubWindow() != sub) window->Activate();
     });

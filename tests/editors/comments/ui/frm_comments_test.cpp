@@ -443,9 +443,8 @@ void DoubleClickTitle(QMdiSubWindow& sub) {
 }
 
 // Maximised, the window stayed at its largest size in the area's corner
-// with its title moved into the main window's: it offers no maximise, and a
-// maximised state kept from before opens it at its own size.
-TEST_F(CommentsNewUser, OffersNoMaximiseAndAKeptMaximisedStateOpensItAtItsSize) {
+// with its title moved into the main window's: it offers no maximise.
+TEST_F(CommentsNewUser, OffersNoMaximiseAndClosedMinimisedOrMaximisedOpensAtItsSize) {
     frm_Comments* window = Open();
     ASSERT_NE(window, nullptr);
     QMdiSubWindow* sub = Sub(window);
@@ -456,16 +455,35 @@ TEST_F(CommentsNewUser, OffersNoMaximiseAndAKeptMaximisedStateOpensItAtItsSize) 
     DoubleClickTitle(*sub);
     EXPECT_FALSE(sub->isMaximized()) << "a double click on the title maximised it";
 
-    sub->showMaximized();
-    QApplication::processEvents();
-    ASSERT_TRUE(sub->close());
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(main->findChild<frm_Comments*>(), nullptr);
-    window = Open();
-    ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(Sub(window)->isMaximized());
-    EXPECT_NEAR(Sub(window)->width(), comments::kDefaultWidth / TwipsPerPixelX(), 2);
-    ExpectInside(window);
+    // Closed minimised or maximised (the program ended so): opened again, it
+    // shows the site at its own size. Kept minimised it came back tiny, its
+    // site never loaded, every command enabled.
+    const std::string site = Seasons().Sites().RNameAndFarm();
+    for (const bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "maximised");
+        if (minimised) {
+            sub->showMinimized();
+        } else {
+            sub->showMaximized();
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(sub->close());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(main->findChild<frm_Comments*>(), nullptr);
+        QAction* comment = MenuItem(*main, "mnu_SitesPopUp", 1);
+        ASSERT_NE(comment, nullptr);
+        comment->trigger();
+        QApplication::processEvents();
+        window = main->findChild<frm_Comments*>();
+        ASSERT_NE(window, nullptr);
+        sub = Sub(window);
+        EXPECT_FALSE(sub->isMaximized());
+        EXPECT_FALSE(sub->isMinimized());
+        EXPECT_NEAR(sub->width(), comments::kDefaultWidth / TwipsPerPixelX(), 2);
+        EXPECT_EQ(window->windowTitle().toStdString(), site);
+        EXPECT_FALSE(window->Cmd_DoCommand[1]->isEnabled()) << "Save with nothing to save";
+        ExpectInside(window);
+    }
 }
 
 }  // namespace
