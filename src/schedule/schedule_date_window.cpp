@@ -1,7 +1,9 @@
 #include "schedule/schedule_date_window.h"
 
 #include <cmath>
+#include <cstdint>
 
+#include "runtime/language/language.h"
 #include "runtime/units/date_labels.h"
 
 namespace terva {
@@ -9,6 +11,12 @@ namespace terva {
 namespace {
 
 constexpr double kFallbackDays = 20;
+// The words of the notes on a window the choices could not give.
+constexpr std::int32_t kNoStartNote = 12648;
+constexpr std::int32_t kNoEndNote = 12649;
+constexpr std::int32_t kStartDateText = 12650;
+constexpr std::int32_t kBeforeEndText = 12651;
+constexpr std::int32_t kTwentyDaysText = 12652;
 constexpr double kLastMinute = 23.0 / 24 + 59.0 / 1440;
 
 double WholeDay(double date) { return std::floor(date); }
@@ -35,7 +43,7 @@ DateWindow ChooseDateWindow(const DateExtremes& x, int fromChoice, int toChoice,
     }
     if (!(w.start > 0)) {
         w.start = WholeDay(today);
-        w.note = "No reading to start the schedule from: it starts today.";
+        w.note = GetLanguageText(kNoStartNote);
     }
     bool toFound = true;
     switch (toChoice) {
@@ -55,10 +63,10 @@ DateWindow ChooseDateWindow(const DateExtremes& x, int fromChoice, int toChoice,
     }
     if (!toFound) {
         w.end = w.start + kFallbackDays;
-        if (w.note.empty()) w.note = "No date to end the schedule on: it shows 20 days.";
+        if (w.note.empty()) w.note = GetLanguageText(kNoEndNote);
     } else if (!(w.start < w.end)) {
-        w.note = "Start date (" + DateText(w.start) + ") must be before end date (" + DateText(w.end) +
-                 "): the schedule shows 20 days.";
+        w.note = GetLanguageText(kStartDateText) + " (" + DateText(w.start) + ") " + GetLanguageText(kBeforeEndText) +
+                 " (" + DateText(w.end) + "): " + GetLanguageText(kTwentyDaysText);
         w.end = w.start + kFallbackDays;
     }
     w.ready = true;

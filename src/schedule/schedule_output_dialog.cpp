@@ -1,5 +1,7 @@
 #include "schedule/schedule_output_dialog.h"
 
+#include <cstdint>
+
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
@@ -9,6 +11,7 @@
 #include "options/system_options.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "schedule/outbox.h"
 #include "schedule/schedule_keys.h"
@@ -19,6 +22,8 @@ namespace terva {
 namespace {
 
 constexpr const char* kCRLF = "\r\n";
+// Web pages are per farm: the words asking for one.
+constexpr std::int32_t kChooseAFarmText = 12653;
 constexpr const char* kTag = "FScheduleOptions:";
 
 std::string Text(const Variant& v) { return v.IsNull() ? std::string() : v.ToText(); }
@@ -181,7 +186,7 @@ void ScheduleOutputLogic::DoIt(int index) {
     try {
         // Web pages are per farm: without one there is nothing to build.
         if (index == 3 && GrowerIDS().empty()) {
-            MyMsgBox("Choose at least one farm", vbOKOnly);
+            MyMsgBox(GetLanguageText(kChooseAFarmText), vbOKOnly);
             return;
         }
         ControlsSave();

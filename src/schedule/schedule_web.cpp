@@ -36,6 +36,8 @@ namespace terva {
 namespace {
 
 constexpr const char* kCRLF = "\r\n";
+// Web pages are per farm: the words asking for one.
+constexpr std::int32_t kChooseAFarmText = 12653;
 constexpr int kGaugeOpCode = 36;
 constexpr int kDiagramOpCode = 38;
 
@@ -144,7 +146,7 @@ bool ScheduleWindowLogic::FarmsInitialise(const std::string& farmIDs) {
         // An empty list would make a query that cannot run: the user is told
         // what to do instead.
         if (ids.empty()) {
-            MyMsgBox("Choose at least one farm", vbOKOnly);
+            MyMsgBox(GetLanguageText(kChooseAFarmText), vbOKOnly);
             return;
         }
         std::string list;

@@ -7,6 +7,7 @@
 #include "schedule/schedule_canvas.h"
 #include "schedule/schedule_date_window.h"
 #include "schedule/schedule_window.h"
+#include "support/test_program.h"
 
 namespace terva::test {
 namespace {
@@ -166,6 +167,33 @@ TEST(ScheduleDateWindow, MissingDatesGiveAUsableWindowAndOneNote) {
     w = ChooseDateWindow(some, 2, 1, 0, 0, 0, 0, today);
     EXPECT_DOUBLE_EQ(w.end, At(23, 3, 2026));
     EXPECT_NE(w.note.find("must be before"), std::string::npos);
+}
+
+// The notes are in the words of the language file.
+class ScheduleDateWindowWords : public ProgramTest {};
+
+TEST_F(ScheduleDateWindowWords, TheNotesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n12648~0~Aucune lecture.\r\n12649~0~Aucune fin.\r\n12650~0~Le debut\r\n"
+                      "12651~0~doit preceder la fin\r\n12652~0~20 jours.\r\n");
+    const double today = At(18, 12, 2026, 10);
+    DateExtremes some;
+    some.earliestCurrent = At(3, 3, 2026, 9);
+    DateExtremes ended = some;
+    ended.latestSeasonEnd = At(1, 3, 2026);
+    struct Case {
+        const char* what;
+        DateExtremes extremes;
+        int from, to;
+        const char* note;
+    } const cases[] = {
+        {"no reading", DateExtremes{}, 1, 0, "Aucune lecture."},
+        {"no schedule date", some, 2, 0, "Aucune fin."},
+        {"an end before the start", ended, 2, 1, "Le debut (3 Mar 2026) doit preceder la fin (1 Mar 2026): 20 jours."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChooseDateWindow(c.extremes, c.from, c.to, 0, 0, 0, 0, today).note, c.note) << c.what;
+    }
 }
 
 }  // namespace

@@ -120,6 +120,15 @@ TEST_F(ScheduleOutputDialogTest, ADestinationButtonStoresTheChoicesAndAnswers) {
     EXPECT_EQ(GetLocalSetting("Schedule", "PrinterLayoutName", Variant("none")).ToText(), "none");
 }
 
+// The question is in the words of the language file.
+TEST_F(ScheduleOutputDialogTest, BuildWebWithoutAFarmAsksInTheLanguageFilesWords) {
+    program.WriteFile("ENG.LNG", "header~\r\n12653~0~Choisissez une ferme\r\n");
+    ScheduleOutputLogic& d = Open(-21, kOutputPreview);
+    d.DoIt(kOutputWeb);
+    EXPECT_TRUE(program.Shown("Choisissez une ferme"));
+    EXPECT_EQ(view.hidden, 0);
+}
+
 TEST_F(ScheduleOutputDialogTest, BuildWebWithoutAFarmAsksForOneAndStays) {
     ScheduleOutputLogic& d = Open(-21, kOutputPreview);
     EXPECT_EQ(d.GrowerIDS(), "");
