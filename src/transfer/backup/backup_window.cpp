@@ -427,6 +427,9 @@ void BackupLogic::Cmd_NewService_Click() {
     Guarded("FBackup:FTPService", [&] {
         BackFromOtherForm = true;
         if (editServices) editServices();
+        // This window is not shown again as the editor closes: the mark is
+        // spent here, or the next opening would load nothing.
+        BackFromOtherForm = false;
         serviceNames.clear();
         bool known = false;
         for (int i = 1; i <= Ftp().FTPServiceCount(); ++i) {

@@ -534,6 +534,9 @@ void TransferLogic::EditService() {
     Guarded("FTransfer:EditService", [&] {
         BackFromOtherForm = true;
         if (editServices) editServices();
+        // This window is not shown again as the editor closes: the mark is
+        // spent here, or the next opening would reload nothing.
+        BackFromOtherForm = false;
         serviceNames.clear();
         bool known = false;
         for (int i = 1; i <= Ftp().FTPServiceCount(); ++i) {

@@ -281,6 +281,26 @@ TEST_F(BackupWindowTest, TheServiceBoxFollowsAServiceTheEditorRenamed) {
     w.close();
 }
 
+// Closed after a visit to the services editor, the window loads its
+// boxes again at its next showing (the data file of the season then
+// current among them): the editor left the window's "back from another
+// window" mark set, so the next opening loaded nothing.
+TEST_F(BackupWindowTest, AfterTheServicesEditorTheNextOpeningLoadsTheBoxes) {
+    Frm_Backup w;
+    w.show();
+    QTimer::singleShot(0, &w, [] {
+        if (frm_FTPServices* e = LoadedFtpServices()) e->Cmd_Doit[FtpServicesLogic::CmdOk]->click();
+    });
+    w.Cmd_NewService->click();
+    w.Cmd_DoIt[0]->click();
+    ASSERT_FALSE(w.isVisible());
+    SaveSharedSetting("Backup", "NotificationEmail", Variant("office@farm.example"));
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.Txt_NotificationEmail->text(), "office@farm.example");
+    w.close();
+}
+
 TEST_F(BackupWindowTest, EachAltLetterReachesOneControlOnEveryTab) {
     Frm_Backup w;
     w.show();
