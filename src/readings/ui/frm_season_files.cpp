@@ -1,5 +1,6 @@
 #include "readings/ui/frm_season_files.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -261,6 +262,14 @@ QWidget* Frm_EditDWU::BuildValuesTab() {
 }
 
 void Frm_EditDWU::Connect() {
+    // A date entered with Return goes on to its value, as Tab does; the
+    // value entered stays, its row written.
+    connect(TDBGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint != QAbstractItemDelegate::SubmitModelCache) return;
+                const QModelIndex at = TDBGrid1->currentIndex();
+                if (at.isValid() && at.column() < 2) TDBGrid1->setCurrentIndex(at.sibling(at.row(), 2));
+            });
     for (int i = 0; i < 9; ++i)
         connect(cmd_Doit[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
             TakeOptions();

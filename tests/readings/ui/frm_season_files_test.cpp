@@ -75,7 +75,8 @@ protected:
 
 // A new file's rows typed as a user types them: into the row marked "*"
 // below the last, a date, then its value on the row that made; an empty
-// entry there adds nothing.
+// entry there adds nothing. Return after a date goes on to its value, and
+// after a value stays.
 TEST_F(FrmSeasonFilesTest, RowsAreTypedIntoTheNewRowBelowTheLast) {
     Frm_EditDWU w;
     w.resize(900, 560);
@@ -89,9 +90,12 @@ TEST_F(FrmSeasonFilesTest, RowsAreTypedIntoTheNewRowBelowTheLast) {
     type(0, 0, "0");
     ASSERT_EQ(w.Logic().Rows().size(), 1u);
     EXPECT_EQ(view->currentIndex().row(), 0);
+    EXPECT_EQ(view->currentIndex().column(), 2);
     type(0, 2, "2");
     type(1, 0, "180");
+    EXPECT_EQ(view->currentIndex(), model->index(1, 2));
     type(1, 2, "6");
+    EXPECT_EQ(view->currentIndex(), model->index(1, 2));
     ASSERT_EQ(w.Logic().Rows().size(), 2u);
     EXPECT_EQ(model->rowCount(), 3);
     EXPECT_EQ(model->index(0, 0).data().toString(), "0");
