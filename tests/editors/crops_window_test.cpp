@@ -232,20 +232,29 @@ TEST_F(CropsWindowTest, ImportFileCropTypeAndTargetLinesAreKeptWithTheCrop) {
 TEST_F(CropsWindowTest, ACropThatSitesUseIsNotDeleted) {
     AddCrop("1, 'Apples'");
     AddCrop("2, 'Grapes'");
+    AddCrop("3, 'Pears'");
     AddSeason(1, "Season", "S1.MDB");
     SeasonFile("S1.MDB", {{1, "North", 8, {}, 1}});
+    // The crops file serves every season: a site of another season keeps
+    // its crop too.
+    AddSeason(2, "Spare season", "S2.MDB");
+    SeasonFile("S2.MDB", {{1, "West", 8, {}, 3}});
     ASSERT_TRUE(Open(1));
     Start();
     logic->Activate();
     logic->DoCommand(7);
     EXPECT_TRUE(program.Shown("Apples is the crop of 1 site(s) of this season"));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Apples", "Grapes"}));
+    Click("Pears");
+    logic->DoCommand(7);
+    EXPECT_TRUE(
+        program.Shown("Pears is the crop of 1 site(s) of the season Spare season: give them another crop first"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Apples", "Grapes", "Pears"}));
 
     Click("Grapes");
     logic->DoCommand(7);
-    EXPECT_EQ(Names(), std::vector<std::string>{"Apples"});
-    EXPECT_EQ(crop[kCropBoxName]->Text(), "Apples");
-    EXPECT_EQ(count.Text(), "1");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Apples", "Pears"}));
+    EXPECT_EQ(crop[kCropBoxName]->Text(), "Pears");
+    EXPECT_EQ(count.Text(), "2");
 }
 
 class SiteCropTest : public CropsWindowTest {

@@ -30,6 +30,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
 #include "runtime/files/file_lists.h"
+#include "runtime/files/file_ops.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
@@ -55,6 +56,8 @@ constexpr std::int32_t kNoCropWithIDText = 54105;
 constexpr std::int32_t kTypeCropNameText = 54106;
 constexpr std::int32_t kCropNameTakenText = 54107;
 constexpr std::int32_t kCropNameOfItsOwnText = 54108;
+constexpr std::int32_t kSitesOfTheSeasonText = 54109;
+constexpr std::int32_t kGiveThemAnotherCropText = 54110;
 
 // The crop value boxes and the CROPS fields they edit.
 struct BoxField {
@@ -805,6 +808,33 @@ long CropsWindowLogic::SitesUsingCrop(long cropID) {
     return used;
 }
 
+// Every season's datafile takes its crops from the one crops file: a site
+// of another season keeps the crop's number too. The first such season's
+// name and its count; a season whose file is not there counts nothing.
+std::pair<std::string, long> CropsWindowLogic::OtherSeasonUsingCrop(long cropID) {
+    RecordsetPtr years;
+    long seasons = 0;
+    if (!OpenRecordset(Seasons().DatabaseName(), "SELECT ID, [NAME], DatabaseName FROM YEARS", db::dbOpenSnapshot,
+                       seasons, years))
+        return {};
+    std::pair<std::string, long> found;
+    for (; seasons > 0 && !years->Eof() && found.second == 0; years->MoveNext()) {
+        if (Whole(NumberOrZero(years->Value(0))) == Seasons().RID()) continue;
+        const std::string file = DataFullPath(TextOrEmpty(years->Value(2)));
+        if (file.empty() || !FileExistsAPI(file) || !TableExistInFile("SITES", file)) continue;
+        RecordsetPtr rs;
+        long count = 0;
+        if (!OpenRecordset(file, "SELECT Count(*) FROM SITES WHERE CropNum=" + std::to_string(cropID),
+                           db::dbOpenSnapshot, count, rs) ||
+            count == 0)
+            continue;
+        found = {TextOrEmpty(years->Value(1)), Whole(NumberOrZero(rs->Value(0)))};
+        rs->Close();
+    }
+    years->Close();
+    return found;
+}
+
 void CropsWindowLogic::CommandDelete() {
     const long id = ShownCropID();
     if (!AskAreYouSure(Box(kCropBoxName))) return;
@@ -813,6 +843,13 @@ void CropsWindowLogic::CommandDelete() {
     if (const long used = SitesUsingCrop(id); used > 0) {
         MyMsgBox(Box(kCropBoxName) + " " + GetLanguageText(kIsTheCropOfText) + " " + std::to_string(used) + " " +
                      GetLanguageText(kGiveAnotherCropText),
+                 vbExclamation);
+        return;
+    }
+    if (const auto [season, used] = OtherSeasonUsingCrop(id); used > 0) {
+        MyMsgBox(Box(kCropBoxName) + " " + GetLanguageText(kIsTheCropOfText) + " " + std::to_string(used) + " " +
+                     GetLanguageText(kSitesOfTheSeasonText) + " " + season + ": " +
+                     GetLanguageText(kGiveThemAnotherCropText),
                  vbExclamation);
         return;
     }

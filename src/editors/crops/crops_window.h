@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editors/profile_controls.h"
@@ -203,6 +204,7 @@ private:
     void ShowTypedNameInList();
     long ShownCropID() const;
     long SitesUsingCrop(long cropID);
+    std::pair<std::string, long> OtherSeasonUsingCrop(long cropID);
     void FillFromSite(CSites& s, bool newCrop, const std::string& name);
     void CommandCancel();
     void CommandDelete();
