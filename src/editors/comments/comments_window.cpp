@@ -278,7 +278,27 @@ void CommentsLogic::Cmb_Source_Click() {
         settingUp = false;
         return;
     }
+    if (!AskForTheLoadedSource()) return;
     LoadComment();
+}
+
+bool CommentsLogic::AskForTheLoadedSource() {
+    IListControl& source = view_.Source();
+    const long picked = Get_Value(source);
+    if (fi_EditStatus == StatusClean || picked == fi_Source) return true;
+    // The box shows the source picked already: the question, and a save,
+    // are for the one the text was typed under, which Cancel keeps showing.
+    settingUp = true;
+    SetValue(source, Variant(fi_Source));
+    settingUp = false;
+    if (!SaveCommentIfDirty()) {
+        ControlsEnable();
+        return false;
+    }
+    settingUp = true;
+    SetValue(source, Variant(picked));
+    settingUp = false;
+    return true;
 }
 
 void CommentsLogic::Cmb_Comments_Click() {

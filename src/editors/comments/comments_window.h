@@ -144,6 +144,9 @@ private:
     bool RunGoesOn();
     // False when the user keeps an unsaved text at the date it belongs to.
     bool AskForTheLoadedDate();
+    // False when the user keeps an unsaved text under the source it was
+    // typed for.
+    bool AskForTheLoadedSource();
 
     ICommentsView& view_;
     ICommentsSiteBar& bar_;

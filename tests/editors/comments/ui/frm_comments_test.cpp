@@ -298,6 +298,38 @@ TEST_F(CommentsNewUser, ClosingWithChangedTextCanBeRefusedAndThePlaceIsKept) {
     EXPECT_EQ(window->Logic().LoadedRID(), first + 1);
 }
 
+// Another comment chosen in the source box while the text is unsaved: the
+// text was dropped without a question. It is asked about under the source
+// it was typed for; Cancel stays there with the text, Yes saves it there.
+TEST_F(CommentsNewUser, AnotherSourceChosenAsksAboutTheUnsavedTextFirst) {
+    frm_Comments* window = Open();
+    ASSERT_NE(window, nullptr);
+    QComboBox& source = *window->Cmb_Source;
+    const auto choose = [&](int which) {
+        const int i = source.findData(which);
+        source.setCurrentIndex(i);
+        emit source.activated(i);
+        QApplication::processEvents();
+    };
+    choose(SourceSite);
+    const std::string techs = SiteText("COMMENT2");
+    window->txt_Edit->setPlainText(QStringLiteral("check the drippers"));
+
+    program.Messages().answers = {vbCancel};
+    choose(SourceTechs);
+    EXPECT_TRUE(program.Shown("Comment"));
+    EXPECT_EQ(source.currentData().toInt(), SourceSite);
+    EXPECT_EQ(TextOf(window), "check the drippers");
+    EXPECT_EQ(window->Logic().EditStatus(), StatusChanged);
+
+    program.Messages().answers = {vbYes};
+    choose(SourceTechs);
+    EXPECT_EQ(SiteText("SITES.COMMENT"), "check the drippers");
+    EXPECT_EQ(source.currentData().toInt(), SourceTechs);
+    EXPECT_EQ(TextOf(window), techs);
+    EXPECT_EQ(window->Logic().EditStatus(), StatusClean);
+}
+
 // The room a combo gives its text, where the style draws it.
 int TextRoom(QComboBox& box) {
     QStyleOptionComboBox option;
