@@ -619,7 +619,9 @@ void TransferLogic::DoCommand(int index) {
                 ReloadAllSeasons();
                 ControlsSave();
                 FormTrace("call Me.Hide()", TraceDetail1);
-                if (showTraceIfMessages && showTraceIfMessages()) BackFromOtherForm = true;
+                // The trace window shown over this one hands back no showing
+                // to spend a mark on: the next opening loads afresh.
+                if (showTraceIfMessages) showTraceIfMessages();
                 if (hide) hide();
                 break;
             case CmdCancel:

@@ -410,32 +410,46 @@ TEST_F(TransferWindowTest, OptionsAreKeptWhenTheCloseBoxClosesTheWindow) {
     again.close();
 }
 
-// Closed after a visit to the services editor, the window reloads at its
-// next showing: the editor left the window's "back from another window"
-// mark set, since no showing spent it, so the next opening reloaded nothing
-// and showed the list as it was left, not as its file now holds it.
+// Closed after a visit to the services editor, or closed showing the trace
+// window, the window reloads at its next showing: either left the window's
+// "back from another window" mark set, since no showing spent it, so the
+// next opening reloaded nothing and showed the list as it was left, not as
+// its file now holds it.
 TEST_F(TransferWindowTest, AfterTheServicesEditorTheNextOpeningReloadsTheList) {
     const std::string home = WithTrailingSlash(App().Path());
     fs::create_directories(home + "exports");
     std::ofstream(home + "exports/a.csv") << "a";
-    frm_Transfer w;
-    w.show();
-    program.Messages().inputs = {std::string("farm r")};
-    w.Cmd_Doit[CmdNew]->click();
-    QTimer::singleShot(0, &w, [] {
-        if (frm_FTPServices* e = LoadedFtpServices()) e->Cmd_Doit[FtpServicesLogic::CmdOk]->click();
-    });
-    w.cmd_EditService->click();
-    w.Cmd_Doit[CmdClose]->click();
-    ASSERT_FALSE(w.isVisible());
-    // Another computer's copy of the list arrives meanwhile.
-    std::ofstream(SharedFullPath("farm_r.tfr"), std::ios::binary) << "FTPSERVICE~Office\r\n"
-                                                                  << home << "exports/a.csv~~ 1 ~ 0 ~ 0 \r\n";
-    w.show();
-    QApplication::processEvents();
-    ASSERT_EQ(w.MSFlexGrid1->rowCount(), 1);
-    EXPECT_EQ(w.MSFlexGrid1->item(0, 4)->text(), "exports/a.csv");
-    w.close();
+    struct Case {
+        const char* visit;
+        bool editor;
+        bool traceShown;
+    };
+    for (const Case& c : {Case{"the services editor", true, false}, Case{"the trace shown at Close", false, true}}) {
+        SCOPED_TRACE(c.visit);
+        fs::remove(SharedFullPath("farm_r.tfr"));
+        frm_Transfer w;
+        w.show();
+        program.Messages().inputs = {std::string("farm r")};
+        w.Cmd_Doit[CmdNew]->click();
+        if (c.editor) {
+            QTimer::singleShot(0, &w, [] {
+                if (frm_FTPServices* e = LoadedFtpServices()) e->Cmd_Doit[FtpServicesLogic::CmdOk]->click();
+            });
+            w.cmd_EditService->click();
+        }
+        // The trace window shown at Close, as the program's messages open it.
+        if (c.traceShown) TransferWindow().showTraceIfMessages = [] { return true; };
+        w.Cmd_Doit[CmdClose]->click();
+        ASSERT_FALSE(w.isVisible());
+        // Another computer's copy of the list arrives meanwhile.
+        std::ofstream(SharedFullPath("farm_r.tfr"), std::ios::binary) << "FTPSERVICE~Office\r\n"
+                                                                      << home << "exports/a.csv~~ 1 ~ 0 ~ 0 \r\n";
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(w.MSFlexGrid1->rowCount(), 1);
+        EXPECT_EQ(w.MSFlexGrid1->item(0, 4)->text(), "exports/a.csv");
+        w.close();
+    }
 }
 
 // A new folder has no transfer list: the window opens and closes without a
