@@ -1013,6 +1013,9 @@ void CropsWindowLogic::GetImportFile() {
 
 void CropsWindowLogic::GetMDBFile() {
     Guarded("FCrops:GetMDBFile", [&] {
+        // An edit belongs to the file it was read from: saved after the
+        // switch it went over the other file's crop of that ID.
+        if (!SaveIfEditing()) return;
         if (!c_.mdbFile || !BrowseMDBFileIntoControl(0, *c_.mdbFile, "Crops file")) return;
         Crops().SetDatabaseName(c_.mdbFile->Text());
         Crops().CloseRecordset();

@@ -29,6 +29,7 @@
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -240,6 +241,46 @@ TEST_F(CropsEditorNewUser, SortKeepsANameTypedAndTheSaveListsIt) {
     EXPECT_EQ(Row(w.lst_Crops, "Apples"), -1);
     ASSERT_TRUE(Crops().FindRID(1));
     EXPECT_EQ(Crops().GetFieldS("CropName"), "Quinces");
+}
+
+// Another crops file chosen while a crop is edited: the edit is saved to
+// the file it was read from first, where it went over the other file's
+// crop of the same ID once the list was read from that file.
+TEST_F(CropsEditorNewUser, AnotherCropsFileChosenMidEditKeepsTheEditInItsOwnFile) {
+    const std::string own = Crops().DatabaseName();
+    const std::string other = program.Home() + "OTHER.MDB";
+    Crops().SetDatabaseName(other);
+    ASSERT_TRUE(Crops().CheckCropsTable(4, 0)) << Crops().LastError();
+    ASSERT_TRUE(DoActionQuery("INSERT INTO CROPS (CropID, CropName, Upper) VALUES (1, 'Zinnia', 'FULL')", other));
+    Crops().CloseRecordset();
+    Crops().SetDatabaseName(own);
+    Frm_CropsEditor& w = CropsEditor(nullptr);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.Txt_Crop[kCropBoxName]->text(), "Apples");
+    w.SSTab1->setCurrentIndex(1);
+    w.Txt_Crop[14]->setFocus();
+    w.Txt_Crop[14]->setText("STRESS");
+    emit w.Txt_Crop[14]->textEdited("STRESS");
+    ASSERT_EQ(w.Logic().EditMode(), kCropEdited);
+    w.SSTab1->setCurrentIndex(7);
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer chosen;
+    chosen.fileName = other;
+    dialogs.answers.push_back(chosen);
+    w.cmd_GetMDBFile->click();
+    QApplication::processEvents();
+    const auto field = [](const std::string& file, const char* name) {
+        RecordsetPtr rs;
+        long n = 0;
+        EXPECT_TRUE(OpenRecordset(file, std::string("SELECT ") + name + " FROM CROPS WHERE CropID = 1", 2, n, rs));
+        return n > 0 ? rs->Value(0).ToText() : std::string();
+    };
+    EXPECT_EQ(field(own, "Upper"), "STRESS");
+    EXPECT_EQ(field(other, "CropName"), "Zinnia");
+    EXPECT_EQ(field(other, "Upper"), "FULL");
+    Crops().CloseRecordset();
+    Crops().SetDatabaseName(own);
 }
 
 TEST_F(CropsEditorNewUser, SavesTheCurrentSiteAsANewCropThroughTheNameDialog) {
