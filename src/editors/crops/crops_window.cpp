@@ -237,7 +237,10 @@ void CropsWindowLogic::ControlsSave() {
     Guarded("FCrops:ControlsSave", [&] {
         SaveLocalSetting(keys::CropsTop, Variant(zoneBoxes_[7].Value().ToText()));
         SaveLocalSetting(keys::CropsBottom, Variant(zoneBoxes_[8].Value().ToText()));
-        if (c_.mdbFile && !c_.mdbFile->Text().empty()) Crops().SetDatabaseName(c_.mdbFile->Text());
+        // A crop being edited is saved to the file it was read from: a file
+        // named in the box is taken once the edit is saved or cancelled.
+        if (c_.mdbFile && !c_.mdbFile->Text().empty() && editMode_ == kCropViewing)
+            Crops().SetDatabaseName(c_.mdbFile->Text());
         Crops().SetDatabaseVersion(version_ ? 1 : 0);
     });
 }
@@ -735,6 +738,7 @@ void CropsWindowLogic::DoCommand(int index) {
                 break;
             }
             case 2:
+                if (!SaveIfEditing()) break;
                 busy_ = kCropChecking;
                 ConfigureControls();
                 if (c_.mdbFile) Crops().SetDatabaseName(c_.mdbFile->Text());

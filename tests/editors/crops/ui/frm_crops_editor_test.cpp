@@ -279,6 +279,21 @@ TEST_F(CropsEditorNewUser, AnotherCropsFileChosenMidEditKeepsTheEditInItsOwnFile
     EXPECT_EQ(field(own, "Upper"), "STRESS");
     EXPECT_EQ(field(other, "CropName"), "Zinnia");
     EXPECT_EQ(field(other, "Upper"), "FULL");
+
+    // The file typed into the box, then Save: the same.
+    Crops().CloseRecordset();
+    Crops().SetDatabaseName(own);
+    w.hide();
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.Txt_Crop[kCropBoxName]->text(), "Apples");
+    w.Txt_Crop[14]->setText("REFILL");
+    emit w.Txt_Crop[14]->textEdited("REFILL");
+    w.Txt_MDBFile->setText(QString::fromStdString(other));
+    test::Press(w, "Save");
+    EXPECT_EQ(field(own, "Upper"), "REFILL");
+    EXPECT_EQ(field(other, "CropName"), "Zinnia");
+    EXPECT_EQ(field(other, "Upper"), "FULL");
     Crops().CloseRecordset();
     Crops().SetDatabaseName(own);
 }
