@@ -510,6 +510,7 @@ void TransferLogic::GridClick(int row) {
 }
 
 void TransferLogic::DropFiles(const std::vector<std::string>& files) {
+    if (DoingSomething) return;
     Guarded("FTransfer:OLEDragDrop", [&] {
         for (const std::string& f : files) AddNew(f);
         FixAllFiles();

@@ -417,6 +417,13 @@ void frm_Transfer::Unload() { transfer_form::UnloadWindow(*this, g_instance, kSe
 
 bool frm_Transfer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MSFlexGrid1->viewport()) {
+        const bool dragEvent =
+            event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop;
+        // A drop is "&Add" by the mouse: off while a run walks the list.
+        if (dragEvent && Logic().DoingSomething) {
+            event->ignore();
+            return true;
+        }
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* e = static_cast<QDropEvent*>(event);
             if (e->mimeData()->hasUrls()) {

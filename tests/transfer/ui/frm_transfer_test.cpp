@@ -452,6 +452,42 @@ TEST_F(TransferWindowTest, AfterTheServicesEditorTheNextOpeningReloadsTheList) {
     }
 }
 
+// Files dropped on the grid while a send runs: "&Add" is off then, but the
+// drop added the rows under the run, whose loop walks the list. The drop is
+// refused until the run has ended.
+TEST_F(TransferWindowTest, FilesDroppedDuringASendAreRefused) {
+    const std::string home = WithTrailingSlash(App().Path());
+    fs::create_directories(home + "exports");
+    // Large enough that the copy reports its progress, and events run.
+    for (const char* name : {"a.csv", "b.csv"}) std::ofstream(home + "exports/" + name) << std::string(4 << 20, 'a');
+    std::ofstream(home + "exports/late.csv") << "late";
+    frm_Transfer w;
+    w.show();
+    program.Messages().inputs = {std::string("farm d")};
+    w.Cmd_Doit[CmdNew]->click();
+    w.Cmb_FTPService->setCurrentIndex(w.Cmb_FTPService->findText("Office"));
+    w.Cmb_FTPService->activated(w.Cmb_FTPService->currentIndex());
+    w.DropFiles({QString::fromStdString(home + "exports/a.csv"), QString::fromStdString(home + "exports/b.csv")});
+    w.MSFlexGrid1->cellClicked(0, 2);
+    w.MSFlexGrid1->cellClicked(1, 2);
+    const QStringList late{QString::fromStdString(home + "exports/late.csv")};
+    int rowsDuring = -1;
+    QTimer::singleShot(0, &w, [&] {
+        if (!TransferWindow().DoingSomething) return;
+        w.DropFiles(late);
+        rowsDuring = w.MSFlexGrid1->rowCount();
+    });
+    w.Cmd_Doit[CmdSend]->click();
+    ASSERT_GE(rowsDuring, 0) << "the drop came after the run";
+    EXPECT_EQ(rowsDuring, 2);
+    EXPECT_EQ(w.MSFlexGrid1->rowCount(), 2);
+    EXPECT_TRUE(fs::exists(server + "/htdocs/exports/b.csv"));
+    // Once the run is over the same drop adds its row.
+    w.DropFiles(late);
+    EXPECT_EQ(w.MSFlexGrid1->rowCount(), 3);
+    w.close();
+}
+
 // A new folder has no transfer list: the window opens and closes without a
 // box and without a message for the message log.
 TEST_F(TransferWindowTest, ANewFolderWithoutAListIsNoFault) {
