@@ -94,7 +94,8 @@ void FarmTree::LoadNames(ITreeControl& tree, int form, int usage, int showActive
         if (form == kFarmTreeCurrentSeason) {
             seasonDatabase_ = currentFile;
             seasonID_ = currentID;
-            BuildSeasonNodes(-1);
+            // A register without seasons names its own file, which holds no sites.
+            if (currentID > 0) BuildSeasonNodes(-1);
         } else {
             int root = 0;
             if (form == kFarmTreeSeasonRoot) {

@@ -115,5 +115,29 @@ TEST_F(FarmTreeWindow, BigLoopBuildsQuietlyAndAGrowerTickedSelectsItsSites) {
     }
 }
 
+// A register without seasons: every form and usage leaves the tree empty,
+// or with the all-seasons root alone, without a word; "Current Season" read
+// the register's own file for sites and showed two database errors.
+TEST_F(FarmTreeWindow, ARegisterWithoutSeasonsBuildsEveryFormQuietly) {
+    const std::string registerFile = Seasons().DatabaseName();
+    ASSERT_TRUE(DoActionQuery("DELETE FROM YEARS", registerFile));
+    CloseAllDatabases();
+    Seasons().SetDatabaseName(registerFile);
+    ASSERT_TRUE(Seasons().RefreshSeasons());
+    ASSERT_LE(Seasons().RID(), 0);
+    Frm_TestSubFarms w;
+    w.show();
+    for (int form = 0; form < 3; ++form) {
+        for (int usage = 0; usage < 3; ++usage) {
+            SCOPED_TRACE(std::to_string(form) + "/" + std::to_string(usage));
+            program.Messages().shown.clear();
+            w.opt_TervaStyle->button(form)->click();
+            w.opt_Usage->button(usage)->click();
+            EXPECT_EQ(w.tv_Navigation->topLevelItemCount(), form == 2 ? 1 : 0);
+            EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace terva
