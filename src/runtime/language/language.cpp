@@ -18,7 +18,6 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
-#include "base/text/trim_text.h"
 #include "base/vb/application.h"
 #include "base/vb/vb_number.h"
 #include "runtime/controls/controls.h"
@@ -310,8 +309,10 @@ bool LoadLanguageFile() {
                 while (fields.size() <= static_cast<std::size_t>(count)) fields.resize(fields.size() + 20);
                 if (count >= 1) entry.id = CLng(FieldNumber(parts[0]));
                 if (count >= 2) entry.kind = CInt(FieldNumber(parts[1]));
-                if (count >= 3) entry.caption.assign(TrimView(parts[2]));
-                if (count >= 4) entry.help.assign(TrimView(parts[3]));
+                // A text keeps its blanks: some are joined to what follows
+                // them ("... of the season " + a name).
+                if (count >= 3) entry.caption.assign(parts[2]);
+                if (count >= 4) entry.help.assign(parts[3]);
                 s.firstOf.try_emplace(entry.id, used++);
                 continue;
             }

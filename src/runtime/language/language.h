@@ -10,7 +10,8 @@
 //
 // Language file: the first line is a header; every further line (a blank one
 // too) is an entry "ID~kind~caption~help" split by ParseLine. The kind is the
-// control-type code; 2 starts a window's block of IDs.
+// control-type code; 2 starts a window's block of IDs. A text keeps the
+// blanks the file holds (outside double quotes, a quoted one loses them).
 #include <cstdint>
 #include <string>
 #include <unordered_map>

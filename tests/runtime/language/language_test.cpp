@@ -149,6 +149,8 @@ TEST_F(LanguageTest, EntriesAreReadFieldByField) {
         "13~3~First",
         "13~3~Second",
         "14.6~7~Rounded",
+        "16~0~The data go into the datafile of the season ",
+        "17~4~ Irrigations:~ its help ",
     });
     const TextCase cases[] = {
         {7, true, "Close", ""},
@@ -157,8 +159,11 @@ TEST_F(LanguageTest, EntriesAreReadFieldByField) {
         {10, true, "Tabbed", "Tab help"},
         {11, true, "Two words", "help"},
         {512, true, "&Post", "Post readings from a file"},
-        {13, true, "First", ""},     // the first of two entries wins
-        {15, true, "Rounded", ""},   // 14.6 rounds to 15
+        {13, true, "First", ""},    // the first of two entries wins
+        {15, true, "Rounded", ""},  // 14.6 rounds to 15
+        // A text keeps its blanks: a message joins a name after the last.
+        {16, true, "The data go into the datafile of the season ", ""},
+        {17, true, " Irrigations:", " its help "},
         {0, true, "No number", ""},  // a field that is not a number reads as 0; first wins over the blank line
         {99999, false, "NT99999", "NH99999"},
     };
