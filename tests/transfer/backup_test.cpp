@@ -518,6 +518,62 @@ TEST_F(BackupTest, TheBoxesReadTheLanguageFile) {
     }
 }
 
+// The run's question and statuses take their words from the language file,
+// around the names and counts they show.
+TEST_F(BackupTest, TheQuestionAndStatusesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n46072~0~copie vers :\r\n46073~0~copie a :\r\n46074~0~Telecharger\r\n"
+                      "46075~0~fichier(s)\r\n46076~0~Archive :\r\n46077~0~Copier vers :\r\n"
+                      "46078~0~FTP vers :\r\n46079~0~fichier(s) compresses\r\n46080~0~copie\r\n"
+                      "46081~0~envoye\r\n46082~0~courriel parti\r\n46084~0~Prendre :\r\n46085~0~Vers :\r\n");
+    std::vector<std::string> statuses;
+    logic.refresh = [&] {
+        if (statuses.empty() || statuses.back() != logic.statusText) statuses.push_back(logic.statusText);
+    };
+    const auto saw = [&](const std::string& text) {
+        return std::find(statuses.begin(), statuses.end(), text) != statuses.end();
+    };
+    const std::string archive = program.Home() + "terva/S2026_09_Nov_2026.zip";
+    const std::string copy = program.Home() + "copies/S2026_09_Nov_2026.zip";
+
+    Prepare(0);
+    program.Messages().answers = {vbNo};
+    EXPECT_FALSE(logic.DoBackupData(true));
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_NE(
+        program.Messages().shown[0].text.find("+1 fichier(s)\r\nArchive : " + archive + "\r\nCopier vers : " + copy),
+        std::string::npos)
+        << program.Messages().shown[0].text;
+
+    ASSERT_TRUE(logic.DoBackupData(false));
+    EXPECT_TRUE(saw("copie vers : " + copy));
+    EXPECT_TRUE(saw("copie a : " + copy));
+    EXPECT_EQ(logic.statusText, "1 fichier(s) compresses ,copie");
+
+    Prepare(1, "Folder");
+    program.Messages().answers = {vbNo};
+    logic.DoBackupData(true);
+    EXPECT_TRUE(program.Shown("FTP vers : Folder"));
+    logic.Chk_SendNotificationEmail = 1;
+    logic.Txt_NotificationEmail = "office@example.com";
+    ASSERT_TRUE(logic.DoBackupData(false));
+    EXPECT_EQ(logic.statusText, "1 fichier(s) compresses ,envoye,courriel parti");
+
+    logic.opt_From = 1;
+    logic.lbl_Destination[1] = program.Home() + "restore";
+    fs::create_directories(program.Home() + "restore");
+    logic.txt_File[2] = "backup/north/S2026_09_Nov_2026.zip";
+    program.Messages().shown.clear();
+    logic.DoRestoreData();
+    const std::string local = program.Home() + "restore/S2026_09_Nov_2026.zip";
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_EQ(
+        program.Messages().shown[0].text.rfind("Prendre : backup/north/S2026_09_Nov_2026.zip\r\nVers : " + local, 0),
+        0U)
+        << program.Messages().shown[0].text;
+    EXPECT_TRUE(saw("Telecharger backup/north/S2026_09_Nov_2026.zip..."));
+}
+
 TEST_F(BackupTest, ConfirmationQuestionCanStopTheRun) {
     Prepare(0);
     program.Messages().answers = {vbNo};

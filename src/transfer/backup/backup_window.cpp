@@ -76,6 +76,22 @@ constexpr std::int32_t kEarlierNotKeptText = 46068;
 constexpr std::int32_t kEmailNotSentText = 46069;
 constexpr std::int32_t kEnterRemoteFileText = 46070;
 constexpr std::int32_t kUnzipFileText = 46071;
+// The run's statuses and its question's lines, around the names they show.
+constexpr std::int32_t kCopyToStatus = 46072;
+constexpr std::int32_t kCopiedToStatus = 46073;
+constexpr std::int32_t kDownloadStatus = 46074;
+constexpr std::int32_t kFilesText = 46075;
+constexpr std::int32_t kZipFileText = 46076;
+constexpr std::int32_t kCopyToText = 46077;
+constexpr std::int32_t kFtpToText = 46078;
+constexpr std::int32_t kFilesZippedStatus = 46079;
+constexpr std::int32_t kCopiedStatus = 46080;
+constexpr std::int32_t kUploadedStatus = 46081;
+constexpr std::int32_t kEmailSentStatus = 46082;
+constexpr std::int32_t kNotCompactedStatus = 46083;
+constexpr std::int32_t kGetText = 46084;
+constexpr std::int32_t kToText = 46085;
+constexpr std::int32_t kZipProgress = 46086;
 
 std::string Shared(const SettingKey& key) { return GetSharedSetting(key); }
 void SaveShared(const SettingKey& key, const std::string& value) { SaveSharedSetting(key, Variant(value)); }
@@ -572,7 +588,7 @@ bool BackupLogic::CopyAway(const std::string& archive, const std::string& copyTa
         } else {
             txt_File[1] = copyTarget;
             AddToTrace("copy to: " + copyTarget);
-            statusText += ",copied";
+            statusText += "," + GetLanguageText(kCopiedStatus);
         }
     } else if (Opt_Destination == 1) {
         if (Chk_IncludeOthers[1] == 1 && ServiceIsPlainFtp(Cmb_FTPService)) {
@@ -595,7 +611,7 @@ bool BackupLogic::CopyAway(const std::string& archive, const std::string& copyTa
             } else {
                 txt_File[2] = remote;
                 AddToTrace("send: [" + Ftp().ConnectionDetails() + "]" + remote);
-                statusText += ",uploaded";
+                statusText += "," + GetLanguageText(kUploadedStatus);
                 Trace(RunMessage, TraceLog);
             }
         }
@@ -662,10 +678,14 @@ bool BackupLogic::DoBackupData(bool message) {
         }
         QueueOtherFiles(zip);
         const int queued = zip.FilesToZipCount();
-        question += std::string("+") + std::to_string(queued) + " file(s)" + kCrLf + "Zip file: " + archive;
-        if (Opt_Destination == 0) question += std::string(kCrLf) + "Copy to: " + copyTarget;
-        if (Opt_Destination == 1) question += std::string(kCrLf) + "FTP to : " + Cmb_FTPService;
-        std::string statusText = std::to_string(queued) + " file(s) zipped ";
+        const std::string files = GetLanguageText(kFilesText);
+        question += "+" + std::to_string(queued) + " " + files + kCrLf + GetLanguageText(kZipFileText) + " " + archive;
+        if (Opt_Destination == 0) question += kCrLf + GetLanguageText(kCopyToText) + " " + copyTarget;
+        if (Opt_Destination == 1) question += kCrLf + GetLanguageText(kFtpToText) + " " + Cmb_FTPService;
+        const auto zippedText = [](int count) {
+            return std::to_string(count) + " " + GetLanguageText(kFilesZippedStatus) + " ";
+        };
+        std::string statusText = zippedText(queued);
 
         if (queued == 0) {
             // The wrapper has said which file is missing; an empty archive
@@ -683,7 +703,8 @@ bool BackupLogic::DoBackupData(bool message) {
         }
         Trace("--zip:ipFile=" + archive + ":count=" + std::to_string(queued), TraceDetail1);
         RunMessage = dataFile + " -> " + archive;
-        progress.ProgressStatus("zip " + std::to_string(queued) + " file(s)", 1, 1, queued);
+        progress.ProgressStatus(GetLanguageText(kZipProgress) + " " + std::to_string(queued) + " " + files, 1, 1,
+                                queued);
         Refresh();
 
         std::string kept, why;
@@ -712,18 +733,18 @@ bool BackupLogic::DoBackupData(bool message) {
             ok = false;
         } else {
             // The queue counts a folder's pattern once; the archive each file.
-            statusText = std::to_string(zip.FilesInZipCount()) + " file(s) zipped ";
+            statusText = zippedText(zip.FilesInZipCount());
             RunMessage += kCrLf + std::to_string(zip.FilesInZipCount()) + " file(s) in: " + archive;
             AddToTrace("Zipped ok: " + std::to_string(zip.FilesInZipCount()) + " file(s) in: " + archive);
             SetLastBackup(Now());
             lbl_LastBackup = FormatDateTime(lastBackup_, "hh:nn  d mmm yyyy");
-            if (!zip.NotCompacted().empty()) statusText += ",not compacted ";
+            if (!zip.NotCompacted().empty()) statusText += "," + GetLanguageText(kNotCompactedStatus) + " ";
         }
         progress.Clear();
         if (pumpEvents) pumpEvents();
         if (!CancelRequested && ok) ok = CopyAway(archive, copyTarget, remote, statusText);
         if (!CancelRequested && Chk_SendNotificationEmail == 1 && ok) {
-            if (SendNotificationEmail()) statusText += ",email sent";
+            if (SendNotificationEmail()) statusText += "," + GetLanguageText(kEmailSentStatus);
         }
         result = ok && !CancelRequested;
         Status("", 0);
@@ -739,7 +760,7 @@ bool BackupLogic::DoBackupData(bool message) {
 
 bool BackupLogic::CopyFile(const std::string& source, const std::string& target) {
     try {
-        Status("copy to: " + target, 1);
+        Status(GetLanguageText(kCopyToStatus) + " " + target, 1);
         std::string kept, why;
         if (!KeepEarlierBeside(target, kept, why)) {
             Raise(vberr::PathFileAccess, "the earlier " + target + " cannot be kept beside the new copy: " + why);
@@ -751,7 +772,7 @@ bool BackupLogic::CopyFile(const std::string& source, const std::string& target)
         // A copy that fails halfway leaves no file of that name half written.
         const auto r = ini::ReplaceFileWithCopy(NativePath(source), NativePath(target));
         if (!r) Raise(vberr::PathFileAccess, target + " cannot be written: " + ini::WriteErrorText(r.error));
-        Status("copied to: " + target, 2);
+        Status(GetLanguageText(kCopiedToStatus) + " " + target, 2);
         Trace("--CopyFile():file= " + source + " :to= " + target, TraceLog);
         return true;
     } catch (...) {
@@ -827,7 +848,8 @@ void BackupLogic::DoRestoreData() {
             // Only the archive's own name: a remote path never picks a
             // local folder.
             local = WithTrailingSlash(folder) + FileNameOfPath(file);
-            question = "Get: " + remote + kCrLf + "To: " + local + kCrLf + GetLanguageText(46047) + ": " + local;
+            question = GetLanguageText(kGetText) + " " + remote + kCrLf + GetLanguageText(kToText) + " " + local +
+                       kCrLf + GetLanguageText(46047) + ": " + local;
         }
         if (MyMsgBox(question, vbOKCancel + vbQuestion) != vbOK) {
             finish();
@@ -840,7 +862,7 @@ void BackupLogic::DoRestoreData() {
         }
         if (opt_From == 1 && ConfigureFTP(true)) {
             ActionWord = "Download";
-            Status("Download " + remote + "...", 1);
+            Status(GetLanguageText(kDownloadStatus) + " " + remote + "...", 1);
             if (!DownloadArchive(remote, local)) {
                 finish();
                 return;
