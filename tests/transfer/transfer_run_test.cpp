@@ -331,6 +331,52 @@ TEST_F(TransferRunTest, TheBoxesReadTheLanguageFile) {
     test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
 }
 
+// The count of files a run could not move and the question before a run at
+// start-up or exit read the language file, one and more files told apart.
+TEST_F(TransferRunTest, TheFailuresAndTheRunQuestionReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n46551~0~fichier non envoye\r\n46554~0~fichiers non recus\r\n"
+                      "46555~0~envoyer\r\n46556~0~recevoir\r\n46557~0~fichier(s) ?\r\n");
+    std::ofstream(SharedFullPath("auto.tfr"), std::ios::binary) << "FTPSERVICE~Folder\r\n"
+                                                                << home << "g1.csv~~0~1~0\r\n"
+                                                                << home << "s1.csv~~1~0~0\r\n";
+    SaveTransferSetting("ListName", "auto");
+    SaveTransferSetting("FTPService", "Folder");
+    SaveTransferSetting("GetAtStart", "1");
+    SaveTransferSetting("SendAtExit", "1");
+    const test::SaysCase cases[] = {
+        {"one file not sent",
+         [&] {
+             Add("data/gone1.csv", "", 0, 1, 0);
+             t.Direction = 0;
+             t.DoTransfer();
+         },
+         "1 fichier non envoye\r\n" + home + "data/gone1.csv"},
+        {"two files not received",
+         [&] {
+             Add("data/far1.csv", "", 1, 0, 0);
+             Add("data/far2.csv", "", 1, 0, 0);
+             t.Direction = 1;
+             t.DoTransfer();
+         },
+         "2 fichiers non recus\r\n" + home + "data/far1.csv: it does not exist on the server\r\n" + home +
+             "data/far2.csv: it does not exist on the server"},
+        {"receive at start-up",
+         [&] {
+             program.Messages().answers = {vbNo};
+             t.AutoTransferFiles(1);
+         },
+         "recevoir 1 fichier(s) ?"},
+        {"send at exit",
+         [&] {
+             program.Messages().answers = {vbCancel};
+             t.AutoTransferFiles(0);
+         },
+         "envoyer 1 fichier(s) ?"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Last);
+}
+
 TEST_F(TransferRunTest, AutomaticTransferAtStartAndExit) {
     std::ofstream(SharedFullPath("auto.tfr"), std::ios::binary) << "FTPSERVICE~Folder\r\n"
                                                                 << home << "g1.csv~~0~1~0\r\n"

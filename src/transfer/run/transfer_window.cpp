@@ -57,6 +57,12 @@ constexpr std::int32_t kFileText = 46547;
 constexpr std::int32_t kAlreadyExistsText = 46548;
 constexpr std::int32_t kFolderCheckErrorsText = 46549;
 constexpr std::int32_t kNoNotificationText = 46550;
+// The files a run could not move, by count and direction (send, receive).
+constexpr std::int32_t kFileNotText[2] = {46551, 46553};
+constexpr std::int32_t kFilesNotText[2] = {46552, 46554};
+// The question before a run at start-up or exit: the direction, then the count.
+constexpr std::int32_t kDirectionText[2] = {46555, 46556};
+constexpr std::int32_t kFilesQuestionText = 46557;
 // A list file is a few hundred lines; this is far beyond any real one.
 constexpr std::size_t kListFileCap = 16u << 20;
 
@@ -867,7 +873,8 @@ std::int16_t TransferLogic::AutoTransferFiles(std::int16_t direction) {
         }
         if (count == 0) return vbNo;
         DoAutoTransfer = mode;
-        const std::string question = DirectionWord[direction == 1 ? 1 : 0] + " " + std::to_string(count) + " file(s) ?";
+        const std::string question = GetLanguageText(kDirectionText[direction == 1 ? 1 : 0]) + " " +
+                                     std::to_string(count) + " " + GetLanguageText(kFilesQuestionText);
         answer = GetTransferSettingInteger(keys::TransferConfirmTransfer) != 0
                      ? static_cast<std::int16_t>(MyMsgBox(question, buttons))
                      : static_cast<std::int16_t>(vbYes);
@@ -1016,8 +1023,9 @@ bool TransferLogic::DoTransfer() {
         }
         SendNotificationEmails();
         if (failed > 0) {
-            MyMsgBox(std::to_string(failed) + " file" + PluralS(failed) + " not " +
-                         DirectionWord[Direction == 0 ? 0 : 1] + FailedFiles,
+            const int way = Direction == 0 ? 0 : 1;
+            MyMsgBox(std::to_string(failed) + " " +
+                         GetLanguageText(failed >= 2 ? kFilesNotText[way] : kFileNotText[way]) + FailedFiles,
                      vbExclamation);
         }
         if (ManualTransfer) {
