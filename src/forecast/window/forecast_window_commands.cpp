@@ -32,6 +32,13 @@ namespace {
 // The words of the report's note and the generate refusal.
 constexpr std::int32_t kReportInText = 36196;
 constexpr std::int32_t kRainEtNumbersText = 36197;
+// The copy of the sites' or growers' coordinates: its box, its question and
+// what they count.
+constexpr std::int32_t kThereAreZeroText = 36198;
+constexpr std::int32_t kCopyText = 36199;
+constexpr std::int32_t kSitesText = 36200;
+constexpr std::int32_t kGrowersText = 36201;
+constexpr std::int32_t kWithGpsText = 36202;
 }  // namespace
 
 void Frm_ForecastLogic::StopDownloading() {
@@ -449,23 +456,23 @@ void Frm_ForecastLogic::cmd_CopyGPS_Click(int ai_Index) {
                 "SELECT SITES.LocationID, Avg(SITES.LATITUDE) AS AvgOfLATITUDE, Avg(SITES.LONGITUDE) AS "
                 "AvgOfLONGITUDE\r\nFROM SITES\r\nWHERE SITES.LocationID>0 AND SITES.LATITUDE<>0 AND "
                 "SITES.LONGITUDE<>0\r\nGROUP BY SITES.LocationID";
-            label = "Sites(s)";
+            label = GetLanguageText(kSitesText);
         } else {
             sql =
                 "SELECT FARMS.RegionID AS LocationID, Avg(FARMS.FLATITUDE) AS AvgOfLATITUDE, "
                 "Avg(FARMS.FLONGITUDE) AS AvgOfLONGITUDE\r\nFROM FARMS\r\nWHERE FARMS.RegionID>0 AND "
                 "FARMS.FLATITUDE<>0 AND FARMS.FLONGITUDE<>0\r\nGROUP BY FARMS.RegionID";
-            label = "Grower(s)";
+            label = GetLanguageText(kGrowersText);
         }
-        label += " with GPS entered and allocated to a Location";
+        label += " " + GetLanguageText(kWithGpsText);
         RecordsetPtr rs;
         long count = 0;
         const std::string database = Seasons().Sites().DatabaseName().ToText();
         IForecastWindowDownloads* d = Downloads();
         if (!database.empty() && OpenRecordsetReadOnly(database, sql, count, rs) && rs) {
             if (count <= 0) {
-                MyMsgBox("There are zero " + label);
-            } else if (AskYesNo("Copy " + std::to_string(count) + " " + label + " ?")) {
+                MyMsgBox(GetLanguageText(kThereAreZeroText) + " " + label);
+            } else if (AskYesNo(GetLanguageText(kCopyText) + " " + std::to_string(count) + " " + label)) {
                 for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
                     const auto id = static_cast<std::int32_t>(std::lround(NumberOrZero(rs->Value("LocationID"))));
                     const double latitude = NumberOrZero(rs->Value("AvgOfLATITUDE"));

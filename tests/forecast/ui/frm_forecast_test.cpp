@@ -34,6 +34,7 @@
 #include "forecast/forecast_window.h"
 #include "options/graph_options.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"
@@ -622,6 +623,38 @@ TEST_F(FrmForecastTest, CopyGpsFromGrowersAveragesThoseOfEachLocation) {
     EXPECT_EQ(Forecast().Longitude(1), "147.2");
     EXPECT_EQ(Forecast().Latitude(2), "-34.9");
     EXPECT_EQ(TextOf(w, "Txt_Latitude"), "-35.4");
+    w.reject();
+}
+
+// The copy's box and question are in the words of the language file, the
+// question asked once ("?" at its end, not two).
+TEST_F(FrmForecastTest, CopyGpsBoxesReadTheLanguageFile) {
+    FirstStart();
+    const std::string season = Seasons().Sites().DatabaseName().ToText();
+    ASSERT_TRUE(DoActionQuery("UPDATE FARMS SET RegionID = 0", season));
+    ASSERT_TRUE(DoActionQuery("UPDATE SITES SET LocationID = 0", season));
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n36198~0~Il n'y a aucun\r\n36199~0~Copier\r\n36200~0~site(s)\r\n"
+                      "36201~0~producteur(s)\r\n36202~0~avec GPS et un lieu\r\n");
+    ReLoadLanguage({});
+    Frm_Forecast w;
+    w.show();
+    const auto press = [&](int index) { qobject_cast<QPushButton*>(w.Control("cmd_CopyGPS", index))->click(); };
+    const test::SaysCase cases[] = {
+        {"no site to copy from", [&] { press(0); }, "Il n'y a aucun site(s) avec GPS et un lieu"},
+        {"no grower to copy from", [&] { press(1); }, "Il n'y a aucun producteur(s) avec GPS et un lieu"},
+        {"one grower's location",
+         [&] {
+             ASSERT_TRUE(DoActionQuery(
+                 "UPDATE FARMS SET RegionID = 2, FLatitude = -35.2, FLongitude = 147.0 WHERE ID = (SELECT MIN(ID) "
+                 "FROM FARMS)",
+                 season));
+             program.Messages().answers = {vbNo};
+             press(1);
+         },
+         "Copier 1 producteur(s) avec GPS et un lieu ?"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
     w.reject();
 }
 
