@@ -348,6 +348,41 @@ TEST_F(CropsWindowTest, TheNoCropsBoxReadsTheLanguageFile) {
     EXPECT_TRUE(program.Shown("Aucune culture"));
 }
 
+// The table check's note, the two questions and the edit status are in the
+// words of the language file, around the path they show.
+TEST_F(CropsWindowTest, TheCheckQuestionsAndEditStatusReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n54013~0~Base :\r\n54014~0~Table :\r\n54015~0~verifiee\r\n"
+                      "54017~0~Nouvelle culture\r\n54018~0~Modifiee\r\n54019~0~Effacer les copies\r\n"
+                      "54020~0~Importer des cultures\r\n");
+    AddCrop("1, 'Apples'");
+    Start();
+    logic->Activate();
+    const std::string path = Crops().DatabasePath();
+    mdbFile.SetText(path);
+    const test::SaysCase cases[] = {
+        {"the table checked", [&] { logic->DoCommand(2); }, "Base : " + path + " Table : CROPS verifiee"},
+        {"clear the copies",
+         [&] {
+             program.Messages().answers = {vbNo};
+             logic->DoCommand(4);
+         },
+         "Effacer les copies ?"},
+        {"import crops",
+         [&] {
+             program.Messages().answers = {vbNo};
+             logic->DoCommand(5);
+         },
+         "Importer des cultures ?"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+    Type(kCropBoxName, "Apples Gala");
+    EXPECT_EQ(editStatus.Text(), "Modifiee");
+    logic->DoCommand(9);
+    logic->DoCommand(6);
+    EXPECT_EQ(editStatus.Text(), "Nouvelle culture");
+}
+
 TEST_F(SiteCropTest, CropDatesMoveIntoTheSeasonOfEachChosenSite) {
     Run(crops, "UPDATE CROPS SET PDate = " + std::to_string(DateSerial(2019, 11, 12)) +
                    ", Date1 = " + std::to_string(DateSerial(2020, 3, 5)) + ", Upper = 'STRESS' WHERE CropID = 1");

@@ -58,6 +58,15 @@ constexpr std::int32_t kCropNameTakenText = 54107;
 constexpr std::int32_t kCropNameOfItsOwnText = 54108;
 constexpr std::int32_t kSitesOfTheSeasonText = 54109;
 constexpr std::int32_t kGiveThemAnotherCropText = 54110;
+// The table check's note around the file's path, the edit status and the
+// two questions.
+constexpr std::int32_t kDatabaseText = 54013;
+constexpr std::int32_t kTableText = 54014;
+constexpr std::int32_t kCheckedText = 54015;
+constexpr std::int32_t kNewCropStatus = 54017;
+constexpr std::int32_t kEditStatus = 54018;
+constexpr std::int32_t kClearCopiesQuestion = 54019;
+constexpr std::int32_t kImportCropsQuestion = 54020;
 
 // The crop value boxes and the CROPS fields they edit.
 struct BoxField {
@@ -699,7 +708,8 @@ bool CropsWindowLogic::CommandEnabled(int index) const {
 }
 
 std::string CropsWindowLogic::EditStatusText() const {
-    return editMode_ == kCropNew ? "New crop" : editMode_ == kCropEdited ? "Edit" : "";
+    if (editMode_ == kCropNew) return GetLanguageText(kNewCropStatus);
+    return editMode_ == kCropEdited ? GetLanguageText(kEditStatus) : std::string();
 }
 
 void CropsWindowLogic::ConfigureControls() {
@@ -744,7 +754,9 @@ void CropsWindowLogic::DoCommand(int index) {
                 if (c_.mdbFile) Crops().SetDatabaseName(c_.mdbFile->Text());
                 Crops().CloseRecordset();
                 if (Crops().CheckCropsTable(3, 0)) {
-                    MyMsgBox("Database: " + Crops().DatabasePath() + " Table: CROPS checked", vbOKOnly);
+                    MyMsgBox(GetLanguageText(kDatabaseText) + " " + Crops().DatabasePath() + " " +
+                                 GetLanguageText(kTableText) + " CROPS " + GetLanguageText(kCheckedText),
+                             vbOKOnly);
                 }
                 Crops().OpenRecordset();
                 busy_ = kCropIdle;
@@ -753,12 +765,12 @@ void CropsWindowLogic::DoCommand(int index) {
                 if (SaveIfEditing() && CheckCopyToAllSites()) CopyToAllSites();
                 break;
             case 4:
-                if (AskYesNo("Clear all copy options")) ClearAllCopies();
+                if (AskYesNo(GetLanguageText(kClearCopiesQuestion))) ClearAllCopies();
                 break;
             case 5:
                 busy_ = kCropImporting;
                 ConfigureControls();
-                if (AskYesNo("Import crop records from another MDB file") && Crops().Import()) {
+                if (AskYesNo(GetLanguageText(kImportCropsQuestion)) && Crops().Import()) {
                     ReloadList(-1);
                     SelectFirst();
                 }
