@@ -75,6 +75,18 @@ constexpr std::int32_t kEnterCropSeasonStartText = 21087;
 constexpr std::int32_t kAllDatesAfterText = 21088;
 constexpr std::int32_t kCopyCropDatesText = 21089;
 constexpr std::int32_t kAdjustingDatesText = 21098;
+// The statuses, the readings table's questions and the keydata tooltip,
+// around the names they show.
+constexpr std::int32_t kCreatedStatus = 21272;
+constexpr std::int32_t kNoSiteStatus = 21273;
+constexpr std::int32_t kCurrentDateStatus = 21274;
+constexpr std::int32_t kRenameText = 21275;
+constexpr std::int32_t kRenameToText = 21276;
+constexpr std::int32_t kInFileText = 21277;
+constexpr std::int32_t kDeleteExistingText = 21278;
+constexpr std::int32_t kReadingsForSiteText = 21279;
+constexpr std::int32_t kNotLoadedText = 21280;
+constexpr std::int32_t kFarmStatus = 21281;
 
 long Whole(double value) {
     if (!std::isfinite(value) || std::fabs(value) > 2.0e9) return 0;
@@ -846,7 +858,10 @@ bool EditSiteLogic::RenameLoadedTable(const std::string& table, const std::strin
         Database file;
         if (!OpenDatabase(db, file)) return false;
         // Asked before anything is written, so no write waits on the answer.
-        if (!AskYesNo("Rename: " + from + " to: " + table + " in file:" + file->Name() + " ?")) return false;
+        if (!AskYesNo(T(kRenameText) + " " + from + " " + T(kRenameToText) + " " + table + " " + T(kInFileText) +
+                      file->Name())) {
+            return false;
+        }
         // The site names its table from now on, not from the next save, which
         // a Cancel of the other edits would never make: the table and the
         // record are written as one.
@@ -884,10 +899,10 @@ bool EditSiteLogic::CreateNewReadingsTable() {
             MyMsgBox(problem);
             return false;
         }
-        if (warnings_ && !AskYesNo(T(135) + ": '" + name + "' in database: " + db)) return false;
+        if (warnings_ && !AskYesNo(T(135) + ": '" + name + "' " + T(kInDatabaseText) + " " + db)) return false;
         Status(T(135) + ": " + name, kRed);
         if (!CreateReadingsTable(name, db, true)) return false;
-        Status("Created: " + name);
+        Status(T(kCreatedStatus) + " " + name);
         return true;
     });
 }
@@ -896,11 +911,11 @@ EditSiteLogic::NewTable EditSiteLogic::AskNewTable() {
     NewTable table;
     const std::string db = sites_.RDatabaseName().ToText();
     table.name = editBoxes_[kSiteBoxTable].Value().ToText();
-    if (warnings_ && !AskYesNo(T(135) + ": '" + table.name + "' in database: " + db)) return table;
+    if (warnings_ && !AskYesNo(T(135) + ": '" + table.name + "' " + T(kInDatabaseText) + " " + db)) return table;
     table.make = true;
     // The checks refused another site's table: one of this name is no site's.
     if (TableExistInFile(table.name, db)) {
-        table.replace = AskYesNo("Table " + table.name + " already exists - delete existing");
+        table.replace = AskYesNo(T(kTableText) + " " + table.name + " " + T(kDeleteExistingText));
         table.make = table.replace;
     }
     return table;
@@ -1075,7 +1090,7 @@ void EditSiteLogic::NodeClick() {
         }
         if (chosen <= 0) {
             ControlsClear();
-            Status("Farm...");
+            Status(T(kFarmStatus));
         } else if (chosen != previous && !sites_.Readings().SaveReadingsUnlessCancelled()) {
             // Readings typed on the site before were kept at Cancel: the
             // editor stays on it.
@@ -1089,7 +1104,7 @@ void EditSiteLogic::NodeClick() {
             Status("");
         } else {
             ControlsClear();
-            Status("No site: " + std::to_string(chosen));
+            Status(T(kNoSiteStatus) + " " + std::to_string(chosen));
         }
         DisplayStatus();
     });
@@ -1301,8 +1316,8 @@ void EditSiteLogic::CalculateKeyDataItems() {
                 if (!c_.keyResult[k]) continue;
                 c_.keyResult[k]->SetText("-");
                 c_.keyResult[k]->SetBackColor(kButtonFace);
-                c_.keyResult[k]->SetToolTipText("Readings for site=" + std::to_string(sites_.CurrentRID()) +
-                                                " are not loaded, so cannot calculate keydata formula");
+                c_.keyResult[k]->SetToolTipText(T(kReadingsForSiteText) + std::to_string(sites_.CurrentRID()) + " " +
+                                                T(kNotLoadedText));
             }
             return;
         }
@@ -1311,7 +1326,7 @@ void EditSiteLogic::CalculateKeyDataItems() {
             VQ().SetCurrentDate(d);
             VQ().SetScope(49, "frm_EditSite.CalculateKeyDataItems()");
         } else {
-            Status("Current date = " + Format(d, "d mmm yyyy HH:MM"));
+            Status(T(kCurrentDateStatus) + " " + Format(d, "d mmm yyyy HH:MM"));
         }
         for (int k = 1; k <= 16; ++k) {
             ITextControl* label = c_.keyResult[k];

@@ -496,6 +496,41 @@ TEST_F(SiteEditorTest, TheBoxesReadTheLanguageFile) {
     test::ExpectEachSays(program.Messages(), cases, test::BoxShown::First);
 }
 
+// The readings table's questions and the farm's status are in the words of
+// the language file; each question ends in one "?".
+TEST_F(SiteEditorTest, TheTableQuestionsAndTheFarmStatusReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n135~0~Creer\r\n21079~0~dans la base :\r\n21080~0~Table\r\n"
+                      "21275~0~Renommer :\r\n21276~0~en :\r\n21277~0~dans le fichier :\r\n"
+                      "21278~0~existe deja - supprimer\r\n21281~0~Ferme...\r\n");
+    logic->Activate();
+    Click("Hill");
+    EXPECT_EQ(status.Text(), "Ferme...");
+
+    if (!TableExistInFile("R1", season)) {
+        ASSERT_TRUE(CreateReadingsTable("R1", season, false));
+    }
+    ASSERT_TRUE(CreateReadingsTable("SITE3", season, false));
+    auto& shown = program.Messages().shown;
+    Click("S2");
+    NewCopy();
+    logic->WarningsTick(true);
+    program.Messages().answers = {vbYes, vbNo};
+    shown.clear();
+    EXPECT_TRUE(logic->SaveRecord());
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Creer: 'SITE3' dans la base : " + season + " ?");
+    EXPECT_EQ(shown[1].text, "Table SITE3 existe deja - supprimer ?");
+
+    Click("S1");
+    Type(kSiteBoxTable, "R9");
+    program.Messages().answers = {vbNo};
+    shown.clear();
+    logic->DoCommand(18);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Renommer : R1 en : R9 dans le fichier :" + season + " ?");
+}
+
 TEST_F(SiteEditorTest, ListsOfTheRecordLoadAndSaveWhole) {
     Run(season,
         "UPDATE SITES SET Zones='0-60~20-60~0-100~5-9~1-2', Depths='10~20~abc~0', "
