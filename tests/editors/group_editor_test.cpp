@@ -414,6 +414,34 @@ TEST_F(RebuildTest, TodayWithoutAReadingDayKeepsTheName) {
     EXPECT_EQ(Groups().GroupName(2), "Today");
 }
 
+// The rebuilds' and the compare lists' statuses are in the words of the
+// language file, around the counts and names they show.
+TEST_F(RebuildTest, TheStatusesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n40383~0~Site n\r\n40384~0~hors du groupe :\r\n40387~0~sites ajoutes\r\n"
+                      "40388~0~site(s) sans table de lectures\r\n");
+    Reading("R1", 1, day, "NULL");
+    Run(s1, "UPDATE SITES SET LPRBDATE = " + std::to_string(day) + " WHERE SITE IN (1, 2)");
+    editor->Activate();
+    editor->IncludeSitesClick(0, 1);
+    EXPECT_TRUE(editor->UpdateTODOGroup());
+    EXPECT_EQ(editor->State().status, "1 sites ajoutes, 1 site(s) sans table de lectures");
+    EXPECT_TRUE(editor->UpdateTodayGroup());
+    EXPECT_EQ(editor->State().status, "2 sites ajoutes");
+
+    AddGroup(4, "Morning");
+    AddGroup(5, "Evening");
+    AddItem(4, 1, 1);
+    AddItem(5, 1, 7);
+    editor->Activate();
+    editor->CurrentSeasonClick(true);
+    Choose(1, "Morning [1]");
+    Choose(2, "Evening [1]");
+    items[2].SetListIndex(Row(items[2], "7 Stray"));
+    editor->ItemsClick(2);
+    EXPECT_EQ(editor->State().status, "Site n7 hors du groupe : Morning");
+}
+
 TEST_F(RebuildTest, DecliningTheQuestionRebuildsNothing) {
     Reading("R1", 1, day, "NULL");
     editor->Activate();

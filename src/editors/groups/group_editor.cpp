@@ -55,6 +55,15 @@ constexpr const char* kChangeSeasonToolTip = "Change the season of all items in 
 constexpr std::int32_t kNameTakenText = 40390;
 constexpr std::int32_t kKeepsItsNameText = 40391;
 constexpr std::int32_t kNeedsANameText = 40392;
+// The statuses and the box of the tables attached, around the numbers and
+// names they show.
+constexpr std::int32_t kSiteText = 40383;
+constexpr std::int32_t kNotInGroupText = 40384;
+constexpr std::int32_t kAddingItemsStatus = 40386;
+constexpr std::int32_t kItemsAddedStatus = 40387;
+constexpr std::int32_t kWithoutTableStatus = 40388;
+constexpr std::int32_t kToDoNotRebuiltStatus = 40389;
+constexpr std::int32_t kAttachedText = 40393;
 
 std::string Id(long id) { return std::to_string(id); }
 
@@ -519,7 +528,7 @@ void GroupEditor::GroupsFileChosen(const std::string& path, bool chosen) {
         if (!chosen) return;
         if (Seasons().ReAttachTableToEachSeason("GROUPNAMES", path) &&
             Seasons().ReAttachTableToEachSeason("GROUPITEMS", path)) {
-            MyMsgBox("Groups attached for all seasons");
+            MyMsgBox(GetLanguageText(kAttachedText));
         }
     } catch (...) {
         Report("Browse");
@@ -542,8 +551,8 @@ void GroupEditor::ItemsClick(int i) {
                 }
                 other.SetListIndex(match);
                 if (match < 0) {
-                    Status("Site=" + Id(site) +
-                           " not in group: " + GroupNameOfText(c_.groupNames[static_cast<std::size_t>(3 - i)]->Text()));
+                    Status(GetLanguageText(kSiteText) + Id(site) + " " + GetLanguageText(kNotInGroupText) + " " +
+                           GroupNameOfText(c_.groupNames[static_cast<std::size_t>(3 - i)]->Text()));
                 }
             }
         }
@@ -1213,7 +1222,7 @@ bool GroupEditor::UpdateTODOGroup() {
                 Trace(TraceError, "UpdateToDoGroup():OpenRecordSet():fail:sql=" + sql);
                 return false;
             }
-            Status("adding group items...");
+            Status(GetLanguageText(kAddingItemsStatus));
             for (; count > 0 && !sites->Eof(); sites->MoveNext()) {
                 const std::string table = sites->Value(2).ToText();
                 if (!TableNameUsable(table) || !TableExistInFile(table, file)) {
@@ -1257,9 +1266,9 @@ bool GroupEditor::UpdateTODOGroup() {
             added = 0;
         }
         Trace(TraceLog, "UpdateTODOGroup():GroupItems added=" + Id(added));
-        std::string status = Id(added) + " group items added";
-        if (skipped > 0) status += ", " + Id(skipped) + " site(s) without a readings table";
-        Status(ok ? status : "To Do not rebuilt");
+        std::string status = Id(added) + " " + GetLanguageText(kItemsAddedStatus);
+        if (skipped > 0) status += ", " + Id(skipped) + " " + GetLanguageText(kWithoutTableStatus);
+        Status(ok ? status : GetLanguageText(kToDoNotRebuiltStatus));
         return ok;
     } catch (...) {
         Report("UpdateTODOGroup");
@@ -1301,7 +1310,7 @@ bool GroupEditor::UpdateTodayGroup() {
                 Trace(TraceLog, "UpdateTodayGroup():first SITES record, but LPRBDATE=" + sites->Value(3).ToText());
                 return true;
             }
-            Status("adding group items...");
+            Status(GetLanguageText(kAddingItemsStatus));
             for (; !sites->Eof(); sites->MoveNext()) {
                 if (DayOf(sites->Value(3)) != latest) continue;
                 ++added;
@@ -1331,7 +1340,7 @@ bool GroupEditor::UpdateTodayGroup() {
             ok = false;
             added = 0;
         }
-        Status(Id(added) + " group items added");
+        Status(Id(added) + " " + GetLanguageText(kItemsAddedStatus));
         return ok;
     } catch (...) {
         Report("UpdateTodayGroup");
