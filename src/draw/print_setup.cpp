@@ -8,11 +8,15 @@
 #include "draw/draw_keys.h"
 #include "draw/printer_keeper.h"
 #include "runtime/controls/controls.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 
 namespace terva {
 
 namespace {
+
+// Said while the list of printers fills.
+constexpr std::int32_t kLoadingPrintersStatus = 35111;
 
 std::int16_t Small(double v) {
     if (!(v >= -32768 && v <= 32767)) return 0;
@@ -58,7 +62,7 @@ std::string PrintSetupLogic::PrinterName(int ai_Index) const {
 void PrintSetupLogic::LoadPrinterNames(IListControl& a_List) {
     if (fi_PrintersLoaded) return;
     a_List.Clear();
-    Status("Loading printers");
+    Status(GetLanguageText(kLoadingPrintersStatus));
     const int count = static_cast<int>(PrinterKeeper().Printers().size());
     for (int i = 0; i < count; ++i) a_List.AddItem(PrinterName(i));
     Status("");

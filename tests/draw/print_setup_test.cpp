@@ -63,6 +63,16 @@ TEST_F(PrintSetupTest, ListsAreFilledOnceWithStatusTexts) {
     EXPECT_EQ(status, (std::vector<std::string>{"Loading printers", ""}));
 }
 
+TEST_F(PrintSetupTest, TheLoadingStatusReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n35111~0~Chargement des imprimantes\r\n");
+    PrintSetupLogic& s = PrintSetupObject();
+    std::vector<std::string> status;
+    s.status = [&](std::string_view t) { status.emplace_back(t); };
+    test::FakeListControl list(ListKind::ComboBox);
+    s.LoadPrinterNames(list);
+    EXPECT_EQ(status, (std::vector<std::string>{"Chargement des imprimantes", ""}));
+}
+
 TEST_F(PrintSetupTest, FontsComeFromTheNamedPrinterElseTheProgramPrinter) {
     struct Case {
         const char* text;

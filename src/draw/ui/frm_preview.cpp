@@ -23,6 +23,7 @@
 #include "draw/ui/qt_page_view.h"
 #include "draw/ui/qt_surfaces.h"
 #include "runtime/controls/common_dialog.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_captions.h"
@@ -33,6 +34,13 @@
 #include "runtime/ui/qt_text_control.h"
 
 namespace terva {
+
+namespace {
+
+// Said once the page is on the clipboard.
+constexpr std::int32_t kCopiedText = 35026;
+
+}  // namespace
 
 frm_Preview::frm_Preview(QWidget* parent) : QDialog(parent) {
     setObjectName("frm_Preview");
@@ -358,7 +366,7 @@ void frm_Preview::DoCommand(int command) {
             }
             case 10:
                 CopyEntirePicture(Pic_Final);
-                MyMsgBox("Graph copied to clipboard", vbOKOnly);
+                MyMsgBox(GetLanguageText(kCopiedText), vbOKOnly);
                 break;
             default: break;
         }

@@ -22,6 +22,7 @@
 #include "graphs/reports/report_site.h"
 #include "graphs/reports/reports_fixture.h"
 #include "options/graph_options.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
 #include "seasons/seasons.h"
@@ -128,6 +129,24 @@ TEST_F(FrmPreviewTest, ARunOverOneGrowerListsItsSitesAndStepsThroughThem) {
 
 // Each step to another site, another report, zoom or the margins draws the
 // page once, not once for the step and again for the redraw after it.
+// The box after Copy is in the words of the language file.
+TEST_F(FrmPreviewTest, TheCopiedBoxReadsTheLanguageFile) {
+    std::string words = test::ReadFile(std::string(TERVA_RESOURCES_DIR) + "/ENG.LNG");
+    const std::string english = "35026~0~Graph copied to clipboard";
+    ASSERT_NE(words.find(english), std::string::npos);
+    words.replace(words.find(english), english.size(), "35026~0~Graphique copie");
+    program.WriteFile("ENG.LNG", words);
+    ReLoadLanguage({});
+    frm_Preview window;
+    window.show();
+    program.Messages().shown.clear();
+    test::Press(window, "Copy");
+    // The copy itself says the picture is on the clipboard first.
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_EQ(program.Messages().shown.back().text, "Graphique copie");
+    test::Press(window, "Close");
+}
+
 TEST_F(FrmPreviewTest, EachChangeDrawsThePageOnce) {
     frm_Preview window;
     window.resize(1100, 800);
