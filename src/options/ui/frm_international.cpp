@@ -32,6 +32,7 @@
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "options/ui/tagged_widgets.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_controls.h"
@@ -48,6 +49,10 @@ std::string FieldOr(const std::vector<std::string>& stored, const std::vector<st
 constexpr int GraphFormatIndexes[] = {1, 2, 4, 5, 6};
 
 constexpr int kUnitsID = 2100;
+// The refusal of a factor, around the unit, the factor typed and the one kept.
+constexpr std::int32_t kRefusedTitleText = 2115;
+constexpr std::int32_t kFactorMustBeText = 2116;
+constexpr std::int32_t kIsKeptText = 2117;
 
 }  // namespace
 
@@ -197,13 +202,14 @@ bool frm_International::CheckValues() {
         // A stored factor that is no number is read as 1.
         std::string kept = Split(row.loaded, ',')[2];
         if (!IsNumericText(kept) || NumberOrZero(kept) == 0) kept = "1";
-        refused += "\r\n" + std::string(UnitKeys()[static_cast<std::size_t>(i)]) +
-                   ": the factor must be a number other than 0, not \"" + factor + "\"; " + kept + " is kept.";
+        refused += "\r\n" + std::string(UnitKeys()[static_cast<std::size_t>(i)]) + ": " +
+                   GetLanguageText(kFactorMustBeText) + " \"" + factor + "\"; " + kept + " " +
+                   GetLanguageText(kIsKeptText);
         row.factor->setText(ToQt(kept));
         if (!first) first = row.factor;
     }
     if (!first) return true;
-    MyMsgBox("Display Units:" + refused, vbExclamation);
+    MyMsgBox(GetLanguageText(kRefusedTitleText) + refused, vbExclamation);
     first->setFocus();
     first->selectAll();
     return false;

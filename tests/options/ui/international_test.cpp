@@ -120,6 +120,22 @@ TEST_F(InternationalTest, AFactorThatIsNoNumberIsRefusedWithAMessage) {
     }
 }
 
+// The refusal of a factor is in the words of the language file, around the
+// unit, the factor typed and the one kept.
+TEST_F(InternationalTest, TheFactorRefusalReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n2100~2~Unites\r\n2115~0~Unites :\r\n2116~0~le facteur doit etre un nombre, pas\r\n"
+                      "2117~0~est garde.\r\n");
+    frm_International w;
+    w.show();
+    Find<QLineEdit>(w, "txt_Factor_VSW")->setText("abc");
+    program.Messages().shown.clear();
+    Find<QPushButton>(w, "cmd_OK")->click();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "Unites :\r\nVSW: le facteur doit etre un nombre, pas \"abc\"; 1 est garde.");
+}
+
 // A comma typed into a label stays out of it: the stored unit is split at
 // commas, so "hr, x" would have come back as the label "hr" with the pump
 // rate's factor 24 read as 1.
