@@ -111,6 +111,10 @@ const char* BuiltInText(std::int32_t id) {
                    "thousands";
         case 160: return "cannot be left empty: type its figure, or press Esc to keep the one there";
         case 161: return "is not a number: the decimal mark of this computer's numbers is";
+        case 162: return "Are you sure ?";
+        case 163: return "No web browser is set up on this computer, so the help cannot be opened from here.";
+        case 164: return "Open this address in a web browser to read it:";
+        case 165: return "Readings table name refused:";
         case 210: return "Continue";
         case 212: return "Screen layouts";
         case 12640: return "The web folder";

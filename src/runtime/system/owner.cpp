@@ -18,6 +18,7 @@
 #include "base/paths/file_paths.h"
 #include "base/text/case_text.h"
 #include "base/vb/application.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/shell.h"
@@ -121,11 +122,8 @@ void OpenHelpPage(const std::string& address) {
     }
     const std::string browser = DesktopBrowser();
     if (browser.empty()) {
-        MyMsgBox(
-            "No web browser is set up on this computer, so the help cannot be opened from here.\r\n"
-            "Open this address in a web browser to read it:\r\n" +
-                address,
-            vbInformation);
+        // The shared texts of a help page that cannot be opened.
+        MyMsgBox(GetLanguageText(163) + "\r\n" + GetLanguageText(164) + "\r\n" + address, vbInformation);
         return;
     }
     // A browser that would not start has been said by the start itself.

@@ -27,7 +27,7 @@ int AskYesNoCancel(std::string_view text) {
 }
 
 bool AskAreYouSure(std::string_view item) {
-    return MyMsgBox(Text(122) + ": " + std::string(item) + "\r\n\r\nAre you sure ?", vbYesNo + vbQuestion) == vbYes;
+    return MyMsgBox(Text(122) + ": " + std::string(item) + "\r\n\r\n" + Text(162), vbYesNo + vbQuestion) == vbYes;
 }
 
 bool FileExistsOrWarn(std::string_view name) {

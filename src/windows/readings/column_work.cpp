@@ -14,6 +14,7 @@
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/files/file_lists.h"
+#include "runtime/language/language.h"
 #include "seasons/seasons.h"
 
 namespace terva {
@@ -21,6 +22,8 @@ namespace terva {
 namespace {
 
 constexpr double kMissing = -32000;
+// The shared text of a table name that cannot go into a statement.
+constexpr std::int32_t kTableNameRefusedText = 165;
 constexpr std::int16_t kEstimateType = 14;
 constexpr std::int16_t kProbeType = 1;
 // The averaged record follows the group's last tube by five minutes.
@@ -35,7 +38,7 @@ bool TableUsable(const std::string& table) {
     for (const char c : table) {
         if (c == '[' || c == ']' || static_cast<unsigned char>(c) < 0x20) ok = false;
     }
-    if (!ok) MyMsgBox("Readings table name refused: " + table, vbOKOnly + vbExclamation);
+    if (!ok) MyMsgBox(GetLanguageText(kTableNameRefusedText) + " " + table, vbOKOnly + vbExclamation);
     return ok;
 }
 

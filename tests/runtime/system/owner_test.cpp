@@ -10,6 +10,7 @@
 
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
@@ -85,14 +86,22 @@ TEST_F(OwnerTest, WithoutABrowserShowHelpNamesTheAddress) {
     ::setenv("PATH", (program.Home() + "no-programs").c_str(), 1);
     ::unsetenv("BROWSER");
     ShowHelp("Calibrations");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const test::ShownMessage box = program.Messages().shown[0];
+    // In the words of the language file.
+    program.WriteFile("ENG.LNG", "header~\r\n163~0~Pas de navigateur.\r\n164~0~Ouvrez cette adresse :\r\n");
+    ReLoadLanguage({});
+    program.Messages().shown.clear();
+    OpenHelpPage("http://help.example/page");
     ::setenv("PATH", oldPath.c_str(), 1);
     if (browser) ::setenv("BROWSER", oldBrowser.c_str(), 1);
-    ASSERT_EQ(program.Messages().shown.size(), 1u);
-    const test::ShownMessage& box = program.Messages().shown[0];
     EXPECT_THAT(box.text, ::testing::HasSubstr("No web browser is set up"));
     EXPECT_THAT(box.text, ::testing::HasSubstr(HelpAddress("Calibrations")));
     EXPECT_THAT(box.text, ::testing::Not(::testing::HasSubstr("MISC:Help")));
     EXPECT_EQ(box.buttons & 0x70, vbInformation);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "Pas de navigateur.\r\nOuvrez cette adresse :\r\nhttp://help.example/page");
 }
 
 TEST(InternetConnection, ThePlatformProbeAnswersAtOnceAndNamesItsState) {

@@ -27,6 +27,16 @@ TEST_F(Questions, AnswersAndTexts) {
     EXPECT_EQ(m.shown[0].title, "Veldamo");
 }
 
+// The delete question's words come from the language file, around the item.
+TEST_F(Questions, TheDeleteQuestionReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n122~0~Vous allez supprimer\r\n162~0~Sur ?\r\n");
+    auto& m = program.Messages();
+    m.answers = {vbNo};
+    EXPECT_FALSE(AskAreYouSure("Site 12"));
+    ASSERT_EQ(m.shown.size(), 1u);
+    EXPECT_EQ(m.shown[0].text, "Vous allez supprimer: Site 12\r\n\r\nSur ?");
+}
+
 TEST_F(Questions, YesNoCancelGivesTheButtonAndCancelWhenClosed) {
     auto& m = program.Messages();
     m.answers = {vbNo, vbCancel, 0};  // 0: the box was closed another way

@@ -163,5 +163,18 @@ TEST_F(ColumnWorkTest, ATableNameThatLeavesItsBracketsIsRefusedAndNothingRuns) {
     EXPECT_TRUE(program.Shown("R1]; DROP TABLE SITES;--"));
 }
 
+TEST_F(ColumnWorkTest, TheRefusedTableNameReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n165~0~Nom de table refuse :\r\n");
+    AddMixed();
+    ASSERT_TRUE(Seasons().Sites().SaveField("FROM", Variant("R1]")));
+    Reload();
+    program.Messages().shown.clear();
+    DeleteChoice del;
+    del.which = DeleteWhich::All;
+    EXPECT_FALSE(DeleteReadings(Seasons(), del));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Nom de table refuse : R1]");
+}
+
 }  // namespace
 }  // namespace terva
