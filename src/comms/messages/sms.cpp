@@ -28,6 +28,7 @@
 #include "runtime/controls/progress.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/units/text_conversions.h"
 
@@ -36,6 +37,17 @@ namespace terva {
 namespace {
 
 constexpr std::size_t kMaxSmsCharacters = 150;
+// The boxes and statuses of a send, around the numbers and names they show.
+constexpr std::int32_t kNumberText = 59125;
+constexpr std::int32_t kNotValidText = 59126;
+constexpr std::int32_t kSelectServiceText = 59127;
+constexpr std::int32_t kRegisterWithText = 59128;
+constexpr std::int32_t kEnterLoginText = 59129;
+constexpr std::int32_t kNumberNotCorrectText = 59130;
+constexpr std::int32_t kSentText = 59131;
+constexpr std::int32_t kNotSentText = 59132;
+constexpr std::int32_t kSendToText = 59133;
+constexpr std::int32_t kErrorText = 59134;
 // A gateway's reply is a line of JSON or text; more is not an answer.
 constexpr std::size_t kMaxReply = 1u << 20;
 
@@ -264,7 +276,7 @@ bool CSMS::CheckNumber(std::string& number) {
         fixed = InternationalPrefix + fixed.substr(CountryPrefix.size());
     number = fixed;
     if (fixed.size() > 9) return true;
-    MyMsgBox("Number '" + fixed + "'  is not valid", vbExclamation);
+    MyMsgBox(GetLanguageText(kNumberText) + " '" + fixed + "'  " + GetLanguageText(kNotValidText), vbExclamation);
     return false;
 }
 
@@ -432,16 +444,17 @@ bool CSMS::SendSMS(std::string_view number, std::string_view text) {
         const std::string cleaned = FixSMSMessage(text);
         Trace("FixSMSMessage:" + cleaned + ":LenB()=" + std::to_string(cleaned.size() * 2));
         if (SMSProvider == 0) {
-            MyMsgBox("Select an SMS Service");
+            MyMsgBox(GetLanguageText(kSelectServiceText));
             return false;
         }
         if (Password.empty() || UserID.empty() || API_ID.empty()) {
-            MyMsgBox("Register with: " + SMSProviderName(SMSProvider) + " and enter Username, Password and API_ID");
+            MyMsgBox(GetLanguageText(kRegisterWithText) + " " + SMSProviderName(SMSProvider) + " " +
+                     GetLanguageText(kEnterLoginText));
             return false;
         }
         std::string fixed(number);
         if (!CheckNumber(fixed)) {
-            MyMsgBox("Number is not correct: " + std::string(number) + " [" + fixed + "]");
+            MyMsgBox(GetLanguageText(kNumberNotCorrectText) + " " + std::string(number) + " [" + fixed + "]");
             return false;
         }
         CMousePointer pointer;
@@ -461,11 +474,12 @@ bool CSMS::SendSMS(std::string_view number, std::string_view text) {
         }
         if (KeepSMSCopies) LogSMS(fixed, cleaned);
         if (sent) {
-            AddUserMessage("sms sent", 2);
+            AddUserMessage(GetLanguageText(kSentText), 2);
             return true;
         }
-        MyMsgBox("Send SMS to:" + fixed + "\r\nError:" + errorText_, vbExclamation);
-        AddUserMessage("sms not sent", 3);
+        MyMsgBox(GetLanguageText(kSendToText) + fixed + "\r\n" + GetLanguageText(kErrorText) + errorText_,
+                 vbExclamation);
+        AddUserMessage(GetLanguageText(kNotSentText), 3);
         return false;
     } catch (...) {
         ErrorReport("CSMS:SendSMS", true, true);

@@ -164,6 +164,49 @@ TEST_F(SmsTest, SetUpFaultsStopBeforeAnyGateway) {
     EXPECT_TRUE(std::filesystem::exists(ChangeLogName(2)));
 }
 
+// A send's boxes and statuses are in the words of the language file, around
+// the numbers and names they show.
+TEST_F(SmsTest, TheBoxesAndStatusesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n59125~0~Numero\r\n59126~0~invalide\r\n59127~0~Choisir un service\r\n"
+                      "59128~0~Inscrivez-vous chez\r\n59129~0~avec nom, mot de passe et API_ID\r\n"
+                      "59130~0~Numero incorrect :\r\n59131~0~sms parti\r\n59132~0~sms non parti\r\n"
+                      "59133~0~Envoi a :\r\n59134~0~Erreur :\r\n");
+    const test::SaysCase cases[] = {
+        {"no service",
+         [&] {
+             sms.SMSProvider = 0;
+             sms.SendSMS("0498765432", "x");
+             sms.SMSProvider = CSMS::Clickatell;
+         },
+         "Choisir un service"},
+        {"no login",
+         [&] {
+             sms.UserID = "";
+             sms.SendSMS("0498765432", "x");
+             sms.UserID = "farm";
+         },
+         "Inscrivez-vous chez Clickatell - http://www.clickatell.com avec nom, mot de passe et API_ID"},
+        {"a short number", [&] { sms.SendSMS("0498 7654", "x"); }, "Numero incorrect : 0498 7654 [614987654]"},
+        {"refused by the gateway",
+         [&] {
+             reply = {true, 202, R"({"messages":[],"error":"bad key"})", ""};
+             sms.SendSMS("0498765432", "x");
+         },
+         "Envoi a :61498765432\r\nErreur :bad key"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Last);
+    std::string number = "0498 7654";
+    program.Messages().shown.clear();
+    sms.CheckNumber(number);
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Numero '614987654'  invalide");
+    EXPECT_EQ(sms.UserMessage(), "sms non parti");
+    reply = {true, 202, R"({"messages":[{"apiMessageId":"m1","accepted":true}]})", ""};
+    EXPECT_TRUE(sms.SendSMS("0498765432", "x"));
+    EXPECT_EQ(sms.UserMessage(), "sms parti");
+}
+
 TEST_F(SmsTest, NumbersAndTextsAreEncodedIntoGatewayAddresses) {
     reply = {true, 200, "OK", ""};
     struct {
