@@ -27,6 +27,20 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kCrLf = "\r\n";
+// The boxes of the checks, the new seasons file, the name of a data file and
+// the copy of a readings table, around the names they show.
+constexpr std::int32_t kProblemWithFileText = 166;
+constexpr std::int32_t kDataFileText = 167;
+constexpr std::int32_t kDataFileOkText = 168;
+constexpr std::int32_t kProblemWithText = 169;
+constexpr std::int32_t kOkText = 170;
+constexpr std::int32_t kCannotCreateSeasonsText = 171;
+constexpr std::int32_t kItAlreadyExistsText = 172;
+constexpr std::int32_t kDestinationText = 173;
+constexpr std::int32_t kSameAsSourceText = 174;
+constexpr std::int32_t kFileText = 175;
+constexpr std::int32_t kNotASeasonFileText = 176;
+constexpr std::int32_t kSameNameAsText = 177;
 
 // The stored queries of a season datafile.
 const char* const kQrySites =
@@ -121,12 +135,14 @@ bool CheckSeasonDatabase(const Database& db, int level, int msg, bool ownBoxes, 
 
         if (!problems.empty()) {
             QuillonTrace("Problem with file: " + file + problems, TraceLog, TraceSql);
-            SetLastDatabaseError("Problem with file: " + file + problems);
-            if (ownBoxes && msg >= 1) MyMsgBox("Problem with file: " + file + problems, vbExclamation);
+            const std::string said = GetLanguageText(kProblemWithFileText) + " " + file + problems;
+            SetLastDatabaseError(said);
+            if (ownBoxes && msg >= 1) MyMsgBox(said, vbExclamation);
             return false;
         }
         if (ownBoxes && msg == 2)
-            MyMsgBox("Data file: " + file + " ok - (tables attached and SITES ok) ", vbInformation);
+            MyMsgBox(GetLanguageText(kDataFileText) + " " + file + " " + GetLanguageText(kDataFileOkText) + " ",
+                     vbInformation);
         return true;
     } catch (...) {
         // A caller that says the failure in its own box gets the reason in it.
@@ -164,8 +180,10 @@ bool CheckVQDataBase(std::string_view file, int level, int msg) {
     // One box says what became of the check, every reason in it.
     const std::string reason = SeasonDatabaseProblem(file, level, msg);
     const bool ok = reason.empty();
-    if (!ok && (msg == 1 || msg == 2)) MyMsgBox("Problem with: " + path + " - " + reason, vbExclamation);
-    if (ok && msg == 2) MyMsgBox(path + " Ok", vbInformation);
+    if (!ok && (msg == 1 || msg == 2)) {
+        MyMsgBox(GetLanguageText(kProblemWithText) + " " + path + " - " + reason, vbExclamation);
+    }
+    if (ok && msg == 2) MyMsgBox(path + " " + GetLanguageText(kOkText), vbInformation);
     return ok;
 }
 
@@ -189,7 +207,8 @@ bool CreateVQDataBaseDB(std::string_view file, Database& db, int msg) {
 bool CreateAllSeasons(std::string_view file) {
     const std::string path = AppFullPath(file);
     if (FileThere(path)) {
-        MyMsgBox("Cannot create the seasons file: " + path + " it already exists", vbExclamation);
+        MyMsgBox(GetLanguageText(kCannotCreateSeasonsText) + " " + path + " " + GetLanguageText(kItAlreadyExistsText),
+                 vbExclamation);
         return false;
     }
     Database db;
@@ -212,7 +231,8 @@ std::string SeasonDataFileProblem(std::string_view file) {
     if (!CurrentSeason().DatabaseName().empty()) reserved.push_back(AppFullPath(CurrentSeason().DatabaseName()));
     for (const auto& name : reserved) {
         if (PathKey(name) == PathKey(full)) {
-            return "File: " + UpperAscii(full) + " is not a season data file" + kCrLf + "Same name as: " + name;
+            return GetLanguageText(kFileText) + " " + UpperAscii(full) + " " + GetLanguageText(kNotASeasonFileText) +
+                   kCrLf + GetLanguageText(kSameNameAsText) + " " + name;
         }
     }
     return {};
@@ -232,7 +252,9 @@ bool CopyReadingsTable(std::string_view dstTable, std::string_view dstFile, std:
     if (!OpenDatabase(dstFile, dst) || !OpenDatabase(srcFile, src)) return false;
     const bool sameFile = dst == src;
     if (sameFile && db::JetNamesEqual(dstTable, srcTable)) {
-        MyMsgBox("Destination: " + std::string(dstTable) + " same as source:" + std::string(srcTable), vbExclamation);
+        MyMsgBox(GetLanguageText(kDestinationText) + " " + std::string(dstTable) + " " +
+                     GetLanguageText(kSameAsSourceText) + std::string(srcTable),
+                 vbExclamation);
         return false;
     }
     bool linked = false;

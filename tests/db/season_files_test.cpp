@@ -288,6 +288,32 @@ TEST_F(LinksTest, SeasonFileNamesExcludeTheProgramsOwnFiles) {
     }()));
 }
 
+// The checks' and refusals' boxes are in the words of the language file,
+// around the files and tables they name.
+TEST_F(LinksTest, TheBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n169~0~Souci avec\r\n170~0~Bon\r\n171~0~Pas de fichier des saisons :\r\n"
+                      "172~0~il existe deja\r\n173~0~Destination :\r\n174~0~comme la source :\r\n"
+                      "175~0~Fichier :\r\n176~0~n'est pas un fichier de saison\r\n177~0~Meme nom que :\r\n");
+    const auto bad = Make("NOSITES.MDB", {"CREATE TABLE OTHER (A INTEGER)"});
+    const auto good = MakeSites("GOOD.MDB");
+    std::string upper = program.Home() + "TERVA.MDB";
+    for (auto& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    ASSERT_TRUE(CreateReadingsTable("R1", good, false));
+    const test::SaysCase cases[] = {
+        {"a check that fails", [&] { CheckVQDataBase("NOSITES.MDB", 1, 1); },
+         "Souci avec " + bad + " - No SITES table in " + bad},
+        {"a check that passes", [&] { CheckVQDataBase("GOOD.MDB", 1, 2); }, good + " Bon"},
+        {"a seasons file there", [&] { CreateAllSeasons("GOOD.MDB"); },
+         "Pas de fichier des saisons : " + good + " il existe deja"},
+        {"a reserved name", [&] { IsSeasonDataFileName("terva.mdb"); },
+         "Fichier : " + upper + " n'est pas un fichier de saison\r\nMeme nom que : " + program.Home() + "TERVA.MDB"},
+        {"a table copied onto itself", [&] { CopyReadingsTable("r1", good, "R1", good, true, ""); },
+         "Destination : r1 comme la source :R1"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+}
+
 TEST_F(LinksTest, CopyReadingsTable) {
     const auto src = MakeSites("SRC.MDB");
     ASSERT_TRUE(CreateReadingsTable("R1", src, false));
