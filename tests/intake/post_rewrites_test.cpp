@@ -126,6 +126,21 @@ TEST_F(PostRewritesTest, IbisRefusesFilesOfAnotherLayout) {
     }
 }
 
+// The refusals are in the words of the language file.
+TEST_F(PostRewritesTest, IbisRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n38115~0~Trop peu d'etalonnages\r\n38116~0~Pas de ligne 18\r\n"
+                      "38117~0~Ligne 18 sans ID=0\r\n38118~0~ID=0 !\r\n");
+    const test::SaysCase cases[] = {
+        {"few calibrations", [&] { IbisPostFile(Files(IbisFile("", 3)), true, DateSerial(2026, 6, 1)); },
+         "Trop peu d'etalonnages"},
+        {"no line 18", [&] { IbisPostFile(Files(IbisFile("", 16)), true, DateSerial(2026, 6, 1)); }, "Pas de ligne 18"},
+        {"line 18 not ID 0", [&] { IbisPostFile(Files(IbisFile("5,0,15035,8800")), true, DateSerial(2026, 6, 1)); },
+         "Ligne 18 sans ID=0"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+}
+
 // A sorted or IBIS file chosen again names itself as its output: writing it
 // emptied the file before it was read, and the readings were lost.
 TEST_F(PostRewritesTest, SortAndIbisRefuseToWriteOverTheirInput) {

@@ -98,6 +98,45 @@ TEST_F(TraseTest, RefusedInputs) {
     EXPECT_FALSE(std::filesystem::exists(program.Home() + "t/data.PST"));
 }
 
+// The conversion's boxes are in the words of the language file, around the
+// files, lines and tags they name.
+TEST_F(TraseTest, TheBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n38301~0~Fichier des etiquettes :\r\n38302~0~cree\r\n38303~0~Ligne trop courte :\r\n"
+                      "38304~0~Virgules ?\r\n38305~0~Etiquette :\r\n38306~0~Profondeur :\r\n38307~0~est > 16\r\n"
+                      "38308~0~Etiquettes ajoutees\r\n38309~0~Sortie :\r\n38310~0~comme l'entree :\r\n"
+                      "38311~0~Format Trase\r\n38312~0~sans colonnes\r\n38313~0~sans longueur\r\n"
+                      "38314~0~Introuvable :\r\n");
+    const std::string pst = program.WriteFile("t/X.pst", Line("A1", "1"));
+    const auto table = [&](const std::string& lines) {
+        program.WriteFile("trase.lkp", "Tag, Site, DepthNumber\r\n" + lines);
+    };
+    const test::SaysCase cases[] = {
+        {"a new lookup file", [&] { Convert(Line("A1", "40")); }, "Fichier des etiquettes : " + lookup + " cree"},
+        {"tags added",
+         [&] {
+             table("A1, 23, 1\r\n");
+             Convert(Line("Q9", "40"));
+         },
+         "Etiquettes ajoutees"},
+        {"a short line", [&] { Convert(Line("A1", "40") + "m,A1,3\r\n"); }, "Ligne trop courte : m,A1,3\r\nVirgules ?"},
+        {"a depth over 16",
+         [&] {
+             table("BIG, 4, 17\r\n");
+             Convert(Line("BIG", "40"));
+         },
+         "Etiquette : BIG Profondeur :17 est > 16"},
+        {"the input as output", [&] { trase.OutputPostFile(pst, post, lookup, 0, false, "1", false); },
+         "Sortie : " + program.Home() + "t/X.PST comme l'entree : " + pst},
+        {"a format of no columns", [&] { Convert(Line("A1", "40"), 4); }, "Format Trase 4 sans colonnes"},
+        {"no length to correct", [&] { Convert(Line("A1", "40"), 0, false, true); }, "Format Trase 0 sans longueur"},
+        {"no data file",
+         [&] { trase.OutputPostFile(program.Home() + "t/gone.csv", post, lookup, 0, false, "1", false); },
+         "Introuvable : " + program.Home() + "t/gone.csv"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::First);
+}
+
 TEST_F(TraseTest, InstrumentDates) {
     EXPECT_EQ(TraseDateValue("12Mar2026"), DateSerial(2026, 3, 12));
     EXPECT_EQ(TraseDateValue("12 Mar 2026"), DateSerial(2026, 3, 12));

@@ -19,6 +19,7 @@
 #include "intake/convert/convert_text.h"
 #include "runtime/controls/progress.h"
 #include "runtime/files/whole_files.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 namespace {
@@ -26,6 +27,22 @@ namespace {
 constexpr std::size_t kLookupCap = 4u << 20;
 constexpr std::size_t kDataCap = 64u << 20;
 constexpr const char* kLookupHeader = "Tag, Site, DepthNumber";
+// The conversion's boxes, around the files, lines and tags they name.
+constexpr std::int32_t kDateNotReadableText = 38300;
+constexpr std::int32_t kLookupFileText = 38301;
+constexpr std::int32_t kCreatedText = 38302;
+constexpr std::int32_t kLineTooShortText = 38303;
+constexpr std::int32_t kCommaFormatText = 38304;
+constexpr std::int32_t kTagText = 38305;
+constexpr std::int32_t kDepthNumberText = 38306;
+constexpr std::int32_t kOver16Text = 38307;
+constexpr std::int32_t kEntriesAddedText = 38308;
+constexpr std::int32_t kOutputFileText = 38309;
+constexpr std::int32_t kSameAsInputText = 38310;
+constexpr std::int32_t kTraseFormatText = 38311;
+constexpr std::int32_t kNoColumnsText = 38312;
+constexpr std::int32_t kNoLengthText = 38313;
+constexpr std::int32_t kCannotFindText = 38314;
 
 // The lookup file's fields after its header line: separated by commas and
 // line breaks, blanks around them dropped, a field may be in double quotes.
@@ -99,7 +116,7 @@ double TraseDateValue(std::string_view text) {
     std::string rewritten = std::string(text.substr(0, digits)) + " " + std::string(text.substr(digits));
     if (rewritten.size() >= 4) rewritten.insert(rewritten.size() - 4, " ");
     if (IsDate(std::string_view(rewritten))) return DateTimeValue(Variant(rewritten));
-    MyMsgBox("Date not readable\r\nTraseDateValue: " + rewritten, vbExclamation);
+    MyMsgBox(GetLanguageText(kDateNotReadableText) + "\r\nTraseDateValue: " + rewritten, vbExclamation);
     return 0;
 }
 
@@ -119,7 +136,8 @@ bool MTrase::LoadLookup() {
         if (status == whole_file::ReadStatus::Missing || (status == whole_file::ReadStatus::Ok && bytes.size() < 20)) {
             if (!whole_file::ReplaceTextFile(lookupFile_, std::string(kLookupHeader) + "\r\n", why))
                 Raise(vberr::PathFileAccess, why);
-            MyMsgBox("Lookup file: " + lookupFile_ + " created", vbOKOnly);
+            MyMsgBox(GetLanguageText(kLookupFileText) + " " + lookupFile_ + " " + GetLanguageText(kCreatedText),
+                     vbOKOnly);
             return true;
         }
         if (status != whole_file::ReadStatus::Ok) Raise(vberr::FileNotFound, why);
@@ -154,14 +172,17 @@ bool MTrase::DoInitialLookupCheck(const std::vector<std::string>& lines) {
             // A short line would be written as far as it goes; it fails the
             // check so that no partial post file is made.
             if (fields.size() < static_cast<std::size_t>(needed)) {
-                MyMsgBox("Error - line too short: " + line + "\r\nIs the data in COMMA format ?", vbExclamation);
+                MyMsgBox(GetLanguageText(kLineTooShortText) + " " + line + "\r\n" + GetLanguageText(kCommaFormatText),
+                         vbExclamation);
                 return false;
             }
             const std::string tag = Trim(FieldAt(fields, columns_.tag, line), blanks::kSpaceTab);
             const TraseLookupEntry* e = Find(tag);
             if (e != nullptr) {
                 if (e->depth > 16 || e->depth < 1) {
-                    MyMsgBox("Tag: " + tag + " Depth number:" + std::to_string(e->depth) + " is > 16", vbExclamation);
+                    MyMsgBox(GetLanguageText(kTagText) + " " + tag + " " + GetLanguageText(kDepthNumberText) +
+                                 std::to_string(e->depth) + " " + GetLanguageText(kOver16Text),
+                             vbExclamation);
                     return false;
                 }
                 continue;
@@ -177,8 +198,7 @@ bool MTrase::DoInitialLookupCheck(const std::vector<std::string>& lines) {
                 text = whole_file::DecodeFileText(bytes);
             if (!text.empty() && text.back() != '\n') text += "\r\n";
             if (!whole_file::ReplaceTextFile(lookupFile_, text + added, why)) Raise(vberr::PathFileAccess, why);
-            MyMsgBox("New entries added to lookup file - edit lookup file and change site and depth number !",
-                     vbExclamation);
+            MyMsgBox(GetLanguageText(kEntriesAddedText), vbExclamation);
         }
         return ok;
     } catch (...) {
@@ -228,18 +248,22 @@ bool MTrase::OutputPostFile(const std::string& dataFile, std::string& postFile, 
     lookupFile_ = lookupFile;
     const std::string out = FileNameWithoutExtension(dataFile) + ".PST";
     if (EqualNoCase(out, dataFile)) {
-        MyMsgBox("Output file: " + out + " same as input file: " + dataFile, vbExclamation);
+        MyMsgBox(
+            GetLanguageText(kOutputFileText) + " " + out + " " + GetLanguageText(kSameAsInputText) + " " + dataFile,
+            vbExclamation);
         return false;
     }
     columns_ = TraseFormatColumns(format);
     if (columns_.tag == 0) {
-        MyMsgBox("Trase Format " + std::to_string(format) + " names no columns to read", vbExclamation);
+        MyMsgBox(
+            GetLanguageText(kTraseFormatText) + " " + std::to_string(format) + " " + GetLanguageText(kNoColumnsText),
+            vbExclamation);
         return false;
     }
     if (correctForLength && columns_.length == 0) {
-        MyMsgBox("Trase Format " + std::to_string(format) +
-                     " has no waveguide length: the length correction needs Trase Format 3",
-                 vbExclamation);
+        MyMsgBox(
+            GetLanguageText(kTraseFormatText) + " " + std::to_string(format) + " " + GetLanguageText(kNoLengthText),
+            vbExclamation);
         return false;
     }
     correct_ = correctForLength;
@@ -251,7 +275,7 @@ bool MTrase::OutputPostFile(const std::string& dataFile, std::string& postFile, 
     std::string bytes;
     const auto status = whole_file::ReadRegularFile(dataFile, kDataCap, bytes, why);
     if (status == whole_file::ReadStatus::Missing) {
-        MyMsgBox("Cannot find: " + dataFile, vbOKOnly);
+        MyMsgBox(GetLanguageText(kCannotFindText) + " " + dataFile, vbOKOnly);
         return false;
     }
     if (status != whole_file::ReadStatus::Ok) {

@@ -14,9 +14,16 @@
 #include "lookups/lookup_text.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 namespace {
+
+// The boxes of a neutron probe file that does not read.
+constexpr std::int32_t kFewCalibrationsText = 38115;
+constexpr std::int32_t kNoLine18Text = 38116;
+constexpr std::int32_t kLine18NotIDText = 38117;
+constexpr std::int32_t kID0FoundText = 38118;
 
 // Both files of a rewrite, closed whatever happens.
 struct OpenPair {
@@ -207,20 +214,20 @@ bool IbisPostFile(const RewriteFiles& files, bool splitTube, double now) {
         std::string line;
         for (int i = 0; i < 16; ++i) {
             if (!LineInput(pair.in, line)) {
-                MyMsgBox("Not enough calibration lines");
+                MyMsgBox(GetLanguageText(kFewCalibrationsText));
                 return false;
             }
             calibrations.push_back(line);
         }
         if (!LineInput(pair.in, line)) {
-            MyMsgBox("No line 18");
+            MyMsgBox(GetLanguageText(kNoLine18Text));
             return false;
         }
         FieldArray fields(41);
         int count = 0;
         Parse(line, ',', fields, count);
         if (PostWholeNumber(FieldOf(fields, count, 1)) != 0) {
-            MyMsgBox("Line 18 does not have an ID=0");
+            MyMsgBox(GetLanguageText(kLine18NotIDText));
             return false;
         }
         // DMMY: day, two-digit month, the year's last digit in this decade.
@@ -241,7 +248,7 @@ bool IbisPostFile(const RewriteFiles& files, bool splitTube, double now) {
             }
             const std::int32_t id = PostWholeNumber(FieldOf(fields, count, 1));
             if (id == 0) {
-                MyMsgBox("ID=0 found !!!!");
+                MyMsgBox(GetLanguageText(kID0FoundText));
                 continue;
             }
             // Without the split the fourth field keeps what the line had there.

@@ -141,6 +141,15 @@ std::string IrrigationLine(std::string_view billingFile, long valve, double rise
 
 namespace {
 
+// The run's boxes, around the folders and files they name.
+constexpr std::int32_t kNoBillingFilesText = 39112;
+constexpr std::int32_t kProcessingText = 39113;
+constexpr std::int32_t kStartingAtText = 39114;
+constexpr std::int32_t kOutputFileText = 39115;
+constexpr std::int32_t kNoNewBillingFilesText = 39116;
+constexpr std::int32_t kDataInText = 39117;
+constexpr std::int32_t kLastFileText = 39118;
+
 std::string WithSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
     return folder;
@@ -173,17 +182,18 @@ bool MMIR5000::DoMir5000(const std::string& billingFolder, const std::string& ou
         folder_ = WithSlash(billingFolder);
         files_ = mir5000::ListBillingFiles(folder_);
         if (files_.empty()) {
-            MyMsgBox("No billing files in: " + folder_ + "BL*.*", vbExclamation);
+            MyMsgBox(GetLanguageText(kNoBillingFilesText) + " " + folder_ + "BL*.*", vbExclamation);
             return false;
         }
         const std::string name = OutputNameOf(files_.back());
         const std::string outFolder = WithSlash(outputFolder.empty() ? Program().Home() : outputFolder);
-        MyMsgBox("Processing: " + folder_ + "BL*.*\n Starting at: " + lastFile + "\nOutput File: " + outFolder + name);
+        MyMsgBox(GetLanguageText(kProcessingText) + " " + folder_ + "BL*.*\n " + GetLanguageText(kStartingAtText) +
+                 " " + lastFile + "\n" + GetLanguageText(kOutputFileText) + " " + outFolder + name);
         const auto found = std::find(files_.begin(), files_.end(), lastFile);
         const std::size_t start = found == files_.end() ? 0 : static_cast<std::size_t>(found - files_.begin());
         if (start + 1 == files_.size()) {
             // The file the run would start from: the last file, or the only one.
-            MyMsgBox("No new billing files since: " + files_[start]);
+            MyMsgBox(GetLanguageText(kNoNewBillingFilesText) + " " + files_[start]);
             return false;
         }
         // Only a file that was written moves the last file on, so that no
@@ -191,7 +201,8 @@ bool MMIR5000::DoMir5000(const std::string& billingFolder, const std::string& ou
         if (!ProcessAllFiles(start, outFolder + name)) return false;
         lastFile = files_.back();
         outputFile = name;
-        MyMsgBox("Data in: " + outFolder + name + "\nLastFile: " + lastFile);
+        MyMsgBox(GetLanguageText(kDataInText) + " " + outFolder + name + "\n" + GetLanguageText(kLastFileText) + " " +
+                 lastFile);
         return true;
     } catch (...) {
         ErrorReport("MIR5:DoMir5000");

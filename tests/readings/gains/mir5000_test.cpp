@@ -115,6 +115,39 @@ TEST_F(Mir5000Test, NothingNewOrNothingThereChangesNothing) {
     EXPECT_FALSE(fs::exists(out + "BL230310.IRR"));
 }
 
+// The run's boxes are in the words of the language file, around the folders
+// and files they name.
+TEST_F(Mir5000Test, TheBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n39112~0~Aucun fichier dans\r\n39113~0~Lecture :\r\n39114~0~depuis :\r\n"
+                      "39115~0~Sortie :\r\n39116~0~Rien de neuf depuis :\r\n39117~0~Donnees dans :\r\n"
+                      "39118~0~Dernier :\r\n");
+    std::string last, output;
+    const test::SaysCase cases[] = {
+        {"no billing files", [&] { mir.DoMir5000(billing, out, last, output); },
+         "Aucun fichier dans " + billing + "BL*.*"},
+        {"nothing new",
+         [&] {
+             Put("BL230310.071", Billing({Line(7, "40")}));
+             mir.DoMir5000(billing, out, last, output);
+         },
+         "Rien de neuf depuis : BL230310.071"},
+        {"the files processed",
+         [&] {
+             Put("BL230310.153", Billing({Line(7, "46.5")}));
+             mir.DoMir5000(billing, out, last, output);
+         },
+         "Donnees dans : " + out + "BL230310.IRR\nDernier : BL230310.153"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Last);
+    last.clear();
+    program.Messages().shown.clear();
+    mir.DoMir5000(billing, out, last, output);
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "Lecture : " + billing + "BL*.*\n depuis : \nSortie : " + out + "BL230310.IRR");
+}
+
 TEST_F(Mir5000Test, ASingleFileNamesItselfAsTheLastOne) {
     Put("BL230310.071", Billing({Line(7, "40")}));
     std::string last, output;
