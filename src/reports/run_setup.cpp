@@ -16,11 +16,19 @@
 #include "platform/db/db_errors.h"
 #include "reports/report_writer.h"
 #include "reports/sql_source.h"
+#include "runtime/language/language.h"
 #include "seasons/seasons.h"
 
 namespace terva {
 
 namespace {
+
+// The run's refusals, around the reasons and files they name.
+constexpr std::int32_t kSqlRefusedText = 23260;
+constexpr std::int32_t kOnlyReadsText = 23261;
+constexpr std::int32_t kRecordsUnreadText = 23262;
+constexpr std::int32_t kNoSitesMatchText = 23263;
+constexpr std::int32_t kBreakNeedsSortText = 23264;
 
 // The batch's moves load no readings while it lives.
 class ReadingsOff {
@@ -47,7 +55,7 @@ bool ReportWriter::OpenSQLSource() {
         // The record source only reads: a text that would change the file
         // is not run at all.
         FormTrace("straight SQL:refused:" + reason + ":sql=" + def_.SQL, TraceError);
-        MyMsgBox("The report's SQL is refused: " + reason + "\r\nA report can only read records (one SELECT query).",
+        MyMsgBox(GetLanguageText(kSqlRefusedText) + " " + reason + "\r\n" + GetLanguageText(kOnlyReadsText),
                  vbExclamation);
         return false;
     }
@@ -81,8 +89,7 @@ bool ReportWriter::OpenSQLSource() {
             TraceError);
         // Stopped by the user: nothing more to tell.
         if (error.number != dberr::Cancelled) {
-            MyMsgBox("The report's records cannot be read from " + database + ":\r\n" + error.description,
-                     vbExclamation);
+            MyMsgBox(GetLanguageText(kRecordsUnreadText) + " " + database + ":\r\n" + error.description, vbExclamation);
         }
         return false;
     }
@@ -115,7 +122,7 @@ bool ReportWriter::OpenBatchSource() {
         FormTrace("BigLoopCreate():fail, so Exit Function", TraceError);
         // A refused condition was told by the batch; an empty one is told here.
         if (seasons.Batch().items.empty() && !seasons.Batch().whereRefused) {
-            MyMsgBox("No sites match the report's choice of seasons and sites.");
+            MyMsgBox(GetLanguageText(kNoSitesMatchText));
         }
         return false;
     }
@@ -248,7 +255,7 @@ bool ReportWriter::ReportsInitialise(int destination) {
             b.SortField = def_.SortField[level];
             b.SortOrder = def_.SortOrder[level];
             if (b.SortField.find_first_not_of(" \t") == std::string::npos && b.BreakOnChange) {
-                MyMsgBox("A group break needs a sort field");
+                MyMsgBox(GetLanguageText(kBreakNeedsSortText));
                 continue;
             }
             if (!b.BreakOnChange) continue;

@@ -101,6 +101,29 @@ TEST_F(RunSetupTest, TheSQLSourceOnlyReads) {
     EXPECT_EQ(DCount(Seasons().RDatabaseNameFull(), "*", "SITES", "NAME='x'"), 0);
 }
 
+// The run's refusals are in the words of the language file.
+TEST_F(RunSetupTest, TheRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n23260~0~SQL refuse :\r\n23261~0~Lecture seule.\r\n"
+                      "23264~0~Il faut un champ de tri\r\n");
+    ReportDefinition& d = writer.Definition();
+    d.SortField[1] = "";
+    d.BreakOnChange[1] = 1;
+    program.Messages().shown.clear();
+    ASSERT_TRUE(writer.ReportsInitialise(destination::Printer));
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_EQ(program.Messages().shown[0].text, "Il faut un champ de tri");
+    writer.EndBatch();
+    d.BreakOnChange[1] = 0;
+    d.RecordSourceType = 0;
+    d.SQL = "DELETE FROM SITES";
+    program.Messages().shown.clear();
+    EXPECT_FALSE(writer.ReportsInitialise(destination::Printer));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text.rfind("SQL refuse : ", 0), 0u) << program.Messages().shown[0].text;
+    EXPECT_NE(program.Messages().shown[0].text.find("\r\nLecture seule."), std::string::npos);
+}
+
 // Queries that never end, or build values beyond reason, stop within the
 // bounds of a batch's condition: one box naming the file and why.
 TEST_F(RunSetupTest, AnSQLSourceThatRunsAwayStopsWithOneMessage) {
