@@ -8,11 +8,27 @@
 #include "base/vb/vb_number.h"
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
+#include "runtime/language/language.h"
 #include "runtime/units/value_formats.h"
 
 namespace terva {
 
 using namespace forecast_detail;
+
+namespace {
+
+// The refusals of a rain changed from the schedule, around the files and
+// numbers they name.
+constexpr std::int32_t kScenarioOutOfRangeText = 36203;
+constexpr std::int32_t kRainfallFileText = 36204;
+constexpr std::int32_t kNotEditableText = 36205;
+constexpr std::int32_t kIndexOutOfRangeText = 36206;
+constexpr std::int32_t kNotChangeableText = 36207;
+constexpr std::int32_t kFromAssociatedText = 36208;
+constexpr std::int32_t kSeasonFileText = 36209;
+constexpr std::int32_t kAddedUpByDayText = 36210;
+
+}  // namespace
 
 bool CForecast::DateInPeriod(int ai_Event, double ad_Start, double ad_End) const {
     if (!ScenarioOK(useScenario_)) return false;
@@ -56,16 +72,16 @@ bool CForecast::SaveRain(std::int32_t al_Index, double ad_Date, double ad_Amount
                   ":amount=" + NumberText(ad_Amount),
               TraceStart);
         if (useScenario_ <= 0) {
-            MyMsgBox("SaveRain() but UseScenario out of range " + std::to_string(useScenario_));
+            MyMsgBox("SaveRain() " + GetLanguageText(kScenarioOutOfRangeText) + " " + std::to_string(useScenario_));
             return false;
         }
         if (LocationScenarioOption(useLocation_, useScenario_, 2) == 0) {
-            MyMsgBox("SaveRain() rainfall file '" + locations_[useLocation_].Scenarios[useScenario_].File +
-                     "' can not be edited from schedule");
+            MyMsgBox("SaveRain() " + GetLanguageText(kRainfallFileText) + " '" +
+                     locations_[useLocation_].Scenarios[useScenario_].File + "' " + GetLanguageText(kNotEditableText));
             return false;
         }
         if (al_Index < 1 || al_Index > 32767 || !EventOK(static_cast<int>(al_Index))) {
-            MyMsgBox("SaveRain() but index out of range " + std::to_string(al_Index));
+            MyMsgBox("SaveRain() " + GetLanguageText(kIndexOutOfRangeText) + " " + std::to_string(al_Index));
             return false;
         }
         ScenarioRecord& s = locations_[useLocation_].Scenarios[useScenario_];
@@ -75,16 +91,17 @@ bool CForecast::SaveRain(std::int32_t al_Index, double ad_Date, double ad_Amount
         // rain that the file does not hold, or the file would lose data.
         std::string problem;
         if (event.Appended) {
-            problem = "this rain comes from the associated scenario's file";
+            problem = GetLanguageText(kFromAssociatedText);
         } else if (IsDWUFile(s.File)) {
-            problem = "it is a season file";
+            problem = GetLanguageText(kSeasonFileText);
         } else if (GetCodedNumber(s.Options, 4) != 0) {
-            problem = "its values are added up by day";
+            problem = GetLanguageText(kAddedUpByDayText);
         } else {
             problem = s.LayoutProblem;
         }
         if (!problem.empty()) {
-            MyMsgBox("SaveRain() rainfall file '" + s.File + "' can not be changed from schedule: " + problem,
+            MyMsgBox("SaveRain() " + GetLanguageText(kRainfallFileText) + " '" + s.File + "' " +
+                         GetLanguageText(kNotChangeableText) + " " + problem,
                      vbExclamation);
             Trace("/SaveRain():refused:" + problem, TraceExit);
             return false;

@@ -72,6 +72,38 @@ TEST_F(ForecastDataTest, SaveRainNeedsTheScheduleOption) {
     EXPECT_EQ(ReadFile(path), kJune);
 }
 
+// The refusals of a rain changed from the schedule are in the words of the
+// language file, around the file and numbers they name.
+TEST_F(ForecastDataTest, TheSaveRainRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n36203~0~sans scenario\r\n36204~0~fichier de pluie\r\n"
+                      "36205~0~non modifiable\r\n36206~0~mauvais indice\r\n36207~0~ne change pas :\r\n"
+                      "36210~0~valeurs par jour\r\n");
+    Data("r.csv", kJune);
+    Data("d.csv", "2 Jun 2024 06:00,3\r\n2 Jun 2024 18:00,3\r\n3 Jun 2024 06:00,1\r\n3 Jun 2024 18:00,1\r\n");
+    auto plain = Store({{.file = "r.csv"}});
+    auto byDay = Store({{.file = "d.csv", .options = Options({{2, 1}, {4, 1}})}});
+    const test::SaysCase cases[] = {
+        {"no scenario", [&] { plain->SaveRain(1, -1, 4); }, "SaveRain() sans scenario 0"},
+        {"not editable",
+         [&] {
+             Select(*plain, At(2024, 6, 2), 5);
+             plain->SelectScenario(3, 0);
+             plain->SaveRain(1, -1, 9);
+         },
+         "SaveRain() fichier de pluie 'r.csv' non modifiable"},
+        {"a file of day totals",
+         [&] {
+             Select(*byDay, At(2024, 6, 2), 5);
+             byDay->SelectScenario(3, 0);
+             byDay->SaveRain(1, -1, 9);
+         },
+         "SaveRain() fichier de pluie 'd.csv' ne change pas : valeurs par jour"},
+        {"an index out of range", [&] { byDay->SaveRain(99, -1, 9); }, "SaveRain() mauvais indice 99"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+}
+
 TEST_F(ForecastDataTest, ADraggedRainIsSortedAndWrittenBack) {
     const std::string path = Data("r.csv", "Date,Rain\r\n2 Jun 2024 12:00,3\r\n6 Jun 2024 12:00,5\r\n");
     auto f = Store({{.file = "r.csv", .headers = 1, .factor = "2", .options = Options({{2, 1}})}});

@@ -539,6 +539,27 @@ TEST_F(ForecastWindowTest, TheReportNoteAndTheGenerateRefusalReadTheLanguageFile
     EXPECT_EQ(program.Messages().shown[0].text, "Rapport dans " + store->ReportFilename());
 }
 
+// The save's status, the refused location ID and the season start question
+// are in the words of the language file.
+TEST_F(ForecastWindowTest, TheSaveStatusAndTheQuestionsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n36118~3~save~Changer le debut de saison\r\n36211~0~Modifier :\r\n"
+                      "36212~0~enregistre...\r\n36213~0~L'ID d'un lieu est un nombre entier :\r\n");
+    Open();
+    window->SaveRecord();
+    EXPECT_EQ(window->LastStatus().rfind("enregistre...", 0), 0u) << window->LastStatus();
+    program.Messages().shown.clear();
+    view.TextOf("Txt_LocationID").text = "4,5";
+    window->Txt_LocationID_LostFocus();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "L'ID d'un lieu est un nombre entier : \"4,5\"");
+    program.Messages().shown.clear();
+    program.Messages().answers = {vbNo};
+    window->Cmd_SaveGSeasonStart_Click();
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Modifier : Changer le debut de saison ?");
+}
+
 TEST_F(ForecastWindowTest, NewTypesAndUsesAreSelectedAndTheFirstOnesCannotBeDeleted) {
     Open();
     window->cmd_DoType_Click(1);

@@ -39,6 +39,12 @@ constexpr std::int32_t kCopyText = 36199;
 constexpr std::int32_t kSitesText = 36200;
 constexpr std::int32_t kGrowersText = 36201;
 constexpr std::int32_t kWithGpsText = 36202;
+// The download's statuses and the question before the global season start
+// changes (the button's tooltip follows "Change:").
+constexpr std::int32_t kChangeText = 36211;
+constexpr std::int32_t kSaveSeasonStartButton = 36118;
+constexpr std::int32_t kNoDownloadsStatus = 36214;
+constexpr std::int32_t kCancellingStatus = 36215;
 }  // namespace
 
 void Frm_ForecastLogic::StopDownloading() {
@@ -53,7 +59,7 @@ void Frm_ForecastLogic::cmd_DownLoad_Click(int ai_Index) {
     IForecastWindowDownloads* d = Downloads();
     IWeatherDownloads* run = Store().WeatherDownloads();
     if (d == nullptr || run == nullptr) {
-        Status("downloads are not available");
+        Status(GetLanguageText(kNoDownloadsStatus));
         return;
     }
     SaveSettings();
@@ -61,7 +67,7 @@ void Frm_ForecastLogic::cmd_DownLoad_Click(int ai_Index) {
     if (d->Downloading()) {
         // A second click while the run pumps events: stop after this file.
         d->SetUserCancel(true);
-        Status("cancel...");
+        Status(GetLanguageText(kCancellingStatus));
         ControlsEnable();
         Trace("/Cmd_Download_Click()", TraceExit);
         return;
@@ -258,7 +264,10 @@ void Frm_ForecastLogic::Cmb_MethodID_Click() {
 
 void Frm_ForecastLogic::Cmd_SaveGSeasonStart_Click() {
     Run("SaveGSeasonStart", [&] {
-        if (!AskYesNo("Change: Change global season start date")) return;
+        const std::string change = GetLanguageText(kChangeText);
+        std::string caption, tip;
+        if (!GetLanguageTextAndHelp(kSaveSeasonStartButton, caption, tip)) tip = "Change global season start date";
+        if (!AskYesNo(change + " " + tip)) return;
         const std::string text = view_.Text("txt_DownloadFromDate").Text();
         // A text that is no date is reported and changes nothing.
         if (!IsDate(std::string_view(text))) Raise(13, "Not a date: " + text);

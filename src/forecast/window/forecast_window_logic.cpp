@@ -20,6 +20,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/files/file_lists.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 #include "runtime/units/value_formats.h"
 
 namespace terva {
@@ -44,6 +45,9 @@ private:
 };
 
 constexpr int kScenarioOptionBoxes[] = {1, 2, 7, 9};
+// The save's status and the refusal of a location ID.
+constexpr std::int32_t kSavedStatus = 36212;
+constexpr std::int32_t kWholeIDText = 36213;
 
 // The store reads a figure up to its first comma: "-37,5" typed for a
 // decimal point would move the site half a degree, "1,5" a factor to 1.
@@ -637,7 +641,7 @@ bool Frm_ForecastLogic::SaveRecordBoxes() {
             if (d != nullptr && from >= 0) d->SetDownLoadFromDate(m, static_cast<std::int16_t>(from));
         }
         SaveSettings();
-        Status("saved..." + FormatDateTime(Now(), "nn:ss"));
+        Status(GetLanguageText(kSavedStatus) + FormatDateTime(Now(), "nn:ss"));
     });
 }
 
@@ -837,7 +841,7 @@ void Frm_ForecastLogic::Txt_Longitude_LostFocus() {
 bool Frm_ForecastLogic::LocationIDRefused() {
     ITextControl& box = view_.Text("Txt_LocationID");
     if (fi_LoadedLocation < 1 || TypedWholeID(box.Text())) return false;
-    MyMsgBox("A location's ID must be a whole number: \"" + box.Text() + "\"");
+    MyMsgBox(GetLanguageText(kWholeIDText) + " \"" + box.Text() + "\"");
     fi_Loading = true;
     box.SetText(Store().LocationID(fi_LoadedLocation));
     fi_Loading = false;
