@@ -331,6 +331,18 @@ TEST_F(TransferRunTest, TheBoxesReadTheLanguageFile) {
     test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
 }
 
+// The Get and Send buttons count their files in the words of the language
+// file, one file and more told apart.
+TEST_F(TransferRunTest, TheGetAndSendCaptionsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n46564~0~Recevoir\r\n46565~0~Envoyer\r\n46566~0~fichier\r\n46567~0~fichiers\r\n");
+    Add("data/a.csv", "a", 1, 1, 0);
+    Add("data/b.csv", "b", 0, 1, 0);
+    t.EnableControls();
+    EXPECT_EQ(t.getCaption, "<Recevoir 1 fichier<");
+    EXPECT_EQ(t.sendCaption, ">Envoyer 2 fichiers>");
+}
+
 // The count of files a run could not move and the question before a run at
 // start-up or exit read the language file, one and more files told apart.
 TEST_F(TransferRunTest, TheFailuresAndTheRunQuestionReadTheLanguageFile) {

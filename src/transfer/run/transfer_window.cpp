@@ -63,6 +63,23 @@ constexpr std::int32_t kFilesNotText[2] = {46552, 46554};
 // The question before a run at start-up or exit: the direction, then the count.
 constexpr std::int32_t kDirectionText[2] = {46555, 46556};
 constexpr std::int32_t kFilesQuestionText = 46557;
+// The run's statuses, around the files and folders they name, and the Get
+// and Send buttons' counts.
+constexpr std::int32_t kNoInternetStatus = 46558;
+constexpr std::int32_t kSendStatus = 46559;
+constexpr std::int32_t kGetStatus = 46560;
+constexpr std::int32_t kUnzipStatus = 46561;
+constexpr std::int32_t kCheckingStatus = 46562;
+constexpr std::int32_t kSendingEmailStatus = 46563;
+constexpr std::int32_t kGetCaption = 46564;
+constexpr std::int32_t kSendCaption = 46565;
+constexpr std::int32_t kFileWord = 46566;
+constexpr std::int32_t kFilesWord = 46567;
+
+// "3 files", "1 file", "0 file": the count and its word.
+std::string FileCount(int count) {
+    return std::to_string(count) + " " + GetLanguageText(count >= 2 ? kFilesWord : kFileWord);
+}
 // A list file is a few hundred lines; this is far beyond any real one.
 constexpr std::size_t kListFileCap = 16u << 20;
 
@@ -234,7 +251,7 @@ bool TransferLogic::LoadTFRfile(const std::string& name) {
         bool fetched = false;
         if (GetTransferSettingInteger(keys::TransferGetTFRFile) != 0) {
             if (Ftp().InternetConnectionType() == 0) {
-                if (FormLoaded) Status("No internet to download: " + path);
+                if (FormLoaded) Status(GetLanguageText(kNoInternetStatus) + " " + path);
             } else if (ConfigureFTP(GetTransferSetting(keys::TransferFTPService), true)) {
                 if (!Ftp().GetFile(name + ".tfr", path, false)) {
                     const std::string text = "LoadTFRFile:Could not get: " + path + " from web: " + name + ".tfr";
@@ -456,9 +473,9 @@ void TransferLogic::EnableControls() {
         cmdEnabled[CmdSort] = idle && list.FileCount() > 0;
         cmdEnabled[CmdSaveAs] = idle && !Cmb_Scenario.empty();
         cmdEnabled[CmdGet] = idle && list.GetCount > 0;
-        getCaption = "<Get " + std::to_string(list.GetCount) + " file" + PluralS(list.GetCount) + "<";
+        getCaption = "<" + GetLanguageText(kGetCaption) + " " + FileCount(list.GetCount) + "<";
         cmdEnabled[CmdSend] = idle && list.SendCount > 0;
-        sendCaption = ">Send " + std::to_string(list.SendCount) + " file" + PluralS(list.SendCount) + ">";
+        sendCaption = ">" + GetLanguageText(kSendCaption) + " " + FileCount(list.SendCount) + ">";
         bool chosen = false;
         for (const std::string& n : scenarioNames) {
             if (n == Cmb_Scenario) chosen = true;
@@ -729,7 +746,7 @@ void TransferLogic::DoCommand(int index) {
                 EnableControls();
                 const std::string remote = Cmb_Scenario + ".tfr";
                 const std::string local = SharedFullPath(remote);
-                Status("Send: " + local);
+                Status(GetLanguageText(kSendStatus) + " " + local);
                 AddToTrace("send: " + local + " -> " + remote);
                 Ftp().PutFile(local, remote, true);
                 Ftp().GetDirectoryListView();
@@ -1067,7 +1084,7 @@ bool TransferLogic::GetAFile(int i) {
             remote = FileNameWithoutExtension(remote) + ".zip";
         }
         const std::string description = "[" + Ftp().ConnectionDetails() + "] " + remote + " -> " + r.FileName;
-        statusBar.Status("get: " + local, i);
+        statusBar.Status(GetLanguageText(kGetStatus) + " " + local, i);
         std::string why;
         const bool got = (!zipped && IsMDBFile(local)) ? GetCheckedDatabase(remote, local, why)
                                                        : Ftp().GetFile(remote, local, false);
@@ -1082,7 +1099,7 @@ bool TransferLogic::GetAFile(int i) {
         CZip& zip = Archive();
         zip.ZipFileName(local);
         zip.ExtractDirectory(folder);
-        statusBar.Status("unzip: " + local, i);
+        statusBar.Status(GetLanguageText(kUnzipStatus) + " " + local, i);
         // Only the listed file comes out of the archive, and a database only
         // when it may replace the working one; anything else the archive
         // holds stays in it.
@@ -1205,7 +1222,7 @@ bool TransferLogic::CheckRemoteFolders() {
             statusBar.Min(0);
             statusBar.Max(static_cast<std::int32_t>(folders.size()));
             for (std::size_t k = 0; k < folders.size(); ++k) {
-                statusBar.Status("checking: " + folders[k], static_cast<std::int32_t>(k + 1));
+                statusBar.Status(GetLanguageText(kCheckingStatus) + " " + folders[k], static_cast<std::int32_t>(k + 1));
                 FormTrace("checking folder(" + std::to_string(k + 1) + ")=" + folders[k], TraceDetail1);
                 if (Ftp().CheckDirectory(folders[k])) {
                     AddToTrace("------checked folder: " + folders[k]);
@@ -1250,7 +1267,7 @@ void TransferLogic::SendNotificationEmails() {
         FormTrace("SendNotificationEmails()", TraceStart);
         const int d = Direction == 0 ? 0 : 1;
         if (!TransferMessage.empty() && Chk_NotifyEmail[static_cast<std::size_t>(d)] != 0) {
-            Status("sending email...");
+            Status(GetLanguageText(kSendingEmailStatus));
             const std::string subject = std::to_string(TransferredCount) + " file" + PluralS(TransferredCount) + " " +
                                         DirectionPastWord() + " on: " + FormatDateTime(Now(), "d mmm yyyy HH:MM") +
                                         " by: " + GOptions().NotifyName();
