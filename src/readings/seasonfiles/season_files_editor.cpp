@@ -27,6 +27,7 @@
 #include "readings/seasonfiles/season_files.h"
 #include "runtime/controls/controls.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
 #include "runtime/units/value_formats.h"
@@ -38,6 +39,17 @@ namespace {
 // More grid lines than any spacing gives; a scale too wide for its step
 // (the step lost in the rounding of huge numbers) stops there.
 constexpr int kMaxGridLines = 100;
+// The file's boxes and statuses, around the paths and reasons they name.
+constexpr std::int32_t kCannotReadText = 31536;
+constexpr std::int32_t kBinaryText = 31537;
+constexpr std::int32_t kEmptyText = 31538;
+constexpr std::int32_t kNewFileStatus = 31539;
+constexpr std::int32_t kKeepsFirstValueText = 31540;
+constexpr std::int32_t kWillBeLostText = 31541;
+constexpr std::int32_t kSaveAnywayText = 31542;
+constexpr std::int32_t kCannotSaveText = 31543;
+constexpr std::int32_t kSavedStatus = 31544;
+constexpr std::int32_t kNotDrawnStatus = 31545;
 
 std::string Setting(const SettingKey& key) { return GetLocalSetting(key).ToText(); }
 
@@ -153,18 +165,18 @@ bool SeasonFilesEditor::LoadDWUFile(bool quietWhenMissing) {
     const auto read = seasonfile_io::ReadTextFile(path, file, why);
     std::string problem;
     if (read != seasonfile_io::ReadStatus::Ok)
-        problem = "Cannot read the season file " + path + (why.empty() ? std::string() : ": " + why);
+        problem = GetLanguageText(kCannotReadText) + " " + path + (why.empty() ? std::string() : ": " + why);
     else if (file.text.find('\0') != std::string::npos)
-        problem = "Not a season file (it holds binary data): " + path;
+        problem = GetLanguageText(kBinaryText) + " " + path;
     else if (file.text.empty())
-        problem = "The season file is empty: " + path;
+        problem = GetLanguageText(kEmptyText) + " " + path;
     loadFailed_ = !problem.empty();
     if (!problem.empty()) {
         if (quietWhenMissing && read == seasonfile_io::ReadStatus::Missing) {
             // The file a first start remembers is not there yet: a new one.
             rowsFile_ = options_.file;
             startText_ = "0";
-            Status("New file: " + path);
+            Status(GetLanguageText(kNewFileStatus) + " " + path);
             changed_ = false;
             RowsChanged();
             return false;
@@ -210,9 +222,8 @@ bool SeasonFilesEditor::SaveDWUFile(bool saveAs) {
         if (saveAs && FileExistsAPI(path) && !AskOverwriteFile(path)) return;
         // Only on the file the rows came from: a Save As writes a new file.
         if (!saveAs && dropsContent_ &&
-            !AskYesNo("This editor keeps the date and the first value of each line only: further columns and "
-                      "comment lines of " +
-                      path + " will be lost.\r\nSave anyway"))
+            !AskYesNo(GetLanguageText(kKeepsFirstValueText) + " " + path + " " + GetLanguageText(kWillBeLostText) +
+                      "\r\n" + GetLanguageText(kSaveAnywayText)))
             return;
         std::string text = startText_ + "\r\n";
         for (const SeasonFileEditorRow& row : rows_) {
@@ -227,7 +238,7 @@ bool SeasonFilesEditor::SaveDWUFile(bool saveAs) {
         // The file's own encoding is not known for a new file: the text is
         // kept single-byte where it can be, as the older files are.
         if (!seasonfile_io::ReplaceFile(path, seasonfile_io::EncodeText(text, false), why)) {
-            MyMsgBox("Cannot save " + path + ": " + why);
+            MyMsgBox(GetLanguageText(kCannotSaveText) + " " + path + ": " + why);
             return;
         }
         rowsFile_ = options_.file;
@@ -235,7 +246,7 @@ bool SeasonFilesEditor::SaveDWUFile(bool saveAs) {
         dropsContent_ = false;
         loadFailed_ = false;
         saved = true;
-        Status("Saved " + path);
+        Status(GetLanguageText(kSavedStatus) + " " + path);
     });
     // Whatever happened, formulas read the season files again.
     DWUs().Clear();
@@ -571,7 +582,7 @@ void SeasonFilesEditor::PlotFormulas(draw::Device& dev) {
             const auto tell = [&](const std::string& why) {
                 if (why == formulaTold_) return;
                 formulaTold_ = why;
-                if (!why.empty()) Status("The formula is not drawn: " + why);
+                if (!why.empty()) Status(GetLanguageText(kNotDrawnStatus) + " " + why);
             };
             std::string error;
             if (!VQ().CompileExpression(options_.formula, error)) {

@@ -98,6 +98,32 @@ TEST_F(SeasonFilesEditorTest, AFileThatCannotBeReadGivesOneMessageAndNoRows) {
     }
 }
 
+// The file's boxes and statuses are in the words of the language file,
+// around the paths they name.
+TEST_F(SeasonFilesEditorTest, TheBoxesAndStatusesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n31538~0~Fichier vide :\r\n31540~0~Seules la date et la premiere valeur de\r\n"
+                      "31541~0~restent.\r\n31542~0~Enregistrer quand meme\r\n31544~0~Enregistre\r\n");
+    std::vector<std::string> statuses;
+    editor.status = [&](std::string_view t) { statuses.emplace_back(t); };
+    const std::string empty = Write("EMPTY.DWU", "");
+    program.Messages().shown.clear();
+    EXPECT_FALSE(Open("EMPTY.DWU"));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Fichier vide : " + empty);
+
+    const std::string path = Write("A.DWU", "20\r\n45, 4.0, x\r\n");
+    ASSERT_TRUE(Open("A.DWU"));
+    program.Messages().shown.clear();
+    program.Messages().answers = {vbYes};
+    ASSERT_TRUE(editor.SaveDWUFile());
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text,
+              "Seules la date et la premiere valeur de " + path + " restent.\r\nEnregistrer quand meme ?");
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back(), "Enregistre " + path);
+}
+
 TEST_F(SeasonFilesEditorTest, UnsavedRowsAreSavedToTheirOwnFileWhenAnotherIsChosen) {
     Write("OLD.DWU", "0\r\n1, 1\r\n");
     Write("NEW.DWU", "0\r\n5, 5\r\n");
