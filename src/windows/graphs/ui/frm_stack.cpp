@@ -92,7 +92,14 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
                 reject();
             } else if (i == 1) {
                 BoxesToLogic();
-                if (logic_->StackScales()) logic_->DrawStack(Pic_Graph->Dev());
+                if (logic_->StackScales()) {
+                    logic_->DrawStack(Pic_Graph->Dev());
+                    // The clicked style's figures are the stacked ones now.
+                    if (lst_Styles->currentRow() >= 0) {
+                        ShowStyleScale(lst_Styles->currentRow());
+                        PlaceReadouts();
+                    }
+                }
                 Pic_Graph->update();
             } else {
                 ShowHelp("graphstyles/stack.htm");
@@ -106,12 +113,7 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
 
     connect(lst_Styles, &QListWidget::currentRowChanged, this, [this](int row) {
         if (fb_Loading) return;
-        const auto f = logic_->ShowStyleScale(row);
-        Lbl_WhichAxis->setText(QString::number(f.whichAxis));
-        Lbl_RelativePosition[0]->setText(ToQt(f.relativeMax));
-        Lbl_RelativePosition[1]->setText(ToQt(f.relativeMin));
-        Lbl_VSW[0]->setText(ToQt(f.scaleMax));
-        Lbl_VSW[1]->setText(ToQt(f.scaleMin));
+        ShowStyleScale(row);
         EnableAndDraw();
         PlaceReadouts();
     });
@@ -131,6 +133,15 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
 }
 
 frm_Stack::~frm_Stack() = default;
+
+void frm_Stack::ShowStyleScale(int row) {
+    const auto f = logic_->ShowStyleScale(row);
+    Lbl_WhichAxis->setText(QString::number(f.whichAxis));
+    Lbl_RelativePosition[0]->setText(ToQt(f.relativeMax));
+    Lbl_RelativePosition[1]->setText(ToQt(f.relativeMin));
+    Lbl_VSW[0]->setText(ToQt(f.scaleMax));
+    Lbl_VSW[1]->setText(ToQt(f.scaleMin));
+}
 
 void frm_Stack::BoxesToLogic() {
     for (std::size_t i = 0; i < 2; ++i) {

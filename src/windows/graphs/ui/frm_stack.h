@@ -41,6 +41,8 @@ protected:
     void done(int result) override;
 
 private:
+    // The clicked style's axis figures in the read-outs.
+    void ShowStyleScale(int row);
     void BoxesToLogic();
     void EnableAndDraw();
     void PlaceReadouts();

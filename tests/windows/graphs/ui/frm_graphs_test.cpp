@@ -713,6 +713,32 @@ TEST_F(GraphsWindowUser, TheStackedStylesLabelsShowWhole) {
     w.reject();
 }
 
+// The clicked style's read-outs show its stacked figures once stacked, at
+// their new heights: they kept the figures it had before.
+TEST_F(GraphsWindowUser, TheClickedStylesReadOutsFollowTheStack) {
+    frm_Stack w;
+    w.resize(700, 460);
+    w.show();
+    QCoreApplication::processEvents();
+    w.lst_Styles->setCurrentRow(0);
+    w.Txt_RelativePosition[0]->setText("90");
+    w.Txt_RelativePosition[1]->setText("10");
+    w.Txt_VSW[0]->setText("40");
+    w.Txt_VSW[1]->setText("15");
+    program.Messages().answers = {vbYes};
+    test::Press(w, "Stack");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Lbl_WhichAxis->text(), "1");
+    EXPECT_EQ(w.Lbl_RelativePosition[0]->text(), "90.0");
+    EXPECT_EQ(w.Lbl_RelativePosition[1]->text(), "80.0");
+    EXPECT_EQ(w.Lbl_VSW[0]->text(), "40");
+    EXPECT_EQ(w.Lbl_VSW[1]->text(), "15");
+    const auto middle = [&w](QWidget* label) { return label->mapTo(&w, QPoint(0, label->height() / 2)).y(); };
+    const int top = w.Pic_Graph->mapTo(&w, QPoint(0, 0)).y();
+    EXPECT_NEAR(middle(w.Lbl_RelativePosition[1]), top + 0.2 * w.Pic_Graph->height(), 2);
+    w.reject();
+}
+
 // The preview is drawn again at the window's new size: made larger, it kept
 // its first drawing in a corner, its lines short of the right edge and away
 // from the heights its read-outs stand at.
