@@ -336,6 +336,14 @@ public:
     RowWrites(CVCRData& store, int row);
     void Number(const Place& at, double value) const;
     void Null(const Place& at) const;
+    // Whether the row is written in place, at a column whose type and cell
+    // are plain; whether the column's type is plain in the pass's table, so
+    // that its writes go in place whatever else of the store's settings.
+    bool InPlace() const { return start_ >= 0; }
+    bool PlainColumn(const Place& at) const {
+        return store_->passColumns_ && at.physical != kNoColumn &&
+               store_->passColumns_[at.physical + 3].type != kTypeInCell;
+    }
 
 private:
     std::ptrdiff_t CellAt(const Place& at) const;

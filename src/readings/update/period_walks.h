@@ -8,6 +8,7 @@
 // make them. A store's first pass under an arrangement keeps none.
 // Included by the pass alone.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -42,12 +43,26 @@ struct PeriodWalk {
     std::uint64_t written = 0;
 };
 
+// The deficits a pass wrote over a run of its columns, every cell read and
+// written in place: the next pass's run over the same columns, with the same
+// Full and rows and no column changed since, would write them again as they
+// are, and only makes its marks and stamps. seen 0: nothing kept.
+struct DeficitRun {
+    std::uint64_t arrangement = 0, seen = 0;
+    long from = 0, to = 0;
+    double full = 0;
+    int rz1Row = 0, deficitRow = 0;
+};
+
 // A store's walks by their end column, made under one arrangement of its
 // columns and one set of settings: a change of either forgets them all.
 struct StoreWalks {
     std::uint64_t arrangement = 0;
     WalkSettings settings;
     std::vector<PeriodWalk> walks;
+    // The pass's deficits after its walks, and those after its last probe
+    // reading.
+    std::array<DeficitRun, 2> deficits;
     // The walk found last: a pass asks for the periods in turn.
     std::size_t hint = 0;
 

@@ -299,8 +299,10 @@ private:
     // The walk's first loop: the period's gains summed, each in its own order.
     void SumPeriodGains(long startColumn, const PeriodReads& period, const PassRows* held, double& pointGain,
                         double& evenGain, bool& flood);
-    // SetDeficit for columns from to to, col_ walking them as a loop would.
-    void SetDeficits(long from, long to);
+    // SetDeficit for columns from to to, col_ walking them as a loop would;
+    // run 0: the pass's after its walks, 1: those after its last probe
+    // reading, each kept for the next pass's.
+    void SetDeficits(long from, long to, int run);
     // OKCol for a column the pass's table does not answer.
     bool OKColFromCells(long column);
     // The program's update settings; held during a pass.

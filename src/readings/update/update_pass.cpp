@@ -1,6 +1,7 @@
 // The update pass and the module services every step shares: the column
 // check, deficits, the last columns after the last probe reading, the marking
 // of gains for recalculation, the update trace file and the water-use choice.
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -274,7 +275,7 @@ bool CUpdateEngine::UpdateReadingsPrivate(bool wholeSeason) {
                     if (colType_ == 1 && IsReadingColumn(col_, colType_)) CalculateDWUUntilSettled();
                 }
             }
-            SetDeficits(startCol_, numCols_);
+            SetDeficits(startCol_, numCols_, 0);
             FinalCleanup();
             held.Drop();
 
@@ -428,7 +429,25 @@ void CUpdateEngine::SetDeficit() {
     readings_->SetValue(readings_->DeficitRow(), col_, deficit);
 }
 
-void CUpdateEngine::SetDeficits(long from, long to) {
+namespace {
+
+// The run kept when it holds for these columns now, with what it was made
+// under; its writes' marks and stamps then made as the writes would make them.
+bool DeficitsLeftOut(CVCRData& store, const DeficitRun& kept, const DeficitRun& now) {
+    if (kept.seen == 0 || kept.arrangement != now.arrangement || kept.from != now.from || kept.to != now.to ||
+        std::bit_cast<std::uint64_t>(kept.full) != std::bit_cast<std::uint64_t>(now.full) ||
+        kept.rz1Row != now.rz1Row || kept.deficitRow != now.deficitRow)
+        return false;
+    for (long c = now.from; c <= now.to; ++c)
+        if (store.StampAt(store.PlaceOf(c)) > kept.seen) return false;
+    for (long c = now.from; c <= now.to; ++c) store.MarkWritesLeftOut(store.PlaceOf(c));
+    store.AddStamps(static_cast<std::uint64_t>(now.to - now.from + 1));
+    return true;
+}
+
+}  // namespace
+
+void CUpdateEngine::SetDeficits(long from, long to, int run) {
     col_ = from;
     if (!fullOK_) {
         if (col_ <= to) col_ = to + 1;
@@ -438,15 +457,44 @@ void CUpdateEngine::SetDeficits(long from, long to) {
     CVCRData& store = *readings_;
     const CVCRData::StoredNumbers rz1(store, store.RZ1Row());
     const CVCRData::RowWrites deficits(store, store.DeficitRow());
-    for (; col_ <= to; ++col_) {
-        const CVCRData::Place at = store.PlaceOf(col_);
-        double stored = 0;
-        switch (rz1.At(at, stored)) {
-            case CVCRData::StoredKind::Number: deficits.Number(at, fullRZ1_ - stored); break;
-            case CVCRData::StoredKind::Blank: deficits.Null(at); break;
-            case CVCRData::StoredKind::Other: SetDeficit(); break;
+    // A store's first pass under its arrangement keeps nothing.
+    DeficitRun* kept = passWalks_ && passWalksOf_ == readings_ && from >= 1 && from <= to && deficits.InPlace()
+                           ? &passWalks_->deficits[static_cast<std::size_t>(run)]
+                           : nullptr;
+    DeficitRun now;
+    if (kept) {
+        now = {store.ArrangementStamp(), 0, from, to, fullRZ1_, store.RZ1Row(), store.DeficitRow()};
+        if (DeficitsLeftOut(store, *kept, now)) {
+            kept->seen = store.LatestStamp();
+            col_ = to + 1;
+            return;
         }
     }
+    // True when the write went in place.
+    const auto write = [&](const CVCRData::Place& at) {
+        double stored = 0;
+        switch (rz1.At(at, stored)) {
+            case CVCRData::StoredKind::Number: deficits.Number(at, fullRZ1_ - stored); return true;
+            case CVCRData::StoredKind::Blank: deficits.Null(at); return true;
+            case CVCRData::StoredKind::Other: break;
+        }
+        SetDeficit();
+        return false;
+    };
+    if (!kept) {
+        for (; col_ <= to; ++col_) write(store.PlaceOf(col_));
+        return;
+    }
+    const std::uint64_t cellWrites = store.CellWrites();
+    bool plain = true;
+    for (; col_ <= to; ++col_) {
+        const CVCRData::Place at = store.PlaceOf(col_);
+        const bool inPlace = write(at);
+        plain = plain && inPlace && deficits.PlainColumn(at);
+    }
+    // Kept only where every write went in place.
+    now.seen = plain && store.CellWrites() == cellWrites ? store.LatestStamp() : 0;
+    *kept = now;
 }
 
 bool CUpdateEngine::StepToProbeColumn(long& column, int step) {
@@ -478,7 +526,7 @@ void CUpdateEngine::FinalCleanup() {
         InsertRZ1andPDWU(p, dwu, 1);
         // The deficits of the pass were set before these columns had their
         // RZ1: without this they would be a pass behind.
-        SetDeficits(p + 1, numCols_);
+        SetDeficits(p + 1, numCols_, 1);
         col_ = numCols_;
     } else {
         UpdateTraceIf([&] { return "Could not find previous probe - col=" + std::to_string(col_); });

@@ -669,6 +669,45 @@ TEST_F(UpdatePassTest, AGainCutAgainToTheSameAmountKeepsItsStamp) {
 // period), the next pass ends with every cell, mark and stamp as a traced
 // pass, which walks every period, leaves them. With its gains in keydata
 // rows and in columns.
+// A settled pass leaves the deficits it would write again as they are; a
+// change between passes to Full, a reading or a deficit itself is worked
+// into them at the next pass.
+TEST_F(UpdatePassTest, EveryPassLeavesEachDeficitFullLessItsRootZone) {
+    // Quiet, as a pass that keeps what it wrote runs.
+    Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+    Columns({{1, 0, 18.6}, {3, 1}, {3, 2}, {1, 5, 18.2}, {3, 6}, {1, 10, 17.9}, {3, 12}});
+    store.SetCell(store.EffectiveRow(), 2, Variant(25.0));
+    store.SetCell(store.EffectiveRow(), 5, Variant(4.0));
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"a deficit written over", [&] { store.SetCell(store.DeficitRow(), 3, Variant(55.0)); }},
+        {"a deficit blanked", [&] { store.SetCell(store.DeficitRow(), 6, Variant()); }},
+        {"Full", [&] { Even(-2, 18.5); }},
+        {"a reading", [&] { Even(4, 18.0); }},
+        {"a last column's root zone", [&] { store.SetCell(store.RZ1Row(), 7, Variant(150.0)); }},
+    };
+    const auto check = [&](const std::string& name) {
+        const double full = At(store.RZ1Row(), -2);
+        for (long c = 1; c <= store.RecordCount(); ++c) {
+            double rz1 = 0, deficit = 0;
+            ASSERT_TRUE(store.GetValueRC(store.RZ1Row(), c, rz1)) << name << ", column " << c;
+            ASSERT_TRUE(store.GetValueRC(store.DeficitRow(), c, deficit)) << name << ", column " << c;
+            EXPECT_DOUBLE_EQ(deficit, full - rz1) << name << ", column " << c;
+        }
+    };
+    for (int pass = 1; pass <= 3; ++pass) {
+        ASSERT_TRUE(Run());
+        check("pass " + std::to_string(pass));
+    }
+    for (const auto& [name, change] : changes) {
+        change();
+        ASSERT_TRUE(Run()) << name;
+        check(name);
+        ASSERT_TRUE(Run()) << name;
+        check(name + ", again");
+    }
+}
+
 TEST_F(UpdatePassTest, AnUntracedPassAgainEndsAsATracedOneAfterAnyChange) {
     const std::string options = KeydataOptions();
     bool keydata = true;
