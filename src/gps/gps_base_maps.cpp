@@ -15,11 +15,15 @@
 #include "gps/gps_kml.h"
 #include "gps/gps_text.h"
 #include "platform/ini/safe_file.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/setting_key.h"
 
 namespace terva {
 
 namespace {
+
+// The box of a map file that does not read.
+constexpr std::int32_t kCouldNotLoadText = 49193;
 
 constexpr std::int32_t kBlue = RGB(0, 0, 255);
 constexpr std::int32_t kBlack = RGB(0, 0, 0);
@@ -111,7 +115,7 @@ bool GpsBaseMaps::PlotKML(Frm_GPSLogic& window, const std::string& file, int pas
     const pugi::xml_document* document = Document(path);
     if (!document) {
         if (reported_.insert(path + "\n" + std::to_string(StampOf(path).modified)).second) {
-            MyMsgBox("Could not load: " + file);
+            MyMsgBox(GetLanguageText(kCouldNotLoadText) + " " + file);
         }
         return false;
     }

@@ -19,12 +19,30 @@
 #include "gps/gps_text.h"
 #include "platform/ini/safe_file.h"
 #include "runtime/controls/choosers.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/setting_key.h"
 #include "runtime/system/questions.h"
 #include "runtime/system/run_hold.h"
 #include "runtime/units/text_conversions.h"
 
 namespace terva {
+
+namespace {
+
+// The import's boxes, status and question, around the files and counts.
+constexpr std::int32_t kCouldNotLoadText = 49193;
+constexpr std::int32_t kImportText = 49194;
+constexpr std::int32_t kNotImplementedText = 49195;
+constexpr std::int32_t kNotImportedStatus = 49196;
+constexpr std::int32_t kUpdateText = 49197;
+constexpr std::int32_t kSitesText = 49198;
+constexpr std::int32_t kGrowersText = 49199;
+constexpr std::int32_t kOwnersFoundText = 49200;
+constexpr std::int32_t kSitesInFileText = 49201;
+constexpr std::int32_t kOwnersImportedText = 49214;
+constexpr std::int32_t kNoSitesFoundText = 49215;
+
+}  // namespace
 
 using gps::CoordinateText;
 using gps::FormatCoordinate;
@@ -132,20 +150,21 @@ void GpsCoordinateFiles::ImportFile(const std::string& path) {
         } else if (kind == "GPX") {
             ImportGPX(path);
         } else {
-            MyMsgBox("Import ." + kind + " not implemented");
+            MyMsgBox(GetLanguageText(kImportText) + " ." + kind + " " + GetLanguageText(kNotImplementedText));
         }
         w_.c.fileName[0] = path;
         // A file that could not be read has said so, once.
         if (unreadable_) {
-            w_.ShowStatus("Not imported: " + path);
+            w_.ShowStatus(GetLanguageText(kNotImportedStatus) + " " + path);
             return;
         }
         const std::string text = fi_ImportTotal != 0
-                                     ? std::to_string(fi_ImportSiteCount) + " site(s), " +
-                                           std::to_string(fi_ImportGrowerCount) + " grower(s), " +
-                                           std::to_string(fi_ImportOwnerCount) +
-                                           " owner(s) GPS coordinates imported from: " + path
-                                     : "No sites found in: " + path + "\r\nSites in file: " + NamesMet();
+                                     ? std::to_string(fi_ImportSiteCount) + " " + GetLanguageText(kSitesText) + " " +
+                                           std::to_string(fi_ImportGrowerCount) + " " + GetLanguageText(kGrowersText) +
+                                           " " + std::to_string(fi_ImportOwnerCount) + " " +
+                                           GetLanguageText(kOwnersImportedText) + " " + path
+                                     : GetLanguageText(kNoSitesFoundText) + " " + path + "\r\n" +
+                                           GetLanguageText(kSitesInFileText) + " " + NamesMet();
         MyMsgBox(text);
         w_.ShowStatus(text);
     });
@@ -192,9 +211,11 @@ void GpsCoordinateFiles::WalkPasses(const std::string& path, const pugi::xml_nod
         }
         fi_ImportTotal = fi_ImportSiteCount + fi_ImportGrowerCount + fi_ImportOwnerCount;
         if (fb_CancelImport || fi_ImportPass == 2 || fi_ImportTotal == 0) break;
-        if (!AskYesNo("Update " + std::to_string(fi_ImportSiteCount) + " site(s), " +
-                      std::to_string(fi_ImportGrowerCount) + " grower(s), " + std::to_string(fi_ImportOwnerCount) +
-                      " owner(s) GPS coordinates found in: " + path + "\r\nSites in file: " + NamesMet())) {
+        if (!AskYesNo(GetLanguageText(kUpdateText) + " " + std::to_string(fi_ImportSiteCount) + " " +
+                      GetLanguageText(kSitesText) + " " + std::to_string(fi_ImportGrowerCount) + " " +
+                      GetLanguageText(kGrowersText) + " " + std::to_string(fi_ImportOwnerCount) + " " +
+                      GetLanguageText(kOwnersFoundText) + " " + path + "\r\n" + GetLanguageText(kSitesInFileText) +
+                      " " + NamesMet())) {
             break;
         }
     }
@@ -206,8 +227,8 @@ void GpsCoordinateFiles::ImportKML(const std::string& path) {
         gps::ParseFailure failure;
         if (!gps::ReadKML(path, "KML", document, failure)) {
             if (!failure.shown) {
-                MyMsgBox("Could not load: " + path + "\r\n" + std::to_string(failure.code) + "\r\n" + failure.reason +
-                         "\r\n:LINE=" + std::to_string(failure.line));
+                MyMsgBox(GetLanguageText(kCouldNotLoadText) + " " + path + "\r\n" + std::to_string(failure.code) +
+                         "\r\n" + failure.reason + "\r\n:LINE=" + std::to_string(failure.line));
             }
             unreadable_ = true;
             return;

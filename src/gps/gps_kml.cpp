@@ -10,10 +10,15 @@
 #include "base/paths/file_paths.h"
 #include "gps/gps_text.h"
 #include "platform/zip/zip_archive.h"
+#include "runtime/language/language.h"
 
 namespace terva::gps {
 
 namespace {
+
+// The boxes of a KMZ archive that cannot be read.
+constexpr std::int32_t kCouldNotOpenText = 49202;
+constexpr std::int32_t kNoFilesInZipText = 49203;
 
 // Markup only: character references and the five named entities are read,
 // a document type is skipped, never expanded.
@@ -75,14 +80,14 @@ bool ReadKML(const std::string& path, const std::string& extensionWanted, pugi::
     if (FileExtensionUpper(path) != "KMZ") return LoadXmlFile(path, document, failure);
     zip::ZipReader archive;
     if (!archive.Open(path)) {
-        MyMsgBox("Could not open:" + path + "\r\n" + archive.LastError());
+        MyMsgBox(GetLanguageText(kCouldNotOpenText) + path + "\r\n" + archive.LastError());
         failure.reason = archive.LastError();
         failure.shown = true;
         return false;
     }
     const std::int64_t count = archive.Count();
     if (count <= 0) {
-        MyMsgBox("No files in zip: " + path);
+        MyMsgBox(GetLanguageText(kNoFilesInZipText) + " " + path);
         failure.reason = "No files in zip";
         failure.shown = true;
         return false;

@@ -12,11 +12,23 @@
 #include "base/text/split_text.h"
 #include "gps/gps_text.h"
 #include "platform/serial/serial_port.h"
+#include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 
 namespace terva {
 
 namespace gps {
+
+namespace {
+
+// The unit's statuses and boxes.
+constexpr std::int32_t kTooFewItemsStatus = 49204;
+constexpr std::int32_t kReceivedStatus = 49205;
+constexpr std::int32_t kCouldNotOpenPortText = 49206;
+constexpr std::int32_t kFoundUnitText = 49207;
+constexpr std::int32_t kNoUnitText = 49208;
+
+}  // namespace
 
 std::string NMEAChecksum(std::string_view line) {
     unsigned code = 0;
@@ -198,12 +210,12 @@ void GpsUnit::ParseGPSLine() {
                 Trace(verb + ":Satellites in View");
             } else if (IsSentence(verb, "RMC")) {
                 if (items.size() < 12) {
-                    window_.ShowStatus("Too few items in GPMRC line");
+                    window_.ShowStatus(GetLanguageText(gps::kTooFewItemsStatus));
                 } else if (items[2] != "A") {
                     ShowNMEAMessage("No signal:verb=" + verb);
                     d.lamp = kLampNoFix;
                 } else {
-                    window_.ShowStatus("received:" + verb);
+                    window_.ShowStatus(GetLanguageText(gps::kReceivedStatus) + verb);
                     d.lamp = kLampFix;
                     ShowNMEAMessage("");
                     double latitude = gps::NMEAToDegrees(items[3]);
@@ -258,7 +270,7 @@ void GpsUnit::ShowLiveClicked(bool ticked) {
     d.showLive = ticked;
     if (ticked) {
         if (!OpenCommPort()) {
-            MyMsgBox("Could not open port");
+            MyMsgBox(GetLanguageText(gps::kCouldNotOpenPortText));
             d.showLive = false;
         }
     } else {
@@ -336,13 +348,13 @@ void GpsUnit::EndSearch(bool found) {
     waitUntil_ = -1;
     if (found) {
         d.showLive = true;
-        MyMsgBox("Found GPS unit");
+        MyMsgBox(GetLanguageText(gps::kFoundUnitText));
     } else {
         if (port_.IsOpen()) ClosePort();
         window_.c.port = savedPort_;
         window_.c.baud = savedBaud_;
         d.showLive = false;
-        MyMsgBox("Could not find GPS unit");
+        MyMsgBox(GetLanguageText(gps::kNoUnitText));
     }
     window_.fi_Busy = 0;
     window_.fb_Cancel = false;

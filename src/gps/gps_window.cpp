@@ -39,6 +39,13 @@ namespace {
 
 constexpr std::int32_t kRed = RGB(255, 0, 0);
 constexpr std::int32_t kNoMapPictureText = 49192;
+// The clearing and moving questions, the grower's status and the Clear All
+// button's caption when no clearing runs.
+constexpr std::int32_t kClearText = 49209;
+constexpr std::int32_t kCoordinatesText = 49210;
+constexpr std::int32_t kAllPlacedStatus = 49211;
+constexpr std::int32_t kMoveAllText = 49212;
+constexpr std::int32_t kClearAllCaption = 49135;
 constexpr std::int32_t kBlue = RGB(0, 0, 255);
 constexpr std::int32_t kWhite = RGB(255, 255, 255);
 constexpr std::int32_t kBlack = RGB(0, 0, 0);
@@ -468,7 +475,7 @@ void Frm_GPSLogic::EnableControls() {
         c.saveGps = idle && selected && live;
         c.clear = idle && selected;
         c.clearAll = idle && tree.Count() > 0;
-        c.clearAllCaption = fi_Busy == 2 ? GetLanguageText(108) : std::string("Clear &All");
+        c.clearAllCaption = fi_Busy == 2 ? GetLanguageText(108) : GetLanguageText(kClearAllCaption);
         c.exportFiles = idle;
         c.openFile = idle && selected;
         c.close = c.help = idle;
@@ -694,7 +701,10 @@ void Frm_GPSLogic::ClearAll() {
         fb_Cancel = true;
         return;
     }
-    if (!AskYesNo("Clear " + std::to_string(tree.Count()) + " coordinate(s)")) return;
+    if (!AskYesNo(GetLanguageText(kClearText) + " " + std::to_string(tree.Count()) + " " +
+                  GetLanguageText(kCoordinatesText))) {
+        return;
+    }
     CMousePointer pointer;
     pointer.MousePointer(11);
     fi_Busy = 2;
@@ -1192,10 +1202,10 @@ void Frm_GPSLogic::MoveSites(int which) {
         for (int i = 1; i <= tree.Count(); ++i)
             if (NodeInFilter(which, i) && !Valid(NodeCoordinate(i, 0), NodeCoordinate(i, 1))) unplaced = true;
         if (ownFrame && !unplaced) {
-            ShowStatus("Every site of this grower has its place: no map file to move them to");
+            ShowStatus(GetLanguageText(kAllPlacedStatus));
             return;
         }
-        if (!AskYesNo("Move all sensors for grower to this area")) return;
+        if (!AskYesNo(GetLanguageText(kMoveAllText))) return;
         const bool stretch = fd_NodeMin[0] != fd_NodeMax[0] && fd_NodeMin[1] != fd_NodeMax[1];
         CScale bounds;
         if (stretch) {

@@ -2,14 +2,18 @@
 #include "editors/farms/farms_window.h"
 #include "editors/site_editor/site_editor_hooks.h"
 #include "gps/gps_window.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
 namespace {
 
+// Said when no window can be opened for a site or grower.
+constexpr std::int32_t kNotAvailableText = 49213;
+
 void OpenGps(long growerID, long siteID) {
     if (!GpsWindowOpener()) {
-        MyMsgBox("The GPS and map window is not available", vbExclamation);
+        MyMsgBox(GetLanguageText(kNotAvailableText), vbExclamation);
         return;
     }
     GpsWindowOpener()(growerID, siteID);

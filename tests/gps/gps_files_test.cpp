@@ -14,6 +14,7 @@
 #include "gps/gps_files.h"
 #include "gps/gps_window_fixture.h"
 #include "platform/zip/zip_archive.h"
+#include "runtime/language/language.h"
 #include "runtime/units/text_conversions.h"
 #include "support/kill_midway.h"
 
@@ -347,6 +348,43 @@ TEST_F(GpsFilesTest, ImportOfEachKindOfFileEndsWithItsMessages) {
         EXPECT_EQ(shown, c.shown) << c.file;
     }
     EXPECT_EQ(Stored("SELECT LONGITUDE FROM SITES WHERE SITE = 2"), 147.6);
+}
+
+// The import's boxes are in the words of the language file, around the
+// files and counts they name.
+TEST_F(GpsFilesTest, TheImportBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n49194~0~Importer\r\n49195~0~impossible\r\n49197~0~Mettre a jour\r\n"
+                      "49198~0~site(s) ;\r\n49199~0~producteur(s) ;\r\n49200~0~proprietaire(s) trouves dans\r\n"
+                      "49201~0~Sites du fichier :\r\n49203~0~Archive vide :\r\n"
+                      "49214~0~proprietaire(s) importes de\r\n49215~0~Aucun site dans\r\n");
+    // The window's captions read the shipped file when it opened.
+    ReLoadLanguage({});
+    const std::string home = program.Home();
+    const std::string farm = home + "farm.kmz";
+    MakeZip(farm,
+            {{"Farm.KML", Kml("<Placemark><name>2</name><coordinates>147.6,-35.6,0</coordinates></Placemark>\n")}},
+            home);
+    MakeZip(home + "empty.kmz", {}, home);
+    WriteText(home + "x.csv", "1,147,-35\r\n");
+    const struct {
+        std::string file;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"farm.kmz",
+         {"Mettre a jour 1 site(s) ; 0 producteur(s) ; 0 proprietaire(s) trouves dans " + farm +
+              "\r\nSites du fichier : ,2 ?",
+          "1 site(s) ; 0 producteur(s) ; 0 proprietaire(s) importes de " + farm}},
+        {"empty.kmz", {"Archive vide : " + home + "empty.kmz"}},
+        {"x.csv", {"Importer .CSV impossible", "Aucun site dans " + home + "x.csv\r\nSites du fichier : "}},
+    };
+    for (const auto& c : cases) {
+        program.Messages().shown.clear();
+        files->ImportFile(home + c.file);
+        std::vector<std::string> shown;
+        for (const auto& m : program.Messages().shown) shown.push_back(m.text);
+        EXPECT_EQ(shown, c.shown) << c.file;
+    }
 }
 
 TEST_F(GpsFilesTest, MalformedOrOversizedFilesAreNotLoaded) {

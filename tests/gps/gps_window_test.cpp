@@ -11,6 +11,7 @@
 #include "base/vb/locale_profile.h"
 #include "gps/gps_text.h"
 #include "gps/gps_window_fixture.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
 #include "support/decimal_comma.h"
@@ -303,6 +304,8 @@ TEST_F(GpsFixture, OverlayFileIsWrittenBesideThePicture) {
 
 TEST_F(GpsFixture, TheOverlayWithoutAPictureIsSaidInTheLanguageFilesWords) {
     program.WriteFile("ENG.LNG", "header~\r\n49192~0~Pas d'image de carte.\r\n");
+    // The window's captions read the shipped file when it opened.
+    ReLoadLanguage({});
     program.Messages().shown.clear();
     EXPECT_FALSE(gps->SaveGraphicAsKML(""));
     ASSERT_EQ(program.Messages().shown.size(), 1u);
