@@ -1,5 +1,7 @@
 #include "schedule/site_delivery.h"
 
+#include <cstdint>
+
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -16,6 +18,7 @@
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
 #include "runtime/files/file_lists.h"
+#include "runtime/language/language.h"
 #include "runtime/system/questions.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
@@ -29,6 +32,16 @@ namespace {
 constexpr const char* kDate = "d mmm yyyy~DT";
 constexpr int kAreaUnit = 12;
 constexpr int kEmitRateUnit = 16;
+// The words of the statuses, the question and the date captions.
+constexpr std::int32_t kNoSiteIDText = 12514;
+constexpr std::int32_t kInSeasonIDText = 12515;
+constexpr std::int32_t kLoadedSiteIDText = 12516;
+constexpr std::int32_t kSaveNotDirtyText = 12517;
+constexpr std::int32_t kSiteWordText = 12518;
+constexpr std::int32_t kSiteGoneText = 12519;
+constexpr std::int32_t kCopyCropDatesText = 12520;
+constexpr std::int32_t kPlantingDateText = 12521;
+constexpr std::int32_t kCriticalDateText = 12522;
 
 // Entries the read-outs take their inputs from.
 constexpr int kArea = 1, kWaterVol = 2, kWaterTime = 3, kRowSpace = 6, kEmitSpace = 7, kPlantSpace = 8, kWetWidth = 9,
@@ -159,8 +172,8 @@ bool SiteDeliveryLogic::LoadRecord() {
         haveSite_ = true;
         const bool found = fl_SiteID > 0 && sites.FindRID(fl_SiteID, false) && sites.CurrentRID() == fl_SiteID;
         if (!found) {
-            Status("Could not find SiteID = " + std::to_string(fl_SiteID) +
-                   " in SeasonID= " + std::to_string(Seasons().RID()));
+            Status(GetLanguageText(kNoSiteIDText) + " " + std::to_string(fl_SiteID) + " " +
+                   GetLanguageText(kInSeasonIDText) + " " + std::to_string(Seasons().RID()));
         } else {
             if (c_.id) c_.id->SetText(std::to_string(fl_SiteID));
             const auto& table = DeliveryFieldTable();
@@ -197,7 +210,7 @@ bool SiteDeliveryLogic::LoadRecord() {
             view_.SetChecked(kChkChopToFull, sites.SiteOption(SiteOptChopToFull) != 0);
             DoCalculations();
             SetCriticalDateNames();
-            Status("Loaded SiteID = " + std::to_string(fl_SiteID));
+            Status(GetLanguageText(kLoadedSiteIDText) + " " + std::to_string(fl_SiteID));
         }
         LoadSettings();
     } catch (...) {
@@ -277,12 +290,12 @@ bool SiteDeliveryLogic::SaveRecord() {
                 sites.SetSiteOption(SiteOptUseKSoil, view_.Checked(kChkUseKSoil) ? 1 : 0);
                 sites.SetSiteOption(SiteOptChopToFull, view_.Checked(kChkChopToFull) ? 1 : 0);
             } else {
-                MyMsgBox("Site " + std::to_string(fl_SiteID) +
-                             " is no longer in this season: its changes could not be saved.",
+                MyMsgBox(GetLanguageText(kSiteWordText) + " " + std::to_string(fl_SiteID) + " " +
+                             GetLanguageText(kSiteGoneText),
                          vbOKOnly);
             }
         } else if (!fb_Dirty) {
-            Status("Save, but Not Dirty:" + std::to_string(fl_SiteID));
+            Status(GetLanguageText(kSaveNotDirtyText) + std::to_string(fl_SiteID));
         }
         SetDirty(false);
         SaveSettings();
@@ -331,8 +344,8 @@ void SiteDeliveryLogic::SetCriticalDateNames() {
         const auto label = [this](int i, const std::string& text) {
             if (ITextControl* l = c_.criticalLabel[static_cast<std::size_t>(i)]) l->SetText(text);
         };
-        label(0, "Planting date:");
-        for (int i = 1; i <= 6; ++i) label(i, "Critical date " + std::to_string(i) + ":");
+        label(0, GetLanguageText(kPlantingDateText));
+        for (int i = 1; i <= 6; ++i) label(i, GetLanguageText(kCriticalDateText) + " " + std::to_string(i) + ":");
         lastCropNum_ = crop;
         haveLastCrop_ = true;
         CSites& sites = Seasons().Sites();
@@ -347,7 +360,7 @@ void SiteDeliveryLogic::SetCriticalDateNames() {
 
 void SiteDeliveryLogic::CopyCriticalDates() {
     try {
-        if (!AskYesNo("Copy critical dates from crop")) return;
+        if (!AskYesNo(GetLanguageText(kCopyCropDatesText))) return;
         const long crop = static_cast<long>(NumberOrZero(boxes_[kCropNum].Value()));
         if (!Crops().FindRID(crop)) return;
         const double today = Program().Now();

@@ -299,6 +299,28 @@ TEST_F(SiteDeliveryTest, ASiteNumberNotInTheSeasonIsToldOnTheStatusLine) {
     EXPECT_EQ(site[0]->text, "Alpha") << "the boxes keep what they showed";
 }
 
+// The statuses and the question are in the words of the language file.
+TEST_F(SiteDeliveryTest, TheStatusesAndTheQuestionReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n12514~0~Introuvable SiteID =\r\n12515~0~dans SeasonID=\r\n"
+                      "12516~0~Charge SiteID =\r\n12517~0~Rien a sauver:\r\n12520~0~Copier les dates\r\n");
+    Open(4, 2);
+    EXPECT_EQ(status.text, "Charge SiteID = 2");
+    logic->CmdSave();
+    EXPECT_EQ(status.text, "Rien a sauver:2");
+    crop.AddItem("Vines");
+    crop.SetItemData(crop.ListCount() - 1, 5);
+    crop.SetListIndex(crop.ListCount() - 1);
+    program.Messages().answers = {vbNo};
+    logic->CropClick();
+    EXPECT_EQ(MessagesHolding("Copier les dates ?"), 1);
+    sites.AddItem("99\tnowhere");
+    sites.SetItemData(sites.ListCount() - 1, 99);
+    SetValue(sites, Variant(99));
+    logic->SitesClick();
+    EXPECT_EQ(status.text.rfind("Introuvable SiteID = 99 dans SeasonID= ", 0), 0u) << status.text;
+}
+
 TEST_F(SiteDeliveryTest, ATextThatIsNoNumberCountsAsNothing) {
     Open(4, 2);
     Set(3, 1);
