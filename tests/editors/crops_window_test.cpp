@@ -314,7 +314,8 @@ TEST_F(SiteCropTest, ExistingCropKeepsItsNameAndNeedsAChosenCrop) {
 TEST_F(SiteCropTest, TheBoxesReadTheLanguageFile) {
     program.WriteFile("ENG.LNG",
                       "header~\r\n54097~0~est la culture de\r\n54098~0~sites : changez-les\r\n"
-                      "54099~0~Date de debut requise\r\n54104~0~Choisir la culture\r\n54105~0~Pas de culture\r\n");
+                      "54099~0~Date de debut requise\r\n54104~0~Choisir la culture\r\n54105~0~Pas de culture\r\n"
+                      "54106~0~Nommez la culture\r\n54107~0~Il y a une culture\r\n54108~0~deja\r\n");
     Start();
     logic->Activate();
     const test::SaysCase cases[] = {
@@ -337,6 +338,20 @@ TEST_F(SiteCropTest, TheBoxesReadTheLanguageFile) {
          },
          "Date de debut requise"},
         {"a crop sites use deleted", [&] { logic->DoCommand(7); }, "Apples est la culture de 2 sites : changez-les"},
+        {"a crop saved without a name",
+         [&] {
+             Type(kCropBoxName, " ");
+             logic->DoCommand(8);
+         },
+         "Nommez la culture"},
+        {"a new crop saved under a name taken",
+         [&] {
+             logic->DoCommand(9);
+             logic->DoCommand(6);
+             Type(kCropBoxName, "apples");
+             logic->DoCommand(8);
+         },
+         "Il y a une culture Apples deja"},
     };
     test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Last);
 }

@@ -8,8 +8,20 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
+#include "runtime/language/language.h"
 
 namespace terva {
+
+namespace {
+
+// The words of the answers Save refuses.
+constexpr std::int32_t kSaveOverWhichCropText = 54104;
+constexpr std::int32_t kSaveAsNameTakenText = 54107;
+constexpr std::int32_t kTypeNewCropNameText = 54111;
+constexpr std::int32_t kChooseItUnderText = 54112;
+constexpr std::int32_t kToSaveTheSiteOverItText = 54113;
+
+}  // namespace
 
 void SaveSiteAsCropLogic::SetItemName(const std::string& name) {
     if (c_.name) c_.name->SetText(name);
@@ -31,22 +43,23 @@ void SaveSiteAsCropLogic::ListClick() {
 bool SaveSiteAsCropLogic::Save() {
     if (SaveAsWhich() == 1) {
         if (Id() < 0) {
-            MyMsgBox("Choose the crop to save the site over", vbExclamation);
+            MyMsgBox(GetLanguageText(kSaveOverWhichCropText), vbExclamation);
             return false;
         }
     } else {
         const std::string typed = ItemName();
         const std::string_view name = TrimView(typed, blanks::kSpaceTab);
         if (name.empty()) {
-            MyMsgBox("Type a name for the new crop", vbExclamation);
+            MyMsgBox(GetLanguageText(kTypeNewCropNameText), vbExclamation);
             return false;
         }
         // The lists show crops by name only: a second crop of a name could not
         // be told from the first.
         for (int i = 0; c_.list && i < c_.list->ListCount(); ++i) {
             if (EqualNoCase(Trim(c_.list->List(i), blanks::kSpaceTab), name)) {
-                MyMsgBox("There is a crop called " + c_.list->List(i) + " already: choose it under \"" +
-                             OptionCaption(1) + "\" to save the site over it",
+                MyMsgBox(GetLanguageText(kSaveAsNameTakenText) + " " + c_.list->List(i) + " " +
+                             GetLanguageText(kChooseItUnderText) + " \"" + OptionCaption(1) + "\" " +
+                             GetLanguageText(kToSaveTheSiteOverItText),
                          vbExclamation);
                 return false;
             }
