@@ -31,6 +31,28 @@ namespace terva {
 
 namespace {
 
+// The upload's statuses and the port's events and errors.
+constexpr std::int32_t kWaitingStatus = 14050;
+constexpr std::int32_t kWakingStatus = 14051;
+constexpr std::int32_t kRingingStatus = 14052;
+constexpr std::int32_t kEndOfFileStatus = 14053;
+constexpr std::int32_t kBreakStatus = 14054;
+constexpr std::int32_t kCtsTimeoutStatus = 14055;
+constexpr std::int32_t kDsrTimeoutStatus = 14056;
+constexpr std::int32_t kCdTimeoutStatus = 14057;
+constexpr std::int32_t kFramingText = 14058;
+constexpr std::int32_t kOverrunText = 14059;
+constexpr std::int32_t kRxOverflowText = 14060;
+constexpr std::int32_t kParityText = 14061;
+constexpr std::int32_t kTxFullText = 14062;
+constexpr std::int32_t kUnknownEventStatus = 14063;
+constexpr std::int32_t kQuitOrIgnoreTitle = 14064;
+constexpr std::int32_t kRetryStatus = 14065;
+constexpr std::int32_t kUploadingStatus = 14066;
+constexpr std::int32_t kOpenPortText = 14067;
+constexpr std::int32_t kErrorText = 14068;
+constexpr std::int32_t kPrintingStatus = 14069;
+
 constexpr char kCR = 13;
 constexpr char kLF = 10;
 constexpr char kESC = 27;
@@ -245,7 +267,7 @@ void Communications::TimerTick(int index) {
                 if (countDown_ > 2) {
                     ShowCommsTrace("waiting " + std::to_string(static_cast<int>(countDown_)));
                 } else if (countDown_ > 0) {
-                    Status("Waiting " + Leading(static_cast<int>(countDown_)) + "...");
+                    Status(GetLanguageText(kWaitingStatus) + " " + Leading(static_cast<int>(countDown_)) + "...");
                 } else {
                     fi_QuitUpload = QuitSilence;
                     ShowCommsTrace("count-down= " + std::to_string(static_cast<int>(countDown_)) +
@@ -302,7 +324,7 @@ void Communications::SendText(std::string_view text, std::string_view label) {
 
 bool Communications::GetHeader() {
     const int model = settings_.drType;
-    Status("Waking up Hydroprobe");
+    Status(GetLanguageText(kWakingStatus));
     ShowCommsTrace("GetHeader:DRType= " + LoggerType(model));
     RestartCountDown();
     waitingForHeader_ = true;
@@ -465,18 +487,18 @@ void Communications::OnComm(int event) {
             case SerialCtsChange:
             case SerialDsrChange:
             case SerialCdChange: break;
-            case SerialRing: Status("Phone is Ringing !!"); break;
-            case SerialEndOfFile: Status("end-of-file detected"); break;
-            case SerialBreak: Status("Break received"); break;
-            case SerialCtsTimeout: Status("CTS timeout"); break;
-            case SerialDsrTimeout: Status("DSR timeout"); break;
-            case SerialCdTimeout: Status("(DTR) Carrier detect timeout"); break;
-            case SerialFrameError: ReportPortError("Framing error"); break;
-            case SerialOverrun: ReportPortError("Over-run error"); break;
-            case SerialRxOverflow: ReportPortError("Receive buffer overflow"); break;
-            case SerialParityError: ReportPortError("Parity error"); break;
-            case SerialTxFull: ReportPortError("Transmit Buffer Full"); break;
-            default: Status("Unknown error or event=" + std::to_string(event)); break;
+            case SerialRing: Status(GetLanguageText(kRingingStatus)); break;
+            case SerialEndOfFile: Status(GetLanguageText(kEndOfFileStatus)); break;
+            case SerialBreak: Status(GetLanguageText(kBreakStatus)); break;
+            case SerialCtsTimeout: Status(GetLanguageText(kCtsTimeoutStatus)); break;
+            case SerialDsrTimeout: Status(GetLanguageText(kDsrTimeoutStatus)); break;
+            case SerialCdTimeout: Status(GetLanguageText(kCdTimeoutStatus)); break;
+            case SerialFrameError: ReportPortError(GetLanguageText(kFramingText)); break;
+            case SerialOverrun: ReportPortError(GetLanguageText(kOverrunText)); break;
+            case SerialRxOverflow: ReportPortError(GetLanguageText(kRxOverflowText)); break;
+            case SerialParityError: ReportPortError(GetLanguageText(kParityText)); break;
+            case SerialTxFull: ReportPortError(GetLanguageText(kTxFullText)); break;
+            default: Status(GetLanguageText(kUnknownEventStatus) + std::to_string(event)); break;
         }
     }
     DisplayPortStatus();
@@ -485,7 +507,7 @@ void Communications::OnComm(int event) {
 
 void Communications::ReportPortError(std::string_view text) {
     ShowCommsTrace(text);
-    if (MyMsgBox(text, vbOKCancel, "Cancel to quit, OK to ignore") == vbCancel) {
+    if (MyMsgBox(text, vbOKCancel, GetLanguageText(kQuitOrIgnoreTitle)) == vbCancel) {
         port_.Close();
         fi_Uploading = false;
     }
@@ -574,7 +596,7 @@ bool Communications::GetLine() {
             SendToLogger(std::string(1, kNAK), "[nack]");
             RestartCountDown();
             ++errorCount_;
-            Status("Retry=" + Leading(errorCount_));
+            Status(GetLanguageText(kRetryStatus) + Leading(errorCount_));
             if (errorCount_ > 5) {
                 fi_QuitUpload = QuitRetries;
                 ShowCommsTrace("CRC mode:ErrorCount=" + std::to_string(errorCount_) +
@@ -662,7 +684,7 @@ bool Communications::Upload() {
         fi_LinesExpected = 0;
         terminalActive_ = false;
         ClearProcessStatus();
-        Status("Uploading...");
+        Status(GetLanguageText(kUploadingStatus));
         DisplayCommandStatus();
         DisplayPortStatus();
         if (settings_.drType == LoggerProfileProbe) {
@@ -842,7 +864,9 @@ bool Communications::OpenCommPort() {
         port_.Open(settings_.commPort, settings_.settings);
         port_.FlushInput();
     } catch (const std::exception& e) {
-        MyMsgBox("Open communications port=" + Leading(settings_.commPort) + " :error=" + e.what(), vbExclamation);
+        MyMsgBox(GetLanguageText(kOpenPortText) + Leading(settings_.commPort) + " :" + GetLanguageText(kErrorText) +
+                     e.what(),
+                 vbExclamation);
         ok = false;
     }
     DisplayPortStatus();
@@ -1027,7 +1051,7 @@ void Communications::PrintPostFile() {
     printFile_ = nullptr;
     if (!settings_.printAsWell) return;
     try {
-        Status("Printing post file...");
+        Status(GetLanguageText(kPrintingStatus));
         std::vector<std::string> lines;
         int file = 0;
         if (!FileExistsAPI(PrintCopyPath())) return;

@@ -457,6 +457,35 @@ TEST_F(UploadRunTest, PortErrorAnsweredCancelClosesThePortAndSilenceEndsTheRun) 
     EXPECT_FALSE(port.IsOpen());
 }
 
+// The upload's statuses and the port's boxes are in the words of the
+// language file.
+TEST_F(UploadRunTest, TheStatusesAndPortBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n14051~0~Reveil de la sonde\r\n14061~0~Erreur de parite\r\n"
+                      "14064~0~Annuler pour quitter, OK pour ignorer\r\n14067~0~Port de communication=\r\n"
+                      "14068~0~erreur=\r\n");
+    ScriptedLogger logger(port, {"3,220,1410,529", "2,221,1388,543", "1,222,1402,530"});
+    program.Messages().answers = {vbCancel};
+    bool raised = false;
+    pump = [&] {
+        if (!raised && Comms().LinesIn() == 1) {
+            raised = true;
+            port.RaiseEvent(SerialParityError);
+        }
+    };
+    EXPECT_FALSE(Run());
+    EXPECT_NE(std::find(parent.statuses.begin(), parent.statuses.end(), "Reveil de la sonde"), parent.statuses.end());
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_EQ(program.Messages().shown[0].text, "Erreur de parite");
+    EXPECT_EQ(program.Messages().shown[0].title, "Annuler pour quitter, OK pour ignorer");
+
+    port.failOpen = "No such file or directory";
+    program.Messages().shown.clear();
+    EXPECT_FALSE(Run());
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Port de communication= 1 :erreur=No such file or directory");
+}
+
 TEST_F(UploadRunTest, TerminalKeysOpenThePortThenGoOutAsTyped) {
     Comms().Load();
     EXPECT_TRUE(Comms().Shown().defaultButtons);
