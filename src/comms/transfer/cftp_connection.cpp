@@ -17,11 +17,17 @@
 #include "comms/transfer/http_client.h"
 #include "runtime/controls/progress.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 
 namespace terva {
 
 namespace {
+
+// The connection's statuses, around the server they name.
+constexpr std::int32_t kCannotConnectStatus = 63351;
+constexpr std::int32_t kConnectingStatus = 63352;
+constexpr std::int32_t kConnectedStatus = 63353;
 
 std::function<std::int16_t(std::string_view)>& ConnectionTypeSource() {
     static std::function<std::int16_t(std::string_view)> source;
@@ -112,7 +118,7 @@ bool CFtp::FTPInitialise() {
         entryCount_ = 0;
         if (!ok) {
             const std::string where = zServerName_.empty() ? "the service " + Service().Name : zServerName_;
-            ShowStatus("Cannot connect to: " + where + " - " + why, 3);
+            ShowStatus(GetLanguageText(kCannotConnectStatus) + " " + where + " - " + why, 3);
         }
         return ok;
     } catch (...) {
@@ -135,7 +141,7 @@ bool CFtp::Connect() {
             user = "anonymous";
             password = connectEmail_;
         }
-        if (progress_) progress_->Status("connecting: " + zServerName_, -1);
+        if (progress_) progress_->Status(GetLanguageText(kConnectingStatus) + " " + zServerName_, -1);
         // Never the password itself, nor its length.
         LogStatus("UserName: " + user);
         LogStatus("Password: ***");
@@ -216,7 +222,9 @@ bool CFtp::Connect() {
     if (!connected) {
         // The reason goes with the server: the box of the error report may
         // be closed, the status stays.
-        ShowStatus("Cannot connect to: " + zServerName_ + (connectProblem_.empty() ? "" : " - " + connectProblem_), 3);
+        ShowStatus(GetLanguageText(kCannotConnectStatus) + " " + zServerName_ +
+                       (connectProblem_.empty() ? "" : " - " + connectProblem_),
+                   3);
         return false;
     }
     if (connectFolder_.empty()) {
@@ -226,7 +234,7 @@ bool CFtp::Connect() {
     } else {
         currentFolder_ = "/" + connectFolder_;
     }
-    ShowStatus("connected to: " + zServerName_, 2);
+    ShowStatus(GetLanguageText(kConnectedStatus) + " " + zServerName_, 2);
     ShowConnectedState(true);
     return true;
 }

@@ -14,10 +14,17 @@
 #include "runtime/controls/controls.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/files/whole_files.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
 namespace {
+
+// The boxes of the services file and of a service not found.
+constexpr std::int32_t kServicesFileText = 63354;
+constexpr std::int32_t kCannotBeWrittenText = 63355;
+constexpr std::int32_t kNoServiceText = 63356;
+constexpr std::int32_t kServiceNotFoundText = 63357;
 
 // A services file of a few hundred services is some tens of kilobytes.
 constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
@@ -144,7 +151,8 @@ bool CFtp::SaveFTPServices() {
         const ini::ReplaceResult written =
             ini::ReplaceFileContents(path, whole_file::EncodeFileText(text), 0600, ini::FileMode::Always);
         if (!written) {
-            MyMsgBox("The transfer services file " + path + " cannot be written: " + ini::WriteErrorText(written.error),
+            MyMsgBox(GetLanguageText(kServicesFileText) + " " + path + " " + GetLanguageText(kCannotBeWrittenText) +
+                         " " + ini::WriteErrorText(written.error),
                      vbExclamation);
             return false;
         }
@@ -213,11 +221,11 @@ bool CFtp::ConfigureService(std::string_view as_Name, bool ab_Connect) {
         // A new piece of work: its failures may be shown again.
         shownMessages_.clear();
         if (as_Name.empty()) {
-            MyMsgBox("ftp service not specified");
+            MyMsgBox(GetLanguageText(kNoServiceText));
             return false;
         }
         if (!FindCurrentService(as_Name)) {
-            MyMsgBox("Cannot find ftp service: '" + std::string(as_Name) + "'");
+            MyMsgBox(GetLanguageText(kServiceNotFoundText) + " '" + std::string(as_Name) + "'");
             return false;
         }
         const FTPService& s = Service();

@@ -13,8 +13,30 @@
 #include "base/vb/vb_format.h"
 #include "comms/transfer/cftp.h"
 #include "runtime/controls/progress.h"
+#include "runtime/language/language.h"
 
 namespace terva {
+
+namespace {
+
+// The transfers' statuses, around the names they show.
+constexpr std::int32_t kRefusedStatus = 63336;
+constexpr std::int32_t kLeavesFolderStatus = 63337;
+constexpr std::int32_t kCreatedStatus = 63338;
+constexpr std::int32_t kNotCreatedStatus = 63339;
+constexpr std::int32_t kNotOnServerStatus = 63340;
+constexpr std::int32_t kGetStatus = 63341;
+constexpr std::int32_t kReceivedStatus = 63342;
+constexpr std::int32_t kFailedDownloadStatus = 63343;
+constexpr std::int32_t kSendStatus = 63344;
+constexpr std::int32_t kCancelledStatus = 63345;
+constexpr std::int32_t kSentStatus = 63346;
+constexpr std::int32_t kRenamedStatus = 63347;
+constexpr std::int32_t kNotRenamedStatus = 63348;
+constexpr std::int32_t kDeletedStatus = 63349;
+constexpr std::int32_t kNotDeletedStatus = 63350;
+
+}  // namespace
 
 bool AppendLogLine(const std::string& path, std::string_view line, bool& created);
 
@@ -41,7 +63,8 @@ bool TransfersFiles(std::int16_t protocol) {
 bool CFtp::FolderNameRefused(std::string_view name, std::string_view what) {
     // A folder service's names stay inside its folder.
     if (connectProtocol_ != ProtocolFolder || !HasParentStep(name)) return false;
-    ShowStatus("refused: " + std::string(name) + " leaves the folder of the service", 4);
+    ShowStatus(GetLanguageText(kRefusedStatus) + " " + std::string(name) + " " + GetLanguageText(kLeavesFolderStatus),
+               4);
     TraceCftp(std::string(what) + ":refused name " + std::string(name), 11);
     return true;
 }
@@ -148,10 +171,10 @@ bool CFtp::CreateDirectory(std::string_view as_Name) {
             }
         }
         if (ok) {
-            ShowStatus("created: " + std::string(as_Name), 2);
+            ShowStatus(GetLanguageText(kCreatedStatus) + " " + std::string(as_Name), 2);
             TraceLine("CreatedDirectory:" + ConnectionDetails() + " :directory=" + path);
         } else {
-            ShowStatus("could not create: " + std::string(as_Name), 4);
+            ShowStatus(GetLanguageText(kNotCreatedStatus) + " " + std::string(as_Name), 4);
         }
     } catch (...) {
         FtpClassError("CreateDirectory:" + std::string(as_Name) + " [" + path + "]");
@@ -214,11 +237,11 @@ bool CFtp::GetFile(std::string_view as_Remote, std::string_view as_Local, bool) 
         }
         if (!found && lastTransferProblem_.empty()) {
             lastTransferProblem_ = "it does not exist on the server";
-            ShowStatus(remote + " does not exist on server", 3);
+            ShowStatus(remote + " " + GetLanguageText(kNotOnServerStatus), 3);
         } else if (found) {
             LogDetail("GetFile():remote= " + remote + " :size= " + Format(expectedSize_, ""));
             transferState_ = 3;
-            if (progress_) progress_->Status("get: " + remote, -1);
+            if (progress_) progress_->Status(GetLanguageText(kGetStatus) + " " + remote, -1);
             StartTransfer();
             if (connectProtocol_ == ProtocolOpenWeather) {
                 received = downloadOpenWeather(remote, local);
@@ -242,7 +265,7 @@ bool CFtp::GetFile(std::string_view as_Remote, std::string_view as_Local, bool) 
             transferState_ = 0;
         }
         if (received) {
-            ShowStatus("received: " + local, 2);
+            ShowStatus(GetLanguageText(kReceivedStatus) + " " + local, 2);
             LogDetail("GetFile:Protocol=" + std::to_string(connectProtocol_) + ":RemoteFile=" + remote +
                       " :LocalFile=" + std::string(as_Local));
             LogToSendFile(local, remote, "get");
@@ -251,7 +274,9 @@ bool CFtp::GetFile(std::string_view as_Remote, std::string_view as_Local, bool) 
             if (lastTransferProblem_.empty()) lastTransferProblem_ = "the download failed";
             // A missing file has said so already.
             const bool missing = !found && lastTransferProblem_ == "it does not exist on the server";
-            ShowStatus(remote + " failed download" + (missing ? std::string() : ": " + lastTransferProblem_), 4);
+            ShowStatus(remote + " " + GetLanguageText(kFailedDownloadStatus) +
+                           (missing ? std::string() : ": " + lastTransferProblem_),
+                       4);
         }
     } catch (...) {
         lastTransferProblem_ = "unexpected error";
@@ -287,7 +312,7 @@ bool CFtp::PutFile(std::string_view as_Local, std::string_view as_Remote, bool a
         context += ":size=" + Format(expectedSize_, "");
         LogDetail(context);
         StartTransfer();
-        if (progress_) progress_->Status("send: " + std::string(as_Remote), -1);
+        if (progress_) progress_->Status(GetLanguageText(kSendStatus) + " " + std::string(as_Remote), -1);
         transferState_ = 5;
         TraceCftp("StartSend:" + context, 4);
         if (TransfersFiles(connectProtocol_) && carrier_) {
@@ -299,7 +324,7 @@ bool CFtp::PutFile(std::string_view as_Local, std::string_view as_Remote, bool a
                 // Reported with what the handler threw: no Cancel of the user's.
             } else if (userCancel_) {
                 // The user's own Cancel is no failure to report.
-                ShowStatus("cancelled: " + std::string(as_Remote), 3);
+                ShowStatus(GetLanguageText(kCancelledStatus) + " " + std::string(as_Remote), 3);
             } else if (connectProtocol_ == ProtocolWinInet) {
                 FtpAPIerror("PutFile():" + context);
             } else {
@@ -309,7 +334,7 @@ bool CFtp::PutFile(std::string_view as_Local, std::string_view as_Remote, bool a
         EndTransfer();
         DisconnectIfCancelled();
         if (sent) {
-            ShowStatus("sent: " + std::string(as_Remote), 2);
+            ShowStatus(GetLanguageText(kSentStatus) + " " + std::string(as_Remote), 2);
             LogToSendFile(local, remote, "send");
             ++sessionFilesSent_;
         } else {
@@ -342,9 +367,9 @@ bool CFtp::RenameFile(std::string_view as_Existing, std::string_view as_New) {
             }
         }
         if (ok) {
-            ShowStatus("Renamed:" + std::string(as_Existing) + "->" + std::string(as_New), 2);
+            ShowStatus(GetLanguageText(kRenamedStatus) + std::string(as_Existing) + "->" + std::string(as_New), 2);
         } else {
-            ShowStatus("Failed to rename:" + std::string(as_Existing) + "->" + std::string(as_New), 4);
+            ShowStatus(GetLanguageText(kNotRenamedStatus) + std::string(as_Existing) + "->" + std::string(as_New), 4);
         }
     } catch (...) {
         FtpClassError(context.empty() ? std::string("RenameFile") : context);
@@ -374,9 +399,9 @@ bool CFtp::DeleteFile(std::string_view as_Name) {
             }
         }
         if (ok) {
-            ShowStatus("Deleted: " + std::string(as_Name), 2);
+            ShowStatus(GetLanguageText(kDeletedStatus) + " " + std::string(as_Name), 2);
         } else {
-            ShowStatus("Failed to delete: " + std::string(as_Name), 3);
+            ShowStatus(GetLanguageText(kNotDeletedStatus) + " " + std::string(as_Name), 3);
         }
         TraceCftp(ProtocolLabel() + ":delete file=" + std::string(as_Name) + ":ok=" + TrueFalse(ok), 3);
     } catch (...) {

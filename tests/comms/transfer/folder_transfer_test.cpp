@@ -8,6 +8,7 @@
 #include "base/paths/file_paths.h"
 #include "comms/transfer/cftp.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -85,6 +86,33 @@ TEST_F(FolderTransferTest, GetRenameAndDeleteWork) {
     EXPECT_EQ(statuses.back(), "Deleted: in/b.csv");
     EXPECT_FALSE(ftp.DeleteFile("in/b.csv"));
     EXPECT_TRUE(statuses.back().starts_with("Failed to delete: "));
+}
+
+// The transfers' statuses are in the words of the language file, around the
+// names they show.
+TEST_F(FolderTransferTest, TheStatusesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n63336~0~refuse :\r\n63337~0~sort du dossier du service\r\n"
+                      "63340~0~absent du serveur\r\n63343~0~non telecharge\r\n63346~0~envoye :\r\n"
+                      "63347~0~Renomme :\r\n63349~0~Supprime :\r\n63350~0~Non supprime :\r\n");
+    ReLoadLanguage({});
+    const std::string page = Local("week.htm", "<p>");
+    ASSERT_TRUE(ftp.CheckDirectory("in/week.htm"));
+    ASSERT_TRUE(ftp.PutFile(page, "in/week.htm"));
+    EXPECT_EQ(statuses.back(), "envoye : in/week.htm");
+    ASSERT_TRUE(ftp.RenameFile("in/week.htm", "in/b.htm"));
+    EXPECT_EQ(statuses.back(), "Renomme :in/week.htm->in/b.htm");
+    ASSERT_TRUE(ftp.DeleteFile("in/b.htm"));
+    EXPECT_EQ(statuses.back(), "Supprime : in/b.htm");
+    EXPECT_FALSE(ftp.DeleteFile("in/b.htm"));
+    EXPECT_EQ(statuses.back().rfind("Non supprime : ", 0), 0u) << statuses.back();
+    ASSERT_FALSE(ftp.GetFile("missing.csv", page));
+    const std::string remote = server + "/htdocs/missing.csv";
+    ASSERT_GE(statuses.size(), 2U);
+    EXPECT_EQ(statuses[statuses.size() - 2], remote + " absent du serveur");
+    EXPECT_EQ(statuses.back(), remote + " non telecharge");
+    EXPECT_FALSE(ftp.DeleteFile("../../x"));
+    EXPECT_EQ(statuses.back(), "refuse : ../../x sort du dossier du service");
 }
 
 TEST_F(FolderTransferTest, NamesThatLeaveTheFolderAreRefused) {
