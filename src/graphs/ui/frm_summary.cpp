@@ -197,19 +197,29 @@ void RegisterSummaryWindow(MDIForm_Terva& main) {
         if (!owner) return;
         auto* window = new Frm_Summary;
         QMdiSubWindow* sub = owner->AddChild(window);
+        // A tool window within its limits: maximised, it stayed its largest
+        // size in the area's corner, its title taken into the main window's.
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         new QtSizedWindow(sub, kMinWidth, kMaxWidth, kMinHeight, kMaxHeight);
         KeepToolWindowsOnTop(owner->MdiArea());
         // Never narrower than its buttons and "On top" need, whatever size
         // was designed or saved.
         sub->setMinimumSize(sub->minimumSize().expandedTo(sub->minimumSizeHint()));
         const bool placed = !GetLocalSetting("Summary", place_key::Left + MonitorSuffix(), Variant()).ToText().empty();
-        WindowLoadState(sub, "Summary", 2640, 4245, 0);
+        // Heard before the state is loaded, which may make it active.
         QObject::connect(owner->MdiArea(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
             if (active == sub) window->Activate();
         });
-        QObject::connect(sub, &QObject::destroyed, [] {});
+        // It opens at its kept place and size: a state kept minimised or
+        // maximised opened it maximised, and there is no button to undo that.
+        const std::string state = std::string(place_key::State) + MonitorSuffix();
+        if (GetLocalSettingNumber("Summary", state, Variant(vbNormal)) != static_cast<double>(vbNormal)) {
+            SaveLocalSetting("Summary", state, Variant(vbNormal));
+        }
+        WindowLoadState(sub, "Summary", 2640, 4245, 0);
         sub->show();
-        window->Activate();
+        if (owner->MdiArea()->activeSubWindow() != sub) window->Activate();
         if (!placed) WidenToTheTitle(*sub);
     });
 }

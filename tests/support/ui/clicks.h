@@ -1,15 +1,17 @@
 #pragma once
 // A left click and a key as the window system gives them: a press and a
-// release, sent at once; a drag; text typed, Alt and a letter; the tip shown where
-// the mouse rests.
+// release, sent at once; a drag; a double click on a title bar; text typed,
+// Alt and a letter; the tip shown where the mouse rests.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
@@ -45,6 +47,21 @@ inline void Drag(QWidget* w, QPoint from, QPoint to) {
     MouseAt(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
     MouseAt(w, QEvent::MouseMove, to, Qt::LeftButton);
     MouseAt(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QApplication::processEvents();
+}
+
+// A double click on a sub-window's title bar, as a user gives it.
+inline void DoubleClickTitle(QMdiSubWindow& sub) {
+    const QPointF at(sub.width() / 2.0, sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sub) / 2.0);
+    const QPointF global = sub.mapToGlobal(at);
+    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&sub, &move);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&sub, &e);
+    }
     QApplication::processEvents();
 }
 

@@ -144,6 +144,50 @@ TEST_F(ToolWindowsTest, TheSummaryFirstOpensWideEnoughForItsTitle) {
     EXPECT_EQ(again->width(), narrower);
 }
 
+// Maximised, the summary stayed its largest size in the area's corner with
+// its title taken into the main window's: it offers no maximise. Closed
+// minimised or maximised (the program ended so), it came back maximised;
+// it opens again where it was last closed normal, showing the current
+// site's report.
+TEST_F(ToolWindowsTest, TheSummaryOffersNoMaximiseAndClosedMinimisedOrMaximisedOpensAtItsPlace) {
+    QMdiSubWindow* sub = Open("Frm_Summary");
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    test::DoubleClickTitle(*sub);
+    EXPECT_FALSE(sub->isMaximized()) << "a double click on the title maximised it";
+    // Closed normal, its place is kept for the next opening.
+    sub->setGeometry(40, 30, sub->width() + 20, sub->height() + 10);
+    const QRect left = sub->geometry();
+    Close(sub);
+    sub = Open("Frm_Summary");
+    ASSERT_NE(sub, nullptr);
+    const QString site = QString::fromStdString(Seasons().Sites().RNameAndFarm());
+    for (const bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "maximised");
+        if (minimised) {
+            sub->showMinimized();
+        } else {
+            sub->showMaximized();
+        }
+        QApplication::processEvents();
+        Close(sub);
+        ASSERT_EQ(ChildWindows().Find("Frm_Summary"), nullptr);
+        sub = Open("Frm_Summary");
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(sub->isMaximized());
+        EXPECT_FALSE(sub->isMinimized());
+        EXPECT_EQ(sub->geometry(), left);
+        EXPECT_EQ(sub->windowTitle(), site);
+        auto* summary = qobject_cast<Frm_Summary*>(sub->widget());
+        ASSERT_NE(summary, nullptr);
+        const QImage shown = Shown(summary->Pic_Report, minimised ? "reopened-minimised" : "reopened-maximised");
+        EXPECT_GT(test::DarkPixels(shown, shown.rect()), 0) << "no report drawn";
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
 // The summary's and the comments window's "On top" boxes, with the child
 // window that is then activated.
 struct OnTopCase {

@@ -39,6 +39,7 @@
 #include "seasons/sites/sites.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/mnemonics.h"
 #include "support/ui/new_season.h"
@@ -459,21 +460,6 @@ TEST_F(CommentsNewUser, OnASeasonWithoutSitesNoStandardCommentCanBeChosen) {
     EXPECT_TRUE(window->Cmb_Comments->isEnabled());
 }
 
-// A double click on the title bar, as a user gives it.
-void DoubleClickTitle(QMdiSubWindow& sub) {
-    const QPointF at(sub.width() / 2.0, sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sub) / 2.0);
-    const QPointF global = sub.mapToGlobal(at);
-    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&sub, &move);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                                    QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(&sub, &e);
-    }
-    QApplication::processEvents();
-}
-
 // Maximised, the window stayed at its largest size in the area's corner
 // with its title moved into the main window's: it offers no maximise.
 TEST_F(CommentsNewUser, OffersNoMaximiseAndClosedMinimisedOrMaximisedOpensAtItsSize) {
@@ -484,7 +470,7 @@ TEST_F(CommentsNewUser, OffersNoMaximiseAndClosedMinimisedOrMaximisedOpensAtItsS
     EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
-    DoubleClickTitle(*sub);
+    test::DoubleClickTitle(*sub);
     EXPECT_FALSE(sub->isMaximized()) << "a double click on the title maximised it";
 
     // Closed minimised or maximised (the program ended so): opened again, it
