@@ -57,6 +57,11 @@ constexpr std::int32_t kFileText = 46547;
 constexpr std::int32_t kAlreadyExistsText = 46548;
 constexpr std::int32_t kFolderCheckErrorsText = 46549;
 constexpr std::int32_t kNoNotificationText = 46550;
+constexpr std::int32_t kListNamePrompt = 46568;
+constexpr std::int32_t kSaveListTitle = 46569;
+constexpr std::int32_t kNewListTitle = 46570;
+constexpr std::int32_t kRemoteFolderNamePrompt = 46571;
+constexpr std::int32_t kListWordText = 46572;
 // The files a run could not move, by count and direction (send, receive).
 constexpr std::int32_t kFileNotText[2] = {46551, 46553};
 constexpr std::int32_t kFilesNotText[2] = {46552, 46554};
@@ -618,6 +623,22 @@ void TransferLogic::NameList(bool isNew, std::string name) {
     LoadLocalNamesFlexGrid();
 }
 
+void TransferLogic::SendListFile() {
+    FormTrace("send", TraceDetail1);
+    // The file sent is the list as the grid shows it.
+    if (!SaveIfDirty()) return;
+    if (!ConfigureFTP(Cmb_FTPService, true)) return;
+    DoingSomething = true;
+    EnableControls();
+    const std::string remote = Cmb_Scenario + ".tfr";
+    const std::string local = SharedFullPath(remote);
+    Status(GetLanguageText(kSendStatus) + " " + local);
+    AddToTrace("send: " + local + " -> " + remote);
+    Ftp().PutFile(local, remote, true);
+    Ftp().GetDirectoryListView();
+    Status("");
+}
+
 void TransferLogic::DoCommand(int index) {
     FormTrace("DoCommand():which=" + std::to_string(index), TraceDetail1);
     // The commands that go to the service let events through while they
@@ -710,7 +731,7 @@ void TransferLogic::DoCommand(int index) {
                 break;
             }
             case CmdNewFolder: {
-                const std::string name = InputBox("Folder name");
+                const std::string name = InputBox(GetLanguageText(kRemoteFolderNamePrompt));
                 FormTrace("RemoteNewFolder:" + name, TraceDetail1);
                 if (name.empty()) break;
                 if (!ConfigureFTP(Cmb_FTPService, true)) break;
@@ -727,32 +748,22 @@ void TransferLogic::DoCommand(int index) {
                 break;
             case CmdHelp: ShowHelp("Transfer"); break;
             case CmdSave: SaveTFRfile(); break;
-            case CmdSaveAs: NameList(false, InputBox("Name", "Save transfer list", list.ListName + "_Copy")); break;
-            case CmdNew: NameList(true, InputBox("Name", "New transfer list", "")); break;
+            case CmdSaveAs:
+                NameList(false, InputBox(GetLanguageText(kListNamePrompt), GetLanguageText(kSaveListTitle),
+                                         list.ListName + "_Copy"));
+                break;
+            case CmdNew:
+                NameList(true, InputBox(GetLanguageText(kListNamePrompt), GetLanguageText(kNewListTitle), ""));
+                break;
             case CmdDeleteList:
-                if (!AskAreYouSure("List: " + list.ListName)) break;
+                if (!AskAreYouSure(GetLanguageText(kListWordText) + " " + list.ListName)) break;
                 if (!list.ListPath.empty()) ::unlink(NativePath(list.ListPath).c_str());
                 list.ListName.clear();
                 list.ListPath.clear();
                 LoadTransfersListCombo();
                 if (gridChanged) gridChanged();
                 break;
-            case CmdSendList: {
-                FormTrace("send", TraceDetail1);
-                // The file sent is the list as the grid shows it.
-                if (!SaveIfDirty()) break;
-                if (!ConfigureFTP(Cmb_FTPService, true)) break;
-                DoingSomething = true;
-                EnableControls();
-                const std::string remote = Cmb_Scenario + ".tfr";
-                const std::string local = SharedFullPath(remote);
-                Status(GetLanguageText(kSendStatus) + " " + local);
-                AddToTrace("send: " + local + " -> " + remote);
-                Ftp().PutFile(local, remote, true);
-                Ftp().GetDirectoryListView();
-                Status("");
-                break;
-            }
+            case CmdSendList: SendListFile(); break;
             default: break;
         }
     } catch (...) {

@@ -208,6 +208,8 @@ private:
         if (refresh) refresh();
     }
     void NameList(bool isNew, std::string name);
+    // "Send": the list file to the service.
+    void SendListFile();
     std::unique_ptr<CZip> zip_;
 };
 

@@ -278,7 +278,7 @@ TEST_F(ServicesEditorTest, TheBoxesAndPromptsReadTheLanguageFile) {
     program.WriteFile("ENG.LNG",
                       "header~\r\n63327~0~Nouveau service\r\n63328~0~Choisir un fichier\r\n63329~0~Nom du dossier\r\n"
                       "63330~0~Nouveau nom\r\n63331~0~Un nom est requis.\r\n63332~0~Deja nomme\r\n"
-                      "63333~0~Le service\r\n63334~0~ne peut etre garde :\r\n");
+                      "63333~0~Le service\r\n63334~0~ne peut etre garde :\r\n63335~0~Dossier initial =\r\n");
     const std::string root = program.Home() + "drive";
     fs::create_directories(root);
     WriteServices({Drive("North", root), Drive("South", "/s")});
@@ -314,6 +314,11 @@ TEST_F(ServicesEditorTest, TheBoxesAndPromptsReadTheLanguageFile) {
     editor.Cmd_Doit_Click(FtpServicesLogic::CmdRenameFolder);
     EXPECT_EQ(program.Messages().prompts.back(), "Nouveau nom");
     EXPECT_TRUE(fs::is_directory(root + "/archive"));
+    program.Messages().answers = {vbNo};
+    program.Messages().shown.clear();
+    editor.UseCurrentFolder_Click();
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    EXPECT_EQ(program.Messages().shown[0].text.rfind("Dossier initial = /", 0), 0U) << program.Messages().shown[0].text;
 }
 
 TEST_F(ServicesEditorTest, CloseBoxKeepsTypedEdits) {

@@ -136,5 +136,29 @@ TEST_F(SettingsDialogTest, FinderOnAMachineWithoutPorts) {
     EXPECT_EQ(port.opens, 0);
 }
 
+// The finder's status and boxes, a port's error and the delay note are in
+// the words of the language file.
+TEST_F(SettingsDialogTest, TheFinderAndTheDelayNoteReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n14139~0~Delai invalide\r\n14140~0~Essai du port\r\n14141~0~Port\r\n"
+                      "14142~0~libre\r\n14143~0~Chercher encore ?\r\n14144~0~Ports essayes :\r\n"
+                      "14145~0~Ports libres :\r\n14146~0~Liste :\r\n");
+    SettingsDialogLogic& d = Dialog();
+    d.deviceExists = [](int p) { return p == 3; };
+    program.Messages().answers = {vbNo};
+    d.FindPort();
+    EXPECT_TRUE(program.Shown("Port 3 libre\r\nChercher encore ? "));
+    EXPECT_TRUE(program.Shown("Ports essayes : 3\r\nPorts libres : 1\r\nListe : 3"));
+    EXPECT_EQ(d.status, "Essai du port3");
+    port.failOpen = "busy";
+    program.Messages().shown.clear();
+    EXPECT_FALSE(d.TestPort(4, true));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text.rfind("Port4 - ", 0), 0u) << program.Messages().shown[0].text;
+    d.pauseText = "abc";
+    d.Changed();
+    EXPECT_EQ(d.pauseProblem, "Delai invalide");
+}
+
 }  // namespace
 }  // namespace terva

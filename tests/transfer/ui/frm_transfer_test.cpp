@@ -488,6 +488,31 @@ TEST_F(TransferWindowTest, FilesDroppedDuringASendAreRefused) {
     w.close();
 }
 
+// The list and folder prompts and the list's delete question are in the
+// words of the language file.
+TEST_F(TransferWindowTest, ThePromptsAndTheDeleteQuestionReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n46568~0~Nom\r\n46569~0~Copier la liste\r\n46570~0~Nouvelle liste\r\n"
+                      "46571~0~Nom du dossier\r\n46572~0~Liste :\r\n");
+    frm_Transfer w;
+    w.show();
+    program.Messages().inputs = {std::string("farm l")};
+    w.Cmd_Doit[CmdNew]->click();
+    ASSERT_FALSE(program.Messages().prompts.empty());
+    EXPECT_EQ(program.Messages().prompts.back(), "Nom");
+    program.Messages().inputs = {std::nullopt};
+    w.Cmd_Doit[CmdNewFolder]->click();
+    EXPECT_EQ(program.Messages().prompts.back(), "Nom du dossier");
+    program.Messages().answers = {vbNo};
+    program.Messages().shown.clear();
+    w.Cmd_Doit[CmdDeleteList]->click();
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_NE(program.Messages().shown[0].text.find("Liste : farm_l"), std::string::npos)
+        << program.Messages().shown[0].text;
+    EXPECT_TRUE(fs::exists(SharedFullPath("farm_l.tfr")));
+    w.close();
+}
+
 // A new folder has no transfer list: the window opens and closes without a
 // box and without a message for the message log.
 TEST_F(TransferWindowTest, ANewFolderWithoutAListIsNoFault) {
