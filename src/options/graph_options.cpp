@@ -117,13 +117,13 @@ int LocalInt(std::string_view key, int defaultValue) {
 int LocalInt(const SettingKey& key) { return IntOrDefault(LocalText(key), std::stoi(std::string(key.defaultValue))); }
 
 float LocalSingle(std::string_view key, float defaultValue) {
-    const auto value = StoredNumber(LocalText(key, NumberText(defaultValue)));
+    const auto value = SettingNumber(LocalText(key, SettingNumberText(defaultValue)));
     if (!value || std::fabs(*value) > 3.4e38) return defaultValue;
     return static_cast<float>(*value);
 }
 float LocalSingle(const SettingKey& key) {
     const auto fallback = static_cast<float>(StoredNumber(key.defaultValue).value_or(0));
-    const auto value = StoredNumber(GetLocalSetting(key).ToText());
+    const auto value = SettingNumber(GetLocalSetting(key).ToText());
     if (!value || std::fabs(*value) > 3.4e38) return fallback;
     return static_cast<float>(*value);
 }
@@ -135,10 +135,7 @@ long LocalLong(const SettingKey& key) {
     return static_cast<long>(RoundHalfEven(*value));
 }
 
-std::string NumberSetting(double v) {
-    std::string text = NumberText(v);
-    return text;
-}
+std::string NumberSetting(double v) { return SettingNumberText(v); }
 
 // 16-bit picture option read as NumberOrZero; out of 16 bits gives 0.
 int SharedInt(const std::string& key, int defaultValue) {
@@ -149,7 +146,8 @@ int SharedInt(const std::string& key, int defaultValue) {
 }
 
 double SharedDouble(const std::string& key, double defaultValue) {
-    return NumberOrZero(GetSharedSetting(kSection, key, Variant(NumberSetting(defaultValue))));
+    const std::string text = GetSharedSetting(kSection, key, Variant(NumberSetting(defaultValue)));
+    return SettingNumber(text).value_or(NumberOrZero(text));
 }
 
 std::string Padded(std::string options) {
@@ -328,15 +326,15 @@ void CGraphOptions::SaveGraphSettings() {
         SaveLocalSetting(keys::GraphPaperSize, paperSize_);
         SaveLocalSetting(keys::GraphPrinterName, printerName_);
         for (int i = 0; i < 4; ++i) {
-            save(graph_key::Margin + std::to_string(i), NumberText(margins_[static_cast<std::size_t>(i)]));
-            save(graph_key::LineWidth + std::to_string(i), NumberText(lineWidths_[static_cast<std::size_t>(i)]));
+            save(graph_key::Margin + std::to_string(i), SettingNumberText(margins_[static_cast<std::size_t>(i)]));
+            save(graph_key::LineWidth + std::to_string(i), SettingNumberText(lineWidths_[static_cast<std::size_t>(i)]));
         }
         for (int f = 0; f < 3; ++f) {
             const auto& font = fonts_[static_cast<std::size_t>(f)];
             save(std::string(graph_key::FontOutputs[f]) + graph_key::Font, font.family);
-            save(std::string(graph_key::FontOutputs[f]) + graph_key::FontSize, NumberText(font.size));
+            save(std::string(graph_key::FontOutputs[f]) + graph_key::FontSize, SettingNumberText(font.size));
         }
-        SaveLocalSetting(keys::GraphSymbolSize, NumberText(symbolSize_));
+        SaveLocalSetting(keys::GraphSymbolSize, SettingNumberText(symbolSize_));
         for (int i = 0; i < 2; ++i)
             save(graph_key::PrinterShading + std::to_string(i), printerShading_[static_cast<std::size_t>(i)]);
         for (int i = 1; i <= 6; ++i)
@@ -557,7 +555,7 @@ void CGraphOptions::LoadLineWidths(IListControl& control) {
 
 void CGraphOptions::SetSymbolSize(float size) {
     symbolSize_ = size;
-    SaveLocalSetting(keys::GraphSymbolSize, NumberText(size));
+    SaveLocalSetting(keys::GraphSymbolSize, SettingNumberText(size));
 }
 
 int CGraphOptions::PrinterShading(int i) const {

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "base/kernel/program_context.h"
+#include "base/vb/locale_profile.h"
 #include "options/fake_list.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "runtime/settings/settings.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -167,6 +169,47 @@ TEST_F(GraphOptionsTest, GraphSettingsDefaultsAndRoundTrip) {
     EXPECT_EQ(g.GraphDays(), 45);
     EXPECT_EQ(g.PrinterName(), "Office laser");
     EXPECT_EQ(g.GlobalOption(8), 1);
+}
+
+// Margins, line widths, the symbol size and the picture scales are kept with
+// a point whatever the language, so a user of another language sharing the
+// files reads the same figures; a comma text an earlier build kept under a
+// decimal comma is still read as its decimal. Kept as "2,5", a margin read
+// as its default and a gauge scale of 275,5 as 275.
+TEST_F(GraphOptionsTest, FiguresSavedUnderOneDecimalMarkReadTheSameUnderTheOther) {
+    const test::LocaleRestored restored(Locale());
+    const LocaleProfile point = Locale();
+    struct Case {
+        char writer;  // 0: the comma texts are stored as they stand
+        char reader;
+    };
+    for (const Case c : {Case{',', '.'}, Case{'.', ','}, Case{0, '.'}, Case{0, ','}}) {
+        SCOPED_TRACE(std::string("written under '") + c.writer + "', read under '" + c.reader + "'");
+        auto& g = GOptions();
+        if (c.writer != 0) {
+            SetLocale(test::WithDecimalMark(point, c.writer));
+            g.SetMargin(0, "2.5");
+            g.SetLineWidth(1, 1.5F);
+            g.SetSymbolSize(2.5F);
+            g.SaveGraphSettings();
+            g.SetGaugeScale(0, 0, 275.5);
+            EXPECT_EQ(GetLocalSetting("GraphOptions", "Margin0", "").ToText(), "2.5");
+            EXPECT_EQ(GetLocalSetting("GraphOptions", "SymbolSize", "").ToText(), "2.5");
+            EXPECT_EQ(GetSharedSetting("GraphOptions", "GaugeScaleOT0_0", ""), "275.5");
+        } else {
+            SaveLocalSetting("GraphOptions", "Margin0", "2,5");
+            SaveLocalSetting("GraphOptions", "LineWidth1", "1,5");
+            SaveLocalSetting("GraphOptions", "SymbolSize", "2,5");
+            SaveSharedSetting("GraphOptions", "GaugeScaleOT0_0", "275,5");
+        }
+        SetLocale(test::WithDecimalMark(point, c.reader));
+        g.Initialise();
+        g.LoadGraphSettings();
+        EXPECT_FLOAT_EQ(g.Margin(0), 2.5F);
+        EXPECT_FLOAT_EQ(g.LineWidth(1), 1.5F);
+        EXPECT_FLOAT_EQ(g.SymbolSize(), 2.5F);
+        EXPECT_DOUBLE_EQ(g.GaugeScale(0, 0), 275.5);
+    }
 }
 
 TEST_F(GraphOptionsTest, NonNumericGraphSettingsGiveTheirDefaults) {

@@ -69,8 +69,11 @@ std::string Numbered(std::string_view prefix, std::size_t i) {
     return std::string(prefix) + IntText(static_cast<long>(i));
 }
 
-// The stored text of a number box: cm without needless places.
-std::string NumberText(double value) { return Format(Variant(value)); }
+// The stored text of a number box: cm without needless places, with "." so
+// the local file reads the same under every language.
+std::string NumberText(double value) { return SettingNumberText(value); }
+// "1,5" is the cm an earlier build kept under a decimal comma.
+double StoredCm(const std::string& text) { return SettingNumber(text).value_or(NumberOrZero(text)); }
 
 }  // namespace
 
@@ -248,8 +251,8 @@ void AllocationWindowLogic::ControlsLoad() {
         }
         v.DeltaDate[0] = Setting(keys::AllocationDeltaDate0);
         v.DeltaDate[1] = Setting(keys::AllocationDeltaDate1);
-        for (std::size_t i = 0; i < 6; ++i) window_.Margin[i] = MarginText(NumberOrZero(Setting(*kMarginKeys[i])));
-        window_.Margin[6] = MarginText(NumberOrZero(Setting(keys::AllocationImageWidth)));
+        for (std::size_t i = 0; i < 6; ++i) window_.Margin[i] = MarginText(StoredCm(Setting(*kMarginKeys[i])));
+        window_.Margin[6] = MarginText(StoredCm(Setting(keys::AllocationImageWidth)));
         window_.Font = Setting(keys::AllocationFont);
         window_.FontSize = Setting(keys::AllocationFontSize);
         for (std::size_t i = 0; i < v.Option.size(); ++i)

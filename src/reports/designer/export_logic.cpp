@@ -78,7 +78,8 @@ int OptionIndex(const std::string& text, int current, int highest) {
 }
 
 std::optional<int> BorderIndex(const std::string& points) {
-    const long thousandths = std::lround(NumberOrZero(points) * 1000);
+    // Kept with a point; "0,5" is what an earlier build kept under a decimal comma.
+    const long thousandths = std::lround(SettingNumber(points).value_or(NumberOrZero(points)) * 1000);
     for (std::size_t n = 0; n < kBorderWidths.size(); ++n) {
         if (kBorderWidths[n] == thousandths) return static_cast<int>(n);
     }
@@ -614,7 +615,7 @@ void ExportLogic::ControlsSave() {
         for (std::size_t n = 0; n < 2; ++n) {
             if (!controls_.Border[n]) continue;
             const double points = kBorderWidths[static_cast<std::size_t>(*controls_.Border[n])] / 1000.0;
-            shared(n == 0 ? keys::ExportTableBorder : keys::ExportItemBorder, NumberText(points));
+            shared(n == 0 ? keys::ExportTableBorder : keys::ExportItemBorder, SettingNumberText(points));
         }
     } catch (...) {
         SetSettingUp(false);
@@ -849,7 +850,9 @@ void ExportLogic::CriteriaClick(int index, double today) {
             }
             const double number = ParseUserValue(Variant(typed));
             if (index == 0) {
-                SetWhere("(CRNTAMT-LOWERAMT) < " + NumberText(number));
+                // SQL reads "." whatever the language.
+                char buffer[64];
+                SetWhere("(CRNTAMT-LOWERAMT) < " + std::string(PlainNumberText(number, buffer)));
             } else {
                 const double day = std::floor(today) + number;
                 // Kept in the report file: English months read back under any language.

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <mutex>
 #include <set>
 #include <string>
@@ -190,6 +192,29 @@ Variant GetLocalSetting(std::string_view as_Section, std::string_view as_Key, co
 
 std::string GetSharedSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {
     return ReadINI(as_Section, as_Key, av_Default, SharedSettingsFile()).ToText();
+}
+
+std::string SettingNumberText(double value) {
+    char buffer[64];
+    return std::string(PlainNumberText(value, buffer));
+}
+
+std::optional<double> SettingNumber(std::string_view text) {
+    text = TrimView(text, blanks::kSpaceTab);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::string plain(text);
+    const std::size_t comma = plain.find(',');
+    if (comma != std::string::npos) {
+        if (plain.find(',', comma + 1) != std::string::npos || plain.find('.') != std::string::npos)
+            return std::nullopt;
+        plain[comma] = '.';
+    }
+    double value = 0;
+    const char* end = plain.data() + plain.size();
+    const auto [stop, error] = std::from_chars(plain.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 double GetLocalSettingNumber(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {

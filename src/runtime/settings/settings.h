@@ -10,6 +10,7 @@
 // The default of a read goes through the same decoding, so a default "null"
 // gives the empty text. Values are not cut to any length.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,14 @@ bool SaveLocalSetting(std::string_view as_Section, std::string_view as_Key, cons
 bool SaveSharedSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Value);
 Variant GetLocalSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default);
 std::string GetSharedSetting(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default);
+
+// A figure or day number kept as text in a settings file: always written
+// with "." so users of two languages sharing the file read the same value.
+std::string SettingNumberText(double value);
+// Such a text read whole, blanks around; a lone "," with no "." is the
+// decimal mark an earlier build wrote under a decimal comma ("45123,5").
+// Nullopt for a text that is not wholly one number.
+std::optional<double> SettingNumber(std::string_view text);
 
 // The local value as a number: 0 when it is empty or not a number.
 double GetLocalSettingNumber(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default);

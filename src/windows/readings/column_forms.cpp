@@ -110,9 +110,11 @@ void Frm_DeleteColumnsLogic::ControlsLoad() {
     LoadCombo(c_.panel.groups, keys::DeleteColumnsGroupID);
     LoadCombo(c_.panel.farms, keys::DeleteColumnsFarmID);
     LoadCombo(c_.panel.crops, keys::DeleteColumnsCropID);
-    const Variant now(NumberText(Now()));
-    dates_[0].SetValue(Variant::Date(NumberOrZero(GetLocalSetting(keys::DeleteColumnsDate0, now))));
-    dates_[1].SetValue(Variant::Date(NumberOrZero(GetLocalSetting(keys::DeleteColumnsDate1, now))));
+    const Variant now(SettingNumberText(Now()));
+    for (int i = 0; i < 2; ++i) {
+        const Variant stored = GetLocalSetting(i == 0 ? keys::DeleteColumnsDate0 : keys::DeleteColumnsDate1, now);
+        dates_[i].SetValue(Variant::Date(SettingNumber(stored.ToText()).value_or(0)));
+    }
 }
 
 void Frm_DeleteColumnsLogic::ControlsSave() {
@@ -125,7 +127,7 @@ void Frm_DeleteColumnsLogic::ControlsSave() {
         const Variant v = dates_[i].Value();
         if (!v.IsNull() && !v.IsEmpty()) {
             SaveLocalSetting(i == 0 ? keys::DeleteColumnsDate0 : keys::DeleteColumnsDate1,
-                             Variant(NumberText(v.Number())));
+                             Variant(SettingNumberText(v.Number())));
         }
     }
 }

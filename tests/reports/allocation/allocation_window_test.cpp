@@ -12,6 +12,7 @@
 #include "reports/allocation/fake_allocation_source.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
+#include "support/decimal_comma.h"
 #include "support/month_names.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
@@ -158,6 +159,39 @@ TEST_F(AllocationWindowTest, DateBoxesReadTheSameUnderEveryLanguage) {
         }
     }
     EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// The margin and image width boxes are kept in cm with a point, so a user
+// of the other decimal mark reads the same figures; a comma text an earlier
+// build kept is read as its decimal, where "2,5" came back as 2 cm.
+TEST_F(AllocationWindowTest, MarginsSavedUnderOneDecimalMarkReadTheSameUnderTheOther) {
+    const LocaleProfile point = Locale();
+    struct Case {
+        char writer;  // 0: the comma texts are stored as they stand
+        char reader;
+    };
+    for (const Case c : {Case{',', '.'}, Case{'.', ','}, Case{0, '.'}, Case{0, ','}}) {
+        SCOPED_TRACE(std::string("written under '") + c.writer + "', read under '" + c.reader + "'");
+        if (c.writer != 0) {
+            SetLocale(test::WithDecimalMark(point, c.writer));
+            AllocationWindowLogic saving{{}, source};
+            saving.Load();
+            saving.WindowValues().Margin[0] = allocation::MarginText(2.5);
+            saving.WindowValues().Margin[6] = allocation::MarginText(12.5);
+            saving.DoCommand(0);
+            EXPECT_EQ(GetLocalSetting("Allocation", "LeftMargin", Variant("")).ToText(), "2.5");
+            EXPECT_EQ(GetLocalSetting("Allocation", "ImageWidth", Variant("")).ToText(), "12.5");
+        } else {
+            SaveLocalSetting("Allocation", "LeftMargin", Variant("2,5"));
+            SaveLocalSetting("Allocation", "ImageWidth", Variant("12,5"));
+        }
+        SetLocale(test::WithDecimalMark(point, c.reader));
+        AllocationWindowLogic again{{}, source};
+        again.Load();
+        EXPECT_DOUBLE_EQ(allocation::MarginCm(again.WindowValues().Margin[0]), 2.5);
+        EXPECT_DOUBLE_EQ(allocation::MarginCm(again.WindowValues().Margin[6]), 12.5);
+    }
+    SetLocale(point);
 }
 
 TEST_F(AllocationWindowTest, AnUnreadableDateIsToldByItsKeyAndKept) {

@@ -189,6 +189,44 @@ TEST_F(ExportLogicTest, BorderWidthsSelectOnlyListedEntriesAndSaveAsPoints) {
     EXPECT_EQ(GetSharedSetting("Export", "TableBorder", Variant("")), "0");
 }
 
+// A border width is kept in the shared file with a point, so a user of the
+// other decimal mark sharing the folder finds the same width chosen; a comma
+// text an earlier build kept is still read. "0,5" read as 0 and no width.
+TEST_F(ExportLogicTest, BorderWidthsSavedUnderOneDecimalMarkReadTheSameUnderTheOther) {
+    const test::LocaleRestored restored(Locale());
+    const LocaleProfile point = Locale();
+    struct Case {
+        char writer;  // 0: the comma text is stored as it stands
+        char reader;
+    };
+    for (const Case c : {Case{',', '.'}, Case{'.', ','}, Case{0, '.'}, Case{0, ','}}) {
+        SCOPED_TRACE(std::string("written under '") + c.writer + "', read under '" + c.reader + "'");
+        if (c.writer != 0) {
+            SetLocale(test::WithDecimalMark(point, c.writer));
+            logic.Controls().Border[0] = 2;  // "0.5 pt"
+            logic.ControlsSave();
+            EXPECT_EQ(GetSharedSetting("Export", "TableBorder", Variant("")), "0.5");
+        } else {
+            ASSERT_TRUE(SaveSharedSetting("Export", "TableBorder", Variant("0,5")));
+        }
+        SetLocale(test::WithDecimalMark(point, c.reader));
+        logic.Controls().Border[0].reset();
+        logic.ControlsLoad();
+        EXPECT_EQ(logic.Controls().Border[0], std::optional<int>(2));
+    }
+}
+
+// Under a decimal comma the balance criterion is still SQL with a point:
+// "< 20,5" is no comparison the database reads.
+TEST_F(ExportLogicTest, ABalanceCriterionUnderADecimalCommaIsWrittenWithAPoint) {
+    const test::LocaleRestored restored(Locale());
+    SetLocale(test::DecimalComma(Locale(), ' '));
+    logic.Load();
+    logic.Controls().CriteriaValue[0] = "20,5";
+    logic.CriteriaClick(0, DateSerial(2024, 2, 25));
+    EXPECT_EQ(logic.Definition().Where, "(CRNTAMT-LOWERAMT) < 20.5");
+}
+
 // The window's settings go into the local and the shared file: each is
 // rewritten once for all its keys, not once a key (a rewrite is a
 // temporary synced and renamed, its folder synced and swept), and what was

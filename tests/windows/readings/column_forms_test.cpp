@@ -4,11 +4,15 @@
 
 #include "base/dates/date_helpers.h"
 #include "base/kernel/message_box.h"
+#include "base/vb/locale_profile.h"
+#include "base/vb/vb_date_read.h"
+#include "base/vb/vb_number.h"
 #include "readings/vcr_data.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
 #include "seasons/register_fakes.h"
+#include "support/decimal_comma.h"
 #include "support/fake_controls.h"
 #include "support/scripted_dialogs.h"
 #include "windows/readings/column_forms.h"
@@ -122,6 +126,51 @@ TEST_F(DeleteFormTest, ACurrentColumnIsChosenAndGreysThePanelButItsCurrentOption
     EXPECT_EQ(Rows(1), (std::vector<Row>{{1, kApril2 + 1}}));
     // The label names the column now current, not the one that went.
     EXPECT_EQ(f.current.text, "3 Apr 2024 00:00");
+}
+
+// The date boxes are kept in the local file with a point, so a time saved
+// under a decimal comma reads back whole under a decimal point and the other
+// way round; a comma text an earlier build kept is read as the time it was.
+// Cut at its comma, 14 Feb 2026 08:30 came back as midnight.
+TEST_F(DeleteFormTest, DatesSavedUnderOneDecimalMarkReadTheSameUnderTheOther) {
+    const test::LocaleRestored restored(Locale());
+    const LocaleProfile point = Locale();
+    const double when = DateTimeValue(Variant("14 Feb 2026 08:30"));
+    char buffer[64];
+    const std::string pointText(PlainNumberText(when, buffer));
+    std::string commaText = pointText;
+    commaText[commaText.find('.')] = ',';
+    struct Case {
+        char writer;  // 0: the text is stored as it stands
+        const std::string& stored;
+        char reader;
+    };
+    const Case cases[] = {{',', pointText, '.'}, {'.', pointText, ','}, {0, commaText, '.'}, {0, commaText, ','}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored + " read under '" + c.reader + "'");
+        if (c.writer != 0) {
+            SetLocale(test::WithDecimalMark(point, c.writer));
+            auto form = Form();
+            form.Load(nullptr);
+            for (int box = 0; box < 2; ++box) {
+                (box == 0 ? f.date0 : f.date1).text = "14 Feb 2026 08:30";
+                form.DateChanged(box);
+                form.DateLostFocus(box);
+            }
+            ASSERT_TRUE(form.QueryClose());
+        } else {
+            SaveLocalSetting("DeleteColumns", "Date0", Variant(c.stored));
+            SaveLocalSetting("DeleteColumns", "Date1", Variant(c.stored));
+        }
+        EXPECT_EQ(GetLocalSetting("DeleteColumns", "Date0", Variant("")).ToText(), c.stored);
+        SetLocale(test::WithDecimalMark(point, c.reader));
+        f.date0.text.clear();
+        f.date1.text.clear();
+        auto form = Form();
+        form.Load(nullptr);
+        EXPECT_EQ(f.date0.text, "14 Feb 2026 08:30");
+        EXPECT_EQ(f.date1.text, "14 Feb 2026 08:30");
+    }
 }
 
 TEST_F(DeleteFormTest, ABadDateIsRefusedWithTheFocusOnIt) {
