@@ -52,6 +52,7 @@ constexpr std::int32_t kUploadingStatus = 14066;
 constexpr std::int32_t kOpenPortText = 14067;
 constexpr std::int32_t kErrorText = 14068;
 constexpr std::int32_t kPrintingStatus = 14069;
+constexpr std::int32_t kCancelUploadQuestion = 14070;
 
 constexpr char kCR = 13;
 constexpr char kLF = 10;
@@ -635,7 +636,9 @@ bool Communications::UploadLogger(IUploadParent& parent) {
 void Communications::UploadOrCancel() {
     FormTrace("cmd_DoCmd_Click():index=2", TraceStart);
     if (fi_Uploading) {
-        if (AskYesNo(GetLanguageText(132))) {
+        // Words of its own: the text of the graph reports' question named
+        // stepping through the sites.
+        if (AskYesNo(GetLanguageText(kCancelUploadQuestion))) {
             ClosePostFile();
             fi_QuitUpload = QuitUserCancel;
             fi_Uploading = false;

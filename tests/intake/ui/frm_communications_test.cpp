@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "base/kernel/trace.h"
 #include "intake/upload/ui/frm_communications.h"
@@ -133,7 +134,7 @@ TEST_F(CommunicationsWindowTest, AStopDuringTheWakeUpIsNoLoggerThatDidNotAnswer)
     ASSERT_GE(writes, 1);
     std::vector<std::string> texts;
     for (const auto& m : program.Messages().shown) texts.push_back(m.text);
-    EXPECT_EQ(texts, std::vector<std::string>{GetLanguageText(132) + " ?"});
+    EXPECT_EQ(texts, std::vector<std::string>{"Cancel the upload ?"});
     EXPECT_FALSE(window->StatusText()->text().contains(QString::fromStdString(GetLanguageText(14041))))
         << window->StatusText()->text().toStdString();
     EXPECT_EQ(window->Command(2)->text(), QStringLiteral("&Upload"));
@@ -192,7 +193,34 @@ TEST_F(CommunicationsWindowTest, UploadPostWithNoLoggerAnsweringIsOneBoxThatSays
     EXPECT_FALSE(ShowTraceIfMessages());
 }
 
-// The port reports each finished send, which lights the receive light; a
+// Cancel in the command window while its upload waits on the logger asks
+// about the upload, answered Yes stops it: the question read "Stop stepping
+// through the sites ?", the graph reports' words.
+TEST_F(CommunicationsWindowTest, CancelInTheCommandWindowAsksToCancelTheUpload) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    test::LoggerSimulator silent;
+    WireUploadPortDevices();
+    SaveLocalSetting("DRCommunications", "Device1", Variant(silent.SlavePath()));
+    RecordingPostWindow post;
+    PostReadingsWindow() = &post;
+    QWidget owner;
+    RegisterLoggerUpload(&owner);
+    silent.Start();
+    program.Messages().answers = {vbYes};
+    {
+        Frm_Command command(&owner);
+        command.SetCommand(CommandUploadAndPost);
+        QTimer::singleShot(300, command.Cmd_Cancel, &QPushButton::click);
+        command.Activate();
+    }
+    silent.Stop();
+    RegisterLoggerUpload(nullptr);
+    SetSerialDeviceResolver(nullptr);
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_EQ(program.Messages().shown[0].text, "Cancel the upload ?");
+    EXPECT_EQ(post.shown, 0);
+}
+
 // run that ends without an answer puts both lights out as a good run does.
 TEST_F(CommunicationsWindowTest, LightsGoOutWhenARunEndsWithoutAnAnswer) {
     struct Case {
@@ -214,7 +242,7 @@ TEST_F(CommunicationsWindowTest, LightsGoOutWhenARunEndsWithoutAnAnswer) {
         QApplication::processEvents();
         ASSERT_FALSE(window->Logic().Uploading());
         EXPECT_EQ(window->Command(2)->text(), QStringLiteral("&Upload"));
-        EXPECT_EQ(program.Shown(GetLanguageText(132)), c.cancel);
+        EXPECT_EQ(program.Shown("Cancel the upload"), c.cancel);
         const std::string face = "#f0f0f0";
         EXPECT_EQ(LightOf(*window, window->Led(LedReceive)).name().toStdString(), face);
         EXPECT_EQ(LightOf(*window, window->Led(LedTransmit)).name().toStdString(), face);

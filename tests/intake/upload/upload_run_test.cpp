@@ -223,7 +223,7 @@ TEST_F(UploadRunTest, CancelMidDumpClosesThePostFileWithoutAMessage) {
     EXPECT_FALSE(Run());
     EXPECT_EQ(Comms().QuitUpload(), QuitUserCancel);
     ASSERT_EQ(program.Messages().shown.size(), 1u);  // the question only
-    EXPECT_TRUE(program.Shown(GetLanguageText(132)));
+    EXPECT_TRUE(program.Shown("Cancel the upload"));
     EXPECT_EQ(PostFile(), "220,1410\r\n");
     EXPECT_FALSE(port.IsOpen());
 }
