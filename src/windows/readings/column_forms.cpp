@@ -240,10 +240,28 @@ void Frm_DeleteColumnsLogic::Command() {
     // Once a run ends, the label names the column now current, not the one
     // it may have deleted.
     command.setProcessing = [this](bool on) {
-        if (!on) ShowCurrentColumn();
+        if (!on) FollowCurrentColumn();
         Refresh(view_);
     };
     panel_.Run(command);
+}
+
+void Frm_DeleteColumnsLogic::FollowCurrentColumn() {
+    if (Option_Value(*c_.panel.whichColumn) != 0) {
+        ShowCurrentColumn();
+        return;
+    }
+    // "Current" deleted its column: the type and dates are those of the
+    // column now current, never the deleted one's; with none left the
+    // choice stays "Current", which then deletes nothing.
+    Holding hold(panel_.settingUp);
+    CVCRData* store = StoreWithColumn(seasons_);
+    currentFound_ = store != nullptr;
+    const double date = store ? store->CurrentDateValue() : Now();
+    if (store) SetValue(*c_.columnTypes, Variant(static_cast<int>(store->ColumnType())));
+    dates_[0].SetValue(Variant::Date(date));
+    dates_[1].SetValue(Variant::Date(date));
+    ShowCurrentColumn();
 }
 
 void Frm_DeleteColumnsLogic::ShowCurrentColumn() {
@@ -272,7 +290,13 @@ bool Frm_DeleteColumnsLogic::PanelOptionEnabled(int option) const {
 // ==================================================================== insert
 
 Frm_InsertColumnsLogic::Frm_InsertColumnsLogic(CSeasons& seasons, Controls controls, ColumnFormView view)
-    : seasons_(seasons), c_(controls), view_(std::move(view)), panel_(seasons, controls.panel, "FInsertColumns") {}
+    : seasons_(seasons), c_(controls), view_(std::move(view)), panel_(seasons, controls.panel, "FInsertColumns") {
+    // The note names the serial the new columns of the site now current take.
+    panel_.siteChanged = [this] {
+        ShowSerial();
+        Refresh(view_);
+    };
+}
 
 void Frm_InsertColumnsLogic::Load(CProgress* progress, double now) {
     ColumnTypesLoadCombo(*c_.columnTypes);
@@ -385,6 +409,23 @@ std::string Frm_InsertColumnsLogic::StartCaption() const {
 frm_AverageLogic::frm_AverageLogic(CSeasons& seasons, Controls controls, ColumnFormView view)
     : seasons_(seasons), c_(std::move(controls)), view_(std::move(view)), panel_(seasons, c_.panel, "FAverage") {
     panel_.columnChanged = [this] { ColumnOptionClick(); };
+    // "Current" is the tube group of the site now current: offered only when
+    // that site's chosen column is a tube column; "All" stays as chosen.
+    panel_.siteChanged = [this] {
+        {
+            Holding hold(panel_.settingUp);
+            TakeCurrentTube(Option_Value(*c_.panel.whichColumn) == 0);
+        }
+        Refresh(view_);
+    };
+}
+
+void frm_AverageLogic::TakeCurrentTube(bool choose) {
+    CVCRData* store = StoreWithColumn(seasons_);
+    currentTube_ = store && IsType20To23(store->ColumnType());
+    if (!choose) return;
+    Set_Option(*c_.panel.whichColumn, Variant(currentTube_ ? 0 : 1));
+    if (currentTube_) panel_.ColumnCurrentChosen();
 }
 
 void frm_AverageLogic::ControlsLoad() {
@@ -416,10 +457,7 @@ void frm_AverageLogic::Activate() {
     panel_.Load();
     ControlsLoad();
     ColumnOptionClick();
-    CVCRData* store = StoreWithColumn(seasons_);
-    currentTube_ = store && IsType20To23(store->ColumnType());
-    Set_Option(*c_.panel.whichColumn, Variant(currentTube_ ? 0 : 1));
-    if (currentTube_) panel_.ColumnCurrentChosen();
+    TakeCurrentTube(true);
     Refresh(view_);
 }
 

@@ -72,6 +72,9 @@ private:
     // The current site's chosen column, or none: the column choice, label,
     // type and dates follow it.
     void TakeCurrentColumn();
+    // After a run: the label, and with "Current" the type and dates, name
+    // the column now current.
+    void FollowCurrentColumn();
     bool ReadDate(int box, double& value);
 
     CSeasons& seasons_;
@@ -162,6 +165,9 @@ public:
 private:
     void ControlsLoad();
     void ControlsSave();
+    // Whether the current site's chosen column is a tube column; with
+    // choose, "Current" is selected when it is and "All" when not.
+    void TakeCurrentTube(bool choose);
 
     CSeasons& seasons_;
     Controls c_;

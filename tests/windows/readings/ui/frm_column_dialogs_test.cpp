@@ -348,6 +348,126 @@ TEST_F(ColumnDialogsTest, TheDeleteDialogsCurrentColumnFollowsASiteClickedInItsT
     EXPECT_EQ(w.txtDate[0]->text(), QStringLiteral("1 Oct 2025 00:00"));
 }
 
+// A site clicked in the insert dialog's tree is the site a "Current" run
+// inserts into: the serial note names that site's probe serial, never the
+// serial of the site before.
+TEST_F(ColumnDialogsTest, TheInsertDialogsSerialNoteFollowsASiteClickedInItsTree) {
+    const auto note = [] {
+        CVCRData* shown = CurrentSiteStore(Seasons());
+        const Variant serial = shown ? LatestProbeSerial(*shown) : Variant::Null();
+        return QString::fromStdString(serial.IsNull() ? GetLanguageText(55009)
+                                                      : GetLanguageText(55008) + " " + serial.ToText());
+    };
+    // Another site's probe carries another serial.
+    const long first = Seasons().Sites().CurrentRID();
+    const std::string file = Seasons().RDatabaseName();
+    const long other = static_cast<long>(DLookUp(file, "SITE", "SITES", "NAME = 'Hillside Tunnel 3'").Number());
+    ASSERT_TRUE(Seasons().Sites().FindRID(other, false));
+    ASSERT_TRUE(Seasons().RefreshReadings());
+    CVCRData* tunnel = CurrentSiteStore(Seasons());
+    ASSERT_NE(tunnel, nullptr);
+    long last = 0;
+    for (long c = 1; c <= tunnel->RecordCount(); ++c) {
+        if (tunnel->ColType(c) == 1) last = c;
+    }
+    ASSERT_GT(last, 0);
+    tunnel->SetCell(tunnel->SNRow(), last, Variant(31002.0));
+    ASSERT_TRUE(tunnel->SaveReadings());
+    ASSERT_TRUE(Seasons().RefreshReadings());
+    ASSERT_EQ(LatestProbeSerial(*CurrentSiteStore(Seasons())).ToText(), "31002");
+    ASSERT_TRUE(Seasons().Sites().FindRID(first, false));
+    ASSERT_TRUE(Seasons().RefreshReadings());
+    // The readings window open, as the menus that open the dialog need it.
+    Frm_Readings readings;
+    readings.popUp = [] {};
+    readings.resize(1000, 600);
+    readings.show();
+    readings.Activate();
+    QApplication::processEvents();
+
+    Frm_InsertColumns w;
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.lblLatestSerial->text(), note());
+    ASSERT_NE(note().toStdString().find("31001"), std::string::npos);
+    for (const char* site : {"Hillside Tunnel 3", "Riverbend North Block"}) {
+        SCOPED_TRACE(site);
+        const QList<QTreeWidgetItem*> found =
+            w.Panel().tvSites->findItems(QString::fromLatin1(site), Qt::MatchStartsWith | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        emit w.Panel().tvSites->itemClicked(found.front(), 0);
+        QApplication::processEvents();
+        EXPECT_EQ(w.lblLatestSerial->text(), note());
+        EXPECT_NE(note().toStdString().find(site[0] == 'H' ? "31002" : "31001"), std::string::npos);
+    }
+}
+
+// After "Current" deleted its column the label names the column now
+// current, and the type and both date boxes are that column's too: they
+// kept the deleted column's date, which "All" with a date rule would take.
+TEST_F(ColumnDialogsTest, AfterACurrentDeleteTheDateBoxesNameTheColumnNowCurrent) {
+    Frm_Readings readings;
+    readings.popUp = [] {};
+    readings.resize(1000, 600);
+    readings.show();
+    readings.Activate();
+    QApplication::processEvents();
+    store->SetCurrentColumn(1);
+    store->SetUserCurrentProfile();
+    Frm_DeleteColumns w;
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.optWhichColumn[0]->isChecked());
+    const QString deleted = w.lblCurrentColumn->text();
+    ASSERT_EQ(w.txtDate[0]->text(), deleted);
+    w.Command(1)->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(Seasons().RefreshReadings());
+    ASSERT_EQ(CurrentSiteStore(Seasons())->RecordCount(), before - 1);
+    const QString now = w.lblCurrentColumn->text();
+    ASSERT_NE(now, deleted);
+    ASSERT_NE(now, QStringLiteral("-"));
+    EXPECT_TRUE(w.optWhichColumn[0]->isChecked());
+    EXPECT_EQ(w.txtDate[0]->text(), now);
+    EXPECT_EQ(w.txtDate[1]->text(), now);
+    CVCRData* shown = CurrentSiteStore(Seasons());
+    EXPECT_EQ(w.cmbColumnTypes->currentData().toInt(), shown->ColumnType());
+}
+
+// A site clicked in the average dialog's tree is the site "Current"
+// averages: the choice is offered only while that site's chosen column is a
+// tube column; it stayed chosen for a site whose column is none.
+TEST_F(ColumnDialogsTest, TheAverageDialogsCurrentFollowsASiteClickedInItsTree) {
+    Frm_Readings readings;
+    readings.popUp = [] {};
+    readings.resize(1000, 600);
+    readings.show();
+    readings.Activate();
+    QApplication::processEvents();
+    store->SetCurrentColumn(1);
+    store->SetColumnType(20);
+    ASSERT_TRUE(store->SaveReadings());
+    ASSERT_TRUE(Seasons().RefreshReadings());
+    store = CurrentSiteStore(Seasons());
+    store->SetCurrentColumn(1);
+    store->SetUserCurrentProfile();
+    frm_Average w;
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.optWhichColumn[0]->isEnabled());
+    ASSERT_TRUE(w.optWhichColumn[0]->isChecked());
+    const QList<QTreeWidgetItem*> found =
+        w.Panel().tvSites->findItems(QStringLiteral("Riverbend South Block"), Qt::MatchStartsWith | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    emit w.Panel().tvSites->itemClicked(found.front(), 0);
+    QApplication::processEvents();
+    CVCRData* other = CurrentSiteStore(Seasons());
+    ASSERT_TRUE(other && other->GotColumn());
+    ASSERT_FALSE(other->ColumnType() >= 20 && other->ColumnType() <= 23);
+    EXPECT_FALSE(w.optWhichColumn[0]->isEnabled());
+    EXPECT_TRUE(w.optWhichColumn[1]->isChecked());
+}
+
 // The two date boxes show the whole date and time of the column they hold,
 // not its tail: a box as narrow as the layout left it scrolled the text to
 // its end and a user saw only "8:00".
