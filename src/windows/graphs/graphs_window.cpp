@@ -25,6 +25,10 @@ constexpr int kSectionGraphs = 4;
 constexpr int kSectionSynchronise = 12;
 // Boxes side by side read as one box unless a few pixels part them.
 constexpr int kBoxesApart = 6;
+// The statuses of printing, scrolling and panning.
+constexpr std::int32_t kPrintingStatus = 28057;
+constexpr std::int32_t kNoScrollWithBothStatus = 28058;
+constexpr std::int32_t kPanStatus = 28059;
 
 // Spins on the graph's edge lines cover the value labels beside them: the
 // controls stand inside the graph, a spin's width in from each side edge.
@@ -444,7 +448,7 @@ void Frm_GraphsLogic::DoCommand(int index) {
         data_.RefreshSeasonReadings();
         switch (index) {
             case 0:
-                Status("Printing...");
+                Status(GetLanguageText(kPrintingStatus));
                 view_.SetHourglass(true);
                 if (!data_.PrintGraphPage()) {
                     view_.SetHourglass(false);
@@ -644,7 +648,7 @@ void Frm_GraphsLogic::ScrollGraph(int index) {
         MyRefresh("Graph Reset");
     } else if (index != 6) {
         if (data_.GraphMode() == 2)
-            Status("Cannot scroll with both graphs");
+            Status(GetLanguageText(kNoScrollWithBothStatus));
         else
             Graph_Move(index);
     }
@@ -665,11 +669,11 @@ void Frm_GraphsLogic::InitialisePanZones(double width, double height) {
 int Frm_GraphsLogic::PanZoneAt(double x, double y) {
     const int ix = WholePixel(x), iy = WholePixel(y);
     view_.SetPanPointer(0);
-    Status("Pan");
+    Status(GetLanguageText(kPanStatus));
     for (int z = 0; z < 5; ++z) {
         const GraphArea& r = panZones_[static_cast<std::size_t>(z)];
         if (ix >= r.left && ix < r.right && iy >= r.top && iy < r.bottom) {
-            Status("Pan=" + std::to_string(z));
+            Status(GetLanguageText(kPanStatus) + "=" + std::to_string(z));
             view_.SetPanPointer(1);
             return z;
         }

@@ -23,6 +23,17 @@ namespace {
 constexpr int kFull = -2;
 constexpr int kRefill = -1;
 constexpr std::int32_t kNoZoomOutWithBothText = 28051;
+// The statuses of stepping through the readings and sites, and of a plot
+// still going on.
+constexpr std::int32_t kFirstReadingStatus = 28052;
+constexpr std::int32_t kLastReadingStatus = 28053;
+constexpr std::int32_t kPreviousSiteStatus = 28054;
+constexpr std::int32_t kNextSiteStatus = 28055;
+constexpr std::int32_t kStillPlottingStatus = 28056;
+constexpr std::int32_t kFastBackStatus = 28060;
+constexpr std::int32_t kFastOnStatus = 28061;
+constexpr std::int32_t kPreviousDateStatus = 28062;
+constexpr std::int32_t kNextDateStatus = 28063;
 }  // namespace
 
 // ----------------------------------------------------------------- status
@@ -384,12 +395,12 @@ int Frm_GraphsLogic::KeyDown(int keyCode, int shift) {
                 }
                 break;
             case 36:
-                Status("first reading");
+                Status(GetLanguageText(kFirstReadingStatus));
                 VCRNavigate(0);
                 left = 0;
                 break;
             case 35:
-                Status("last reading");
+                Status(GetLanguageText(kLastReadingStatus));
                 VCRNavigate(5);
                 left = 0;
                 break;
@@ -399,21 +410,21 @@ int Frm_GraphsLogic::KeyDown(int keyCode, int shift) {
                 left = 0;
                 if (shifted) break;
                 if (ctrl) {
-                    Status(back ? "ctrl+left = F Rev" : "ctrl+right = FFwd");
+                    Status(GetLanguageText(back ? kFastBackStatus : kFastOnStatus));
                     run(back ? 2 : 3);
                 } else {
-                    Status(back ? "left - plot previous date" : "right - plot next date");
+                    Status(GetLanguageText(back ? kPreviousDateStatus : kNextDateStatus));
                     VCRNavigate(back ? 2 : 3);
                 }
                 break;
             }
             case 33:
-                Status("Ctrl+PgUp - previous site");
+                Status(GetLanguageText(kPreviousSiteStatus));
                 NavigateToSite(2);
                 left = 0;
                 break;
             case 34:
-                Status("Ctrl+PgDn - next site");
+                Status(GetLanguageText(kNextSiteStatus));
                 NavigateToSite(3);
                 left = 0;
                 break;
@@ -534,7 +545,7 @@ void Frm_GraphsLogic::MouseMove(int button, int shift, double x, double y) {
 
 void Frm_GraphsLogic::MouseUp(int button, int shift, double x, double y) {
     if (fb_Plotting) {
-        Status("still plotting...");
+        Status(GetLanguageText(kStillPlottingStatus));
         fi_DrawNow = 0;
         return;
     }

@@ -206,6 +206,25 @@ TEST_F(GraphsWindowTest, ScrollingWithBothGraphsIsRefused) {
     EXPECT_EQ(data.Count("SetTGRAPH"), 0);
 }
 
+// The window's statuses are in the words of the language file.
+TEST_F(GraphsWindowTest, TheStatusesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n28052~0~premiere lecture\r\n28053~0~derniere lecture\r\n"
+                      "28058~0~Pas de defilement avec les deux graphiques\r\n28062~0~gauche - date d'avant\r\n");
+    Open();
+    const struct {
+        int key;
+        const char* said;
+    } keys[] = {{36, "premiere lecture"}, {35, "derniere lecture"}, {37, "gauche - date d'avant"}};
+    for (const auto& k : keys) {
+        logic.KeyDown(k.key, 0);
+        EXPECT_EQ(view.labels[5], k.said) << k.key;
+    }
+    data.graphMode = 2;
+    logic.ScrollGraph(1);
+    EXPECT_EQ(view.labels[5], "Pas de defilement avec les deux graphiques");
+}
+
 TEST_F(GraphsWindowTest, DaysListWritesItsBox) {
     data.tgraph = "T~450~10~A~B~DATE";
     Open();
