@@ -18,6 +18,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/run_hold.h"
 #include "seasons/season_keys.h"
@@ -27,6 +28,12 @@
 namespace terva {
 
 namespace {
+
+// The statuses while the list is read and laid out, and of no site current.
+constexpr std::int32_t kGetDataStatus = 25008;
+constexpr std::int32_t kLoadLayoutStatus = 25009;
+constexpr std::int32_t kConfigureGridStatus = 25010;
+constexpr std::int32_t kNoCurrentSiteStatus = 25011;
 
 constexpr const char* kTag = "FSites";
 constexpr const char* kQueryTables[] = {"SITES", "FARMS", "CROPS", "GROUPITEMS", "GROUPNAMES"};
@@ -432,7 +439,7 @@ bool SitesWindowLogic::ConfigureData() {
         filterRead_ = {kind, Seasons().WhereID()};
         CheckSQLChanged();
         fi_RefreshData = 0;
-        ShowStatus("Get data...");
+        ShowStatus(GetLanguageText(kGetDataStatus));
         sql_ = sites::SitesQuery(condition, order, kind);
         FormTrace("where=" + condition + ":kind=" + std::to_string(kind), TraceLog);
         long count = 0;
@@ -509,7 +516,7 @@ bool SitesWindowLogic::LoadFromSPT() {
             SaveColumnsToSPT();
             return true;
         }
-        ShowStatus("LoadSPT...");
+        ShowStatus(GetLanguageText(kLoadLayoutStatus));
         // Loading resolves each column's source in this scope.
         VQ().SetScope(scope::Dictionary | scope::SitesGrid | scope::Site, "LoadFromSPT");
         if (Screens().Initialise(fs_Layout)) {
@@ -684,7 +691,7 @@ Variant SitesWindowLogic::GetField(std::string_view name) {
 
 void SitesWindowLogic::RefreshGrid() {
     try {
-        ShowStatus("configure grid...");
+        ShowStatus(GetLanguageText(kConfigureGridStatus));
         grid_.SetRedraw(false);
         SuppressRowColChange = true;
         UseOwnLayout();
@@ -845,7 +852,7 @@ bool SitesWindowLogic::SelectRow(long siteID) {
             rowSite_ = siteID;
         } else {
             grid_.SetCurrentCell(0, 0);
-            ShowStatus("No current site");
+            ShowStatus(GetLanguageText(kNoCurrentSiteStatus));
             FormTrace("SelectRow:RID=" + std::to_string(siteID) + " not found, row set to 0", TraceLog);
         }
     } catch (...) {

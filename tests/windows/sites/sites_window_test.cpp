@@ -12,6 +12,7 @@
 #include "layouts/screens.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
@@ -140,6 +141,14 @@ TEST_F(SitesWindowTest, EachUserMoveSynchronisesAndMovesFromCodeDoNot) {
     EXPECT_EQ(grid.CurrentRow(), 0);
     EXPECT_EQ(view.status, "No current site");
     EXPECT_TRUE(readingsCalls.empty());
+}
+
+TEST_F(SitesWindowTest, TheNoSiteStatusReadsTheLanguageFile) {
+    Show();
+    program.WriteFile("ENG.LNG", "header~\r\n25011~0~Pas de site courant\r\n");
+    ReLoadLanguage({});
+    EXPECT_FALSE(logic->SelectRow(99));
+    EXPECT_EQ(view.status, "Pas de site courant");
 }
 
 TEST_F(SitesWindowTest, ACheckBoxClickFlipsTheFieldAndRepaints) {
