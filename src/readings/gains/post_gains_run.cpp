@@ -34,6 +34,13 @@ namespace {
 
 constexpr const char* kModule = "PostGains";
 constexpr std::int32_t kStoppedText = 38114;
+// The statuses of the gains posted, around the sites and dates they name.
+constexpr std::int32_t kZeroAmountStatus = 39119;
+constexpr std::int32_t kDateTimeText = 39120;
+constexpr std::int32_t kDoNotReadText = 39121;
+constexpr std::int32_t kSkippedStatus = 39122;
+constexpr std::int32_t kPostedToStatus = 39123;
+constexpr std::int32_t kRejectingStatus = 39124;
 // The words of the window's refusals and its file boxes.
 constexpr std::int32_t kHowManyText = 33206;
 constexpr std::int32_t kIntervalZeroText = 33207;
@@ -599,7 +606,7 @@ void PostGainsLogic::PostGainsFromFile() {
                         c_.txtEdit[4]->SetText(r.dateTime);
                     }
                     if (NumberOrZero(r.amount) == 0) {
-                        Status("Zero amount for site: " + std::to_string(r.site));
+                        Status(GetLanguageText(kZeroAmountStatus) + " " + std::to_string(r.site));
                         continue;
                     }
                     boxes_[5].SetDirty(true);
@@ -608,7 +615,8 @@ void PostGainsLogic::PostGainsFromFile() {
                     Trace(TraceDetail2, "call Seasons.FindYS():postyear=" + std::to_string(r.season) +
                                             ":postsite=" + std::to_string(r.site));
                     if (!when) {
-                        Status("The date and time '" + r.dateTime + "' do not read");
+                        Status(GetLanguageText(kDateTimeText) + " '" + r.dateTime + "' " +
+                               GetLanguageText(kDoNotReadText));
                     } else if (seasons_.FindYS(r.season, r.site, true)) {
                         ShowOfferedDwu(*when);
                         ShowCurrentSite();
@@ -624,7 +632,7 @@ void PostGainsLogic::PostGainsFromFile() {
                         if (postingMode_ == PostingIdle) break;
                         if (postingMode_ == PostingSkip) {
                             handled = true;
-                            Status("Skipped: " + seasons_.RName());
+                            Status(GetLanguageText(kSkippedStatus) + " " + seasons_.RName());
                             postingMode_ = PostingRun;
                         } else if (const GainPosted posted = PostOneGain(*when, boxes_[5].ValueD());
                                    posted == GainPosted::SaveFailed) {
@@ -635,14 +643,14 @@ void PostGainsLogic::PostGainsFromFile() {
                             any = true;
                             ++postedCount_;
                             handled = true;
-                            Status("Posted to: " + seasons_.RName());
+                            Status(GetLanguageText(kPostedToStatus) + " " + seasons_.RName());
                         } else {
                             PauseForCommand();
                             if (postingMode_ == PostingSkip) postingMode_ = PostingRun;
                         }
                     }
                     if (!handled) {
-                        Status("Rejecting data...");
+                        Status(GetLanguageText(kRejectingStatus));
                         if (run.RejectData()) {
                             // The amount as a plain number: a unit label after it would
                             // read back as no amount when the file is posted again.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <optional>
@@ -526,6 +527,21 @@ TEST_F(PostGainsTest, ARecordThatCannotBePostedGoesToTheRejectFile) {
     PostFile();
     EXPECT_TRUE(seasons.posted.empty());
     EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n0 irrigations posted");
+}
+
+// The posting's statuses are in the words of the language file, around the
+// sites they name.
+TEST_F(PostGainsTest, TheStatusesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n39119~0~Montant nul du site :\r\n39123~0~Poste dans :\r\n");
+    program.SetNow(45400.5);
+    WriteIrr("REJ.IRR", "3,1/4/2024 07:00,0\r\n2,1/4/2024 08:00,6\r\n");
+    logic.Choices().fileFormat = LayoutSite;
+    program.Messages().answers = {vbOK, vbYes};
+    PostFile();
+    EXPECT_TRUE(StatusSaid("Montant nul du site : 3"));
+    ASSERT_EQ(seasons.posted.size(), 1u);
+    EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(),
+                            [](const std::string& s) { return s.rfind("Poste dans : ", 0) == 0; }));
 }
 
 TEST_F(PostGainsTest, AnUnreadableLookupPostsNothing) {
