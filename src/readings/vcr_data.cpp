@@ -395,6 +395,7 @@ void CVCRData::MarkChangedWrites(long physical, long column, std::uint8_t held, 
     MarkColumnDirty(physical);
     const std::uint64_t stamp = first + static_cast<std::uint64_t>(std::bit_width(changed));
     stamps_[static_cast<std::size_t>(physical + 3)] = stamp;
+    columnStampBound_ = std::max(columnStampBound_, stamp);
     if (changes_[changesLast_].column == column)
         changes_[changesLast_].stamp = static_cast<std::uint32_t>(stamp - changesBase_);
     else

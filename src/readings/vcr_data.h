@@ -480,6 +480,9 @@ public:
     // The greatest of every column's stamps, the fixed records' too: no
     // column changed after it, whatever the layout did since.
     std::uint64_t LatestColumnStamp() const;
+    // No column's stamp, the fixed records' neither, is past it (it may be
+    // past the greatest of them): told without a look at every column.
+    std::uint64_t ColumnStampBound() const { return columnStampBound_; }
     // The stamp of the latest change of any kind.
     std::uint64_t LatestStamp() const { return stampCounter_; }
     // An update pass reads each column's type and date at nearly every step:
@@ -839,6 +842,8 @@ private:
     std::vector<char> dirty_;            // physical
     std::vector<char> populated_;        // physical
     std::vector<std::uint64_t> stamps_;  // physical
+    // At least every stamp given a column since the store was made.
+    std::uint64_t columnStampBound_ = 0;
     std::uint64_t stampCounter_ = 0;
     std::uint64_t cellWrites_ = 0;
     std::uint64_t layoutStamp_ = 0;
@@ -1157,6 +1162,7 @@ inline void CVCRData::SetNull(int row, long column) {
 inline void CVCRData::Restamp(long physical, long column) {
     const std::uint64_t stamp = ++stampCounter_;
     stamps_[static_cast<std::size_t>(physical + 3)] = stamp;
+    columnStampBound_ = stamp;
     // Runs of writes to one column take one entry.
     if (changesHeld_ > 0 && changes_[changesLast_].column == column && stamp - changesBase_ <= UINT32_MAX) {
         changes_[changesLast_].stamp = static_cast<std::uint32_t>(stamp - changesBase_);

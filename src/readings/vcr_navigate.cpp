@@ -299,6 +299,7 @@ void CVCRData::PeriodWrites::MarkHeld(CVCRData& s, const Held* marks, std::size_
     // one by one through the store's own routines.
     std::uint64_t limit = held == 0 ? 0 : base + UINT32_MAX;
     long lowest = marks[0].column;
+    bool restamped = false;
     for (std::size_t i = 0; i < count; ++i) {
         const Held& h = marks[i];
         lowest = std::min(lowest, h.column);
@@ -327,6 +328,7 @@ void CVCRData::PeriodWrites::MarkHeld(CVCRData& s, const Held* marks, std::size_
         if (h.changed != 0) {
             const std::uint64_t stamp = counter + static_cast<std::uint64_t>(std::bit_width(h.changed));
             stamps[at] = stamp;
+            restamped = true;
             const auto entry = static_cast<std::uint32_t>(stamp - base);
             if (changes[last].column == h.column) {
                 changes[last].stamp = entry;
@@ -346,6 +348,8 @@ void CVCRData::PeriodWrites::MarkHeld(CVCRData& s, const Held* marks, std::size_
     s.changesHeld_ = held;
     s.changesLast_ = last;
     s.changesFrom_ = from;
+    // No stamp given here is past the counter.
+    if (restamped) s.columnStampBound_ = std::max(s.columnStampBound_, counter);
     s.MarkWritten(lowest);
 }
 

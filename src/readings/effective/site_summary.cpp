@@ -207,9 +207,9 @@ const KeptTotals* KeptStill(const CVCRData& store, PerStore<KeptTotals>& kept, c
     if (!(k.arrangement == now.arrangement && k.columns == now.columns && k.keyRows == now.keyRows && k.di == now.di &&
           k.ei == now.ei && k.dr == now.dr && k.er == now.er))
         return nullptr;
-    for (long c = 1; c <= now.columns; ++c)
-        if (store.StampAt(store.PlaceOf(c)) > k.seen) return nullptr;
-    return found;
+    // No column changed since, the fixed records neither: told at once,
+    // where each column's stamp would be looked at.
+    return store.ColumnStampBound() <= k.seen ? found : nullptr;
 }
 
 // The records of a store's totals, with what they are kept under. Nothing is

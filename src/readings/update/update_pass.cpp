@@ -438,8 +438,8 @@ bool DeficitsLeftOut(CVCRData& store, const DeficitRun& kept, const DeficitRun& 
         std::bit_cast<std::uint64_t>(kept.full) != std::bit_cast<std::uint64_t>(now.full) ||
         kept.rz1Row != now.rz1Row || kept.deficitRow != now.deficitRow)
         return false;
-    for (long c = now.from; c <= now.to; ++c)
-        if (store.StampAt(store.PlaceOf(c)) > kept.seen) return false;
+    // No column changed since, the fixed records neither.
+    if (store.ColumnStampBound() > kept.seen) return false;
     for (long c = now.from; c <= now.to; ++c) store.MarkWritesLeftOut(store.PlaceOf(c));
     store.AddStamps(static_cast<std::uint64_t>(now.to - now.from + 1));
     return true;

@@ -905,6 +905,8 @@ struct CUpdateEngine::WalkStart {
 namespace {
 
 bool NoColumnChangedSince(const CVCRData& store, long from, long to, std::uint64_t stamp) {
+    // No column at all: the settled pass's case, told at once.
+    if (store.ColumnStampBound() <= stamp) return true;
     for (long c = from; c <= to; ++c)
         if (store.StampAt(store.PlaceOf(c)) > stamp) return false;
     return true;
