@@ -151,7 +151,9 @@ void CSeasons::SetSitesSort(std::string_view sort) {
                 }
             } catch (...) {
                 const ErrorInfo error = CurrentError();
-                if (IsConditionFault(error)) {
+                // A name the crops or farms have too cannot be told apart
+                // in the lists' joins: stored, it would break every list.
+                if (IsConditionFault(error) || error.description.find("ambiguous column") != std::string::npos) {
                     MyMsgBox("Sort: " + std::string(sort) + "\r\n(" + error.description + ")", vbExclamation);
                     return;
                 }

@@ -482,6 +482,37 @@ TEST_F(SitesNewUser, ShowsTheRowsInTheOrderChosenInSortOptions) {
     window.grab().save(QString::fromStdString(test::ArtefactFolder() + "/frm_Sites2_name_descending.png"));
 }
 
+// "Other" in Sort Options with a field the crops have as well (OPTIONS,
+// DEPTHS ...) is refused with a message and the order stays as it was; it
+// had been stored, and every site list then failed on the name.
+TEST_F(SitesNewUser, SortOptionsRefusesAFieldTheCropsHaveToo) {
+    frm_Sites2 window;
+    Open(window);
+    Seasons().SetSitesSort("SITE");
+    struct Case {
+        const char* field;
+        const char* stored;
+        bool told;
+    };
+    for (const Case& c :
+         {Case{"OPTIONS", "SITE", true}, Case{"DEPTHS", "SITE", true}, Case{"CropNum", "CropNum", false}}) {
+        SCOPED_TRACE(c.field);
+        Seasons().SetSitesSort("SITE");
+        program.Messages().shown.clear();
+        frm_SortOptions sort;
+        sort.show();
+        sort.Cmb_Fields[0]->setCurrentText(c.field);
+        sort.cmd_Sort->click();
+        QApplication::processEvents();
+        EXPECT_EQ(Seasons().SitesSort(), c.stored);
+        EXPECT_EQ(window.MSHFlexGrid_Sites->model()->rowCount(), 13);
+        ASSERT_EQ(program.Messages().shown.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_NE(program.Messages().shown[0].text.find(c.field), std::string::npos);
+        }
+    }
+}
+
 // At the window's smallest size every button, combo and the status label
 // lie inside it, as large as their texts need.
 // A layout renamed and changed in the layout editor another window opened
