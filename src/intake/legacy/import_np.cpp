@@ -477,6 +477,11 @@ void ImportNPLogic::AddSiteRecord() {
         auto text = [&](int i) { return Variant(l[static_cast<std::size_t>(i)]); };
         auto number = [&](int i) { return MyVal2(l[static_cast<std::size_t>(i)]); };
         auto date = [&](int i) { return MyValDate(l[static_cast<std::size_t>(i)]); };
+        // The older files write a decimal point whatever the computer's language.
+        auto pointNumber = [&](int i) {
+            const Variant v = number(i);
+            return Variant(v.IsNull() ? 0.0 : v.Number());
+        };
         const Variant watertime = number(6);
         const std::vector<std::pair<const char*, Variant>> fields = {
             {"Year", Variant(fl_SeasonID)},
@@ -488,7 +493,7 @@ void ImportNPLogic::AddSiteRecord() {
             {"Area", number(4)},
             {"Position", number(5)},
             {"watertime", watertime.IsNull() ? watertime : Variant(watertime.Number() / 1440.0)},
-            {"watervol", Variant(NumberOrZero(l[7]))},
+            {"watervol", pointNumber(7)},
             {"Zones", Variant(FixRootZones(l[8]))},
             {"depths", text(9)},
             {"keys", text(10)},

@@ -9,6 +9,7 @@
 #include "intake/legacy/legacy_fixture.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/language/language.h"
+#include "support/decimal_comma.h"
 
 namespace terva {
 namespace {
@@ -65,6 +66,28 @@ TEST_F(ImportNPTest, FarmsSitesAndReadingsIntoANewSeason) {
     EXPECT_FALSE(logic.fb_Busy);
     EXPECT_EQ(logic.c.importCaption, Text(17003));
     EXPECT_TRUE(Shown(Text(17042)));
+}
+
+// The older product wrote its figures with a decimal point: a site's water
+// volume read the same under a decimal comma, where it had come in as 0.
+TEST_F(ImportNPTest, TheSitesFiguresReadTheSameUnderADecimalComma) {
+    const LocaleProfile usual = Locale();
+    const test::LocaleRestored restore(usual);
+    for (const char decimal : {'.', ','}) {
+        SCOPED_TRACE(decimal);
+        SetLocale(test::WithDecimalMark(usual, decimal));
+        WriteOlderFiles();
+        WriteFile("01xyzALL.STS",
+                  test::TextBlocks({test::SiteBlock("", "header"), test::SiteBlock(" 1", "Top", {{7, "12.5"}})}, 33));
+        Choose(kFarmsSitesReadings, 1, "QUENDAL.ALL");
+        const std::string name = decimal == '.' ? "2001DATA.MDB" : "2002DATA.MDB";
+        logic.c.txt_DataBaseName = name;
+        logic.cmd_ok_Click();
+        const std::string data = program.Home() + name;
+        ASSERT_TRUE(fs::exists(data));
+        EXPECT_EQ(DLookUp(data, "WATERVOL", "SITES", "SITE=701").Number(), 12.5);
+        EXPECT_EQ(DLookUp(data, "AREA", "SITES", "SITE=701").Number(), 2.5);
+    }
 }
 
 TEST_F(ImportNPTest, WrongChoicesAreRefusedBeforeAnyDatabaseOpens) {
