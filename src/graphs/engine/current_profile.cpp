@@ -21,6 +21,13 @@ constexpr std::int16_t kCurrentProfileStyle = 23;
 constexpr std::int16_t kAutoDepthStyle = 7;
 
 bool DepthShown(std::int16_t mode) { return mode == 1 || mode == 2; }
+
+// The depth graph draws soil water, probe readings and the fixed Full,
+// Refill and PWP profiles only: an irrigation's or rain's depth rows hold
+// amounts, which drawn as a profile read as a soil that is not there.
+bool DrawsAsProfile(CVCRData& readings) {
+    return readings.CurrentColumn() <= 0 || IsProbeColumnType(readings.ColumnType());
+}
 bool TimeShown(std::int16_t mode) { return mode == 0 || mode == 2; }
 
 }  // namespace
@@ -52,7 +59,7 @@ void CVQGraph::DoCurrentProfile() {
     Attempt("DoCurrentProfile", [&] {
         KeepCurrentGraph keep(*this);
         if (f_C->Destination() != 0) return;
-        if (DepthShown(f_GraphMode)) {
+        if (DepthShown(f_GraphMode) && DrawsAsProfile(*f_Readings)) {
             TraceModule("call PlotJustCurrentProfile(23)", TraceLog, 12);
             PlotJustCurrentProfile(kCurrentProfileStyle);
             if (GOptions().ShadePrevious() != 0) {
@@ -108,7 +115,7 @@ bool CVQGraph::ClearCurrentProfile() {
 
 void CVQGraph::FlashCurrentProfile() {
     KeepCurrentGraph keep(*this);
-    if (DepthShown(f_GraphMode)) {
+    if (DepthShown(f_GraphMode) && (Graph(0).CurrentMarked || DrawsAsProfile(*f_Readings))) {
         PlotJustCurrentProfile(kCurrentProfileStyle);
         Graph(0).CurrentMarked = !Graph(0).CurrentMarked;
     }

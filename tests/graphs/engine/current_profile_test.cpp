@@ -59,6 +59,46 @@ TEST_F(CurrentProfileTest, EachGraphModeMarksItsOwnGraphs) {
     }
 }
 
+// On an irrigation column the depth graph marks nothing: its depth rows
+// hold amounts, not soil water; the time graph still marks its date.
+TEST_F(CurrentProfileTest, AnIrrigationColumnDrawsNoProfileButItsTimeMarker) {
+    AddReadings({1, 1, 2, 1, 1});
+    Load();
+    ASSERT_TRUE(store.LoadReadingsData(0));
+    AllRowsStyle(21);
+    PlotStyles().Style(23).PlotLines = 1;
+    PlotStyles().Style(23).Colour = kCurrentColour;
+    GOptions().SetGraphMode(2);
+    GOptions().SetShadePrevious(0);
+    GOptions().SetErasePrevious(1);
+    Bind();
+    Graph().SetGraphUserMode(true);
+    for (std::int16_t which : {0, 1}) {
+        Graph().SetCurrentGraphIndex(which);
+        ASSERT_TRUE(store.PlotGraph());
+    }
+    store.SetCurrentColumn(3);
+    ASSERT_EQ(store.ColumnType(), 2);
+    picture.Recorder().ClearLog();
+    Graph().DoCurrentProfile();
+    std::string log = Log();
+    EXPECT_EQ(Occurrences(log, kCurrentPen), 0) << log;
+    EXPECT_GT(Occurrences(log, kMarkerPen), 0) << log;
+    EXPECT_FALSE(Graph().Graph(0).CurrentMarked);
+    EXPECT_TRUE(Graph().Graph(1).CurrentMarked);
+    // Flashing it draws no profile either; the probe reading next to it does.
+    picture.Recorder().ClearLog();
+    Graph().FlashCurrentProfile();
+    EXPECT_EQ(Occurrences(Log(), kCurrentPen), 0) << Log();
+    Graph().ClearCurrentProfile();
+    store.SetCurrentColumn(4);
+    picture.Recorder().ClearLog();
+    Graph().DoCurrentProfile();
+    log = Log();
+    EXPECT_GT(Occurrences(log, kCurrentPen), 0) << log;
+    EXPECT_TRUE(Graph().Graph(0).CurrentMarked);
+}
+
 TEST_F(CurrentProfileTest, OnlyTheInteractiveScreenUsesTheNotXorPen) {
     struct Case {
         const char* what;
