@@ -610,6 +610,9 @@ void ScheduleWindowLogic::DrawListBox() {
                 if (writes) writes->Commit();
                 KeepPredictionInputs();
             }
+            // Rows read afresh have none current: the program's site, or the
+            // first row, so the Sites menu acts before any row is pressed.
+            if (fi_CurrentRecord == 0) SynchroniseCurrentRecord();
             PlotTotals();
             canvas_.RefreshPanes();
             // The rows said which site they drew: the line ends on the date

@@ -489,5 +489,45 @@ TEST_F(ScheduleEditing, SiteDeliveryAltLettersReachOneControlEach) {
     d.hide();
 }
 
+// Opened, or moved to a grower the program's site is not of, the rows had
+// none current: Ctrl+E did nothing until a row was pressed. The program's
+// site's row is current, else the first, and Edit... opens on it.
+TEST_F(ScheduleEditing, EditOpensOnARowBeforeAnyIsPressed) {
+    frm_Schedule window;
+    window.resize(1200, 600);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    const long programSite = Seasons().Sites().CurrentRID();
+    // The cases: the grower opened on, then another grower.
+    int otherFarm = -1;
+    for (int i = 0; i < window.cmb_Farm->count(); ++i) {
+        if (i != window.cmb_Farm->currentIndex() && window.cmb_Farm->itemData(i).toInt() > 0) otherFarm = i;
+    }
+    ASSERT_GE(otherFarm, 0) << "the demonstration season has a second grower";
+    for (const bool moved : {false, true}) {
+        if (moved) {
+            window.cmb_Farm->setCurrentIndex(otherFarm);
+            QApplication::processEvents();
+        }
+        ASSERT_GT(logic.RecordCount(), 0);
+        std::int32_t expected = 1;
+        for (std::int32_t r = logic.RecordCount(); r >= 1; --r)
+            if (!moved && logic.Record(r).SiteID == programSite) expected = r;
+        EXPECT_EQ(logic.CurrentRecord(), expected) << moved;
+        QString id, name;
+        QTimer::singleShot(0, [&] {
+            Frm_EditSiteIrrigations& d = SiteDeliveryWindow(&window);
+            id = d.Lbl_ID->text();
+            name = qobject_cast<QLineEdit*>(d.Txt_Site[0])->text();
+            d.Cmd_Close->click();
+        });
+        window.MenuItem(kMenuSite, 0)->trigger();
+        EXPECT_EQ(id.toStdString(), std::to_string(logic.Record(expected).SiteID)) << moved;
+        EXPECT_EQ(name.toStdString(), logic.Record(expected).Name) << moved;
+    }
+}
+
 }  // namespace
 }  // namespace terva
