@@ -44,6 +44,7 @@
 #include "graphs/ui/frm_edit_gpt_file.h"
 #include "graphs/ui/frm_graph_reports.h"
 #include "graphs/ui/frm_summary.h"
+#include "graphs/ui/graph_window_port.h"
 #include "intake/import/ui/frm_import.h"
 #include "intake/keydata/ui/frm_import_keydata.h"
 #include "intake/legacy/ui/frm_import_np.h"
@@ -391,7 +392,11 @@ void MDIForm_Terva::RegisterDialogs() {
         {"frm_SelectRow", [this] { ShowSelectRowWindow(this); }},
         {"Frm_GraphReports", [this] { ShowGraphReportsWindow(this); }},
         {"frm_EditGPTFile", [this] { frm_EditGPTFile::ShowAndBringToFront(this); }},
-        {"frm_Stack", [this] { ShowStackWindow(this); }},
+        {"frm_Stack",
+         [this] {
+             // Opened here, no style editor redraws the open graph after it.
+             if (ShowStackWindow(this)) GraphWindowPort().MyRefresh("Stack");
+         }},
         {"Frm_Predictions", [this] { Frm_Predictions::ShowModal(this); }},
         {"frm_FTPServices", [this] { ShowFtpServices(this); }},
         {"Frm_Internet", [this] { ShowInternetWindow(this); }},

@@ -73,6 +73,7 @@
 #include "windows/child_windows.h"
 #include "windows/get_big_loop.h"
 #include "windows/graphs/ui/frm_graphs.h"
+#include "windows/graphs/ui/frm_stack.h"
 #include "windows/readings/ui/frm_column_dialogs.h"
 #include "windows/readings/ui/frm_readings.h"
 #include "windows/sites/ui/frm_sites2.h"
@@ -1201,6 +1202,38 @@ TEST_F(FollowTest, AStyleChosenInTheRowStyleChooserShowsInTheOpenGraphAtOk) {
     ASSERT_TRUE(ChooseMenuItem(main, "mnu_Graphs", 5));
     QApplication::processEvents();
     EXPECT_FALSE(graphs->pct_Graph->grab().toImage() == before) << "the graph still draws the styles before";
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// The stacked-scales window opened by name from the main window: at its
+// close the open graph is drawn again with the stacked styles; it kept its
+// picture of the styles before until something else redrew it.
+TEST_F(FollowTest, StylesStackedFromTheMainWindowShowInTheOpenGraph) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kGraphs});
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    QApplication::processEvents();
+    bool stacked = false;
+    test::WhenShown([] { return qobject_cast<frm_Stack*>(QApplication::activeModalWidget()); },
+                    [this, &stacked](QWidget& shown) {
+                        auto& stack = static_cast<frm_Stack&>(shown);
+                        stack.Txt_RelativePosition[0]->setText("90");
+                        stack.Txt_RelativePosition[1]->setText("10");
+                        messages_->agree = true;
+                        test::Press(stack, "Stack");
+                        messages_->agree = false;
+                        stacked = stack.Stacked();
+                        test::Press(stack, "Close");
+                    });
+    std::vector<draw::DrawnCall> drawn;
+    test::LogDrawing(drawn, [] { ChildWindows().Open("frm_Stack"); });
+    ASSERT_TRUE(stacked);
+    const auto graphCalls = std::count_if(drawn.begin(), drawn.end(), [](const draw::DrawnCall& d) {
+        return d.deviceName == "pct_Graph" && d.call.op != "Cls";
+    });
+    EXPECT_GT(graphCalls, 0) << "the open graph was not drawn again";
     ExpectNoErrorReports();
     main.close();
 }

@@ -93,6 +93,7 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
             } else if (i == 1) {
                 BoxesToLogic();
                 if (logic_->StackScales()) {
+                    stacked_ = true;
                     logic_->DrawStack(Pic_Graph->Dev());
                     // The clicked style's figures are the stacked ones now.
                     if (lst_Styles->currentRow() >= 0) {
@@ -217,9 +218,10 @@ void frm_Stack::done(int result) {
     QDialog::done(result);
 }
 
-void ShowStackWindow(QWidget* parent) {
+bool ShowStackWindow(QWidget* parent) {
     frm_Stack window(parent);
     window.exec();
+    return window.Stacked();
 }
 
 }  // namespace terva

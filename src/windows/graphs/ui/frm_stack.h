@@ -23,6 +23,8 @@ public:
 
     FrmStackLogic& Logic() { return *logic_; }
     void Activate();
+    // True once a stack has rewritten styles.
+    bool Stacked() const { return stacked_; }
 
     QListWidget* lst_Styles = nullptr;
     std::array<QLineEdit*, 2> Txt_VSW{};
@@ -52,9 +54,10 @@ private:
     std::unique_ptr<FrmStackLogic> logic_;
     bool fb_Loading = true;
     bool activated_ = false;
+    bool stacked_ = false;
 };
 
-// Opens the window modally over the parent.
-void ShowStackWindow(QWidget* parent);
+// Opens the window modally over the parent; true when styles were stacked.
+bool ShowStackWindow(QWidget* parent);
 
 }  // namespace terva
