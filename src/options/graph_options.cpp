@@ -528,7 +528,9 @@ void CGraphOptions::SetMargin(int i, std::string_view cm) {
         }
         return;
     }
-    margins_[static_cast<std::size_t>(i)] = static_cast<float>(StoredNumber(cm).value_or(0));
+    // The options window shows a margin with the user's decimal mark: "1,5"
+    // is 1.5 cm, where a point-only read made it 0.
+    margins_[static_cast<std::size_t>(i)] = static_cast<float>(SettingNumber(cm).value_or(0));
 }
 
 float CGraphOptions::LineWidth(int i) const {

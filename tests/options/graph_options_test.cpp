@@ -10,6 +10,7 @@
 
 #include "base/kernel/program_context.h"
 #include "base/vb/locale_profile.h"
+#include "base/vb/vb_number.h"
 #include "options/fake_list.h"
 #include "options/graph_options.h"
 #include "options/system_options.h"
@@ -210,6 +211,18 @@ TEST_F(GraphOptionsTest, FiguresSavedUnderOneDecimalMarkReadTheSameUnderTheOther
         EXPECT_FLOAT_EQ(g.SymbolSize(), 2.5F);
         EXPECT_DOUBLE_EQ(g.GaugeScale(0, 0), 275.5);
     }
+}
+
+// The options window hands back a margin as it shows it, with the user's
+// decimal mark: "1,5" under a decimal comma is 1.5 cm, not 0.
+TEST_F(GraphOptionsTest, AMarginShownWithADecimalCommaIsKept) {
+    const test::LocaleRestored restored(Locale());
+    SetLocale(test::DecimalComma(Locale(), ' '));
+    auto& g = GOptions();
+    g.SetMargin(2, "1,5");
+    EXPECT_FLOAT_EQ(g.Margin(2), 1.5F);
+    g.SetMargin(2, NumberText(2.25));
+    EXPECT_FLOAT_EQ(g.Margin(2), 2.25F);
 }
 
 TEST_F(GraphOptionsTest, NonNumericGraphSettingsGiveTheirDefaults) {
