@@ -42,6 +42,15 @@ constexpr std::int32_t kSiteGoneText = 12519;
 constexpr std::int32_t kCopyCropDatesText = 12520;
 constexpr std::int32_t kPlantingDateText = 12521;
 constexpr std::int32_t kCriticalDateText = 12522;
+// The read-outs' words.
+constexpr std::int32_t kDeliveryHoursZeroText = 12523;
+constexpr std::int32_t kDeliveryAreaZeroText = 12524;
+constexpr std::int32_t kDeliveryRowSpaceZeroText = 12525;
+constexpr std::int32_t kDeliveryEmitSpaceZeroText = 12526;
+constexpr std::int32_t kDeliveryEmittersPerText = 12527;
+constexpr std::int32_t kDeliveryEmittersText = 12528;
+constexpr std::int32_t kDeliveryPerHourText = 12529;
+constexpr std::int32_t kDeliveryPerVineText = 12530;
 
 // Entries the read-outs take their inputs from.
 constexpr int kArea = 1, kWaterVol = 2, kWaterTime = 3, kRowSpace = 6, kEmitSpace = 7, kPlantSpace = 8, kWetWidth = 9,
@@ -386,29 +395,31 @@ void SiteDeliveryLogic::DoCalculations() {
                      q = in(kEmitRate), p = in(kPlantSpace), w = in(kWetWidth);
         const double s = w > 0 && r > 0 ? a * w / r : a;
         if (h == 0) {
-            for (int i = 0; i <= 3; ++i) show(i, "Hours=0");
+            for (int i = 0; i <= 3; ++i) show(i, GetLanguageText(kDeliveryHoursZeroText));
         } else if (a == 0) {
-            for (int i = 0; i <= 3; ++i) show(i, "Area=0");
+            for (int i = 0; i <= 3; ++i) show(i, GetLanguageText(kDeliveryAreaZeroText));
         } else {
             const double rate = v / h;
             const double depth = v / (s * 10);
-            show(0, FormatTimeOrValue(Variant(rate), Variant("VOL"), true) + "/hr");
+            show(0, FormatTimeOrValue(Variant(rate), Variant("VOL"), true) + GetLanguageText(kDeliveryPerHourText));
             show(1, FormatTimeOrValue(Variant(depth), Variant("AMT"), true));
-            show(2, FormatTimeOrValue(Variant(depth / h), Variant("AMT"), true) + "/hr");
+            show(2,
+                 FormatTimeOrValue(Variant(depth / h), Variant("AMT"), true) + GetLanguageText(kDeliveryPerHourText));
             show(3, FormatTimeOrValue(Variant(v), Variant("VOL"), true));
         }
         if (r == 0 || e == 0) {
-            for (int i = 4; i <= 7; ++i) show(i, r == 0 ? "RowSpace=0" : "EmitSpace=0");
+            const std::string zero = GetLanguageText(r == 0 ? kDeliveryRowSpaceZeroText : kDeliveryEmitSpaceZeroText);
+            for (int i = 4; i <= 7; ++i) show(i, zero);
             return;
         }
         const double n = 10000 / ((r / 100) * (e / 100));
-        show(4, Format(n, "#,##0") + " emitters/" + UnitLabel(kAreaUnit));
-        show(5, Format(n * a, "#,##0") + " emitters");
+        show(4, Format(n, "#,##0") + " " + GetLanguageText(kDeliveryEmittersPerText) + UnitLabel(kAreaUnit));
+        show(5, Format(n * a, "#,##0") + " " + GetLanguageText(kDeliveryEmittersText));
         show(7, FormatTimeOrValue(Variant(s), Variant("AREA"), true));
         if (h == 0) {
-            show(6, "Hours=0");
+            show(6, GetLanguageText(kDeliveryHoursZeroText));
         } else {
-            show(6, MyFormatN(Variant(p / e * q), "", kEmitRateUnit, true) + "/vine");
+            show(6, MyFormatN(Variant(p / e * q), "", kEmitRateUnit, true) + GetLanguageText(kDeliveryPerVineText));
         }
     } catch (...) {
         FormErrorReport("DoCalculations");

@@ -153,6 +153,36 @@ TEST_F(SiteDeliveryTest, ReadOutsFromThePumpingAndEmitterFigures) {
     for (int i : {0, 1, 2, 3, 6}) EXPECT_EQ(Readout(i), "Hours=0") << i;
 }
 
+// The read-outs' words are those of the language file.
+TEST_F(SiteDeliveryTest, TheReadOutsWordsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n12523~0~Heures=0\r\n12524~0~Surface=0\r\n12525~0~Rang=0\r\n"
+                      "12526~0~Goutteur=0\r\n12527~0~goutteurs/\r\n12528~0~goutteurs\r\n"
+                      "12529~0~/h\r\n12530~0~/cep\r\n");
+    const ReadoutCase cases[] = {
+        {"emitters per area", 1.5, 0, 0, 250, 40, 0, 0, 0, 4, "10,000 goutteurs/" + UnitLabel(12)},
+        {"emitters on the site", 1.5, 0, 0, 250, 40, 0, 0, 0, 5, "15,000 goutteurs"},
+        {"per vine", 1, 10, 1, 250, 40, 120, 0, 3, 6, MyFormatN(Variant(9.0), "", 16, true) + "/cep"},
+        {"pumping rate", 2, 24, 0.5, 250, 40, 0, 0, 0, 0, FormatTimeOrValue(Variant(2.0), Variant("VOL"), true) + "/h"},
+        {"no time", 1.5, 10, 0, 250, 40, 120, 0, 3, 6, "Heures=0"},
+        {"no area", 0, 10, 1, 250, 40, 0, 0, 3, 2, "Surface=0"},
+        {"no row space", 1.5, 10, 1, 0, 40, 0, 0, 3, 7, "Rang=0"},
+        {"no emitter space", 1.5, 10, 1, 250, 0, 0, 0, 3, 6, "Goutteur=0"},
+    };
+    for (const ReadoutCase& c : cases) {
+        Set(1, c.a);
+        Set(2, c.v);
+        Set(3, c.t);
+        Set(6, c.r);
+        Set(7, c.e);
+        Set(8, c.p);
+        Set(9, c.w);
+        Set(29, c.q);
+        logic->DoCalculations();
+        EXPECT_EQ(Readout(c.readout), c.expected) << c.what;
+    }
+}
+
 TEST_F(SiteDeliveryTest, LeavingAnEmitterBoxFillsThePumpingFromTheEmittersUnrounded) {
     Open(4, 2);
     Set(1, 2);
