@@ -13,6 +13,8 @@
 
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
+#include "runtime/settings/settings.h"
+#include "runtime/settings/window_state.h"
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
@@ -226,11 +228,16 @@ void RegisterSeasonsWindow(MDIForm_Terva& main) {
         // A fixed window: no minimise or maximise button, sized by its edges.
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowCloseButtonHint);
+        // A state saved by a window that still had the buttons would leave
+        // it with no way back: it opens at its kept place and size, where a
+        // kept minimised state (loaded as maximised) lost that place.
+        const std::string state = std::string(place_key::State) + MonitorSuffix();
+        if (GetLocalSettingNumber(SeasonsWindowLogic::kName, state, Variant(vbNormal)) !=
+            static_cast<double>(vbNormal)) {
+            SaveLocalSetting(SeasonsWindowLogic::kName, state, Variant(vbNormal));
+        }
         WindowLoadState(sub, SeasonsWindowLogic::kName, SeasonsWindowLogic::kDefaultWidth,
                         SeasonsWindowLogic::kDefaultHeight, 7);
-        // A state saved by a window that still had the buttons would leave
-        // it with no way back.
-        if (sub->isMaximized() || sub->isMinimized()) sub->setWindowState(Qt::WindowNoState);
         sub->show();
     });
 }

@@ -27,6 +27,7 @@
 
 #include "draw/ui/qt_surfaces.h"
 #include "graphs/ui/frm_summary.h"
+#include "runtime/settings/settings.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_forms.h"
 #include "support/test_program.h"
@@ -184,6 +185,36 @@ TEST_F(ToolWindowsTest, TheSummaryOffersNoMaximiseAndClosedMinimisedOrMaximisedO
         ASSERT_NE(summary, nullptr);
         const QImage shown = Shown(summary->Pic_Report, minimised ? "reopened-minimised" : "reopened-maximised");
         EXPECT_GT(test::DarkPixels(shown, shown.rect()), 0) << "no report drawn";
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// The fixed windows have no button to undo a maximised or minimised state
+// kept from before (an older version, or the program ended so): each opens
+// normal at its kept place. The seasons window came back at the area's
+// first place, its kept one lost.
+TEST_F(ToolWindowsTest, AKeptMinimisedOrMaximisedStateOpensAFixedWindowAtItsKeptPlace) {
+    const struct {
+        const char* window;
+        const char* section;
+    } cases[] = {{"frm_Seasons", "SEASONS"}, {"Frm_Summary", "Summary"}, {"frm_Comments", "COMMENTS"}};
+    const QRect kept(40, 30, 400, 300);
+    for (const auto& c : cases) {
+        for (const int state : {1, 2}) {
+            SCOPED_TRACE(std::string(c.window) + (state == 1 ? " minimised" : " maximised"));
+            const std::pair<const char*, int> keys[] = {{"WindowState", state},
+                                                        {"WindowLeft", kept.x()},
+                                                        {"WindowTop", kept.y()},
+                                                        {"WindowWidth", kept.width()},
+                                                        {"WindowHeight", kept.height()}};
+            for (const auto& [key, value] : keys) SaveLocalSetting(c.section, key, Variant(value));
+            QMdiSubWindow* sub = Open(c.window);
+            ASSERT_NE(sub, nullptr);
+            EXPECT_FALSE(sub->isMaximized());
+            EXPECT_FALSE(sub->isMinimized());
+            EXPECT_EQ(sub->geometry(), kept);
+            Close(sub);
+        }
     }
     EXPECT_TRUE(program.Messages().shown.empty());
 }
