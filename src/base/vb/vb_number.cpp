@@ -233,4 +233,17 @@ std::string SingleText(float value) { return FormatG(static_cast<double>(value),
 
 std::string_view PlainNumberText(double value, char (&buffer)[64]) { return FormatGInto(value, 15, '.', buffer); }
 
+std::string FormulaFieldText(std::string_view typed) {
+    if (Locale().decimal == '.' || IsPointNumberText(typed)) return std::string(typed);
+    const std::optional<double> number = ParseLocaleNumber(typed);
+    if (!number) return std::string(typed);
+    char buffer[64];
+    return std::string(PlainNumberText(*number, buffer));
+}
+
+std::string ShownFormulaFieldText(std::string_view stored) {
+    if (Locale().decimal == '.' || !IsPointNumberText(stored)) return std::string(stored);
+    return NumberText(Val(stored));
+}
+
 }  // namespace terva

@@ -59,4 +59,12 @@ std::string SingleText(float value);
 // allocation); the text is a view of the buffer.
 std::string_view PlainNumberText(double value, char (&buffer)[64]);
 
+// A field the formula reader evaluates (a crop factor, a limit, a DWU
+// formula) as it is kept: a plain number typed with the user's decimal mark
+// gets a point, the mark the reader takes under every language, so a folder
+// shared across languages reads one figure; a formula stays as typed.
+std::string FormulaFieldText(std::string_view typed);
+// Such a kept field as the user reads it: a plain number with the user's mark.
+std::string ShownFormulaFieldText(std::string_view stored);
+
 }  // namespace terva

@@ -16,6 +16,7 @@
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "db/quillon.h"
 #include "draw/device.h"
 #include "editors/crops/frm_crops.h"
@@ -88,6 +89,10 @@ constexpr int kDateBoxes[] = {11, 24, 25, 26, 27, 34, 35};
 constexpr int kLabelBoxes[] = {28, 29, 30, 31, 32, 36, 37};
 
 constexpr const char* kAssociatedFields[] = {"Weather", "LastYear", "AssocDep"};
+
+// The boxes whose field the predictions and the site delivery evaluate as a
+// formula: the limits, the crop factor and the DWU formula.
+bool IsFormulaBox(int box) { return box == 14 || box == 15 || box == 17 || box == kCropBoxDwu; }
 
 bool IsDateBox(int box) {
     for (int b : kDateBoxes)
@@ -373,7 +378,10 @@ void CropsWindowLogic::LoadRecord() {
             if (c_.format[k]) c_.format[k]->SetText("");
         }
         SetText(c_.cropID, std::to_string(Whole(crops.GetFieldN("CropID"))));
-        for (const BoxField& f : kBoxFields) SetBox(f.box, crops.GetField(f.field));
+        for (const BoxField& f : kBoxFields) {
+            SetBox(f.box, IsFormulaBox(f.box) ? Variant(ShownFormulaFieldText(crops.GetFieldS(f.field)))
+                                              : crops.GetField(f.field));
+        }
         if (c_.method) Set_Option(*c_.method, Variant(crops.GetFieldN("MethodID")));
 
         const std::vector<site_editor::ZoneRange> zones = site_editor::ParseZones(crops.GetFieldS("Zones"));
@@ -471,8 +479,13 @@ bool CropsWindowLogic::WriteFields() {
     for (const BoxField& f : kBoxFields) {
         // An empty box is no value: "" would not read as a date or a number.
         const std::string text = Box(f.box);
-        put(f.field,
-            text.empty() ? Variant::Null() : (cropBoxes_[f.box].Bound() ? cropBoxes_[f.box].Value() : Variant(text)));
+        if (text.empty()) {
+            put(f.field, Variant::Null());
+        } else if (IsFormulaBox(f.box)) {
+            put(f.field, Variant(FormulaFieldText(text)));
+        } else {
+            put(f.field, cropBoxes_[f.box].Bound() ? cropBoxes_[f.box].Value() : Variant(text));
+        }
     }
     put("CropReport", Variant(c_.graphReport ? c_.graphReport->Text() : std::string()));
     put("MethodID", Variant(c_.method ? std::max<int>(0, Option_Value(*c_.method)) : 0));
@@ -673,7 +686,8 @@ void CropsWindowLogic::DoCalculations() {
         SetText(c_.calculated[0], q.depth);
         SetText(c_.calculated[1], q.pumping);
         SetText(c_.calculated[2], q.delivery);
-        const std::string formula = Box(kCropBoxDwu);
+        // Read as the predictions read it once stored.
+        const std::string formula = FormulaFieldText(Box(kCropBoxDwu));
         // A formula that does not compile is this calculation's error.
         std::string error;
         if (!formula.empty() && !VQ().CompileExpression(formula, error)) {
@@ -1131,11 +1145,11 @@ void CropsWindowLogic::FillFromSite(CSites& s, bool newCrop, const std::string& 
     static constexpr const char* kCaptions[] = {"Planting date",  "Critical date1", "Critical date2", "Critical date3",
                                                 "Critical date4", "Critical date5", "Critical date6"};
     for (int k = 0; k < 7; ++k) SetBox(kLabelBoxes[k], Variant(kCaptions[k]));
-    SetBox(kCropBoxDwu, Variant(s.GetFieldS("SiteGDWU")));
+    SetBox(kCropBoxDwu, Variant(ShownFormulaFieldText(s.GetFieldS("SiteGDWU"))));
     for (int k = 0; k < 3; ++k) SetText(c_.associated[k], s.GetFieldS(kAssociatedFields[k]));
-    SetBox(17, Variant(s.GetFieldS("RDIFactor")));
-    SetBox(14, Variant(s.GetFieldS("Upper")));
-    SetBox(15, Variant(s.GetFieldS("Lower")));
+    SetBox(17, Variant(ShownFormulaFieldText(s.GetFieldS("RDIFactor"))));
+    SetBox(14, Variant(ShownFormulaFieldText(s.GetFieldS("Upper"))));
+    SetBox(15, Variant(ShownFormulaFieldText(s.GetFieldS("Lower"))));
 
     // The site's options become the crop's, and its controls show them.
     Frm_Crops& crops = Crops();

@@ -17,6 +17,7 @@
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "draw/device.h"
@@ -337,6 +338,9 @@ void EditSiteLogic::LoadControlsFromRecordset(CSites& s) {
         editBoxes_[box].SetValue(Variant(site_editor::SingleAsTyped(s.GetFieldN(field))));
     };
     auto text = [&](int box, const char* field) { editBoxes_[box].SetValue(Variant(s.GetFieldS(field))); };
+    auto formula = [&](int box, const char* field) {
+        editBoxes_[box].SetValue(Variant(ShownFormulaFieldText(s.GetFieldS(field))));
+    };
     selected_ = IsNonZero(s.GetField("SELECTED")) != 0;
     if (c_.method) Set_Option(*c_.method, Variant(static_cast<double>(s.GetFieldN("MethodID"))));
     num(0, "Site");
@@ -346,7 +350,7 @@ void EditSiteLogic::LoadControlsFromRecordset(CSites& s) {
     num(4, "Position");
     num(5, "WaterTime");
     num(6, "WaterVol");
-    text(41, "SITEGDWU");
+    formula(41, "SITEGDWU");
     if (c_.graphReport) Set_TextValue(*c_.graphReport, s.GetFieldS("SiteReport"));
 
     const std::vector<site_editor::ZoneRange> zones = site_editor::ParseZones(s.GetFieldS("Zones"));
@@ -399,9 +403,9 @@ void EditSiteLogic::LoadControlsFromRecordset(CSites& s) {
     text(20, "Yield");
     text(21, "Options");
     editBoxes_[24].SetValue(Variant(PlainNumber(s.GetFieldN("Factor2"))));
-    text(25, "RDIFactor");
-    text(22, "Upper");
-    text(23, "Lower");
+    formula(25, "RDIFactor");
+    formula(22, "Upper");
+    formula(23, "Lower");
     editBoxes_[26].SetValue(Variant(PlainNumber(s.GetFieldN("DripDays"))));
     num(27, "RowSpace");
     num(28, "EmitSpace");
@@ -509,9 +513,9 @@ void EditSiteLogic::FillSaveRows(FieldPairs& rows) {
     }
     rows[20] = {Variant("Options"), Variant(Box(21))};
     rows[21] = {Variant("Factor2"), Variant(Box(24))};
-    rows[22] = {Variant("RDIFactor"), Variant(Box(25))};
-    rows[23] = {Variant("Upper"), Variant(Box(22))};
-    rows[24] = {Variant("Lower"), Variant(Box(23))};
+    rows[22] = {Variant("RDIFactor"), Variant(FormulaFieldText(Box(25)))};
+    rows[23] = {Variant("Upper"), Variant(FormulaFieldText(Box(22)))};
+    rows[24] = {Variant("Lower"), Variant(FormulaFieldText(Box(23)))};
     rows[25] = {Variant("DripDays"), Variant(Box(26))};
     AddSaveField(rows, "RowSpace", 27, 26);
     AddSaveField(rows, "EmitSpace", 28, 27);
@@ -526,6 +530,7 @@ void EditSiteLogic::FillSaveRows(FieldPairs& rows) {
     rows[40] = {Variant("SeasonEnd"), DateOrNull(editBoxes_[39].Value())};
     AddSaveField(rows, "AllocationVol", 40, 41);
     AddSaveField(rows, "SITEGDWU", 41, 42);
+    if (rows[42].value.IsText()) rows[42].value = Variant(FormulaFieldText(rows[42].value.TextValue()));
     rows[43] = {Variant("SeasonStart"), DateOrNull(editBoxes_[31].Value())};
     AddSaveField(rows, "CropNum", 42, 44);
     AddSaveField(rows, "Latitude", 43, 45);

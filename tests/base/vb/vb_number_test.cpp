@@ -89,6 +89,39 @@ TEST(VbNumber, LocaleWithCommaDecimal) {
     EXPECT_EQ(CDbl(Variant("0.1")), 0.1);
 }
 
+// Fields the formula reader evaluates keep plain numbers with a point under
+// a decimal comma, and show them with the comma; formulas and a point form
+// stay as typed, and nothing changes under a point.
+TEST(VbNumber, FormulaFieldTexts) {
+    test::TestProgram program;
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    SetLocale(test::DecimalComma(before, ' '));
+    const struct {
+        const char* typed;
+        const char* stored;
+        const char* shown;
+    } underComma[] = {
+        {"0,7", "0.7", "0,7"},
+        {"-12,25", "-12.25", "-12,25"},
+        {"1 500,5", "1500.5", "1500,5"},
+        {"0.7", "0.7", "0,7"},
+        {"3", "3", "3"},
+        {"FULL*0,9", "FULL*0,9", "FULL*0,9"},
+        {"kc.fac", "kc.fac", "kc.fac"},
+        {"", "", ""},
+    };
+    for (const auto& c : underComma) {
+        EXPECT_EQ(FormulaFieldText(c.typed), c.stored) << c.typed;
+        EXPECT_EQ(ShownFormulaFieldText(FormulaFieldText(c.typed)), c.shown) << c.typed;
+    }
+    SetLocale(test::WithDecimalMark(before, '.'));
+    for (const char* typed : {"0.7", "0,7", "FULL"}) {
+        EXPECT_EQ(FormulaFieldText(typed), typed);
+        EXPECT_EQ(ShownFormulaFieldText(typed), typed);
+    }
+}
+
 TEST(VbNumber, Rounding) {
     EXPECT_EQ(RoundHalfEven(2.5), 2);
     EXPECT_EQ(RoundHalfEven(3.5), 4);

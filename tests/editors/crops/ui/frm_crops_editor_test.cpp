@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "base/paths/program_home.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "db/quillon.h"
@@ -26,14 +27,17 @@
 #include "editors/crops/frm_crops.h"
 #include "editors/crops/ui/frm_crops_editor.h"
 #include "editors/crops/ui/frm_save_site_as_crop.h"
+#include "formulas/evaluate.h"
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
+#include "support/decimal_comma.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/press.h"
+#include "support/ui/typed_entries.h"
 #include "windows/ui/frm_get_big_loop.h"
 
 namespace terva {
@@ -467,6 +471,58 @@ TEST_F(CropsEditorNewUser, CopiesApplesDatesIntoTheSeasonOfItsSites) {
     ASSERT_TRUE(OpenRecordset(file, "SELECT PDATE FROM SITES WHERE CropNum = 1", 2, n, rs));
     ASSERT_GT(n, 0);
     for (; !rs->Eof(); rs->MoveNext()) EXPECT_EQ(Format(rs->Value(0), "d mmm yyyy"), "20 Sep 2025");
+}
+
+// Under a decimal comma a limit, the crop factor or the DWU formula typed as
+// a plain number is stored with a point, the mark the predictions' formula
+// reader takes under every language, and shows again with the user's mark;
+// a formula stays as typed. "0,7" was stored as typed, so a season folder
+// shared with a user of a decimal point read another crop factor.
+TEST_F(CropsEditorNewUser, PlainFiguresOfFormulaBoxesTypedWithADecimalCommaAreStoredWithAPoint) {
+    const LocaleProfile point = Locale();
+    const test::LocaleRestored restore(point);
+    SetLocale(test::DecimalComma(point, ' '));
+    Frm_CropsEditor& w = CropsEditor(nullptr);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.Txt_Crop[kCropBoxName]->text(), "Apples");
+    const struct {
+        int box;
+        const char* field;
+        const char* typed;
+        const char* stored;
+        const char* shownUnderComma;
+        const char* shownUnderPoint;
+    } cases[] = {
+        {17, "RDIFactor", "0,7", "0.7", "0,7", "0.7"},
+        {15, "Lower", "35,5", "35.5", "35,5", "35.5"},
+        {kCropBoxDwu, "CropDWUFormula", "2,5", "2.5", "2,5", "2.5"},
+        {14, "Upper", "FULL", "FULL", "FULL", "FULL"},
+    };
+    program.Messages().shown.clear();
+    for (const auto& c : cases) test::TypeInto(w.Txt_Crop[c.box], c.typed);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_EQ(w.Lbl_DWU->text().left(3), "2,5") << w.Lbl_DWU->text().toStdString();
+    test::Press(w, "Save");
+    ASSERT_EQ(w.Logic().EditMode(), kCropViewing);
+    ASSERT_TRUE(Crops().FindRID(1));
+    for (const auto& c : cases) EXPECT_EQ(Crops().GetFieldS(c.field), c.stored) << c.field;
+    // The predictions read the crop factor typed under a comma as the one
+    // typed "0.7" under a point.
+    EXPECT_DOUBLE_EQ(VQ().Evaluate(Crops().GetFieldS("RDIFactor")), 0.7);
+
+    for (const bool comma : {true, false}) {
+        SetLocale(comma ? test::DecimalComma(point, ' ') : point);
+        w.hide();
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(w.Txt_Crop[kCropBoxName]->text(), "Apples");
+        for (const auto& c : cases) {
+            EXPECT_EQ(w.Txt_Crop[c.box]->text().toStdString(), comma ? c.shownUnderComma : c.shownUnderPoint)
+                << c.field << (comma ? " under a comma" : " under a point");
+        }
+        EXPECT_DOUBLE_EQ(VQ().Evaluate(Crops().GetFieldS("RDIFactor")), 0.7);
+    }
 }
 
 TEST_F(CropsEditorNewUser, SmallestSizeShowsEveryCaption) {

@@ -26,6 +26,7 @@
 #include "editors/site_editor/site_editor_hooks.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "editors/site_editor/ui/frm_get_season_site.h"
+#include "formulas/evaluate.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
 #include "runtime/units/units.h"
@@ -567,6 +568,59 @@ TEST_F(EditSiteNewUser, DepthsAndZonesTypedWithADecimalCommaAreStoredWithAPoint)
     EXPECT_EQ(w.txt_Depth[1]->text(), depth);
     EXPECT_EQ(w.txt_RootZone[4]->text(), zone);
     EXPECT_EQ(w.Logic().EditMode(), kSiteViewing);
+}
+
+// Under a decimal comma a crop factor, a limit or the DWU formula typed as a
+// plain number is stored with a point, the mark the predictions' formula
+// reader takes under every language, and shows again with the user's mark;
+// a formula stays as typed. "0,7" was stored as typed and read as a crop
+// factor of 0.
+TEST_F(EditSiteNewUser, PlainFiguresOfFormulaBoxesTypedWithADecimalCommaAreStoredWithAPoint) {
+    const LocaleProfile point = Locale();
+    const test::LocaleRestored restore(point);
+    SetLocale(test::DecimalComma(point, ' '));
+    Frm_EditSite w;
+    w.resize(1100, 640);
+    w.show();
+    QApplication::processEvents();
+    const auto site = [](Frm_EditSite& in, const char* number) {
+        const auto found = in.TV_Sites->findItems(number, Qt::MatchEndsWith | Qt::MatchRecursive);
+        return found.size() == 1 ? found.first()->text(0) : QString();
+    };
+    Click(w, site(w, "[1]"));
+    const struct {
+        int box;
+        const char* field;
+        const char* typed;
+        const char* stored;
+        const char* shownUnderPoint;
+    } cases[] = {
+        {25, "RDIFactor", "0,7", "0.7", "0.7"},
+        {23, "Lower", "35,5", "35.5", "35.5"},
+        {41, "SITEGDWU", "2,5", "2.5", "2.5"},
+        {22, "Upper", "FULL", "FULL", "FULL"},
+    };
+    for (const auto& c : cases) test::TypeInto(w.Txt_EditSite[c.box], c.typed);
+    test::Press(w, "Save");
+    ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+    for (const auto& c : cases) EXPECT_EQ(Seasons().Sites().GetFieldS(c.field), c.stored) << c.field;
+    EXPECT_DOUBLE_EQ(VQ().Evaluate(Seasons().Sites().GetFieldS("RDIFactor")), 0.7);
+
+    // Read again by a window opened under each language.
+    w.close();
+    for (const bool comma : {true, false}) {
+        SetLocale(comma ? test::DecimalComma(point, ' ') : point);
+        Frm_EditSite again;
+        again.resize(1100, 640);
+        again.show();
+        QApplication::processEvents();
+        Click(again, site(again, "[5]"));
+        Click(again, site(again, "[1]"));
+        for (const auto& c : cases) {
+            EXPECT_EQ(again.Txt_EditSite[c.box]->text().toStdString(), comma ? c.typed : c.shownUnderPoint)
+                << c.field << (comma ? " under a comma" : " under a point");
+        }
+    }
 }
 
 // A season's first site shows "[None]" in the four keydata-row lists as it
