@@ -319,6 +319,8 @@ void CropsWindowLogic::ReloadList(long cropID) {
 
 long CropsWindowLogic::ShownCropID() const { return Whole(NumberOrZero(Variant(Text(c_.cropID)))); }
 
+bool CropsWindowLogic::CropShown() const { return ShownCropID() > 0; }
+
 void CropsWindowLogic::ListClick() {
     if (loading_ || !c_.list) return;
     Guarded("FCrops:Crops", [&] {
@@ -704,7 +706,8 @@ void CropsWindowLogic::DoCalculations() {
 // --- Edit state ------------------------------------------------------------------
 
 void CropsWindowLogic::MarkEdited() {
-    if (loading_ || editMode_ != kCropViewing) return;
+    // Without a crop shown there is nothing an edit could be saved to.
+    if (loading_ || editMode_ != kCropViewing || !CropShown()) return;
     editMode_ = kCropEdited;
     ConfigureControls();
 }
@@ -713,7 +716,7 @@ bool CropsWindowLogic::CommandEnabled(int index) const {
     switch (index) {
         case 0: return editMode_ == kCropViewing && busy_ == kCropIdle;
         case 6: return busy_ == kCropIdle;
-        case 7: return editMode_ == kCropViewing && busy_ == kCropIdle;
+        case 7: return editMode_ == kCropViewing && busy_ == kCropIdle && CropShown();
         case 8: return editMode_ != kCropViewing && busy_ == kCropIdle;
         // Cancel also stops a copy to sites.
         case 9: return editMode_ != kCropViewing || busy_ == kCropCopying;
@@ -889,13 +892,37 @@ void CropsWindowLogic::CommandDelete() {
     Crops().CloseRecordset();
     Crops().OpenRecordset();
     ReloadList(-1);
-    if (c_.list) {
-        const int count = c_.list->ListCount();
-        if (count > 0) {
-            c_.list->SetListIndex(std::min(position, count - 1));
-            ListClick();
-        }
+    const int count = c_.list ? c_.list->ListCount() : 0;
+    if (count > 0) {
+        c_.list->SetListIndex(std::min(position, count - 1));
+        ListClick();
+    } else {
+        ClearShownCrop();
     }
+}
+
+// With no crop left the boxes show none: the deleted crop's values stayed,
+// and an edit of them had no record to be saved to.
+void CropsWindowLogic::ClearShownCrop() {
+    const bool before = loading_;
+    loading_ = true;
+    SetText(c_.cropID, "");
+    for (const BoxField& f : kBoxFields) SetBox(f.box, Variant::Null());
+    // The picture's depth range (boxes 7 and 8) is a setting, not the crop's.
+    for (int k = 1; k <= 6; ++k) zoneBoxes_[k].SetValue(Variant::Null());
+    for (int k = 1; k <= 16; ++k) {
+        depthBoxes_[k].SetValue(Variant::Null());
+        for (ITextControl* t : {c_.horizon[k], c_.keyName[k], c_.formula[k]}) SetText(t, "");
+        if (c_.format[k]) c_.format[k]->SetText("");
+    }
+    for (ITextControl* t : c_.associated) SetText(t, "");
+    if (c_.kSoilFile) c_.kSoilFile->SetText("");
+    if (c_.graphReport) c_.graphReport->SetListIndex(-1);
+    ClearAllCopies();
+    DoCalculations();
+    editMode_ = kCropViewing;
+    loading_ = before;
+    ConfigureControls();
 }
 
 // --- Events of the controls ---------------------------------------------------------

@@ -203,11 +203,13 @@ private:
     bool NameFree();
     void ShowTypedNameInList();
     long ShownCropID() const;
+    bool CropShown() const;
     long SitesUsingCrop(long cropID);
     std::pair<std::string, long> OtherSeasonUsingCrop(long cropID);
     void FillFromSite(CSites& s, bool newCrop, const std::string& name);
     void CommandCancel();
     void CommandDelete();
+    void ClearShownCrop();
 
     CSites& sites_;
     CropsControls c_;

@@ -525,6 +525,52 @@ TEST_F(CropsEditorNewUser, PlainFiguresOfFormulaBoxesTypedWithADecimalCommaAreSt
     }
 }
 
+// Deleting the only crop leaves no crop on screen: the boxes clear, Delete
+// and Save are off and typing does not turn Save on; New starts a crop that
+// saves. The deleted crop's values stayed, and a Save of them failed
+// without a word.
+TEST_F(CropsEditorNewUser, DeletingTheOnlyCropClearsItsValuesAndNewStartsOneThatSaves) {
+    const std::string own = Crops().DatabaseName();
+    const std::string one = program.Home() + "ONE.MDB";
+    Crops().SetDatabaseName(one);
+    ASSERT_TRUE(Crops().CheckCropsTable(4, 0)) << Crops().LastError();
+    ASSERT_TRUE(DoActionQuery(
+        "INSERT INTO CROPS (CropID, CropName, Upper, RDIFactor, Area) VALUES (99, 'Zinnia', 'STRESS', '0.8', 3)", one));
+    Crops().CloseRecordset();
+    Frm_CropsEditor& w = CropsEditor(nullptr);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.Txt_Crop[kCropBoxName]->text(), "Zinnia");
+    ASSERT_EQ(w.Txt_Crop[17]->text(), "0.8");
+    program.Messages().answers = {vbYes};
+    test::Press(w, "Delete");
+    EXPECT_EQ(w.lst_Crops->count(), 0);
+    const int cleared[] = {kCropBoxName, kCropBoxArea, 14, 17};
+    for (int box : cleared) EXPECT_EQ(w.Txt_Crop[box]->text().toStdString(), "") << "box " << box;
+    EXPECT_EQ(w.Lbl_CropID->text(), "");
+    EXPECT_EQ(w.lbl_Count->text(), "0");
+    EXPECT_FALSE(w.cmd_doit[7]->isEnabled());
+    EXPECT_FALSE(w.cmd_doit[8]->isEnabled());
+
+    test::TypeInto(w.Txt_Crop[14], "FULL");
+    EXPECT_EQ(w.Logic().EditMode(), kCropViewing);
+    EXPECT_FALSE(w.cmd_doit[8]->isEnabled());
+    EXPECT_TRUE(w.cmd_doit[0]->isEnabled());
+
+    program.Messages().shown.clear();
+    test::Press(w, "New");
+    EXPECT_EQ(w.Txt_Crop[kCropBoxName]->text(), "New Crop");
+    EXPECT_EQ(w.Txt_Crop[17]->text(), "1");
+    test::Press(w, "Save");
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_EQ(w.Logic().EditMode(), kCropViewing);
+    ASSERT_EQ(w.lst_Crops->count(), 1);
+    EXPECT_EQ(w.lst_Crops->item(0)->text(), "New Crop");
+    EXPECT_TRUE(w.cmd_doit[7]->isEnabled());
+    Crops().CloseRecordset();
+    Crops().SetDatabaseName(own);
+}
+
 TEST_F(CropsEditorNewUser, SmallestSizeShowsEveryCaption) {
     Frm_CropsEditor& w = CropsEditor(nullptr);
     w.show();
