@@ -10,6 +10,7 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "editors/crops/frm_crops.h"
 #include "readings/seasonfiles/soil_correction.h"
 #include "readings/update_settings.h"
@@ -189,8 +190,12 @@ bool SiteDeliveryLogic::LoadRecord() {
             for (int i = 0; i < kDeliveryFields; ++i) {
                 CFTextBox& box = boxes_[static_cast<std::size_t>(i)];
                 if (!box.Bound()) continue;
-                const std::string name = table[static_cast<std::size_t>(i)].name;
-                box.SetValue(name.empty() ? Variant("9999") : sites.GetField(name));
+                const DeliveryField& field = table[static_cast<std::size_t>(i)];
+                const std::string name = field.name;
+                Variant value = name.empty() ? Variant("9999") : sites.GetField(name);
+                // A formula field keeps a plain number with a point; it shows with the user's mark.
+                if (field.combo && value.IsText()) value = Variant(ShownFormulaFieldText(value.TextValue()));
+                box.SetValue(value);
                 box.SetDirty(false);
             }
             if (c_.crop) SetValue(*c_.crop, boxes_[kCropNum].Value());
@@ -275,7 +280,10 @@ bool SiteDeliveryLogic::SaveRecord() {
                 for (int i = 0; i < kDeliveryFields; ++i) {
                     CFTextBox& box = boxes_[static_cast<std::size_t>(i)];
                     if (!box.Bound()) continue;
-                    pairs.push_back({Variant(table[static_cast<std::size_t>(i)].name), box.Value()});
+                    const DeliveryField& field = table[static_cast<std::size_t>(i)];
+                    Variant value = box.Value();
+                    if (field.combo && value.IsText()) value = Variant(FormulaFieldText(value.TextValue()));
+                    pairs.push_back({Variant(field.name), value});
                 }
                 sites.SaveData(pairs, static_cast<int>(pairs.size()));
                 // A group with no button chosen keeps what the site has (a

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text/line_parsing.h"
+#include "base/vb/locale_profile.h"
 #include "readings/update_settings.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/units/units.h"
@@ -11,6 +12,7 @@
 #include "schedule/site_delivery.h"
 #include "schedule_fixture.h"
 #include "seasons/seasons.h"
+#include "support/decimal_comma.h"
 
 namespace terva::test {
 namespace {
@@ -358,6 +360,38 @@ TEST_F(SiteDeliveryTest, ATextThatIsNoNumberCountsAsNothing) {
     logic->SiteLostFocus(1);
     EXPECT_EQ(Readout(0), "Area=0");
     EXPECT_TRUE(logic->Dirty());
+}
+
+// Under a decimal comma the crop factor, the limits and the DWU formula
+// typed as plain numbers are stored with a point, the mark the predictions'
+// formula reader takes under every language, and show with the comma again;
+// a formula stays as typed. "0,7" was stored as typed and read as 0.
+TEST_F(SiteDeliveryTest, PlainFiguresOfTheFormulaFieldsTypedWithADecimalCommaAreStoredWithAPoint) {
+    const LocaleProfile point = Locale();
+    const LocaleRestored restore(point);
+    SetLocale(DecimalComma(point, ' '));
+    const struct {
+        int box;
+        const char* field;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {11, "RDIFactor", "0,7", "0.7"},
+        {14, "Lower", "35,5", "35.5"},
+        {15, "SITEGDWU", "2,5", "2.5"},
+        {13, "Upper", "FULL", "FULL"},
+    };
+    Open(4, 2);
+    for (const auto& c : cases) Type(c.box, c.typed);
+    logic->CmdSave();
+    for (const auto& c : cases) EXPECT_EQ(Stored(2, c.field).ToText(), c.stored) << c.field;
+    for (const bool comma : {true, false}) {
+        SetLocale(comma ? DecimalComma(point, ' ') : point);
+        Open(4, 3);
+        Open(4, 2);
+        for (const auto& c : cases)
+            EXPECT_EQ(site[static_cast<std::size_t>(c.box)]->text, comma ? c.typed : c.stored) << c.field;
+    }
 }
 
 }  // namespace
