@@ -81,16 +81,20 @@ void PredictionsLogic::FillSiteTables(FieldPairs& pairs, std::initializer_list<i
         switch (slot) {
             case 1: pair = {Variant("FACTOR2"), TextValue(view_.Text("Txt_Factor").Text())}; break;
             case 5: pair = {Variant("ESTDWU"), BoxValue(Box("Txt_DWU", 1))}; break;
-            case 6: pair = {Variant("UPPER"), TextValue(view_.List("Cmb_Limits", 0).Text())}; break;
-            case 7: pair = {Variant("LOWER"), TextValue(view_.List("Cmb_Limits", 1).Text())}; break;
+            case 6: pair = {Variant("UPPER"), TextValue(FormulaFieldText(view_.List("Cmb_Limits", 0).Text()))}; break;
+            case 7: pair = {Variant("LOWER"), TextValue(FormulaFieldText(view_.List("Cmb_Limits", 1).Text()))}; break;
             case 8: pair = {Variant("AREA"), BoxValue(Box("txt_Irrigation", 0))}; break;
             case 9: pair = {Variant("WATERTIME"), BoxValue(Box("txt_Irrigation", 1))}; break;
             case 10: pair = {Variant("WATERVOL"), BoxValue(Box("txt_Irrigation", 2))}; break;
-            case 11: pair = {Variant("SITEGDWU"), TextValue(view_.List("Cmb_DWUFormula", 1).Text())}; break;
+            case 11:
+                pair = {Variant("SITEGDWU"), TextValue(FormulaFieldText(view_.List("Cmb_DWUFormula", 1).Text()))};
+                break;
             case 12: pair = {Variant("ROWSPACE"), BoxValue(Box("txt_Irrigation", 3))}; break;
             case 13: pair = {Variant("EMITSPACE"), BoxValue(Box("txt_Irrigation", 4))}; break;
             case 14: pair = {Variant("EMITRATE"), BoxValue(Box("txt_Irrigation", 5))}; break;
-            case 15: pair = {Variant("RDIFACTOR"), TextValue(view_.List("Cmb_RDIFactor").Text())}; break;
+            case 15:
+                pair = {Variant("RDIFACTOR"), TextValue(FormulaFieldText(view_.List("Cmb_RDIFactor").Text()))};
+                break;
             case 17: pair = {Variant("PLANTSPACE"), BoxValue(Box("txt_Irrigation", 6))}; break;
             case 18: pair = {Variant("WETWIDTH"), BoxValue(Box("txt_Irrigation", 7))}; break;
             case 19: pair = {Variant("KSOILFILE"), TextValue(view_.List("Cmb_KSoilFile").Text())}; break;

@@ -51,7 +51,7 @@ void PredictionsLogic::SitesToControls() {
         }))
         return;
     if (!step([&] {
-            view_.List("Cmb_DWUFormula", 1).SetText(source_.FieldS("SITEGDWU"));
+            view_.List("Cmb_DWUFormula", 1).SetText(ShownFormulaFieldText(source_.FieldS("SITEGDWU")));
             Box("txt_GDWU").SetValue(Variant(VQ().GDWU()));
             view_.List("Cmb_DWUFormula", 0).SetText(VQ().GDWUFormula());
             GlobalFormulaChanged = false;
@@ -74,7 +74,7 @@ void PredictionsLogic::SitesToControls() {
             const std::pair<const char*, const char*> limits[] = {{"UPPER", "UPPERAMT"}, {"LOWER", "LOWERAMT"}};
             for (int i = 0; i < 2; ++i) {
                 const std::string formula = source_.FieldS(limits[i].first);
-                view_.List("Cmb_Limits", i).SetText(formula);
+                view_.List("Cmb_Limits", i).SetText(ShownFormulaFieldText(formula));
                 const double value = formula.empty() ? 0 : VQ().Evaluate(formula);
                 view_.SetToolTip("Cmb_Limits", i, Variant(value).ToText());
                 Box("lbl_Limits", i).SetValue(Variant(static_cast<double>(source_.FieldN(limits[i].second))));
@@ -150,7 +150,7 @@ void PredictionsLogic::SitesToControls() {
         return;
     if (!step([&] {
             const std::string rdi = source_.FieldS("RDIFACTOR");
-            view_.List("Cmb_RDIFactor").SetText(rdi);
+            view_.List("Cmb_RDIFactor").SetText(ShownFormulaFieldText(rdi));
             VQ().SetCurrentDate(source_.FieldD("CRNTDATE"));
             const double factor = rdi.empty() ? 0 : VQ().Evaluate(rdi);
             view_.Text("lbl_RDIFactor").SetText(Format(Variant(factor), "0.00"));

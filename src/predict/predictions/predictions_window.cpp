@@ -297,7 +297,7 @@ void PredictionsLogic::CalculateFormula(int which) {
         vq.SetCurrentDate(source_.FieldD("CRNTDATE"));
         std::string formula;
         if (which == 0 || which == 1) {
-            formula = view_.List("Cmb_Limits", which).Text();
+            formula = FormulaFieldText(view_.List("Cmb_Limits", which).Text());
         } else {
             formula = view_.Text("txt_Formula", 0).Text();
             vq.SetCurrentDate(DateTimeValue(Variant(view_.Text("txt_Formula", 1).Text())));

@@ -294,6 +294,63 @@ TEST_F(FrmPredictionsTest, UnderADecimalCommaTheDripDefaultsKeepTheirDecimals) {
     SetLocale(LocaleProfile{});
 }
 
+// A crop factor or a limit typed as a plain figure with a decimal comma is
+// kept with a point, the mark the formula reader takes under every language,
+// and shown again with the user's mark; "0,7" was kept as typed and read as 0.
+TEST_F(FrmPredictionsTest, PlainFiguresTypedWithADecimalCommaAreKeptWithAPoint) {
+    FirstStart();
+    struct Case {
+        const char* field;
+        const char* control;
+        int index;
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"RDIFACTOR", "Cmb_RDIFactor", -1, "0,7", "0.7"},
+        {"UPPER", "Cmb_Limits", 0, "85,5", "85.5"},
+        {"LOWER", "Cmb_Limits", 1, "REFILL - 5", "REFILL - 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(1, "test"));
+        SetLocale(test::DecimalComma(test::French(), ' '));
+        {
+            Frm_Predictions w;
+            w.resize(1200, 800);
+            w.show();
+            QApplication::processEvents();
+            w.Group("Opt_AllowEdit")->button(1)->click();
+            auto* box = qobject_cast<QComboBox*>(w.Control(c.control, c.index));
+            ASSERT_NE(box, nullptr);
+            box->setEditText(QString::fromLatin1(c.typed));
+            w.Logic().SiteText_LostFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(Seasons().Sites().GetFieldS(c.field), c.stored);
+            w.reject();
+        }
+        for (bool comma : {true, false}) {
+            SetLocale(comma ? test::DecimalComma(test::French(), ' ') : LocaleProfile{});
+            Frm_Predictions w;
+            w.resize(1200, 800);
+            w.show();
+            QApplication::processEvents();
+            QString shown = QString::fromLatin1(c.stored);
+            if (comma) shown = QString::fromLatin1(c.typed);
+            EXPECT_EQ(qobject_cast<QComboBox*>(w.Control(c.control, c.index))->currentText(), shown)
+                << (comma ? "under a comma" : "under a point");
+            if (std::string(c.field) == "RDIFACTOR") {
+                QString factor = TextOf(w, "lbl_RDIFactor");
+                factor.replace(QLatin1Char(','), QLatin1Char('.'));
+                EXPECT_NEAR(factor.toDouble(), 0.7, 1e-9) << factor.toStdString();
+            }
+            w.reject();
+        }
+    }
+    SetLocale(LocaleProfile{});
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+}
+
 // The chart of a cyclic site and of a drip site of the demonstration season,
 // which stands on 20 Feb 2026: the Full and Refill lines in their styles'
 // colours, the next irrigation after that day, and for drip its blocks.
