@@ -314,5 +314,9 @@ CFtp& Ftp();
 // The same when it was made and is not yet released; null otherwise (a
 // window that goes at the program's end asks this one).
 CFtp* ExistingFtp();
+// After the services editor: the services' names as it left them, and the
+// one a window's chooser names then, its own while it stands, else the one
+// the editor left current (its own renamed or removed, or none chosen yet).
+std::string ServiceAfterEditor(CFtp& ftp, const std::string& chosen, std::vector<std::string>& names);
 
 }  // namespace terva

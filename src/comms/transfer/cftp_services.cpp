@@ -37,6 +37,18 @@ CFtp& Ftp() { return Program().Object<CFtp>(); }
 
 CFtp* ExistingFtp() { return ProgramStarted() ? Program().Existing<CFtp>() : nullptr; }
 
+std::string ServiceAfterEditor(CFtp& ftp, const std::string& chosen, std::vector<std::string>& names) {
+    names.clear();
+    bool known = false;
+    for (int i = 1; i <= ftp.FTPServiceCount(); ++i) {
+        names.push_back(ftp.FTPServiceName(i));
+        known = known || names.back() == chosen;
+    }
+    if (known) return chosen;
+    const int current = ftp.CurrentServiceOK() ? ftp.CurrentService() : 1;
+    return names.empty() ? std::string() : names[static_cast<std::size_t>(current - 1)];
+}
+
 CFtp::CFtp() = default;
 
 CFtp::~CFtp() {

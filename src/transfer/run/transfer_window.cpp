@@ -566,18 +566,7 @@ void TransferLogic::EditService() {
         // This window is not shown again as the editor closes: the mark is
         // spent here, or the next opening would reload nothing.
         BackFromOtherForm = false;
-        serviceNames.clear();
-        bool known = false;
-        for (int i = 1; i <= Ftp().FTPServiceCount(); ++i) {
-            serviceNames.push_back(Ftp().FTPServiceName(i));
-            known = known || serviceNames.back() == Cmb_FTPService;
-        }
-        // A service the editor renamed or removed, or none chosen yet: the
-        // one the editor left current takes its place, as it would show.
-        if (!known) {
-            const int current = Ftp().CurrentServiceOK() ? Ftp().CurrentService() : 1;
-            Cmb_FTPService = serviceNames.empty() ? std::string() : serviceNames[static_cast<std::size_t>(current - 1)];
-        }
+        Cmb_FTPService = ServiceAfterEditor(Ftp(), Cmb_FTPService, serviceNames);
         if (Cmb_FTPService.empty())
             Lbl_InitialFolder.clear();
         else
