@@ -150,12 +150,12 @@ void Apply(const Entry& e, const std::string& text) {
     std::visit(
         [&](auto target) {
             using T = decltype(target);
-            if constexpr (std::is_same_v<T, std::int16_t*>)
-                *target = SmallInteger(text);
+            if constexpr (std::is_same_v<T, std::int16_t*>) *target = SmallInteger(text);
+            // Figures are kept with a point under every language.
             else if constexpr (std::is_same_v<T, double*>)
-                *target = NumberOrZero(text);
+                *target = SettingNumber(text).value_or(0);
             else if constexpr (std::is_same_v<T, float*>)
-                *target = static_cast<float>(NumberOrZero(text));
+                *target = static_cast<float>(SettingNumber(text).value_or(0));
             else if constexpr (std::is_same_v<T, std::string*>)
                 *target = text;
             else

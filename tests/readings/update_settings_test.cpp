@@ -13,6 +13,7 @@
 #include "readings/update_settings.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
+#include "support/decimal_comma.h"
 #include "support/fake_controls.h"
 #include "support/month_names.h"
 #include "support/test_program.h"
@@ -173,6 +174,31 @@ TEST_F(UpdateSettingsTest, SeasonDatesReadTheSameUnderEveryLanguage) {
         }
     }
     EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// The section's figures are written with a point; under a language writing
+// a decimal comma "7.5" read as no number and loaded as 0. A comma an
+// earlier build wrote reads as its decimal under either mark.
+TEST_F(UpdateSettingsTest, FiguresReadTheSameUnderEitherDecimalMark) {
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    const struct {
+        const char* delivery;
+        const char* proportion;
+    } stored[] = {{"7.5", "62.5"}, {"7,5", "62,5"}};
+    for (const auto& s : stored) {
+        for (char mark : {'.', ','}) {
+            SCOPED_TRACE(std::string(s.delivery) + " read under " + mark);
+            Store("ScheduleDeliveryLow", s.delivery);
+            Store("SeasonStartProportion", s.proportion);
+            SetLocale(test::WithDecimalMark(before, mark));
+            CUpdateSettings again;
+            again.LoadUpdateSettings();
+            EXPECT_EQ(again.ScheduleDeliveryLow(), 7.5);
+            EXPECT_EQ(again.SeasonStartProportion(), 62.5f);
+            SetLocale(before);
+        }
+    }
 }
 
 TEST_F(UpdateSettingsTest, SavedSettingsLoadBackAndDatesLoseTheirTime) {
