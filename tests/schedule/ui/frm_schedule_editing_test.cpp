@@ -60,6 +60,13 @@ protected:
         LoadFormatCodes();
         InitialiseUnits();
     }
+    // The window on the screen and active, as a user opens it.
+    static void Open(frm_Schedule& window) {
+        window.resize(1200, 600);
+        window.show();
+        window.Activate();
+        QApplication::processEvents();
+    }
     static QImage Grab(QWidget& w, const std::string& name) {
         QApplication::processEvents();
         const QImage image = w.grab().toImage();
@@ -90,10 +97,7 @@ protected:
 
 TEST_F(ScheduleEditing, AnAmountTypedOnADripSiteIsTickedAndKept) {
     frm_Schedule window;
-    window.resize(1200, 600);
-    window.show();
-    window.Activate();
-    QApplication::processEvents();
+    Open(window);
     ScheduleWindowLogic& logic = window.Logic();
     // Every site of the season.
     logic.LetWhereID(kWhereAll, 0);
@@ -192,10 +196,7 @@ TEST_F(ScheduleEditing, AnAmountLeftOpenIsSavedWhenTheWindowCloses) {
 // takes no input meanwhile, and the command ends only once they close.
 TEST_F(ScheduleEditing, RecommendationsHoldTheScheduleUntilTheCommentsClose) {
     frm_Schedule window;
-    window.resize(1200, 600);
-    window.show();
-    window.Activate();
-    QApplication::processEvents();
+    Open(window);
     ScheduleWindowLogic& logic = window.Logic();
     ASSERT_TRUE(logic.SetCurrentRecord(1));
     test::FakeChildWindow comments(window_names::kComments, 0);
@@ -219,10 +220,7 @@ TEST_F(ScheduleEditing, RecommendationsHoldTheScheduleUntilTheCommentsClose) {
 
 TEST_F(ScheduleEditing, AColumnEdgeDraggedWidensTheColumn) {
     frm_Schedule window;
-    window.resize(1200, 600);
-    window.show();
-    window.Activate();
-    QApplication::processEvents();
+    Open(window);
     ScheduleWindowLogic& logic = window.Logic();
     ASSERT_GE(logic.ColumnCount(), 3);
     const LayoutColumn before = logic.Columns()[2];
@@ -245,10 +243,7 @@ TEST_F(ScheduleEditing, AColumnEdgeDraggedWidensTheColumn) {
 
 TEST_F(ScheduleEditing, EditOpensTheSiteDeliveryWindowWithItsReadOuts) {
     frm_Schedule window;
-    window.resize(1200, 600);
-    window.show();
-    window.Activate();
-    QApplication::processEvents();
+    Open(window);
     ScheduleWindowLogic& logic = window.Logic();
     ASSERT_TRUE(logic.SetCurrentRecord(1));
     QAction* edit = window.MenuItem(kMenuSite, 0);
@@ -296,10 +291,7 @@ TEST_F(ScheduleEditing, EditOpensTheSiteDeliveryWindowWithItsReadOuts) {
 // show what was saved there, not only the row the window opened on.
 TEST_F(ScheduleEditing, EditReachesTheRowsOfOtherSitesSavedThere) {
     frm_Schedule window;
-    window.resize(1200, 600);
-    window.show();
-    window.Activate();
-    QApplication::processEvents();
+    Open(window);
     ScheduleWindowLogic& logic = window.Logic();
     logic.LetWhereID(kWhereAll, 0);
     QApplication::processEvents();
@@ -362,10 +354,7 @@ TEST_F(ScheduleEditing, EditReachesTheRowsOfOtherSitesSavedThere) {
 // before, its name, area and dates gone.
 TEST_F(ScheduleEditing, SiteDeliveryOnAnotherFarmSavesNothingOverTheSiteShownBefore) {
     frm_Schedule window;
-    window.resize(1200, 600);
-    window.show();
-    window.Activate();
-    QApplication::processEvents();
+    Open(window);
     ScheduleWindowLogic& logic = window.Logic();
     ASSERT_TRUE(logic.SetCurrentRecord(1));
     const long site = logic.Record(1).SiteID;
@@ -408,10 +397,7 @@ TEST_F(ScheduleEditing, EditOnASiteOfNoGrowerOpensOnIt) {
     ASSERT_TRUE(sites.FindRID(9, false));
     ASSERT_TRUE(sites.SaveData({{Variant("FARM"), Variant(0)}}, 1));
     frm_Schedule window;
-    window.resize(1200, 600);
-    window.show();
-    window.Activate();
-    QApplication::processEvents();
+    Open(window);
     ScheduleWindowLogic& logic = window.Logic();
     logic.LetWhereID(kWhereAll, 0);
     QApplication::processEvents();
@@ -494,10 +480,7 @@ TEST_F(ScheduleEditing, SiteDeliveryAltLettersReachOneControlEach) {
 // site's row is current, else the first, and Edit... opens on it.
 TEST_F(ScheduleEditing, EditOpensOnARowBeforeAnyIsPressed) {
     frm_Schedule window;
-    window.resize(1200, 600);
-    window.show();
-    window.Activate();
-    QApplication::processEvents();
+    Open(window);
     ScheduleWindowLogic& logic = window.Logic();
     const long programSite = Seasons().Sites().CurrentRID();
     // The cases: the grower opened on, then another grower.

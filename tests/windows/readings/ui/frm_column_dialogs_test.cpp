@@ -59,6 +59,14 @@ QImage Grab(QWidget& w, const std::string& name) {
 
 class ColumnDialogsTest : public test::ProgramTest {
 protected:
+    // The readings window on the screen, as the menus that open the dialogs need it.
+    static void OpenReadings(Frm_Readings& readings) {
+        readings.popUp = [] {};
+        readings.resize(1000, 600);
+        readings.show();
+        readings.Activate();
+        QApplication::processEvents();
+    }
     void SetUp() override {
         test::ProgramTest::SetUp();
         // The folders a first start makes.
@@ -311,11 +319,7 @@ TEST_F(ColumnDialogsTest, TheDeleteDialogsCurrentColumnFollowsASiteClickedInItsT
     // The readings window open, as the menus that open the dialog need it,
     // on the site's first reading, not the latest probe reading a load chooses.
     Frm_Readings readings;
-    readings.popUp = [] {};
-    readings.resize(1000, 600);
-    readings.show();
-    readings.Activate();
-    QApplication::processEvents();
+    OpenReadings(readings);
     const long first = Seasons().Sites().CurrentRID();
     store->SetCurrentColumn(1);
     store->SetUserCurrentProfile();
@@ -379,11 +383,7 @@ TEST_F(ColumnDialogsTest, TheInsertDialogsSerialNoteFollowsASiteClickedInItsTree
     ASSERT_TRUE(Seasons().RefreshReadings());
     // The readings window open, as the menus that open the dialog need it.
     Frm_Readings readings;
-    readings.popUp = [] {};
-    readings.resize(1000, 600);
-    readings.show();
-    readings.Activate();
-    QApplication::processEvents();
+    OpenReadings(readings);
 
     Frm_InsertColumns w;
     w.show();
@@ -407,11 +407,7 @@ TEST_F(ColumnDialogsTest, TheInsertDialogsSerialNoteFollowsASiteClickedInItsTree
 // kept the deleted column's date, which "All" with a date rule would take.
 TEST_F(ColumnDialogsTest, AfterACurrentDeleteTheDateBoxesNameTheColumnNowCurrent) {
     Frm_Readings readings;
-    readings.popUp = [] {};
-    readings.resize(1000, 600);
-    readings.show();
-    readings.Activate();
-    QApplication::processEvents();
+    OpenReadings(readings);
     store->SetCurrentColumn(1);
     store->SetUserCurrentProfile();
     Frm_DeleteColumns w;
@@ -439,11 +435,7 @@ TEST_F(ColumnDialogsTest, AfterACurrentDeleteTheDateBoxesNameTheColumnNowCurrent
 // tube column; it stayed chosen for a site whose column is none.
 TEST_F(ColumnDialogsTest, TheAverageDialogsCurrentFollowsASiteClickedInItsTree) {
     Frm_Readings readings;
-    readings.popUp = [] {};
-    readings.resize(1000, 600);
-    readings.show();
-    readings.Activate();
-    QApplication::processEvents();
+    OpenReadings(readings);
     store->SetCurrentColumn(1);
     store->SetColumnType(20);
     ASSERT_TRUE(store->SaveReadings());
