@@ -9,6 +9,7 @@
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/text/typed_number.h"
 #include "base/vb/vb_number.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
@@ -52,6 +53,13 @@ constexpr const char* kFields[kFarmBoxes] = {"FarmNumber", "FarmName", "Comment"
 FarmsWindowHooks& FarmsWindowHooksOf() {
     static FarmsWindowHooks hooks;
     return hooks;
+}
+
+// A latitude or longitude as typed: the box shows it with the user's decimal
+// mark, so a comma is read as one; a point, as the file keeps it, reads
+// whatever the language. Reading it with "." alone kept -39,5 as -39.
+double FarmsWindowLogic::CoordinateOf(const std::string& typed) {
+    return IsPointNumberText(typed) ? Val(typed) : LeadingTypedNumberOrZero(typed);
 }
 
 FarmsWindowLogic::FarmsWindowLogic(FarmsControls controls, FarmsView view) : c_(controls), view_(std::move(view)) {}
@@ -290,8 +298,8 @@ bool FarmsWindowLogic::SaveRecord() {
             rs->SetValue("ID", Variant(id));
             for (int i = 0; i <= kFarmBoxPassword; ++i) rs->SetValue(kFields[i], NullIfEmpty(Variant(Box(i))));
             rs->SetValue("FarmReport", Variant(c_.graphReport ? c_.graphReport->Text() : std::string()));
-            rs->SetValue("FLatitude", Variant(Val(Box(kFarmBoxLatitude))));
-            rs->SetValue("FLongitude", Variant(Val(Box(kFarmBoxLongitude))));
+            rs->SetValue("FLatitude", Variant(CoordinateOf(Box(kFarmBoxLatitude))));
+            rs->SetValue("FLongitude", Variant(CoordinateOf(Box(kFarmBoxLongitude))));
             rs->SetValue("RegionID", Variant(Val(c_.regionID ? c_.regionID->Text() : std::string())));
             rs->Update();
         } catch (...) {

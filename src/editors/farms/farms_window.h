@@ -70,6 +70,9 @@ public:
     static std::string LoginProblem(const std::string& user, const std::string& password, const std::string& folder,
                                     const std::string& owner);
 
+    // A latitude or longitude box read as a number, 0 when it holds none.
+    static double CoordinateOf(const std::string& typed);
+
     void Load();
     void Activate();
     void Unload();

@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "base/paths/program_home.h"
+#include "base/vb/locale_profile.h"
 #include "db/quillon.h"
 #include "editors/farms/farms_window.h"
 #include "editors/farms/frm_farms.h"
 #include "editors/farms/ui/frm_farms_editor.h"
 #include "runtime/units/units.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -60,6 +62,10 @@ protected:
         EXPECT_TRUE(w.windowTitle().endsWith("Edit Farm")) << w.windowTitle().toStdString();
     }
     static QLineEdit* Box(frm_FarmsEditor& w, int i) { return qobject_cast<QLineEdit*>(w.txt_farms[i]); }
+    static void Type(QLineEdit* box, const QString& text) {
+        box->setText(text);
+        emit box->textEdited(text);
+    }
 };
 
 TEST_F(FarmsEditorNewUser, SeesTheGrowersWithTheFirstShownOnEveryTab) {
@@ -167,6 +173,42 @@ TEST_F(FarmsEditorNewUser, CoordinatesTheMapSavedShowAndOutliveTheNextSave) {
     EXPECT_EQ(DLookUp(Farms().DatabaseName(), "FLatitude", "FARMS", where).Number(), -36.5);
     EXPECT_EQ(DLookUp(Farms().DatabaseName(), "FLongitude", "FARMS", where).Number(), 174.75);
     EXPECT_EQ(DLookUp(Farms().DatabaseName(), "FarmOwner", "FARMS", where).ToText(), "Mere Walker-Smith");
+}
+
+// Under a decimal comma the boxes show the grower's coordinates with a
+// comma, and a save reads them so: a save of any edit stored -36,5 as -36,
+// and a latitude typed with the comma lost its decimals. A point typed, as
+// the file keeps it, reads the same.
+TEST_F(FarmsEditorNewUser, CoordinatesUnderADecimalCommaKeepTheirDecimals) {
+    const LocaleProfile point = Locale();
+    const test::LocaleRestored restore(point);
+    SetLocale(test::DecimalComma(point, ' '));
+    const std::string file = Farms().DatabaseName();
+    DoActionQuery("UPDATE FARMS SET FLatitude = -36.5, FLongitude = 174.75", file);
+    frm_FarmsEditor w;
+    w.show();
+    QApplication::processEvents();
+    const long id = w.Logic().LoadedID();
+    ASSERT_GT(id, 0);
+    const std::string where = "ID = " + std::to_string(id);
+    EXPECT_EQ(Box(w, kFarmBoxLatitude)->text(), "-36,5");
+    EXPECT_EQ(Box(w, kFarmBoxLongitude)->text(), "174,75");
+    // Another box edited and saved keeps the coordinates shown.
+    Type(Box(w, 5), "Te Puke");
+    test::Press(w, "Save");
+    EXPECT_EQ(DLookUp(file, "FLatitude", "FARMS", where).Number(), -36.5);
+    EXPECT_EQ(DLookUp(file, "FLongitude", "FARMS", where).Number(), 174.75);
+    const struct {
+        const char* typed;
+        double stored;
+    } cases[] = {{"-39,25", -39.25}, {"-39.25", -39.25}, {" 175,5 ", 175.5}, {"", 0}, {"north", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(Box(w, kFarmBoxLatitude), c.typed);
+        test::Press(w, "Save");
+        ASSERT_EQ(w.Logic().EditMode(), kFarmViewing);
+        EXPECT_EQ(DLookUp(file, "FLatitude", "FARMS", where).Number(), c.stored);
+    }
 }
 
 TEST_F(FarmsEditorNewUser, OpeningAndSmallestSizesShowEveryCaption) {
