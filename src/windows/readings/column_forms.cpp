@@ -326,10 +326,13 @@ void Frm_InsertColumnsLogic::ColumnTypeClick() {
 void Frm_InsertColumnsLogic::ShowSerial() {
     serialEnabled_ = TakesSerial(static_cast<std::int16_t>(Get_Value(*c_.columnTypes)));
     if (!c_.serialNote) return;
-    // What the current site's new columns would carry. Readings loaded are
-    // read as they stand: a refresh would ask to save typing first.
+    // What the current site's new columns would carry. The current site's
+    // readings loaded are read as they stand: a refresh would ask to save
+    // typing first. Readings of the site before, left with no readings
+    // window to follow the site, are not this site's.
     CVCRData* store = CurrentSiteStore(seasons_);
-    if (!store || !store->Loaded()) store = seasons_.RefreshReadings() ? CurrentSiteStore(seasons_) : nullptr;
+    if (!store || !store->Loaded() || !store->HoldsParentSite())
+        store = seasons_.RefreshReadings() ? CurrentSiteStore(seasons_) : nullptr;
     const Variant serial = store ? LatestProbeSerial(*store) : Variant::Null();
     c_.serialNote->SetText(serial.IsNull() ? GetLanguageText(55009) : GetLanguageText(55008) + " " + serial.ToText());
 }

@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "base/dates/date_helpers.h"
 #include "base/kernel/message_box.h"
@@ -354,14 +355,8 @@ TEST_F(ColumnDialogsTest, TheDeleteDialogsCurrentColumnFollowsASiteClickedInItsT
 
 // A site clicked in the insert dialog's tree is the site a "Current" run
 // inserts into: the serial note names that site's probe serial, never the
-// serial of the site before.
+// serial of the site before, also when no readings window follows the site.
 TEST_F(ColumnDialogsTest, TheInsertDialogsSerialNoteFollowsASiteClickedInItsTree) {
-    const auto note = [] {
-        CVCRData* shown = CurrentSiteStore(Seasons());
-        const Variant serial = shown ? LatestProbeSerial(*shown) : Variant::Null();
-        return QString::fromStdString(serial.IsNull() ? GetLanguageText(55009)
-                                                      : GetLanguageText(55008) + " " + serial.ToText());
-    };
     // Another site's probe carries another serial.
     const long first = Seasons().Sites().CurrentRID();
     const std::string file = Seasons().RDatabaseName();
@@ -377,28 +372,31 @@ TEST_F(ColumnDialogsTest, TheInsertDialogsSerialNoteFollowsASiteClickedInItsTree
     ASSERT_GT(last, 0);
     tunnel->SetCell(tunnel->SNRow(), last, Variant(31002.0));
     ASSERT_TRUE(tunnel->SaveReadings());
-    ASSERT_TRUE(Seasons().RefreshReadings());
-    ASSERT_EQ(LatestProbeSerial(*CurrentSiteStore(Seasons())).ToText(), "31002");
-    ASSERT_TRUE(Seasons().Sites().FindRID(first, false));
-    ASSERT_TRUE(Seasons().RefreshReadings());
-    // The readings window open, as the menus that open the dialog need it.
-    Frm_Readings readings;
-    OpenReadings(readings);
-
-    Frm_InsertColumns w;
-    w.show();
-    QApplication::processEvents();
-    ASSERT_EQ(w.lblLatestSerial->text(), note());
-    ASSERT_NE(note().toStdString().find("31001"), std::string::npos);
-    for (const char* site : {"Hillside Tunnel 3", "Riverbend North Block"}) {
-        SCOPED_TRACE(site);
-        const QList<QTreeWidgetItem*> found =
-            w.Panel().tvSites->findItems(QString::fromLatin1(site), Qt::MatchStartsWith | Qt::MatchRecursive);
-        ASSERT_EQ(found.size(), 1);
-        emit w.Panel().tvSites->itemClicked(found.front(), 0);
+    const std::string prefix = GetLanguageText(55008) + " ";
+    for (const bool readingsOpen : {true, false}) {
+        SCOPED_TRACE(readingsOpen ? "readings window open" : "no readings window");
+        // The readings last loaded are the tunnel's; the site now current is another.
+        ASSERT_TRUE(Seasons().Sites().FindRID(other, false));
+        ASSERT_TRUE(Seasons().RefreshReadings());
+        ASSERT_TRUE(Seasons().Sites().FindRID(first, false));
+        std::unique_ptr<Frm_Readings> readings;
+        if (readingsOpen) {
+            readings = std::make_unique<Frm_Readings>();
+            OpenReadings(*readings);
+        }
+        Frm_InsertColumns w;
+        w.show();
         QApplication::processEvents();
-        EXPECT_EQ(w.lblLatestSerial->text(), note());
-        EXPECT_NE(note().toStdString().find(site[0] == 'H' ? "31002" : "31001"), std::string::npos);
+        EXPECT_EQ(w.lblLatestSerial->text().toStdString(), prefix + "31001");
+        for (const char* site : {"Hillside Tunnel 3", "Riverbend North Block"}) {
+            SCOPED_TRACE(site);
+            const QList<QTreeWidgetItem*> found =
+                w.Panel().tvSites->findItems(QString::fromLatin1(site), Qt::MatchStartsWith | Qt::MatchRecursive);
+            ASSERT_EQ(found.size(), 1);
+            emit w.Panel().tvSites->itemClicked(found.front(), 0);
+            QApplication::processEvents();
+            EXPECT_EQ(w.lblLatestSerial->text().toStdString(), prefix + (site[0] == 'H' ? "31002" : "31001"));
+        }
     }
 }
 
