@@ -52,6 +52,12 @@ std::optional<int> Entry(const std::vector<StyleListEntry>& list, int data) {
 
 int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 
+// A number in a box, typed with the user's decimal mark.
+double BoxNumber(const std::string& text) {
+    const std::optional<double> typed = ParseLocaleNumber(text);
+    return typed ? *typed : Val(text);
+}
+
 // Files of styles are comma separated; a comma or quote in a text would
 // split or swallow a field.
 bool HasFieldBreaker(const std::string& text) { return text.find_first_of(",\"") != std::string::npos; }
@@ -291,8 +297,11 @@ void StyleEditorLogic::LoadStyleRecord() {
         c_.text[1] = ShownScaleEnd(s.ScaleMax);
         c_.text[2] = ShownScaleEnd(s.ScaleMin);
         c_.text[6] = s.AxisTitle;
-        c_.text[8] = s.RelativeMax;
-        c_.text[9] = s.RelativeMin;
+        // The band's ends are numbers as the scale ends are: shown with the
+        // user's mark, kept with a point. "50,5" went into the file as
+        // "50;5", which the next start threw away for 100.
+        c_.text[8] = ShownScaleEnd(s.RelativeMax);
+        c_.text[9] = ShownScaleEnd(s.RelativeMin);
         bandHeight_ = Round(Val(s.RelativeMax) - Val(s.RelativeMin));
         c_.format = s.Format;
         c_.axisId = Entry(StyleAxisEntries(styles_), s.AxisID);
@@ -345,8 +354,8 @@ void StyleEditorLogic::SaveStyleRecord() {
             MyMsgBox(GetLanguageText(kNoCommaOrQuoteText) + " " + c_.format, vbExclamation);
             c_.format = s.Format;
         }
-        s.RelativeMax = c_.text[8];
-        s.RelativeMin = c_.text[9];
+        s.RelativeMax = StoredScaleEnd(c_.text[8]);
+        s.RelativeMin = StoredScaleEnd(c_.text[9]);
         if (c_.axisId) s.AxisID = static_cast<std::int16_t>(*c_.axisId);
     });
 }
@@ -471,8 +480,7 @@ void StyleEditorLogic::SaveGlobalOptions() {
         }
         // The box shows the size with the user's decimal mark: read back with
         // Val alone, "2,5" became 2 at every edit of a record.
-        const std::optional<double> typed = ParseLocaleNumber(c_.symbolSize);
-        GOptions().SetSymbolSize(static_cast<float>(typed ? *typed : Val(c_.symbolSize)));
+        GOptions().SetSymbolSize(static_cast<float>(BoxNumber(c_.symbolSize)));
     });
 }
 
@@ -634,8 +642,8 @@ void StyleEditorLogic::SetDefaults(int which) {
 
 void StyleEditorLogic::TruncateScaleValues(int hotSpot) {
     Guarded(std::string(kTag) + "TruncateScaleValues", [&] {
-        int top = Round(Val(c_.text[8]));
-        int bottom = Round(Val(c_.text[9]));
+        int top = Round(BoxNumber(c_.text[8]));
+        int bottom = Round(BoxNumber(c_.text[9]));
         if (hotSpot == 8) {
             if (top > 120) top = 120;
             if (top - bottom < 10) top = bottom + 10;

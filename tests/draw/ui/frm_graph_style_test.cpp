@@ -127,9 +127,10 @@ TEST_F(FrmGraphStyleTest, ANewUserTicksLegendOnATimeStyleAndSeesTheExample) {
     EXPECT_GT(image.width(), 0);
 }
 
-// Under a decimal comma the symbol size and the scale ends show as "2,5"
-// and keep their decimals through an edit of the record and when typed; the
-// styles table keeps its point.
+// Under a decimal comma the symbol size, the scale ends and the band's
+// position show as "2,5" and keep their decimals through an edit of the
+// record and when typed; the styles table keeps its point (a position kept
+// as "50,5" was written "50;5" and read back as 100).
 TEST_F(FrmGraphStyleTest, UnderADecimalCommaNumbersKeepTheirDecimals) {
     const LocaleProfile english = Locale();
     SetLocale(test::DecimalComma(english));
@@ -137,22 +138,31 @@ TEST_F(FrmGraphStyleTest, UnderADecimalCommaNumbersKeepTheirDecimals) {
     PlotStyle& style = PlotStyles().Style(2);  // shown at the first opening
     style.ScaleMax = "32.5";
     style.ScaleMin = "FULL-10.5";
+    style.RelativeMax = "62.5";
     auto* window = new Frm_GraphStyle;
     window->show();
     ASSERT_EQ(window->Lbl_StyleNumber->text(), "2");
     EXPECT_EQ(window->Txt_Symbolsize->text().toStdString(), "2,5");
     EXPECT_EQ(window->Txt_Style[1]->text().toStdString(), "32,5");
     EXPECT_EQ(window->Txt_Style[2]->text().toStdString(), "FULL-10.5");
+    EXPECT_EQ(window->Txt_Style[8]->text().toStdString(), "62,5");
     test::Press(*window, "Legend");
     EXPECT_FLOAT_EQ(GOptions().SymbolSize(), 2.5f) << "an edit of the record cut the size";
     EXPECT_EQ(style.ScaleMax, "32.5");
     EXPECT_EQ(style.ScaleMin, "FULL-10.5");
+    EXPECT_EQ(style.RelativeMax, "62.5");
     window->Txt_Symbolsize->setText("3,5");
     emit window->Txt_Symbolsize->editingFinished();
     EXPECT_FLOAT_EQ(GOptions().SymbolSize(), 3.5f);
     window->Txt_Style[1]->setText("40,5");
     emit window->Txt_Style[1]->editingFinished();
     EXPECT_EQ(style.ScaleMax, "40.5");
+    window->Txt_Style[9]->setText("20,5");
+    emit window->Txt_Style[9]->editingFinished();
+    EXPECT_EQ(style.RelativeMin, "20.5");
+    ASSERT_TRUE(PlotStyles().SaveStylesToFile());
+    ASSERT_TRUE(PlotStyles().Initialise());
+    EXPECT_EQ(PlotStyles().Style(2).RelativeMin, "20.5");
     SetLocale(english);
 }
 
