@@ -542,8 +542,11 @@ void EditSiteLogic::FillSaveRows(FieldPairs& rows) {
 
 bool EditSiteLogic::SaveRecord() {
     return Guarded("FEditSiteSaveRecord", false, [&]() -> bool {
-        // Cleared controls show no site: there is nothing to write.
-        if (editMode_ == kSiteCleared) return true;
+        // Cleared controls show no site, and a site shown as loaded has
+        // nothing new: writing its shown values back would store them as the
+        // boxes format them (an empty figure as 0, lists padded) and have
+        // every window and the next update work the site out again.
+        if (editMode_ == kSiteCleared || editMode_ == kSiteViewing) return true;
         // The register's current record is another window's run's site
         // meanwhile: the edit stays in the window, to be saved after it.
         if (RunHold::Busy()) {

@@ -489,6 +489,7 @@ TEST_F(SiteEditorTest, TheBoxesReadTheLanguageFile) {
          [&] {
              const int run = 0;
              const RunHold hold(&run, "Run", [] {});
+             logic->EditSiteChange(kSiteBoxName);
              logic->DoCommand(8);
          },
          "Le site 1 attendra la fin de la course."},

@@ -16,10 +16,13 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "base/paths/program_home.h"
 #include "base/vb/locale_profile.h"
+#include "base/vb/vb_number.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "draw/ui/qt_surfaces.h"
@@ -653,6 +656,56 @@ TEST_F(EditSiteNewUser, TheKeydataRowListsOfASeasonsFirstSiteShowNone) {
     EXPECT_EQ(w.Txt_EditSite[kSiteBoxName]->text(), "First");
     EXPECT_EQ(rows(), "[None]|[None]|[None]|[None]");
     EXPECT_TRUE(w.Opt_GainsSavedIn[0]->isChecked());
+}
+
+// Every field of every site, as stored.
+std::map<std::string, std::string> SitesAsStored(const std::string& file) {
+    std::map<std::string, std::string> stored;
+    RecordsetPtr rs;
+    long count = 0;
+    if (!OpenRecordset(file, "SELECT * FROM SITES ORDER BY SITE", db::dbOpenSnapshot, count, rs)) return stored;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const std::string site = rs->Value("SITE").ToText();
+        for (int f = 0; f < rs->FieldCount(); ++f) {
+            const Variant v = rs->Value(f);
+            stored[site + "." + rs->FieldName(f)] =
+                v.IsNull() ? "<null>" : (v.IsNumber() ? StrText(v.Number()) : v.ToText());
+        }
+    }
+    rs->Close();
+    return stored;
+}
+
+// Going from site to site in the tree with nothing typed writes nothing:
+// the shown values went back to each site left, so an allocation or emitter
+// spacing never given became 0, the depth and horizon lists took empty
+// places, the keydata an empty list, and a crop factor "1.0" became "1"
+// under a decimal comma.
+TEST_F(EditSiteNewUser, SitesChosenInTheTreeWithNothingTypedStayAsStored) {
+    const LocaleProfile point = Locale();
+    const test::LocaleRestored restore(point);
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "under a decimal comma" : "under a point");
+        SetLocale(comma ? test::DecimalComma(point, ' ') : point);
+        Frm_EditSite w;
+        w.resize(1100, 640);
+        w.show();
+        QApplication::processEvents();
+        const std::string file = Seasons().Sites().RDatabaseName().ToText();
+        const std::map<std::string, std::string> before = SitesAsStored(file);
+        ASSERT_FALSE(before.empty());
+        std::vector<QString> nodes;
+        for (int g = 0; g < w.TV_Sites->topLevelItemCount(); ++g)
+            for (int c = 0; c < w.TV_Sites->topLevelItem(g)->childCount(); ++c)
+                nodes.push_back(w.TV_Sites->topLevelItem(g)->child(c)->text(0));
+        ASSERT_EQ(nodes.size(), 12u);
+        for (const QString& node : nodes) Click(w, node);
+        Click(w, w.TV_Sites->topLevelItem(0)->text(0));
+        Click(w, nodes.front());
+        EXPECT_EQ(w.Logic().EditMode(), kSiteViewing);
+        const std::map<std::string, std::string> after = SitesAsStored(file);
+        for (const auto& [field, value] : before) EXPECT_EQ(after.at(field), value) << field;
+    }
 }
 
 }  // namespace
