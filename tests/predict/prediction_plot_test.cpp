@@ -185,6 +185,30 @@ TEST_F(PlotTest, TheDateAxisTicksDailyOrWeeklyWithTheirDatesInTheTips) {
     }
 }
 
+// The chart's status, tips and week texts are in the words of the language
+// file, around the dates and amounts they show.
+TEST_F(PlotTest, TheStatusTipsAndWeeksReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n34232~0~Y maxi=\r\n34233~0~- trop haut\r\n34234~0~sem\r\n34235~0~Tracer\r\n"
+                      "34236~0~Aujourd'hui:\r\n34239~0~Plein =\r\n34240~0~Recharge =\r\n34242~0~Date actuelle\r\n"
+                      "34247~0~echelle\r\n");
+    PlotStyles().Style(85).ScaleMax = "2";
+    PlotStyles().Style(85).ScaleMin = "0";
+    data.extras[4] = {{kDay, 1}, {kDay + 5, 2}};
+    ticked[1] = ticked[5] = ticked[9] = true;
+    view.period = 60;
+    Plot();
+    EXPECT_EQ(statuses.front(), "Tracer");
+    for (const char* tip : {"Aujourd'hui\n15 Feb", "Plein = 120", "Recharge = 70", "Date actuelle",
+                            "CropFactor echelle", "sem 1515 Feb 2026 00:00"}) {
+        EXPECT_FALSE(Tips(tip).empty()) << tip;
+    }
+    EXPECT_TRUE(Tips("Today").empty());
+    view.full = 20000;
+    Plot();
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Y maxi= 20000 - trop haut"), statuses.end());
+}
+
 // What a user reads under the chart: every date text whole inside the
 // picture, none running into the next.
 TEST_F(PlotTest, TheDateTextsStayWholeInsideTheChartAndApart) {

@@ -6,6 +6,7 @@
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
 #include "base/paths/program_folders.h"
+#include "base/vb/application.h"
 #include "base/vb/vb_format.h"
 #include "draw/recording_device.h"
 #include "draw/styles/plot_style_table.h"
@@ -17,6 +18,7 @@
 #include "predict/predictions_fakes.h"
 #include "runtime/language/language.h"
 #include "runtime/units/units.h"
+#include "runtime/units/value_formats.h"
 #include "support/test_program.h"
 
 namespace terva::test {
@@ -352,6 +354,50 @@ TEST_F(ChartEditTest, ExtrasAreWrittenOnlyOnYesAndAFailureIsNotToldAsSaved) {
     program.Messages().answers = {vbYes};
     logic.cmd_OutputExtras_Click();
     EXPECT_THAT(Status(), Not(HasSubstr("saved in")));
+}
+
+// The drag's and the delivery's questions and the extras' statuses are in the
+// words of the language file, around the dates, amounts and folder they show.
+TEST_F(ChartEditTest, TheQuestionsAndExtrasStatusesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n34249~0~Changer la date :\r\n34251~0~Ecrire les extras\r\n"
+                      "34252~0~fichiers ecrits dans\r\n34253~0~Fichiers non ecrits dans\r\n"
+                      "34254~0~Calculer le volume =\r\n");
+    ReLoadLanguage({});
+    DragMode();
+    const std::string folder = WithTrailingSlash(App().Path());
+    const test::SaysCase cases[] = {
+        {"a date dragged",
+         [&] {
+             logic.Pic_Predict_MouseDown(1, X(kDay + 3), Y(85));
+             logic.Pic_Predict_MouseMove(X(kDay + 5), Y(85));
+             program.Messages().answers = {vbNo};
+             logic.Pic_Predict_MouseUp(1, X(kDay + 5), Y(85));
+         },
+         "Changer la date : 20 Feb 2026 " + FormatDateTime(kDay + 5, "HH:MM") + " ?"},
+        {"the volume worked out",
+         [&] {
+             const double values[] = {1, 5.0 / 24, 0, 250, 40, 4};
+             for (int i : {0, 1, 3, 4, 5}) logic.Box("txt_Irrigation", i).SetValue(Variant(values[i]));
+             program.Messages().answers = {vbNo};
+             logic.CalculateVolume();
+         },
+         "Calculer le volume = " + FormatTimeOrValue(Variant(200.0), Variant("VOL"), true) + " ?"},
+        {"the extras asked for",
+         [&] {
+             program.Messages().answers = {vbNo};
+             logic.cmd_OutputExtras_Click();
+         },
+         "Ecrire les extras ?"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+    program.Messages().answers = {vbYes};
+    logic.cmd_OutputExtras_Click();
+    EXPECT_EQ(Status(), "6 fichiers ecrits dans " + folder);
+    data.outputSucceeds = false;
+    program.Messages().answers = {vbYes};
+    logic.cmd_OutputExtras_Click();
+    EXPECT_EQ(Status(), "Fichiers non ecrits dans " + folder);
 }
 
 TEST_F(ChartEditTest, EditingTheSoilFileDropsTheFilesReadSoTheNextRunReadsItAgain) {

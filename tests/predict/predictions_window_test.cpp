@@ -10,6 +10,7 @@
 #include "predict/predictions_fakes.h"
 #include "readings/update_settings.h"
 #include "runtime/settings/settings.h"
+#include "runtime/units/units.h"
 #include "support/fake_forms.h"
 #include "support/test_program.h"
 
@@ -256,6 +257,43 @@ TEST_F(PredictionsTest, DripDaysThatAreNoNumberAreRefusedBeforeAnyWrite) {
     EXPECT_EQ(site.saved.size(), 1u);
     EXPECT_DOUBLE_EQ(site.dripDays, 5);
     EXPECT_FALSE(logic.SiteDirty);
+}
+
+// The window's refusals, statuses and tips are in the words of the language
+// file, around the names and figures they show.
+TEST_F(PredictionsTest, TheBoxesStatusesAndTipsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n34255~0~Jours goutte-a-goutte :\r\n34256~0~n'est pas un nombre.\r\n"
+                      "34261~0~Les saisies de\r\n34262~0~sont perdues :\r\n34263~0~est le site courant.\r\n"
+                      "34264~0~Lieu=\r\n34268~0~Enregistrement en cours\r\n34269~0~/h\r\n");
+    Open();
+    EXPECT_EQ(view.TextOf("Lbl_DWU", 6).toolTip, "Lieu=0");
+    EXPECT_EQ(view.TextOf("lbl_VolumeRate").text, UnitLabel(13) + "/h");
+    const test::SaysCase cases[] = {
+        {"drip days that are no number",
+         [&] {
+             view.TextOf("Txt_DripDays").text = "abc";
+             logic.SiteText_Change();
+             logic.SaveSiteData();
+         },
+         "Jours goutte-a-goutte : \"abc\" n'est pas un nombre."},
+        {"another site shown over typed changes",
+         [&] {
+             site.siteKey = "season#5";
+             logic.SitesToControls();
+         },
+         "Les saisies de Hill - Block 4 sont perdues : Hill - Block 4 est le site courant."},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+    view.TextOf("Txt_DripDays").text = "5";
+    logic.SiteText_Change();
+    std::string statusDuringSave;
+    site.onSaveData = [&] {
+        logic.TV_Sites_NodeClick();
+        statusDuringSave = view.TextOf("lbl_message", 0).text;
+    };
+    logic.TV_Sites_NodeClick();
+    EXPECT_EQ(statusDuringSave, "Enregistrement en cours");
 }
 
 TEST_F(PredictionsTest, ARecordNotWrittenStaysMarkedForTheNextSave) {

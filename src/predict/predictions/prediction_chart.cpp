@@ -13,12 +13,14 @@
 #include "draw/canvas/fill_poly.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/surface.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
 namespace {
 
 constexpr const char* kTag = "FPredictions";
+constexpr std::int32_t kChartKsoilLayerText = 34231;
 
 draw::Rgb Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 
@@ -261,7 +263,8 @@ void PredictionChart::PlotKSoilBands() {
             lastDate = points[i].first;
             lastLimit = limit;
         }
-        if (!points.empty()) PlotText("", "Ksoil layer " + std::to_string(band), XMax, lastLimit, 6, 0);
+        if (!points.empty())
+            PlotText("", GetLanguageText(kChartKsoilLayerText) + " " + std::to_string(band), XMax, lastLimit, 6, 0);
     }
 }
 

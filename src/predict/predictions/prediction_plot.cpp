@@ -14,6 +14,7 @@
 #include "draw/styles/plot_style_table.h"
 #include "draw/surface.h"
 #include "predict/predictions/prediction_chart.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
@@ -26,6 +27,23 @@ constexpr draw::Rgb kBlack = 0;
 constexpr draw::Rgb kRed = 255;
 constexpr draw::Rgb kBlue = 255 * 65536;
 constexpr std::int16_t kAmountCode = 11;
+// The chart's words: its status, date axis, tips and labels.
+constexpr std::int32_t kChartTooHighText = 34232;
+constexpr std::int32_t kChartTooHighEndText = 34233;
+constexpr std::int32_t kChartWeekText = 34234;
+constexpr std::int32_t kChartPlottingText = 34235;
+constexpr std::int32_t kChartTodayTipText = 34236;
+constexpr std::int32_t kChartTodayText = 34237;
+constexpr std::int32_t kChartCurrentTipText = 34238;
+constexpr std::int32_t kChartFullTipText = 34239;
+constexpr std::int32_t kChartRefillTipText = 34240;
+constexpr std::int32_t kChartCurrentText = 34241;
+constexpr std::int32_t kChartCurrentDateText = 34242;
+constexpr std::int32_t kChartAvailableText = 34243;
+constexpr std::int32_t kChartForecastRainText = 34244;
+constexpr std::int32_t kChartDripTotalText = 34245;
+constexpr std::int32_t kChartWeekEndingText = 34246;
+constexpr std::int32_t kChartAxisText = 34247;
 
 }  // namespace
 
@@ -67,7 +85,8 @@ bool PredictionChart::CalculatePlotRange(const ChartView& view) {
     if (!(range > 0)) RangeNote = "ld_RangeY = 0";
     if (std::fabs(yMax) > 10000) {
         // Told in the status line: a box here would come back at every redraw.
-        RangeNote = "Y Max=" + std::string(yMax >= 0 ? " " : "") + NumberText(yMax) + " - too high";
+        RangeNote = GetLanguageText(kChartTooHighText) + std::string(yMax >= 0 ? " " : "") + NumberText(yMax) + " " +
+                    GetLanguageText(kChartTooHighEndText);
     }
     const bool failed = !RangeNote.empty();
     if (failed) Status(RangeNote);
@@ -88,12 +107,13 @@ void PredictionChart::PlotDateAxis(double start) {
         const double first = std::floor(start);
         const double last = std::nearbyint(XMax);
         const char* pattern = span < 8 ? "d mmm" : "d";
+        const std::string week = GetLanguageText(kChartWeekText);
         SetForeColour(kBlack);
         double lastRight = -1e9;
         for (double t = first; t <= last; t += step) {
             if (Ticked(6)) PlotLine("", t, YMax, t, YMin, kBlack, 1, -1);
             std::string text = FormatDateTime(t, pattern);
-            if (step == 7) text = "wb " + text;
+            if (step == 7) text = week + " " + text;
             const double middle = t + step / 2;
             const std::string tip = text + FormatDateTime(t, "d mmm yyyy HH:NN");
             l_AddInfoPoint(Trim(tip + text, blanks::kSpaceTabLineEnds), 1, middle, YMin, 0, 0, -99);
@@ -113,7 +133,7 @@ void PredictionChart::PlotDateAxis(double start) {
 }
 
 void PredictionChart::PlotPedict(const ChartView& view) {
-    Status("Plot predictions");
+    Status(GetLanguageText(kChartPlottingText));
     PredictionsStep("PlotPedict", [&] {
         Units = view.units;
         ShowUntil = view.showUntil;
@@ -162,31 +182,34 @@ void PredictionChart::PlotPedict(const ChartView& view) {
     PlotDateAxis(view.currentDate);
     if (Ticked(7)) PlotLine("", XMin, DripBase, XMax, DripBase, Styles().FillColour(78), 1, 0);
     if (Ticked(5)) {
-        PlotLine("Today: " + FormatDateTime(view.today, "dd mmm"), view.today, YMax, view.today, YMin, kRed, 1, 0);
-        PlotText("Today", FormatChartDate(view.today), view.today, YMin, 8, 4);
+        PlotLine(GetLanguageText(kChartTodayTipText) + " " + FormatDateTime(view.today, "dd mmm"), view.today, YMax,
+                 view.today, YMin, kRed, 1, 0);
+        PlotText(GetLanguageText(kChartTodayText), FormatChartDate(view.today), view.today, YMin, 8, 4);
     }
     SetForeColour(kBlack);
     const double left = view.currentDate - BarWidth;
     PlotBox("", left, bottom, view.currentDate, view.full, 0, OptionColour(4), 1, 0);
     const draw::Rgb water = view.currentRZ1 < stress ? OptionColour(6) : OptionColour(5);
-    PlotBox("Current=" + Amount(view.currentRZ1, Units), left, bottom, view.currentDate, view.currentRZ1, 0, water, 1,
-            0);
+    PlotBox(GetLanguageText(kChartCurrentTipText) + Amount(view.currentRZ1, Units), left, bottom, view.currentDate,
+            view.currentRZ1, 0, water, 1, 0);
     ApplyStyle(62);
     PlotText("", Amount(view.full, Units), view.currentDate, view.full, 2, 4);
     PlotText("", Styles().Label(62) + ": " + Amount(view.full, Units), XMax, view.full, 5, 3);
-    PlotLine("Full = " + Amount(view.full, true), XMin, view.full, XMax, view.full, -1, -1, -1);
+    PlotLine(GetLanguageText(kChartFullTipText) + " " + Amount(view.full, true), XMin, view.full, XMax, view.full, -1,
+             -1, -1);
     PlotExtra(0, 64);
     ApplyStyle(63);
     PlotText("", Styles().Label(63) + ": " + Amount(view.refill, Units), XMax, view.refill, -5, 3);
-    PlotLine("Refill = " + Amount(view.refill, true), XMin, view.refill, XMax, view.refill, -1, -1, -1);
+    PlotLine(GetLanguageText(kChartRefillTipText) + " " + Amount(view.refill, true), XMin, view.refill, XMax,
+             view.refill, -1, -1, -1);
     PlotExtra(1, 65);
     if (Ticked(9)) PlotExtra(4, 85);
     if (Ticked(11)) PlotKSoilBands();
     if (Ticked(10)) PlotExtra(3, 88);
     SetForeColour(kBlack);
-    PlotText("Current", view.currentText, view.currentDate, view.currentRZ1, 1, 4);
+    PlotText(GetLanguageText(kChartCurrentText), view.currentText, view.currentDate, view.currentRZ1, 1, 4);
     if (view.available) PlotAvailableWater(view, left);
-    PlotText("Current date", view.currentDateText, view.currentDate, bottom, 4, 4);
+    PlotText(GetLanguageText(kChartCurrentDateText), view.currentDateText, view.currentDate, bottom, 4, 4);
     std::string message;
     PredictionsStep("PlotPedict", [&] {
         if (data_.SelectSchedule() && data_.OK()) {
@@ -256,8 +279,9 @@ void PredictionChart::PlotAvailableWater(const ChartView& view, double x) {
         edge = l->top + l->shift;
     }
     // A shift in whole pixels, as an amount, moves the text by those pixels.
+    const std::string tip = GetLanguageText(kChartAvailableText);
     for (const Label* l : {&limits[0], &current, &limits[1]})
-        PlotText("Available", l->text, x, l->amount - l->shift * UnitsPerPixel, l->position, 4);
+        PlotText(tip, l->text, x, l->amount - l->shift * UnitsPerPixel, l->position, 4);
 }
 
 void PredictionChart::PlotGains() {
@@ -383,7 +407,7 @@ void PredictionChart::PlotExtra(int row, int style) {
     if (!ownScale) return;
     PredictionsStep(procedure, [&] {
         const double axis = XMax - 0.02 * (XMax - XMin);
-        const std::string tip = name + " axis";
+        const std::string tip = name + " " + GetLanguageText(kChartAxisText);
         PlotLine(tip, axis, scaleTop, axis, scaleBottom, -1, -1, -1);
         PlotText(tip, MyFormatN(Variant(scaleTop), "", static_cast<std::int16_t>(code), Units), axis, scaleTop, -5, 3);
         PlotText(tip, MyFormatN(Variant(scaleBottom), "", static_cast<std::int16_t>(code), Units), axis, scaleBottom,
@@ -425,7 +449,8 @@ void PredictionChart::PlotRain(int gain) {
         const double start = data_.GainStartDate(gain);
         const double top = data_.GainTopOfDelivered(gain);
         PlotBox(data_.GainInfo(gain, 1), start, data_.GainLowestAmount(gain), start, top, 0, Styles().Colour(80), 2, 0);
-        PlotText("Forecast rain: ", data_.GainDeliverAmountText(gain, Units), start, top, 8, 4);
+        PlotText(GetLanguageText(kChartForecastRainText) + " ", data_.GainDeliverAmountText(gain, Units), start, top, 8,
+                 4);
     });
 }
 
@@ -439,9 +464,10 @@ void PredictionChart::PlotDripBlock(int gain) {
         if (Ticked(7)) {
             PlotBox(data_.GainInfo(gain, 1), NextDripStart, base, end, top, 0, Styles().FillColour(78), 1, 0);
             if (gain == data_.NextIrrigationGain()) {
-                AddDragObject(
-                    "total= " + data_.GainDeliverAmountText(gain, true) + "\n :we " + FormatDateTime(end, "d mmm yyyy"),
-                    ChartChangeDripAmount, NextDripStart, top, end, top);
+                AddDragObject(GetLanguageText(kChartDripTotalText) + " " + data_.GainDeliverAmountText(gain, true) +
+                                  "\n " + GetLanguageText(kChartWeekEndingText) + " " +
+                                  FormatDateTime(end, "d mmm yyyy"),
+                              ChartChangeDripAmount, NextDripStart, top, end, top);
             }
             SetForeColour(kBlack);
             PlotText("", data_.GainDeliverAmountText(gain, true), data_.DripMiddleDate(gain), base, 8, 4);

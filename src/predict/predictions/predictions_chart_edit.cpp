@@ -32,6 +32,12 @@ constexpr draw::Rgb kFeedbackGreen = 128 * 256;
 constexpr std::int16_t kDwuCode = 10;
 constexpr std::int16_t kAmountCode = 11;
 constexpr std::int32_t kNoSoilFileText = 33205;
+constexpr std::int32_t kHoverDrainageText = 34248;
+constexpr std::int32_t kChangeDateText = 34249;
+constexpr std::int32_t kSetIrrigationText = 34250;
+constexpr std::int32_t kOutputExtrasText = 34251;
+constexpr std::int32_t kExtrasSavedText = 34252;
+constexpr std::int32_t kExtrasNotWrittenText = 34253;
 
 double Held(double value, double lower, double upper) {
     if (value < lower) return lower;
@@ -57,8 +63,8 @@ std::string PredictionsLogic::HoverInfoText(double date, double amount) {
         double drainage = 0;
         std::string soil;
         if (data.KSoilCorrection(amount, data.ExtraValueByDate(1, date), factor, drainage, soil)) {
-            text += " Ks=" + MyFormat(Variant(factor), 2) +
-                    " drainage=" + MyFormatN(Variant(drainage), "", kDwuCode, true) + soil;
+            text += " Ks=" + MyFormat(Variant(factor), 2) + " " + GetLanguageText(kHoverDrainageText) +
+                    MyFormatN(Variant(drainage), "", kDwuCode, true) + soil;
         }
     }
     return text;
@@ -174,7 +180,7 @@ void PredictionsLogic::Pic_Predict_MouseUp(int button, long x, long /*y*/) {
             const ChartObject& o = chart_.Objects[static_cast<std::size_t>(CurrentObject)];
             // The date asked for and stored is the one the box shows.
             date = Held(date, o.LowerBound, o.UpperBound);
-            if (AskYesNo("Change date to: " + FormatDateTime(date, "d mmm yyyy HH:MM"))) {
+            if (AskYesNo(GetLanguageText(kChangeDateText) + " " + FormatDateTime(date, "d mmm yyyy HH:MM"))) {
                 Box("Txt_PredictDate", 3).SetValue(Variant::Date(date));
                 chart_.Data().SetGainStartDate(chart_.DragGain, date);
                 Txt_PredictDate_Change();
@@ -184,7 +190,7 @@ void PredictionsLogic::Pic_Predict_MouseUp(int button, long x, long /*y*/) {
                 ScheduleDateChanged = false;
             }
         } else if (Doing == ChangeDripAmount) {
-            if (!AskYesNo("Set irrigation required to: " + view_.Text("Txt_Deliver", 3).Text())) {
+            if (!AskYesNo(GetLanguageText(kSetIrrigationText) + " " + view_.Text("Txt_Deliver", 3).Text())) {
                 if (button == 2) {
                     view_.Text("Txt_DripDays").SetText(SavedValue);
                 } else {
@@ -247,12 +253,13 @@ void PredictionsLogic::SSTab1_Click(int tab) {
 
 void PredictionsLogic::cmd_OutputExtras_Click() {
     PredictionsStep("cmd_OutputExtras_Click", [&] {
-        if (!AskYesNo("Output all extra data to files")) return;
+        if (!AskYesNo(GetLanguageText(kOutputExtrasText))) return;
         // The files the rows gave, not a count of five whatever the rows.
         if (const int files = chart_.Data().OutputExtras(); files > 0) {
-            ShowStatus(std::to_string(files) + " 'Extras' files saved in " + WithTrailingSlash(App().Path()));
+            ShowStatus(std::to_string(files) + " " + GetLanguageText(kExtrasSavedText) + " " +
+                       WithTrailingSlash(App().Path()));
         } else {
-            ShowStatus("The 'Extras' files were not all written to " + WithTrailingSlash(App().Path()));
+            ShowStatus(GetLanguageText(kExtrasNotWrittenText) + " " + WithTrailingSlash(App().Path()));
         }
     });
 }

@@ -24,6 +24,7 @@ namespace {
 constexpr std::int16_t kDwuCode = 10;
 constexpr std::int16_t kAmountCode = 11;
 constexpr std::int16_t kAreaCode = 12;
+constexpr std::int32_t kCalculateVolumeText = 34254;
 
 // A box without a value, or with the missing mark, has nothing to subtract.
 bool Missing(const Variant& v) {
@@ -101,7 +102,7 @@ void PredictionsLogic::CalculateVolume() {
         }
         const float rate = q / (r * e);
         const double volume = BoxNumber("txt_Irrigation", 0) * BoxNumber("txt_Irrigation", 1) * rate * 24 * 10;
-        if (!AskYesNo("Calculate Volume from emitter+time+area = " +
+        if (!AskYesNo(GetLanguageText(kCalculateVolumeText) + " " +
                       FormatTimeOrValue(Variant(volume), Variant("VOL"), true)))
             return;
         Box("txt_Irrigation", 2).SetValue(Variant(volume));

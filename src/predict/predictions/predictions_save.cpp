@@ -9,6 +9,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
+#include "runtime/language/language.h"
 #include "runtime/system/run_hold.h"
 #include <tuple>
 
@@ -19,6 +20,10 @@ namespace {
 constexpr std::int32_t kDirtyColour = 192;
 // The window's face colour (button face).
 constexpr std::int32_t kFaceColour = 0xF0F0F0;
+constexpr std::int32_t kDripDaysText = 34255;
+constexpr std::int32_t kDripDaysRefusedText = 34256;
+constexpr std::int32_t kSavingEdwuText = 34257;
+constexpr std::int32_t kSavingSiteText = 34258;
 
 // An empty value is stored as Null.
 Variant TextValue(const std::string& text) { return text.empty() ? Variant::Null() : Variant(text); }
@@ -68,7 +73,8 @@ bool PredictionsLogic::MayWriteSite() {
 bool PredictionsLogic::DripDaysValid(double& days) {
     const std::string text = view_.Text("Txt_DripDays").Text();
     if (!IsNumericText(text)) {
-        MyMsgBox("Drip days: \"" + text + "\" is not a number. The site was not saved.", vbOKOnly);
+        MyMsgBox(GetLanguageText(kDripDaysText) + " \"" + text + "\" " + GetLanguageText(kDripDaysRefusedText),
+                 vbOKOnly);
         return false;
     }
     days = static_cast<float>(TypedNumberOrZero(text));
@@ -123,7 +129,7 @@ void PredictionsLogic::SaveSiteData() {
     if (!MayWriteSite()) return;
     if (ReadingsDirty) {
         const bool saved = PredictionsStep("SaveSiteData", [&] {
-            ShowStatus("Saving EDWU...");
+            ShowStatus(GetLanguageText(kSavingEdwuText));
             const long column = source_.RecordCount();
             const int row = source_.EDwuRow();
             // Without readings the last column would be a fixed record.
@@ -146,7 +152,7 @@ void PredictionsLogic::SaveSiteData() {
         }
         bool written = false;
         const bool saved = PredictionsStep("SaveSiteData", [&] {
-            ShowStatus("Saving site data...");
+            ShowStatus(GetLanguageText(kSavingSiteText));
             FieldPairs pairs(23);
             FillSiteTables(pairs, {1, 5, 6, 7, 12, 17, 13, 18, 14});
             TakeOverDripDefaults();

@@ -16,6 +16,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/text_controls.h"
+#include "runtime/language/language.h"
 #include "runtime/units/value_formats.h"
 
 namespace terva {
@@ -24,6 +25,12 @@ namespace {
 
 constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr const char* kUserChanged = "user has changed";
+constexpr std::int32_t kLoadSiteText = 34259;
+constexpr std::int32_t kBothRainAndEtText = 34260;
+constexpr std::int32_t kChangesTypedForText = 34261;
+constexpr std::int32_t kNotSavedText = 34262;
+constexpr std::int32_t kCurrentSiteNowText = 34263;
+constexpr std::int32_t kLocationTipText = 34264;
 
 std::string Coded(double value, std::int16_t code) { return MyFormatN(Variant(value), "", code, true); }
 
@@ -46,7 +53,7 @@ void PredictionsLogic::SitesToControls() {
     // Each step gives up the rest of the load when it fails.
     if (!step([&] { DropEditOfAnotherSite(); })) return;
     if (!step([&] {
-            ShowStatus("Load site data");
+            ShowStatus(GetLanguageText(kLoadSiteText));
             for (int k = 0; k < 2; ++k) source_.LoadKeydataCombo(view_.List("Cmb_KeyRow", k));
         }))
         return;
@@ -168,7 +175,7 @@ void PredictionsLogic::SitesToControls() {
         view_.SetVisible("Lbl_LocationID", -1, false);
         view_.Text("Lbl_LocationID").SetText(std::to_string(location));
         view_.SetToolTip("Cmb_LocationID", -1,
-                         "Used for both Rain and ET [LocationID=" + std::to_string(location) + "]");
+                         GetLanguageText(kBothRainAndEtText) + " [LocationID=" + std::to_string(location) + "]");
         SetValue(view_.List("Cmb_LocationID"), Variant(location));
         ShowStatus("");
     });
@@ -187,7 +194,8 @@ void PredictionsLogic::DropEditOfAnotherSite() {
         ScheduleDateChanged = false;
         ScheduleAmountChanged = false;
         saveRefused_ = false;
-        MyMsgBox("The changes typed for " + shownName_ + " were not saved: " + name + " is the current site now.",
+        MyMsgBox(GetLanguageText(kChangesTypedForText) + " " + shownName_ + " " + GetLanguageText(kNotSavedText) + " " +
+                     name + " " + GetLanguageText(kCurrentSiteNowText),
                  vbOKOnly);
     }
     shownSite_ = site;
@@ -211,7 +219,7 @@ void PredictionsLogic::ShowForecastET() {
     et.SetText("-");
     const long location = source_.LocationID();
     if (location <= 0) {
-        et.SetToolTipText("Location=" + std::to_string(location));
+        et.SetToolTipText(GetLanguageText(kLocationTipText) + std::to_string(location));
         return;
     }
     PredictionsTrace(

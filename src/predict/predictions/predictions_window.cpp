@@ -30,6 +30,12 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kUpdateReadingsText = 34265;
+constexpr std::int32_t kDaysText = 34266;
+constexpr std::int32_t kUsedForBothText = 34267;
+constexpr std::int32_t kStillSavingText = 34268;
+constexpr std::int32_t kPerHourText = 34269;
+
 std::string BoxKey(std::string_view name, int index) { return std::string(name) + "#" + std::to_string(index); }
 
 // As the user reads numbers, with the user's decimal mark.
@@ -132,8 +138,9 @@ void PredictionsLogic::CreateBoxes() {
 
 void PredictionsLogic::FillCombos() {
     LoadComboWithFiles(view_.List("Cmb_KSoilFile"), "", "KS", true, FolderShared);
-    view_.Text("lbl_VolumeRate").SetText(UnitLabel(13) + "/hr");
-    view_.Text("lbl_AmountRate").SetText(UnitLabel(11) + "/hr");
+    const std::string perHour = GetLanguageText(kPerHourText);
+    view_.Text("lbl_VolumeRate").SetText(UnitLabel(13) + perHour);
+    view_.Text("lbl_AmountRate").SetText(UnitLabel(11) + perHour);
     for (int k = 0; k < 2; ++k) {
         IListControl& keys = view_.List("Cmb_KeyRow", k);
         SetComboWidth(keys, -2);
@@ -245,7 +252,7 @@ void PredictionsLogic::SaveAndRefresh() {
 bool PredictionsLogic::DoAllCalculations() {
     bool updated = false;
     PredictionsStep("DoAllCalculations", [&] {
-        ShowStatus("update readings");
+        ShowStatus(GetLanguageText(kUpdateReadingsText));
         updated = source_.UpdateReadings();
     });
     return updated;
@@ -332,7 +339,7 @@ void PredictionsLogic::AddNextIrrigationDate() {
     const double proposed = BoxNumber("lbl_Current", 5) + period;
     const std::string question = Caption(ids::kNextDateQuestion, "Set the schedule date to the next irrigation date?") +
                                  "\n\n" + Caption(ids::kNextDateRule, "Last irrigation date ") + "(" + last.Format() +
-                                 ") +" + ShownNumber(period) + " days" + " = " +
+                                 ") +" + ShownNumber(period) + " " + GetLanguageText(kDaysText) + " = " +
                                  Format(Variant::Date(proposed), view_.Text("txt_dateFormat").Text());
     if (MyMsgBox(question, vbOKCancel) != vbOK) return;
     Box("Txt_PredictDate", 3).SetValue(Variant::Date(proposed));
@@ -457,7 +464,8 @@ void PredictionsLogic::Cmb_LocationID_Click() {
         SetSiteDirty();
         const long location = Get_Value(view_.List("Cmb_LocationID"));
         view_.Text("Lbl_LocationID").SetText(std::to_string(location));
-        view_.SetToolTip("Cmb_LocationID", -1, "LocationID=" + std::to_string(location) + " used for both Rain and ET");
+        view_.SetToolTip("Cmb_LocationID", -1,
+                         "LocationID=" + std::to_string(location) + " " + GetLanguageText(kUsedForBothText));
         source_.SaveSitesRegion(0, location);
     });
     if (chosen) SaveAndRefresh();
@@ -504,7 +512,7 @@ void PredictionsLogic::TV_Sites_Expand(int node) {
 void PredictionsLogic::TV_Sites_NodeClick() {
     if (IsLoading || RunHold::Busy()) return;
     if (treeClickBusy_) {
-        ShowStatus("Still saving...");
+        ShowStatus(GetLanguageText(kStillSavingText));
         return;
     }
     treeClickBusy_ = true;
