@@ -21,6 +21,7 @@
 #include "runtime/controls/progress.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/files/whole_files.h"
+#include "runtime/language/language.h"
 #include "runtime/system/questions.h"
 #include "runtime/units/colours.h"
 
@@ -33,6 +34,23 @@ constexpr std::size_t kMaxStylesFileBytes = std::size_t{8} << 20;
 // what a rewrite keeps, so that a line read is read again once written.
 constexpr std::size_t kMaxStyleText = 16000;
 constexpr const char* kStandardFileName = "vqgstyle.std";
+// The files' boxes and the words of a bad line.
+constexpr std::int32_t kSaveStandardText = 27093;
+constexpr std::int32_t kNoFileNameText = 27094;
+constexpr std::int32_t kStylesFileText = 27095;
+constexpr std::int32_t kNotWrittenOverText = 27096;
+constexpr std::int32_t kDefaultColoursText = 27097;
+constexpr std::int32_t kColoursSetText = 27098;
+constexpr std::int32_t kLoadingStandardText = 27099;
+constexpr std::int32_t kStylesUpdatedText = 27901;
+constexpr std::int32_t kUpdatedIDsText = 27902;
+constexpr std::int32_t kBadLineFileText = 27903;
+constexpr std::int32_t kBadLineText = 27904;
+constexpr std::int32_t kOutOfRangeText = 27905;
+constexpr std::int32_t kIsUsedText = 27906;
+constexpr std::int32_t kNotANumberText = 27907;
+constexpr std::int32_t kHoldsMoreThanText = 27908;
+constexpr std::int32_t kTextSkippedText = 27909;
 constexpr const char* kHeader =
     "Number,Name,Label,Type,Colour,Symbol,Width,DrawStyle,FillStyle,FillColour,Options,AxisID,Format,"
     "ScaleMax,ScaleMin,AxisTitle,RelativeMax,RelativeMin";
@@ -122,8 +140,8 @@ std::size_t MPlotStyles::StyleTextSize() const {
 }
 
 void MPlotStyles::LineProblem(const std::string& text) {
-    const std::string message =
-        "Graph styles file " + readingFile_ + ", line " + std::to_string(lineNumber_) + ": " + text;
+    const std::string message = GetLanguageText(kBadLineFileText) + " " + readingFile_ + ", " +
+                                GetLanguageText(kBadLineText) + " " + std::to_string(lineNumber_) + ": " + text;
     // One box per file; every problem goes to the trace.
     ShowAndTrace(message, !problemShown_, true);
     problemShown_ = true;
@@ -146,7 +164,8 @@ Int IntegerField(const MPlotStyles& styles, int n, std::string_view defaultText,
     }
     if (!ok || !(value >= static_cast<double>(std::numeric_limits<Int>::min()) &&
                  value <= static_cast<double>(std::numeric_limits<Int>::max()))) {
-        problem(std::string(name) + " '" + field + "' is out of range; " + std::string(defaultText) + " is used");
+        problem(std::string(name) + " '" + field + "' " + GetLanguageText(kOutOfRangeText) + " " +
+                std::string(defaultText) + " " + GetLanguageText(kIsUsedText));
         return static_cast<Int>(RoundHalfEven(Val(defaultText)));
     }
     return static_cast<Int>(value);
@@ -172,7 +191,7 @@ void MPlotStyles::TakeLine(int slot, int result, std::string_view mode, std::int
         } else {
             // A line shifted by a comma in a name lands here: it keeps the
             // rest of its fields and the file goes on loading.
-            problem("Width '" + width + "' is not a number; 1 is used");
+            problem("Width '" + width + "' " + GetLanguageText(kNotANumberText) + " 1 " + GetLanguageText(kIsUsedText));
             s.Width = 1;
         }
         s.DrawStyle = IntegerField<std::int16_t>(*this, 8, "0", problem, "DrawStyle");
@@ -311,7 +330,8 @@ bool MPlotStyles::LoadStyles(std::string_view mode) {
             if (line.find_first_not_of(" \t") == std::string::npos) continue;
             SplitStyleLine(line, fields_);
             if (StyleTextSize() > kMaxStyleText) {
-                LineProblem("holds more than " + std::to_string(kMaxStyleText) + " characters of text; skipped");
+                LineProblem(GetLanguageText(kHoldsMoreThanText) + " " + std::to_string(kMaxStyleText) + " " +
+                            GetLanguageText(kTextSkippedText));
                 continue;
             }
             double number = 0;
@@ -426,14 +446,15 @@ bool MPlotStyles::SaveStylesToFile() {
     CMousePointer pointer;
     try {
         MStylesTrace("SaveStylesToFile():FileName=" + currentFile_, TraceStart);
-        if (EditingSTDFile && !AskYesNo("Save STD file: " + currentFile_)) return true;
+        if (EditingSTDFile && !AskYesNo(GetLanguageText(kSaveStandardText) + " " + currentFile_)) return true;
         pointer.MousePointer(11);
         if (currentFile_.empty()) {
-            MyMsgBox("Open file, but no file name");
+            MyMsgBox(GetLanguageText(kNoFileNameText));
             return false;
         }
         if (userFileUnread_) {
-            MyMsgBox("The graph styles file " + currentFile_ + " could not be read, so it is not written over.");
+            MyMsgBox(GetLanguageText(kStylesFileText) + " " + currentFile_ + " " +
+                     GetLanguageText(kNotWrittenOverText));
             return false;
         }
         for (int n = 0; n <= NumStyles; ++n) {
@@ -459,7 +480,7 @@ bool MPlotStyles::SaveStylesIfDirty() { return Dirty ? SaveStylesToFile() : true
 bool MPlotStyles::SetDefaultValues(std::string_view which) {
     try {
         const double n = Val(which);
-        if (!AskYesNo("Set colours to default values")) return false;
+        if (!AskYesNo(GetLanguageText(kDefaultColoursText))) return false;
         int count = 0;
         for (int style = 1; style <= NumStyles; ++style) {
             if (which != "all" && style != n) continue;
@@ -471,7 +492,7 @@ bool MPlotStyles::SetDefaultValues(std::string_view which) {
             Dirty = true;
             ++count;
         }
-        MyMsgBox(std::to_string(count) + " style colours set to standard colours");
+        MyMsgBox(std::to_string(count) + " " + GetLanguageText(kColoursSetText));
         return true;
     } catch (...) {
         MStylesErrorReport("SetDefaultValues");
@@ -485,7 +506,7 @@ bool MPlotStyles::Initialise() {
         MStylesTrace("Initialise()", TraceStart);
         const std::string configured = SystemOptions().GraphStylesFile();
         EditingSTDFile = FindNoCase(configured, kStandardFileName) != std::string::npos;
-        if (EditingSTDFile) MyMsgBox("Loading STD file: " + configured, vbOKOnly);
+        if (EditingSTDFile) MyMsgBox(GetLanguageText(kLoadingStandardText) + " " + configured, vbOKOnly);
         CreateTable(!EditingSTDFile);
         if (EditingSTDFile) StyleTable[0].Colour = 16777215;
         NumStyles = 0;
@@ -508,8 +529,8 @@ bool MPlotStyles::Initialise() {
             TraceLine("PlotStyle Upgrades " + std::to_string(UpgradeCount) + " upgraded from standard");
         }
         if (UpgradeCount > 0 && !newUserFile) {
-            MyMsgBox(std::to_string(UpgradeCount) +
-                     " Graph Style(s) have been updated and should be checked\r\nID(s)=" + UpgradeIDs);
+            MyMsgBox(std::to_string(UpgradeCount) + " " + GetLanguageText(kStylesUpdatedText) + "\r\n" +
+                     GetLanguageText(kUpdatedIDsText) + UpgradeIDs);
         }
         LoadAssociatedStyles();
         fileText_ = StylesFileText();

@@ -268,6 +268,43 @@ TEST_F(StyleFilesTest, DefaultColoursComeBackOnlyWhereTheStandardFileGaveThem) {
     EXPECT_TRUE(styles.Dirty);
 }
 
+// The files' boxes and a bad line's words are in the words of the language
+// file, around the file names and counts they show.
+TEST_F(StyleFilesTest, TheBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n27097~0~Couleurs par defaut\r\n27098~0~couleurs remises\r\n"
+                      "27099~0~Fichier STD lu :\r\n27903~0~Fichier de styles\r\n27904~0~ligne\r\n"
+                      "27906~0~est pris\r\n27907~0~n'est pas un nombre ;\r\n");
+    WriteUser({"6,Word width,W,1,4,1,thick,0,0,4,GGG,0,0,10,0,,100,0"});
+    const test::SaysCase badLine[] = {
+        {"a bad line", [&] { Start(); },
+         "Fichier de styles " + UserFile() + ", ligne 2: Width 'thick' n'est pas un nombre ; 1 est pris"},
+    };
+    test::ExpectEachSays(program.Messages(), badLine, test::BoxShown::First);
+    const test::SaysCase cases[] = {
+        {"default colours asked for",
+         [&] {
+             program.Messages().answers = {vbNo};
+             PlotStyles().SetDefaultValues("all");
+         },
+         "Couleurs par defaut ?"},
+        {"default colours set",
+         [&] {
+             program.Messages().answers = {vbYes};
+             PlotStyles().SetDefaultValues("all");
+         },
+         "0 couleurs remises"},
+        {"the standard file opened to edit",
+         [&] {
+             WriteStandard({"20,Prediction,Prediction,4,1,1,1,0,0,2,GGG,0,0,10,0,,100,0"});
+             SystemOptions().SetGraphStylesFile(StandardFile());
+             Start();
+         },
+         "Fichier STD lu : " + StandardFile()},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Last);
+}
+
 TEST_F(StyleFilesTest, TheStandardFileItselfCanBeEdited) {
     WriteStandard({"20,Prediction,Prediction,4,1,1,1,0,0,2,GGG,0,0,10,0,,100,0"});
     SystemOptions().SetGraphStylesFile(StandardFile());
