@@ -143,6 +143,17 @@ void StyleEditorLogic::FindStylenumber(int style) {
     });
 }
 
+void StyleEditorLogic::Reopen() {
+    Guarded(std::string(kTag) + "Reopen", [&] {
+        // A stack made from the main window, or the graph options' symbol
+        // size, changed them while the window was hidden; shown as they
+        // were, the next edit wrote the old figures back over them.
+        c_.pictureBack = styles_.IsValidStyle(0) ? styles_.Style(0).Colour : kWhite;
+        LoadGlobalOptions();
+        ReloadAfterTableChange();
+    });
+}
+
 // ------------------------------------------------------------------ tree
 
 void StyleEditorLogic::LoadTreeView() {

@@ -92,6 +92,9 @@ public:
     // Writes the record and, when the table changed, the styles file.
     void Unload();
     void FindStylenumber(int style);
+    // Shown again after "&Ok" hid it: the table and the global options as
+    // other windows left them meanwhile.
+    void Reopen();
 
     // --- Tree ---------------------------------------------------------------
     void LoadTreeView();

@@ -796,7 +796,10 @@ Frm_GraphStyle* FindGraphStyleWindow() { return Loaded().data(); }
 
 void ShowGraphStyleWindow(QWidget* parent, int style) {
     Frm_GraphStyle* window = FindGraphStyleWindow();
-    if (!window) window = new Frm_GraphStyle(parent);
+    if (window)
+        window->Logic().Reopen();
+    else
+        window = new Frm_GraphStyle(parent);
     if (style > 0) window->Logic().FindStylenumber(style);
     window->exec();
 }

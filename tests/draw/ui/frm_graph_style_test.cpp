@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -164,6 +165,40 @@ TEST_F(FrmGraphStyleTest, UnderADecimalCommaNumbersKeepTheirDecimals) {
     ASSERT_TRUE(PlotStyles().Initialise());
     EXPECT_EQ(PlotStyles().Style(2).RelativeMin, "20.5");
     SetLocale(english);
+}
+
+// Opened again after "&Ok" hid it, the window shows the style and the
+// symbol size as other windows left them (a stack made from the main
+// window, the graph options): it showed its old figures, and the next edit
+// wrote them back over the stack.
+TEST_F(FrmGraphStyleTest, ReopenedItShowsWhatOtherWindowsChangedMeanwhile) {
+    auto* window = new Frm_GraphStyle;
+    window->show();
+    ASSERT_EQ(window->Lbl_StyleNumber->text(), "2");
+    test::Press(*window, "Ok");
+    ASSERT_FALSE(window->isVisible());
+    PlotStyle& style = PlotStyles().Style(2);
+    style.RelativeMax = "70.0";
+    style.RelativeMin = "40.0";
+    style.WhichAxis = 1;
+    GOptions().SetSymbolSize(4.5f);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        seen = true;
+        EXPECT_EQ(window->Txt_Style[8]->text().toStdString(), "70.0");
+        EXPECT_EQ(window->Txt_Style[9]->text().toStdString(), "40.0");
+        EXPECT_TRUE(window->opt_Xaxis->button(1)->isChecked());
+        EXPECT_EQ(window->Txt_Symbolsize->text().toStdString(), "4.5");
+        test::Press(*window, "Legend");
+        test::Press(*window, "Ok");
+    });
+    ShowGraphStyleWindow(nullptr, 0);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(FindGraphStyleWindow(), window);
+    EXPECT_EQ(PlotStyles().Style(2).RelativeMax, "70.0");
+    EXPECT_EQ(PlotStyles().Style(2).RelativeMin, "40.0");
+    EXPECT_EQ(PlotStyles().Style(2).WhichAxis, 1);
+    EXPECT_FLOAT_EQ(GOptions().SymbolSize(), 4.5f);
 }
 
 // The example fills its picture when the window opens and after a resize,
