@@ -488,6 +488,8 @@ void Frm_GraphStyle::BuildScalesTab() {
     grid->addWidget(Cmb_Formats, 3, 1);
     AddText(8, "position top", grid, 4);
     AddText(9, "position bottom", grid, 5);
+    // The "position" captions are enabled with their boxes.
+    for (int row : {4, 5}) Named(grid->itemAtPosition(row, 0)->widget(), "lbl_Position");
     auto* checks = new QHBoxLayout;
     AddCheck(17, "Hide axis", 0, checks);
     AddCheck(22, "Mark to axis", 0, checks);

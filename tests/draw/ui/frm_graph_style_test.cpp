@@ -221,6 +221,26 @@ TEST_F(FrmGraphStyleTest, TheExampleFillsItsPictureOnOpeningAndAfterAResize) {
     }
 }
 
+// The "position" captions go on and off with their boxes: on a style of
+// the left-hand axis they stayed enabled beside the disabled boxes.
+TEST_F(FrmGraphStyleTest, ThePositionCaptionsFollowTheirBoxes) {
+    PlotStyles().Style(1).WhichAxis = 0;
+    auto* window = new Frm_GraphStyle;
+    window->show();
+    window->Logic().SelectAndLoadStyle(1);
+    ASSERT_EQ(window->Lbl_StyleNumber->text(), "1");
+    std::vector<QLabel*> captions;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->text().startsWith("position")) captions.push_back(label);
+    ASSERT_EQ(captions.size(), 2U);
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "own axis" : "left-hand axis");
+        if (own) test::Press(*window, "Use own axis");
+        EXPECT_EQ(window->Txt_Style[8]->isEnabled(), own);
+        for (QLabel* caption : captions) EXPECT_EQ(caption->isEnabled(), own) << caption->text().toStdString();
+    }
+}
+
 TEST_F(FrmGraphStyleTest, AxisStylesShowTheirLinesAndTheCloseBoxWritesTheChangedTable) {
     // The user made an axis style of their own.
     const int made = PlotStyles().AddStyle(1);
