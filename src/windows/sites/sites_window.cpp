@@ -709,6 +709,10 @@ void SitesWindowLogic::RefreshGrid() {
             }
             sites::ColourRows(rows, alternate);
             f_Rows = rows;
+            // An open editor goes with its site's row.
+            if (view_.EditorShown(editorIndex_)) {
+                if (const int r = RowOfSite(editSiteID_); r > 0) fi_EditRow = r;
+            }
             drawn_.assign(f_Rows.size(), 0);
             // Only the rows in view are drawn; the others as they come into view.
             DrawRows();
@@ -1142,6 +1146,8 @@ void SitesWindowLogic::ShowCellEditor(int row, int column) {
     try {
         fi_EditRow = row;
         EditGridColumn = column;
+        editSiteID_ = f_Rows.at(static_cast<std::size_t>(row)).SiteID;
+        editSeason_ = Seasons().RID();
         const std::string text = grid_.Cell(row, column).text;
         const TwipRect cell = grid_.CellRect(row, column);
         const sites::EditorBox box = sites::EditorBoxFor(CharacterCount(text), cell.width, cell.height);
@@ -1201,6 +1207,12 @@ void SitesWindowLogic::HideCellEditor() {
             close();
             return;
         }
+        if (Seasons().RID() != editSeason_) {
+            // Its site is of the season left: the same number here is another site.
+            FormTrace("HideCellEditor: another season since the edit, not saved", TraceError);
+            close();
+            return;
+        }
         CSites& sites = SitesStore();
         const long held = sites.CurrentRID();
         f_CellEditor.LostFocus();
@@ -1212,7 +1224,7 @@ void SitesWindowLogic::HideCellEditor() {
         }
         const std::string field = screens.FieldName();
         bool saved = false;
-        if (sites.FindRID(f_Rows.at(static_cast<std::size_t>(fi_EditRow)).SiteID, true)) {
+        if (sites.FindRID(editSiteID_, true)) {
             // A box the save shows takes the keyboard from the editor: that
             // is no closing, or a refused save would close it and lose the text.
             saving_ = true;
@@ -1224,9 +1236,12 @@ void SitesWindowLogic::HideCellEditor() {
                 return;
             }
             saved = true;
-            SitesCell cell = grid_.Cell(fi_EditRow, EditGridColumn);
-            cell.text = view_.EditorBox(index).Text();
-            grid_.SetCell(fi_EditRow, EditGridColumn, cell);
+            // The site's row now, which a reload meanwhile may have moved.
+            if (const int row = RowOfSite(editSiteID_); row > 0) {
+                SitesCell cell = grid_.Cell(row, EditGridColumn);
+                cell.text = view_.EditorBox(index).Text();
+                grid_.SetCell(row, EditGridColumn, cell);
+            }
         }
         sites.FindRID(held, true);
         close();

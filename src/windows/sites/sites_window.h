@@ -277,6 +277,10 @@ private:
     int fi_EditRow = 0;
     int EditGridColumn = 0;
     int editorIndex_ = 0;
+    // The site and season the open edit was typed for: a reload under the
+    // editor may put another site on its row, or another season in the grid.
+    long editSiteID_ = 0;
+    long editSeason_ = 0;
     int editorHeightTwips_ = 0;
     bool editorAlignRight_ = false;
     // Set while the editor's value is being saved.

@@ -25,6 +25,7 @@
 #include "support/decimal_comma.h"
 #include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
+#include "support/ui/new_season.h"
 #include "support/ui/press.h"
 #include "windows/child_windows.h"
 #include "windows/sites/ui/frm_sites2.h"
@@ -55,6 +56,12 @@ protected:
 
     QTableView& Grid() { return *sites->MSHFlexGrid_Sites; }
     long SiteOfRow(int row) { return sites->Logic().Rows().at(static_cast<std::size_t>(row)).SiteID; }
+    int RowOf(long site) {
+        const auto& rows = sites->Logic().Rows();
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            if (rows[r].SiteID == site) return static_cast<int>(r);
+        return 0;
+    }
     std::string Stored(long site, const char* field) {
         return DLookUp(SeasonFile(), field, "SITES", "SITE=" + std::to_string(site)).ToText();
     }
@@ -224,6 +231,71 @@ TEST_F(SitesCellEditor, ARefusedSaveLeavesTheEditorOpenOnTheTextTyped) {
     auto walk = std::make_unique<WalkMessages>();
     messages_ = walk.get();
     Program().SetUi(std::move(walk));
+}
+
+// The grid reloaded under an open editor, as a menu key's command run from
+// it reloads every window: with a site before it gone, the edit goes to the
+// site it was typed for and shows on that site's row. It went to the site
+// the reload put on the editor's row.
+TEST_F(SitesCellEditor, AnEditOpenAsTheGridReloadsGoesToItsOwnSite) {
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    const int row = 3;
+    const long site = SiteOfRow(row);
+    Click(row, kNameColumn);
+    QPlainTextEdit* box = Editor();
+    ASSERT_NE(box, nullptr);
+    box->selectAll();
+    test::TypeKeys(*box, "Pear Row East");
+    // Another window takes the first site out; the reload moves every row up.
+    ASSERT_TRUE(DoActionQuery("DELETE FROM SITES WHERE SITE=" + std::to_string(SiteOfRow(1)), SeasonFile()));
+    sites->Logic().MyRefresh("a site deleted elsewhere");
+    QApplication::processEvents();
+    const long nowOnTheRow = SiteOfRow(row);
+    ASSERT_NE(nowOnTheRow, site) << "the reload kept the order";
+    const std::string other = Stored(nowOnTheRow, "NAME");
+    if (QPlainTextEdit* open = Editor()) test::PressKey(*open, Qt::Key_Return);
+    EXPECT_EQ(Stored(site, "NAME"), "Pear Row East");
+    EXPECT_EQ(Stored(nowOnTheRow, "NAME"), other);
+    EXPECT_EQ(Shown(RowOf(site), kNameColumn), "Pear Row East");
+    EXPECT_EQ(Editor(), nullptr);
+    ExpectNoErrorReports();
+}
+
+// Another season made current under an open editor: the edit belongs to a
+// site of the season left, so it is dropped, as Escape drops it, and
+// nothing of the new season changes. Return then wrote into whatever stood
+// on the row, or failed on a row the new season does not have.
+TEST_F(SitesCellEditor, AnEditOpenAsAnotherSeasonIsChosenIsDropped) {
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    const long demo = Seasons().RID();
+    const long empty = test::MakeEmptySeasonCurrent("Next year");
+    ASSERT_GT(empty, 0);
+    // Its sites have the numbers of the season before, as a copied season's do.
+    const std::string nextYear = Seasons().RDatabaseNameFull();
+    for (int n = 1; n <= 40; ++n)
+        ASSERT_TRUE(DoActionQuery(
+            "INSERT INTO SITES (SITE, NAME) VALUES (" + std::to_string(n) + ", 'Block " + std::to_string(n) + "')",
+            nextYear));
+    ASSERT_TRUE(Seasons().FindRidAndSynchronise(demo, "test"));
+    main.MdiArea()->setActiveSubWindow(FrameOf(sites));
+    QApplication::processEvents();
+    const int row = 3;
+    const long site = SiteOfRow(row);
+    const std::string before = Stored(site, "NAME");
+    Click(row, kNameColumn);
+    QPlainTextEdit* box = Editor();
+    ASSERT_NE(box, nullptr);
+    box->selectAll();
+    test::TypeKeys(*box, "Pear Row East");
+    ASSERT_TRUE(Seasons().FindRidAndSynchronise(empty, "test"));
+    QApplication::processEvents();
+    if (QPlainTextEdit* open = Editor()) test::PressKey(*open, Qt::Key_Return);
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(Stored(site, "NAME"), before);
+    EXPECT_EQ(DLookUp(nextYear, "NAME", "SITES", "SITE=" + std::to_string(site)).ToText(),
+              "Block " + std::to_string(site));
+    EXPECT_EQ(Seasons().RID(), empty);
+    ExpectNoErrorReports();
 }
 
 }  // namespace
