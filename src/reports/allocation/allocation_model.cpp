@@ -109,9 +109,9 @@ bool AllocationModel::Initialise() {
         s_.MaxRate = 0;
         s_.MaxRateDate = 0;
         s_.MaxRateIndex = 0;
-        s_.SymbolScaleFactor = static_cast<float>(NumberOrZero(c_.SymbolScaleFactor));
+        s_.SymbolScaleFactor = static_cast<float>(BoxFigure(c_.SymbolScaleFactor));
         for (std::size_t i = 0; i < s_.HeightFactor.size(); ++i)
-            s_.HeightFactor[i] = static_cast<float>(NumberOrZero(c_.HeightFactor[i]));
+            s_.HeightFactor[i] = static_cast<float>(BoxFigure(c_.HeightFactor[i]));
         s_.GaugeScaleMode = c_.GaugeScaleMode;
         s_.Delimiter = frm_SystemOptions::ExpandControl(c_.Delimiter);
         s_.ReportType = c_.ReportType == Historical ? Historical : Prediction;

@@ -94,6 +94,14 @@ struct AllocationWindowValues {
 double MarginCm(const std::string& text);
 // A value in cm as a margin box shows it, in the user's paper units.
 std::string MarginText(double cm);
+// The figure of a scale or height box: typed with the user's decimal mark,
+// or with the point the settings keep it with; 0 when it holds none.
+double BoxFigure(const std::string& text);
+// A box's figure as the settings keep it, with a point; a text that holds
+// no figure is kept as it stands.
+std::string StoredFigure(const std::string& text);
+// A kept figure as its box shows it, with the user's decimal mark.
+std::string ShownFigure(const std::string& stored);
 
 // Output modes of a run.
 enum OutputMode : int { OutputPrinter = 1, OutputClipboard = 2, OutputPreview = 3, OutputFile = 4, OutputWeb = 5 };

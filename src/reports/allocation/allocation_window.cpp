@@ -15,6 +15,7 @@
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "draw/device.h"
 #include "draw/do_printer.h"
 #include "draw/printer_keeper.h"
@@ -85,6 +86,23 @@ double MarginCm(const std::string& text) {
 }
 
 std::string MarginText(double cm) { return MyFormatN(Variant(cm), "", FormatCodePaper, true); }
+
+double BoxFigure(const std::string& text) {
+    if (const auto typed = ParseLocaleNumber(text)) return *typed;
+    return SettingNumber(text).value_or(0);
+}
+
+std::string StoredFigure(const std::string& text) {
+    const auto typed = ParseLocaleNumber(text);
+    const auto value = typed ? typed : SettingNumber(text);
+    return value ? SettingNumberText(*value) : text;
+}
+
+std::string ShownFigure(const std::string& stored) {
+    // "0,01" is the figure an earlier build kept under a decimal comma.
+    const auto value = SettingNumber(stored);
+    return value ? Format(Variant(*value)) : stored;
+}
 
 AllocationWindowLogic::AllocationWindowLogic(AllocationControls controls, IAllocationSource& source)
     : c_(controls),
@@ -227,10 +245,10 @@ void AllocationWindowLogic::ControlsLoad() {
         RefreshStyleColours();
         static const std::array<const char*, 3> kHeights{"2", "2", "4"};
         for (std::size_t i = 0; i < 3; ++i)
-            v.HeightFactor[i] = Setting(Numbered(keys::AllocationHeightFactor, i), kHeights[i]);
+            v.HeightFactor[i] = ShownFigure(Setting(Numbered(keys::AllocationHeightFactor, i), kHeights[i]));
         v.ColumnDateFormat = Setting(keys::AllocationColumnDateFormat);
         v.DueDateFormat = Setting(keys::AllocationDueDateFormat);
-        v.SymbolScaleFactor = Setting(keys::AllocationSymbolScaleFactor);
+        v.SymbolScaleFactor = ShownFigure(Setting(keys::AllocationSymbolScaleFactor));
         v.CropID = static_cast<long>(NumberOrZero(Setting(keys::AllocationCrops)));
         v.GroupID = static_cast<long>(NumberOrZero(Setting(keys::AllocationGroups)));
         v.FarmID = static_cast<long>(NumberOrZero(Setting(keys::AllocationFarms)));
@@ -309,7 +327,8 @@ void AllocationWindowLogic::ControlsSave() {
         Save(keys::AllocationRate, IntText(v.Rate));
         Save(keys::AllocationGaugeScaleMode, IntText(v.GaugeScaleMode));
         Save(keys::AllocationWhichDWU, IntText(v.WhichDWU));
-        for (std::size_t i = 0; i < 3; ++i) Save(Numbered(keys::AllocationHeightFactor, i), v.HeightFactor[i]);
+        for (std::size_t i = 0; i < 3; ++i)
+            Save(Numbered(keys::AllocationHeightFactor, i), StoredFigure(v.HeightFactor[i]));
         SaveLocalSettingDateText(keys::AllocationFromDate0, v.FromDate[0]);
         SaveLocalSettingDateText(keys::AllocationFromDate1, v.FromDate[1]);
         SaveLocalSettingDateText(keys::AllocationToDate0, v.ToDate[0]);
@@ -324,7 +343,7 @@ void AllocationWindowLogic::ControlsSave() {
             if (GOptions().Colour(kColourNumbers[i]) != window_.Colour[i])
                 GOptions().SetColour(kColourNumbers[i], window_.Colour[i]);
         }
-        Save(keys::AllocationSymbolScaleFactor, v.SymbolScaleFactor);
+        Save(keys::AllocationSymbolScaleFactor, StoredFigure(v.SymbolScaleFactor));
         Save(keys::AllocationWhichSite, IntText(v.WhichSite));
         Save(keys::AllocationFile, v.File);
         for (std::size_t i = 0; i < 6; ++i) Save(*kMarginKeys[i], NumberText(MarginCm(window_.Margin[i])));

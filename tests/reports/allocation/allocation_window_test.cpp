@@ -194,6 +194,56 @@ TEST_F(AllocationWindowTest, MarginsSavedUnderOneDecimalMarkReadTheSameUnderTheO
     SetLocale(point);
 }
 
+// The gauge scale and the row heights are kept with a point and shown with
+// the user's mark, so the run reads the figure the box shows under either
+// mark; the stored "0.01" read under a decimal comma as no number, and every
+// gauge and symbol of the report lay flat.
+TEST_F(AllocationWindowTest, ScaleAndHeightFiguresReadTheSameUnderEitherDecimalMark) {
+    const LocaleProfile point = Locale();
+    const test::LocaleRestored restored(point);
+    struct Case {
+        char writer;  // 0: nothing stored yet; ' ': the texts are stored as they stand
+        const char* scale;
+        const char* height;
+        char reader;
+        double scaleRead, heightRead;
+        const char* scaleShown;
+    };
+    const Case cases[] = {
+        {0, "", "", ',', 0.01, 2, "0,01"},
+        {0, "", "", '.', 0.01, 2, "0.01"},
+        {',', "0,02", "1,5", '.', 0.02, 1.5, "0.02"},
+        {'.', "0.02", "1.5", ',', 0.02, 1.5, "0,02"},
+        {' ', "0,02", "1,5", '.', 0.02, 1.5, "0.02"},
+        {' ', "0,02", "1,5", ',', 0.02, 1.5, "0,02"},
+    };
+    AddSite("A", DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 10)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("written '") + c.writer + "' " + c.scale + ", read under '" + c.reader + "'");
+        if (c.writer == ' ') {
+            SaveLocalSetting("Allocation", "SymbolScaleFactor", Variant(std::string(c.scale)));
+            SaveLocalSetting("Allocation", "HeightFactor0", Variant(std::string(c.height)));
+        } else if (c.writer != 0) {
+            SetLocale(test::WithDecimalMark(point, c.writer));
+            AllocationWindowLogic saving{{}, source};
+            saving.Load();
+            saving.Values().SymbolScaleFactor = c.scale;
+            saving.Values().HeightFactor[0] = c.height;
+            saving.DoCommand(0);
+            EXPECT_EQ(GetLocalSetting("Allocation", "SymbolScaleFactor", Variant("")).ToText(), "0.02");
+            EXPECT_EQ(GetLocalSetting("Allocation", "HeightFactor0", Variant("")).ToText(), "1.5");
+        }
+        SetLocale(test::WithDecimalMark(point, c.reader));
+        AllocationWindowLogic again{{}, source};
+        again.Load();
+        EXPECT_EQ(again.Values().SymbolScaleFactor, c.scaleShown);
+        ASSERT_TRUE(again.Model().Initialise());
+        EXPECT_FLOAT_EQ(again.State().SymbolScaleFactor, static_cast<float>(c.scaleRead));
+        EXPECT_FLOAT_EQ(again.State().HeightFactor[0], static_cast<float>(c.heightRead));
+        EXPECT_FLOAT_EQ(again.State().HeightFactor[2], 4.0F);
+    }
+}
+
 TEST_F(AllocationWindowTest, AnUnreadableDateIsToldByItsKeyAndKept) {
     AddSite("A", DateSerial(2025, 9, 1), Variant(DateSerial(2026, 3, 10)));
     SaveLocalSetting("Allocation", "ToDate1", Variant(std::string("3 brumaire")));
