@@ -463,13 +463,30 @@ constexpr int kRunSites = 300;
 
 Season& OwnTablesSeason(int count);
 
+// Passes and saves the stores until a pass leaves every one as saved.
+void Settle(const std::string& file, std::vector<std::unique_ptr<terva::CVCRData>>& stores) {
+    terva::Database db;
+    if (!terva::OpenDatabase(file, db)) std::abort();
+    for (int round = 0;; ++round) {
+        const std::int64_t before = db->ChangeStamp().changes;
+        for (auto& store : stores) {
+            if (!Pass(*store, true) || !store->SaveReadings()) std::abort();
+        }
+        if (round > 0 && db->ChangeStamp().changes == before) break;
+        if (round == 10) std::abort();
+    }
+}
+
 Season& RunSeason() { return OwnTablesSeason(kRunSites); }
 
-// The sites first to last - 1 of the season, or all 300.
+// The sites first to last - 1 of the season, or all 300; each on its own
+// store, kept loaded from run to run, or, given one store, each site's
+// readings loaded into it as the run reaches the site, as the program's run
+// loads them.
 class RunSites final : public terva::IUpdateRunSeasons {
 public:
-    explicit RunSites(Season& season, int first = 0, int last = kRunSites)
-        : season_(season), first_(first), last_(last) {}
+    explicit RunSites(Season& season, int first = 0, int last = kRunSites, terva::CVCRData* loadInto = nullptr)
+        : season_(season), first_(first), last_(last), loadInto_(loadInto) {}
     void BigLoopProgress(terva::CProgress*) override {}
     std::string SeasonFileProblem() override { return {}; }
     bool BigLoopCreate(int, int, long) override {
@@ -477,7 +494,11 @@ public:
         return true;
     }
     std::string BigLoopMessage() override { return "Sites: All"; }
-    bool RefreshReadings() override { return true; }
+    bool RefreshReadings() override {
+        if (!loadInto_) return true;
+        loadInto_->SetParentSites(&season_.sites[static_cast<std::size_t>(at_)]);
+        return loadInto_->RefreshReadings(0);
+    }
     bool Update(bool wholeSeason) override { return Pass(Store(), wholeSeason); }
     bool ExportSchedule(bool, bool) override { return true; }
     int SaveAnswer(int held) override { return Store().RunSaveAnswer(held); }
@@ -492,10 +513,11 @@ public:
     void BLUserCancel() override {}
 
 private:
-    terva::CVCRData& Store() { return *season_.stores[static_cast<std::size_t>(at_)]; }
+    terva::CVCRData& Store() { return loadInto_ ? *loadInto_ : *season_.stores[static_cast<std::size_t>(at_)]; }
     Season& season_;
     int first_;
     int last_;
+    terva::CVCRData* loadInto_;
     int at_ = 0;
 };
 
@@ -505,13 +527,16 @@ private:
 // every site loaded, updated and saved until a pass leaves every site as
 // saved, so that neither side pays a save: the keydata sites' gains chopped
 // at Full move for the first three passes.
-Season& OwnTablesSeason(int count) {
-    static std::map<int, Season*> made;
-    Season*& season = made[count];
+// Without its stores kept, each site is settled on a store of its own in
+// turn, in a file of its own: a store kept loaded and one loaded afresh
+// would each write the site's fixed records over the other's at every run.
+Season& OwnTablesSeason(int count, bool keepStores) {
+    static std::map<std::pair<int, bool>, Season*> made;
+    Season*& season = made[{count, keepStores}];
     if (season) return *season;
     season = new Season;
     (void)ManySites();  // the two kinds' tables to copy
-    const std::string file = Folder() + "/RUN" + std::to_string(count) + ".MDB";
+    const std::string file = Folder() + (keepStores ? "/RUN" : "/LOADED") + std::to_string(count) + ".MDB";
     {
         terva::Database db;
         if (!terva::CreateDatabaseFile(file, db)) std::abort();
@@ -538,19 +563,16 @@ Season& OwnTablesSeason(int count) {
         site.table = "S" + std::to_string(i);
         season->stores.push_back(std::make_unique<terva::CVCRData>());
         LoadStore(*season->stores.back(), site, kColumns, keydata);
-    }
-    terva::Database db;
-    if (!terva::OpenDatabase(file, db)) std::abort();
-    for (int round = 0;; ++round) {
-        const std::int64_t before = db->ChangeStamp().changes;
-        for (auto& store : season->stores) {
-            if (!Pass(*store, true) || !store->SaveReadings()) std::abort();
+        if (!keepStores) {
+            Settle(file, season->stores);
+            season->stores.clear();
         }
-        if (round > 0 && db->ChangeStamp().changes == before) break;
-        if (round == 10) std::abort();
     }
+    if (keepStores) Settle(file, season->stores);
     return *season;
 }
+
+Season& OwnTablesSeason(int count) { return OwnTablesSeason(count, true); }
 
 // The run over the sites of a season of their own tables.
 void UpdateRunOverOwnTables(benchmark::State& state, int count) {
@@ -608,6 +630,42 @@ void BM_UpdateRun3000SitesBesideTen300(benchmark::State& state) {
     state.counters["times_ten_small"] = turns.Ratio();
 }
 BENCHMARK(BM_UpdateRun3000SitesBesideTen300)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same turns with each site's readings loaded into one store as the run
+// reaches it, as the program runs them: the line above keeps every site's
+// store loaded from run to run, which the program never does, and at 3,000
+// sites those stores no longer fit the processor's caches. Each side is run
+// once untimed first (a site's first load after its season is made writes
+// its fixed records once).
+void BM_UpdateRunLoaded3000SitesBesideTen300(benchmark::State& state) {
+    terva::UpdateRunChoice choice;
+    choice.wholeSeason = true;
+    terva::CVCRData largeStore, smallStore;
+    RunSites largeSites(OwnTablesSeason(10 * kRunSites, false), 0, 10 * kRunSites, &largeStore);
+    RunSites smallSites(OwnTablesSeason(kRunSites, false), 0, kRunSites, &smallStore);
+    terva::UpdateRun large(largeSites);
+    terva::UpdateRun small(smallSites);
+    if (!large.Run(choice, nullptr).completed || !small.Run(choice, nullptr).completed) {
+        state.SkipWithError("run failed");
+        return;
+    }
+    const std::uint64_t written = largeStore.TableWrites() + smallStore.TableWrites();
+    terva::bench::Turns turns;
+    for (auto _ : state) {
+        turns.TimedRound(
+            [&] {
+                if (!large.Run(choice, nullptr).completed) state.SkipWithError("run failed");
+            },
+            [&] {
+                for (int i = 0; i < 10; ++i)
+                    if (!small.Run(choice, nullptr).completed) state.SkipWithError("run failed");
+            });
+    }
+    // Settled: a timed run that wrote would time the disk, not the run.
+    if (largeStore.TableWrites() + smallStore.TableWrites() != written) state.SkipWithError("a timed run wrote");
+    state.counters["times_ten_small"] = turns.Ratio();
+}
+BENCHMARK(BM_UpdateRunLoaded3000SitesBesideTen300)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The run's plain floor: each site's pass on plain arrays (PlainPass), and
 // the values it changed written to the site's own table with plain SQLite,
