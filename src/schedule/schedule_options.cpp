@@ -83,8 +83,9 @@ void ScheduleOptionsLogic::Load() {
         if (IsFromIndex(from)) fromDate_ = from;
         const int to = SharedInt(keys::ScheduleToDate);
         if (IsToIndex(to)) toDate_ = to;
-        dates_[0].SetValue(Variant(UpdateSettings().SeasonStartDate()));
-        dates_[1].SetValue(Variant(UpdateSettings().SeasonEndDate()));
+        seasonSeen_ = {UpdateSettings().SeasonStartDate(), UpdateSettings().SeasonEndDate()};
+        dates_[0].SetValue(Variant(seasonSeen_[0]));
+        dates_[1].SetValue(Variant(seasonSeen_[1]));
         confirm_ = SharedInt(keys::ScheduleConfirm) != 0;
         selectedLayout_ = SharedInt(keys::ScheduleSelectedLayout) == 1 ? 1 : 0;
         LoadLayoutOptions();
@@ -233,7 +234,20 @@ void ScheduleOptionsLogic::MyRefresh(int mode) {
     }
 }
 
+void ScheduleOptionsLogic::FollowSeasonDates() {
+    // The update options and the forecast window set these dates too while
+    // the dialog stays loaded; the schedule drew from the dates it had
+    // read at its loading until the program was started again.
+    const double season[2] = {UpdateSettings().SeasonStartDate(), UpdateSettings().SeasonEndDate()};
+    for (std::size_t k = 0; k < 2; ++k) {
+        if (season[k] == seasonSeen_[k]) continue;
+        seasonSeen_[k] = season[k];
+        if (!dateEdited_[k] && season[k] > 0) dates_[k].SetValue(Variant(season[k]));
+    }
+}
+
 double ScheduleOptionsLogic::GetDate(int kind) {
+    if (kind == 0 || kind == 1) FollowSeasonDates();
     const Variant v = dates_.at(static_cast<std::size_t>(kind)).Value();
     if (v.IsDate()) return v.Number();
     return IsNumeric(v) ? NumberOrZero(v) : 0;

@@ -157,12 +157,17 @@ private:
     void SaveLayoutOptions();
     void SaveShared();
     bool FindEditedLayout();
+    // A season date changed by another window into its box, unless one
+    // was typed here.
+    void FollowSeasonDates();
 
     IScheduleOptionsView& view_;
     bool loading_ = false;
     std::array<CFTextBox, 4> dates_;
     std::array<CFTextBox, 2> values_;
     std::array<bool, 4> dateEdited_{};
+    // The program's season dates as the boxes last took them.
+    std::array<double, 2> seasonSeen_{};
     std::array<std::string, 4> labelDates_;
     std::array<std::string, 2> layoutNames_;
     int selectedLayout_ = 0;

@@ -38,6 +38,7 @@
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/qt_surfaces.h"
 #include "platform/db/recordset.h"
+#include "readings/update_settings.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_message_ui.h"
 #include "runtime/units/code_tables.h"
@@ -900,6 +901,36 @@ TEST_F(ScheduleNewUser, TheOptionsDialogStaysBesideAndItsChoicesRedraw) {
     options.Cmd_Close->click();
     EXPECT_FALSE(options.isVisible());
     EXPECT_EQ(options.Logic().FromDate(), 3);
+}
+
+// The season's dates set in another window while the schedule is open (the
+// update options, the forecast window's global season start) show in the
+// options' boxes and start the schedule at its next drawing: the dates read
+// when the dialog loaded stayed until the program was started again. A date
+// typed in the dialog stays as typed.
+TEST_F(ScheduleNewUser, SeasonDatesSetElsewhereReachTheOptionsAndTheSchedule) {
+    frm_Schedule window;
+    window.resize(1000, 500);
+    window.show();
+    window.Activate();
+    test::Press(window, "Options");
+    frm_ScheduleOptions& options = window.Options();
+    options.Opt_FromDate->button(0)->click();  // "Season start"
+    UpdateSettings().SetSeasonStartDate(DateSerial(2025, 6, 2));
+    test::Press(options, "Refresh");
+    EXPECT_EQ(options.Txt_Date[0]->text().toStdString(), "2 Jun 2025");
+    EXPECT_EQ(window.Logic().fd_ScheduleStartDate, DateSerial(2025, 6, 2));
+
+    options.Txt_Date[0]->selectAll();
+    options.Txt_Date[0]->insert("9 Jun 2025");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(options.Txt_Date[0], &out);
+    UpdateSettings().SetSeasonStartDate(DateSerial(2025, 6, 16));
+    test::Press(options, "Refresh");
+    EXPECT_EQ(options.Txt_Date[0]->text().toStdString(), "9 Jun 2025");
+    EXPECT_EQ(window.Logic().fd_ScheduleStartDate, DateSerial(2025, 6, 9));
+    options.Cmd_Close->click();
+    EXPECT_EQ(UpdateSettings().SeasonStartDate(), DateSerial(2025, 6, 9));
 }
 
 // The "Layout" tab draws the printed page's bands to scale as the sizes are
