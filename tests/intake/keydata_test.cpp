@@ -200,6 +200,39 @@ TEST_F(KeydataTest, SortByFarmNameThenDateKeepsTiesInOrder) {
     EXPECT_EQ(set.SortGrid(2, 0), "Sort: ,site");
 }
 
+// The grid's questions, boxes and sort status are in the words of the
+// language file, around the labels, values and counts they show.
+TEST_F(KeydataTest, TheQuestionsBoxesAndSortReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n37076~0~Aucun site\r\n37079~0~Copier\r\n37081~0~Aujourd'hui\r\n"
+                      "37082~0~vers\r\n37083~0~site(s) ?!\r\n37084~0~Tri :\r\n37087~0~la date\r\n"
+                      "37089~0~le nom de ferme\r\n37090~0~Site suivant\r\n");
+    FakeKeydataSeason none;
+    none.sites.clear();
+    const std::string path = program.WriteFile("k.kfg", "Rain,K1\r\n");
+    KeydataConfiguration c;
+    ASSERT_TRUE(c.LoadConfiguration(path));
+    set.Record(1).Values[0] = Variant("7");
+    season.failAt = {3};
+    const test::SaysCase cases[] = {
+        {"today copied",
+         [&] {
+             program.Messages().answers = {vbNo};
+             set.Copy(1, "d mmm yyyy", "", DateSerial(2026, 3, 1));
+         },
+         "Copier Aujourd'hui = 1 Mar 2026 vers 4 site(s) ?! ?"},
+        {"no sites to make rows of", [&] { set.GenerateRecords(none); }, "Aucun site"},
+        {"a site not posted",
+         [&] {
+             program.Messages().answers = {vbNo};
+             PostKeydata(set, c, season, true, {});
+         },
+         "Site suivant ?"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+    EXPECT_EQ(set.SortGrid(1, 2), "Tri : le nom de ferme,la date");
+}
+
 TEST_F(KeydataTest, PostingSendsTypedValuesAndAsksAfterAFailure) {
     const std::string path = program.WriteFile("k.kfg", "Rain,K1\r\nTubes,K2\r\nNote,COMMENT\r\n");
     KeydataConfiguration c;

@@ -26,6 +26,15 @@
 namespace terva {
 namespace {
 
+constexpr std::int32_t kUsingText = 37091;
+constexpr std::int32_t kSortingText = 37092;
+constexpr std::int32_t kPostToText = 37093;
+constexpr std::int32_t kPostSitesText = 37094;
+constexpr std::int32_t kConfigurationTitleText = 37095;
+constexpr std::int32_t kNothingToSaveText = 37096;
+constexpr std::int32_t kConfigurationCaptionText = 37097;
+constexpr std::int32_t kDirtyText = 37098;
+
 std::string Setting(const SettingKey& key) { return GetLocalSetting(key).ToText(); }
 int WholeSetting(const SettingKey& key) { return static_cast<int>(NumberOrZero(Setting(key))); }
 
@@ -159,7 +168,7 @@ void ImportKeydataLogic::Activate() {
         // The first opening names a configuration nobody has made yet: the
         // user chooses one, nothing went wrong.
         if (FileExistsAPI(ConfigurationPath()) && config_.LoadConfiguration(ConfigurationPath()) && caption)
-            caption("Post Keydata using: " + ConfigurationPath());
+            caption(GetLanguageText(kUsingText) + " " + ConfigurationPath());
         if (configureGrid) configureGrid();
         set_.GenerateEmptyRecordsForAllSites(*season_, Today());
         SortGrid();
@@ -241,7 +250,7 @@ bool ImportKeydataLogic::LoadAndConfigure() {
     return Guarded("FImportKeydadata:LoadAndConfigure", false, [&] {
         if (c_.configuration) settings_.configurationFile = c_.configuration->Text();
         if (!config_.LoadConfiguration(ConfigurationPath())) return false;
-        if (caption) caption("Post Keydata using: " + ConfigurationPath());
+        if (caption) caption(GetLanguageText(kUsingText) + " " + ConfigurationPath());
         if (configureGrid) configureGrid();
         SortGrid();
         return true;
@@ -250,7 +259,7 @@ bool ImportKeydataLogic::LoadAndConfigure() {
 
 void ImportKeydataLogic::SortGrid() {
     if (posting_) return;
-    if (status) status("Sorting...");
+    if (status) status(GetLanguageText(kSortingText));
     const std::string text = set_.SortGrid(settings_.sortByFarm, settings_.sortBySite);
     ApplyFilterAndRefresh();
     if (status) status(text);
@@ -259,7 +268,7 @@ void ImportKeydataLogic::SortGrid() {
 void ImportKeydataLogic::HeaderClick(int column) {
     if (posting_) return;
     if (column > 4 || column < 0) return;
-    if (status) status("Sorting...");
+    if (status) status(GetLanguageText(kSortingText));
     set_.SortData(column);
     if (status) status("");
     ApplyFilterAndRefresh();
@@ -278,7 +287,9 @@ void ImportKeydataLogic::Post() {
     // It moves the current site from site to site and lets events through.
     const RunHold hold(this, "PostKeydata", [this] { cancel_ = true; });
     if (!hold) return;
-    if (!AskYesNo("Post keydata to " + std::to_string(set_.ActiveRecordCount()) + " sites(s)")) return;
+    if (!AskYesNo(GetLanguageText(kPostToText) + " " + std::to_string(set_.ActiveRecordCount()) + " " +
+                  GetLanguageText(kPostSitesText)))
+        return;
     if (c_.grid) grid_.Update();
     posting_ = true;
     cancel_ = false;
@@ -330,7 +341,7 @@ void ImportKeydataLogic::DoCommand(int index) {
 bool ImportKeydataLogic::OpenConfiguration() {
     if (posting_) return false;
     std::string name = settings_.configurationFile;
-    if (!BrowseSharedFile(BrowseLocate, name, "Keydata configuration", "kfg")) return false;
+    if (!BrowseSharedFile(BrowseLocate, name, GetLanguageText(kConfigurationTitleText), "kfg")) return false;
     settings_.configurationFile = name;
     if (c_.configuration) c_.configuration->SetText(name);
     return LoadAndConfigure();
@@ -338,7 +349,7 @@ bool ImportKeydataLogic::OpenConfiguration() {
 
 bool ImportKeydataLogic::SaveConfiguration() {
     if (!config_.Loaded()) {
-        MyMsgBox("The configuration did not load: there is nothing to save", vbOKOnly);
+        MyMsgBox(GetLanguageText(kNothingToSaveText), vbOKOnly);
         return false;
     }
     return SaveAndSay(ConfigurationPath());
@@ -346,14 +357,14 @@ bool ImportKeydataLogic::SaveConfiguration() {
 
 bool ImportKeydataLogic::SaveAndSay(const std::string& path) {
     if (!config_.SaveConfiguration(path)) return false;
-    if (caption) caption("Post Keydata configuration: " + path);
+    if (caption) caption(GetLanguageText(kConfigurationCaptionText) + " " + path);
     return true;
 }
 
 bool ImportKeydataLogic::SaveConfigurationAs() {
     if (!config_.Loaded()) return SaveConfiguration();
     std::string name = settings_.configurationFile;
-    if (!BrowseSharedFile(BrowseNew, name, "Keydata configuration", "kfg")) return false;
+    if (!BrowseSharedFile(BrowseNew, name, GetLanguageText(kConfigurationTitleText), "kfg")) return false;
     if (!SaveAndSay(FullPath(name, SystemOptions().FullSharedPath()))) return false;
     settings_.configurationFile = name;
     ListConfigurations();
@@ -371,7 +382,7 @@ void ImportKeydataLogic::StoreUserData(std::int32_t row, std::int16_t column, co
     // The first edit since the rows were made says so, at every showing.
     const bool wasDirty = set_.Dirty();
     set_.StoreUserData(row, column, value, *season_);
-    if (!wasDirty && !loading_ && status) status("Dirty");
+    if (!wasDirty && !loading_ && status) status(GetLanguageText(kDirtyText));
 }
 
 }  // namespace terva

@@ -15,10 +15,29 @@
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "runtime/controls/progress.h"
+#include "runtime/language/language.h"
 #include "runtime/system/questions.h"
 
 namespace terva {
 namespace {
+
+constexpr std::int32_t kNoSitesText = 37076;
+constexpr std::int32_t kSiteNotANumberText = 37077;
+constexpr std::int32_t kDateTimeErrorText = 37078;
+// The copy question: "Copy" label "=" value "to" count "site(s)".
+constexpr std::int32_t kCopyText = 37079;
+constexpr std::int32_t kCopyDateText = 37080;
+constexpr std::int32_t kCopyTodayText = 37081;
+constexpr std::int32_t kCopyToText = 37082;
+constexpr std::int32_t kCopySitesText = 37083;
+// The sort status and its keys.
+constexpr std::int32_t kSortText = 37084;
+constexpr std::int32_t kSortSiteText = 37085;
+constexpr std::int32_t kSortSiteNameText = 37086;
+constexpr std::int32_t kSortDateText = 37087;
+constexpr std::int32_t kSortFarmNumberText = 37088;
+constexpr std::int32_t kSortFarmNameText = 37089;
+constexpr std::int32_t kNextSiteText = 37090;
 
 void KeydataTrace(std::string_view text, int lineType = 4) { ProcedureTraceL(7, "ImportKeydata", lineType, text); }
 
@@ -47,7 +66,7 @@ void KeydataSet::GenerateRecords(IKeydataSeason& season) {
     Guarded("FImportKeydadata:GenerateRecords()", [&] {
         const std::int32_t noted = season.CurrentSiteRID();
         if (!season.MoveFirstSite()) {
-            MyMsgBox("No Sites");
+            MyMsgBox(GetLanguageText(kNoSitesText));
             season.FindSite(noted);
             return;
         }
@@ -122,7 +141,7 @@ Variant KeydataSet::GetUserData(int row, int column, std::string_view dateFormat
 void KeydataSet::StoreUserData(int row, int column, const Variant& value, IKeydataSeason& season) {
     KeydataRecord& r = RowRecord(row);
     if (column == 2) {
-        if (!IsNumeric(value)) Raise(vberr::TypeMismatch, "Site must be a number: " + value.ToText());
+        if (!IsNumeric(value)) Raise(vberr::TypeMismatch, GetLanguageText(kSiteNotANumberText) + " " + value.ToText());
         r.SiteID = CLng(CDbl(value));
         if (season.FindYS(r.SeasonID, r.SiteID, false)) season.FillSiteFields(r);
     } else if (column == 4) {
@@ -132,7 +151,7 @@ void KeydataSet::StoreUserData(int row, int column, const Variant& value, IKeyda
         const std::string text = value.ToText();
         std::optional<double> date = value.IsDate() ? std::optional<double>(value.Number()) : ReadDateTime(text);
         if (!date) date = ReadDateTimeInAnyLanguage(text);
-        if (!date) Raise(vberr::TypeMismatch, "Date+Time Error with: " + text);
+        if (!date) Raise(vberr::TypeMismatch, GetLanguageText(kDateTimeErrorText) + " " + text);
         r.PostDate = *date;
     } else if (column >= 5 && column - 4 <= kMaxKeydataItems) {
         // A number typed is kept as the number the user meant ("22,5" is
@@ -153,15 +172,16 @@ bool KeydataSet::Copy(int index, std::string_view dateFormat, std::string_view c
         std::string value, label;
         if (index == 0) {
             value = Format(first.PostDate, dateFormat);
-            label = "date";
+            label = GetLanguageText(kCopyDateText);
         } else if (index == 1) {
             value = Format(today, dateFormat);
-            label = "Today";
+            label = GetLanguageText(kCopyTodayText);
         } else {
             value = first.Values[static_cast<std::size_t>(index - 2)].ToText();
             label = std::string(columnCaption);
         }
-        if (!AskYesNo("Copy " + label + " = " + value + " to " + std::to_string(activeCount_) + " site(s)"))
+        if (!AskYesNo(GetLanguageText(kCopyText) + " " + label + " = " + value + " " + GetLanguageText(kCopyToText) +
+                      " " + std::to_string(activeCount_) + " " + GetLanguageText(kCopySitesText)))
             return false;
         const double firstDate = first.PostDate;
         const double typedToday = index == 1 ? DateTimeValue(Variant(value)) : 0.0;
@@ -196,14 +216,15 @@ void KeydataSet::SortData(int key) {
 
 std::string KeydataSet::SortGrid(int farmOption, int siteOption) {
     return Guarded("FImportKeydadata:SortGrid", std::string(), [&] {
-        static const char* const siteTexts[] = {"site", "site name", "date"};
+        static const std::int32_t siteTexts[] = {kSortSiteText, kSortSiteNameText, kSortDateText};
         static const int siteKeys[] = {2, 3, 4};
-        static const char* const farmTexts[] = {"farm number", "farm name", ""};
+        static const std::int32_t farmTexts[] = {kSortFarmNumberText, kSortFarmNameText, 0};
         const int s = std::clamp(siteOption, 0, 2), f = std::clamp(farmOption, 0, 2);
         // Stable sorts: the last one is the first key.
         SortData(siteKeys[s]);
         if (f < 2) SortData(f);
-        return "Sort: " + std::string(farmTexts[f]) + "," + siteTexts[s];
+        const std::string farm = farmTexts[f] == 0 ? std::string() : GetLanguageText(farmTexts[f]);
+        return GetLanguageText(kSortText) + " " + farm + "," + GetLanguageText(siteTexts[s]);
     });
 }
 
@@ -258,7 +279,7 @@ int PostKeydata(KeydataSet& set, const KeydataConfiguration& configuration, IKey
                 }
             }
             const bool cancel = hooks.pumpAndCancelled ? hooks.pumpAndCancelled() : false;
-            if ((!done || cancel) && !AskYesNo("Next Site")) break;
+            if ((!done || cancel) && !AskYesNo(GetLanguageText(kNextSiteText))) break;
         }
         // A site reading a table posted to shows what its own update works
         // out of it; the sites posted to among them too, as a later site's

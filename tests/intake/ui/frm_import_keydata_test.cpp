@@ -34,6 +34,7 @@
 #include "options/system_options.h"
 #include "readings/site_readings_store.h"
 #include "readings/vcr_data.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/settings/window_state.h"
 #include "runtime/system/owner.h"
@@ -441,6 +442,33 @@ TEST_F(ImportKeydataWindowTest, ASortSaysSortingOnTheStatusLine) {
     said.clear();
     window->Logic().HeaderClick(3);
     EXPECT_EQ(said, (std::vector<std::string>{"Sorting...", ""}));
+}
+
+// The window's caption, statuses and questions are in the words of the
+// language file, around the path and count they show.
+TEST_F(ImportKeydataWindowTest, TheCaptionStatusesAndPostQuestionReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n37091~0~Saisie selon\r\n37092~0~Tri en cours\r\n37093~0~Poster vers\r\n"
+                      "37094~0~site(s)\r\n37097~0~Configuration de saisie :\r\n37098~0~Modifie\r\n");
+    ReLoadLanguage({});
+    const std::string path = window->Logic().ConfigurationPath();
+    window->Logic().LoadAndConfigure();
+    EXPECT_EQ(window->windowTitle().toStdString(), "Saisie selon " + path);
+    window->TDBGrid1->setColumnWidth(5, 120);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Configuration de saisie : " + path);
+    std::vector<std::string> said;
+    const auto shown = window->Logic().status;
+    window->Logic().status = [&said](const std::string& t) { said.push_back(t); };
+    window->Logic().HeaderClick(3);
+    EXPECT_EQ(said, (std::vector<std::string>{"Tri en cours", ""}));
+    window->Logic().status = shown;
+    QAbstractItemModel* model = window->TDBGrid1->model();
+    ASSERT_TRUE(model->setData(model->index(0, 5), "7"));
+    EXPECT_EQ(window->Pic_Status->text().toStdString(), "Modifie");
+    program.Messages().answers = {vbNo};
+    program.Messages().shown.clear();
+    test::Press(*window, "Post");
+    EXPECT_TRUE(program.Shown("Poster vers 12 site(s) ?"));
 }
 
 // The first edit after the rows are made says "Dirty", also at the next
