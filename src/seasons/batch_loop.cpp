@@ -40,6 +40,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::int32_t kBatchOrderRefusedText = 4014;
+constexpr std::int32_t kBatchNoFieldListText = 4015;
+constexpr std::int32_t kBatchConditionRefusedText = 4016;
+constexpr std::int32_t kBatchNotFoundText = 4017;
+constexpr std::int32_t kBatchNoSitesTableText = 4018;
+// The question of a data file outside the data folder.
+constexpr std::int32_t kBatchSeasonText = 4019;
+constexpr std::int32_t kBatchItsFileText = 4020;
+constexpr std::int32_t kBatchOutsideText = 4021;
+constexpr std::int32_t kBatchUseItText = 4022;
+constexpr std::int32_t kBatchLeftOutsideText = 4023;
+constexpr std::int32_t kBatchSeasonsLeftOutText = 4024;
+// The count and the description of a run's seasons and sites.
+constexpr std::int32_t kBatchSitesText = 4025;
+constexpr std::int32_t kBatchOneSeasonText = 4026;
+constexpr std::int32_t kBatchSeasonsText = 4027;
+constexpr std::int32_t kBatchAllText = 4028;
+constexpr std::int32_t kBatchSelectedText = 4029;
+constexpr std::int32_t kBatchOneSiteText = 4030;
+constexpr std::int32_t kBatchInGroupText = 4031;
+constexpr std::int32_t kBatchOnFarmText = 4032;
+constexpr std::int32_t kBatchWithCropText = 4033;
+constexpr std::int32_t kBatchTotalSitesText = 4034;
+
 constexpr long kObjectGone = 91;
 
 double Num(const Variant& v) {
@@ -175,7 +199,9 @@ void CSeasons::BigLoopOrder(std::string_view order1, std::string_view order2) {
     if (!IsOrderList(order)) {
         // A wrong order loses no site: the batch keeps its own order.
         batch_.extraOrder.clear();
-        MyMsgBox("Order refused: " + order + "\r\n(not a list of field names)", vbExclamation);
+        MyMsgBox(
+            GetLanguageText(kBatchOrderRefusedText) + " " + order + "\r\n" + GetLanguageText(kBatchNoFieldListText),
+            vbExclamation);
         return;
     }
     batch_.extraOrder = order;
@@ -273,7 +299,8 @@ void CSeasons::BigLoopQueryBudget(std::int64_t steps) {
 }
 
 void CSeasons::ConditionRefused(BatchState& b, std::string_view condition, const std::string& reason) {
-    const std::string text = "Condition refused: " + std::string(condition) + "\r\n(" + reason + ")";
+    const std::string text =
+        GetLanguageText(kBatchConditionRefusedText) + " " + std::string(condition) + "\r\n(" + reason + ")";
     Trace(text, TraceLog);
     if (!b.conditionShown) MyMsgBox(text, vbExclamation);
     b.conditionShown = true;
@@ -285,19 +312,21 @@ std::string CSeasons::BatchFileProblem(BatchState& b, const std::string& seasonN
     const std::string all = AppFullPath(databaseName_);
     // A season without a file of its own keeps its sites in the register's.
     if (SameFile(file, all)) return {};
-    if (!FileThere(file)) return "not found";
+    if (!FileThere(file)) return GetLanguageText(kBatchNotFoundText);
     if (std::string reserved = SeasonDataFileProblem(file); !reserved.empty()) return reserved;
     // Nothing is linked into a file that is no season's.
-    if (!HoldsSites(file)) return "no SITES table";
+    if (!HoldsSites(file)) return GetLanguageText(kBatchNoSitesTableText);
     if (!InFolder(file, DataFolder())) {
         const std::string key = NativePath(file);
         auto answer = b.outsideFiles.find(key);
         if (answer == b.outsideFiles.end()) {
-            const bool use = AskYesNo("Season " + seasonName + ": its data file " + file +
-                                      " is outside the data folder " + DataFolder() + "\r\nUse it");
+            const bool use =
+                AskYesNo(GetLanguageText(kBatchSeasonText) + " " + seasonName + ": " +
+                         GetLanguageText(kBatchItsFileText) + " " + file + " " + GetLanguageText(kBatchOutsideText) +
+                         " " + DataFolder() + "\r\n" + GetLanguageText(kBatchUseItText));
             answer = b.outsideFiles.emplace(key, use).first;
         }
-        if (!answer->second) return "outside the data folder";
+        if (!answer->second) return GetLanguageText(kBatchLeftOutsideText);
         outside = true;
     }
     return {};
@@ -400,7 +429,7 @@ bool CSeasons::AddSeasonItems(BatchState& b) {
             b.items.push_back(std::move(item));
         }
     }
-    if (!skipped.empty()) MyMsgBox("Seasons left out: their data file cannot be read" + skipped, vbExclamation);
+    if (!skipped.empty()) MyMsgBox(GetLanguageText(kBatchSeasonsLeftOutText) + skipped, vbExclamation);
     return true;
 }
 
@@ -511,7 +540,7 @@ bool CSeasons::AddGroupItems(BatchState& b) {
             }
         }
     }
-    if (!skipped.empty()) MyMsgBox("Seasons left out: their data file cannot be read" + skipped, vbExclamation);
+    if (!skipped.empty()) MyMsgBox(GetLanguageText(kBatchSeasonsLeftOutText) + skipped, vbExclamation);
     return true;
 }
 
@@ -540,7 +569,7 @@ std::string CSeasons::BigLoopSiteCount(std::int16_t whichSeasons, std::int16_t w
     batch_.counting = false;
     // Counting is not a run: the window may still close.
     batch_.processing = false;
-    return "Sites: " + std::to_string(made ? BigLoopCount() : 0);
+    return GetLanguageText(kBatchSitesText) + " " + std::to_string(made ? BigLoopCount() : 0);
 }
 
 std::vector<BatchItem> CSeasons::BatchItemsOf(std::int16_t whichSeasons, std::int16_t whichSites, long id) {
@@ -581,26 +610,27 @@ std::string CSeasons::BigLoopMessage() {
     const BatchState& b = batch_;
     std::string seasons, sites;
     if (b.whichSeasons == 2) {
-        seasons = "Season: " + RName();
+        seasons = GetLanguageText(kBatchOneSeasonText) + " " + RName();
     } else {
-        seasons = "Seasons: ";
-        if (b.whichSeasons == 0) seasons += "All";
-        if (b.whichSeasons == 1) seasons += "Selected";
+        seasons = GetLanguageText(kBatchSeasonsText) + " ";
+        if (b.whichSeasons == 0) seasons += GetLanguageText(kBatchAllText);
+        if (b.whichSeasons == 1) seasons += GetLanguageText(kBatchSelectedText);
     }
     if (b.whichSites == 2) {
-        sites = "Site: " + sites_->RName();
+        sites = GetLanguageText(kBatchOneSiteText) + " " + sites_->RName();
     } else {
-        sites = "Sites: ";
+        sites = GetLanguageText(kBatchSitesText) + " ";
         switch (b.whichSites) {
-            case 0: sites += "All"; break;
-            case 1: sites += "Selected"; break;
-            case 3: sites += "in group: " + GroupName(b.id); break;
-            case 4: sites += "on farm: " + FarmName(b.id); break;
-            case 5: sites += "with crop: " + CropName(b.id); break;
+            case 0: sites += GetLanguageText(kBatchAllText); break;
+            case 1: sites += GetLanguageText(kBatchSelectedText); break;
+            case 3: sites += GetLanguageText(kBatchInGroupText) + " " + GroupName(b.id); break;
+            case 4: sites += GetLanguageText(kBatchOnFarmText) + " " + FarmName(b.id); break;
+            case 5: sites += GetLanguageText(kBatchWithCropText) + " " + CropName(b.id); break;
             default: break;
         }
     }
-    return seasons + "\r\n" + sites + "\r\nTotal sites: " + std::to_string(BigLoopCount());
+    return seasons + "\r\n" + sites + "\r\n" + GetLanguageText(kBatchTotalSitesText) + " " +
+           std::to_string(BigLoopCount());
 }
 
 // -------------------------------------------------------------- lists

@@ -30,6 +30,8 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kListSeasonNotFoundText = 4017;
+
 double Num(const Variant& v) {
     if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
     return NumberOrZero(v);
@@ -210,7 +212,9 @@ std::string CSeasons::SeasonName(long seasonID) {
         if (count_ == 0 || !RecordsetOK()) return {};
         const db::Bookmark back = rs_->GetBookmark();
         rs_->FindFirst("ID=" + std::to_string(seasonID));
-        std::string name = rs_->NoMatch() ? "SeasonID=" + std::to_string(seasonID) + " not found" : RName();
+        std::string name = rs_->NoMatch()
+                               ? "SeasonID=" + std::to_string(seasonID) + " " + GetLanguageText(kListSeasonNotFoundText)
+                               : RName();
         rs_->SetBookmark(back);
         return name;
     } catch (...) {

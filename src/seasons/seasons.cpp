@@ -28,6 +28,12 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kRegisterProblemText = 4009;
+constexpr std::int32_t kRegisterNoSeasonText = 4010;
+constexpr std::int32_t kRegisterUnreadText = 4011;
+constexpr std::int32_t kRegisterNoSeasonsText = 4012;
+constexpr std::int32_t kRegisterIDUsedText = 4013;
+
 double Num(const Variant& v) {
     if (v.IsNumber() || v.IsDate() || v.IsBoolean()) return v.Number();
     return NumberOrZero(v);
@@ -200,7 +206,9 @@ bool CSeasons::CheckAllSeasonsDatabase() {
                 linked = ReAttachTableIfNotLocalDB(table, db, DataFullPath(file));
             }
             if (!linked) {
-                MyMsgBox("Problem with: " + AppFullPath(databaseName_) + " - " + LastTableProblem(), vbExclamation);
+                MyMsgBox(GetLanguageText(kRegisterProblemText) + " " + AppFullPath(databaseName_) + " - " +
+                             LastTableProblem(),
+                         vbExclamation);
                 return false;
             }
         }
@@ -318,13 +326,14 @@ std::string CSeasons::SeasonFileProblem(long seasonID) {
         if (!OpenRecordsetReadOnly(all, "SELECT DATABASENAME FROM YEARS WHERE ID=" + std::to_string(seasonID), count,
                                    rs) ||
             count < 1) {
-            return all + " holds no season " + std::to_string(seasonID);
+            return all + " " + GetLanguageText(kRegisterNoSeasonText) + " " + std::to_string(seasonID);
         }
         const std::string stored = TextOrEmpty(rs->Value(0));
         // A season without a file of its own keeps its sites in the register's.
         file = stored.empty() ? all : DataFullPath(stored);
     } catch (...) {
-        return AppFullPath(databaseName_) + " cannot be read: " + CurrentError().description;
+        return AppFullPath(databaseName_) + " " + GetLanguageText(kRegisterUnreadText) + " " +
+               CurrentError().description;
     }
     const std::string problem = db::DatabaseReadProblem(NativePath(file), "SITES");
     return problem.empty() ? std::string() : file + " " + problem;
@@ -348,7 +357,7 @@ void CSeasons::DebugRID(std::string_view caller) {
 
 long CSeasons::Count() {
     if (count_ == 0) {
-        MyMsgBox("No seasons");
+        MyMsgBox(GetLanguageText(kRegisterNoSeasonsText));
         return 0;
     }
     return count_;
@@ -438,7 +447,7 @@ bool CSeasons::SaveUpdateData(const FieldPairs& pairs, int count) {
                 const long id = CLng(CDbl(pair.value));
                 const bool own = rs_->EditMode() == db::dbEditInProgress && CLng(CDbl(rs_->Value("ID"))) == id;
                 if (!own && DCount(AppFullPath(databaseName_), "ID", "YEARS", "ID=" + std::to_string(id)) > 0) {
-                    MyMsgBox("Season.ID= " + pair.value.ToText() + " is already used");
+                    MyMsgBox("Season.ID= " + pair.value.ToText() + " " + GetLanguageText(kRegisterIDUsedText));
                     return false;
                 }
             }
@@ -500,7 +509,7 @@ bool CSeasons::WriteRecord(const FieldPairs& pairs, int count) {
             for (const auto& pair : pairs) {
                 if (UpperAscii(pair.name.ToText()) == "ID") id = pair.value.ToText();
             }
-            MyMsgBox("Season.ID= " + id + " is already used");
+            MyMsgBox("Season.ID= " + id + " " + GetLanguageText(kRegisterIDUsedText));
         } else {
             ErrorReport("SaveData");
         }

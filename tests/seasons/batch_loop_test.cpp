@@ -576,6 +576,33 @@ TEST_F(BatchTest, UpdateReadingsRecalculatesSavesAndRedrawsTheReadingsWindow) {
     EXPECT_EQ(redrawn.size(), 1u);
 }
 
+// A run's description and count and its refusals are in the words of the
+// language file, around the names, conditions and counts they show.
+TEST_F(BatchTest, TheDescriptionCountAndRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n4014~0~Ordre refuse :\r\n4015~0~(pas une liste de champs)\r\n"
+                      "4016~0~Condition refusee :\r\n4025~0~Sites :\r\n4027~0~Saisons :\r\n4028~0~Toutes\r\n"
+                      "4032~0~de la ferme :\r\n4034~0~Total des sites :\r\n");
+    const test::SaysCase cases[] = {
+        {"a condition refused", [&] { Seasons().BigLoopWhere("delete"); }, "Condition refusee : delete\r\n("},
+        {"an order refused", [&] { Seasons().BigLoopOrder("NAME; DROP TABLE SITES", ""); },
+         "Ordre refuse : NAME; DROP TABLE SITES\r\n(pas une liste de champs)"},
+    };
+    for (const test::SaysCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.Messages().shown.clear();
+        c.act();
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text.rfind(c.said, 0), 0u) << program.Messages().shown[0].text;
+    }
+    Seasons().BigLoopWhere("");
+    Seasons().BigLoopOrder("", "");
+    ASSERT_TRUE(Seasons().BigLoopCreate(0, 4, 5, false));
+    EXPECT_EQ(Seasons().BigLoopMessage(), "Saisons : Toutes\r\nSites : de la ferme : \r\nTotal des sites : 2");
+    EXPECT_EQ(Seasons().BigLoopSiteCount(0, 1, 0), "Sites : 2");
+    Seasons().BigLoopEnd();
+}
+
 TEST_F(BatchTest, TheMessageAndTheFromClauses) {
     ASSERT_TRUE(Seasons().BigLoopCreate(0, 4, 5, false));
     EXPECT_EQ(Seasons().BigLoopMessage(), "Seasons: All\r\nSites: on farm: \r\nTotal sites: 2");

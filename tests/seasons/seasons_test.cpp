@@ -36,6 +36,30 @@ TEST_F(SeasonsTest, AMissingFileIsReportedThenMadeWithAnEmptyRegister) {
     EXPECT_EQ(DCount(file, "ID", "YEARS"), 1);
 }
 
+// The register's boxes are in the words of the language file.
+TEST_F(SeasonsTest, TheRegistersBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n4012~0~Aucune saison\r\n4013~0~est deja pris\r\n");
+    AddSeason(5, "Five", "S5.MDB");
+    Seasons().SetDatabaseName(all);
+    ASSERT_TRUE(Seasons().RefreshSeasons());
+    const test::SaysCase cases[] = {
+        {"an ID taken",
+         [&] {
+             Seasons().AddNew();
+             Seasons().SaveData({{"ID", 5L}, {"Name", "Again"}}, 2);
+         },
+         "Season.ID= 5 est deja pris"},
+        {"no seasons",
+         [&] {
+             Seasons().SetDatabaseName(program.Home() + "NEW.MDB");
+             Seasons().RefreshSeasons();
+             Seasons().Count();
+         },
+         "Aucune saison"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Last);
+}
+
 TEST_F(SeasonsTest, NextSeasonIdIsTheFirstFreeIdAboveOne) {
     struct Case {
         std::vector<long> ids;
