@@ -6,10 +6,17 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/vb/vb_number.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
 namespace {
+
+// The boxes of a dialog that failed.
+constexpr std::int32_t kFileNameErrorText = 178;
+constexpr std::int32_t kOpenFailedText = 179;
+constexpr std::int32_t kSaveFailedText = 180;
+constexpr std::int32_t kColourFailedText = 181;
 
 ICommonDialogUi*& InstalledUi() {
     static ICommonDialogUi* ui = nullptr;
@@ -91,10 +98,11 @@ bool Frm_CommonDialog::GetOpenFileName(std::string& as_FileName, std::string& as
         return RunFileDialog(false, as_FileName, as_FileTitle, al_Flags, as_Title, as_filter, ai_FilterIndex,
                              as_InitDir, as_DefaultExt);
     } catch (const VbError& e) {
-        MyMsgBox(e.Number() == cdlInvalidFileName ? "Error in file name: " + nameIn : std::string("LocateFile"));
+        MyMsgBox(e.Number() == cdlInvalidFileName ? GetLanguageText(kFileNameErrorText) + " " + nameIn
+                                                  : GetLanguageText(kOpenFailedText));
         return false;
     } catch (...) {
-        MyMsgBox("LocateFile");
+        MyMsgBox(GetLanguageText(kOpenFailedText));
         return false;
     }
 }
@@ -108,7 +116,7 @@ bool Frm_CommonDialog::GetSaveFileName(std::string& as_FileName, std::string& as
         return RunFileDialog(true, as_FileName, as_FileTitle, al_Flags, as_Title, as_filter, ai_FilterIndex, as_InitDir,
                              as_DefaultExt);
     } catch (...) {
-        MyMsgBox("SaveFileName:" + nameIn);
+        MyMsgBox(GetLanguageText(kSaveFailedText) + nameIn);
         return false;
     }
 }
@@ -124,7 +132,7 @@ bool Frm_CommonDialog::ChooseColor(std::int32_t& al_Color, std::int32_t) {
         al_Color = control_.color;
         return true;
     } catch (...) {
-        MyMsgBox("ChooseColour()");
+        MyMsgBox(GetLanguageText(kColourFailedText));
         return false;
     }
 }

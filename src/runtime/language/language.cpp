@@ -115,6 +115,10 @@ const char* BuiltInText(std::int32_t id) {
         case 163: return "No web browser is set up on this computer, so the help cannot be opened from here.";
         case 164: return "Open this address in a web browser to read it:";
         case 165: return "Readings table name refused:";
+        case 178: return "Error in file name:";
+        case 179: return "LocateFile";
+        case 180: return "SaveFileName:";
+        case 181: return "ChooseColour()";
         case 210: return "Continue";
         case 212: return "Screen layouts";
         case 12640: return "The web folder";

@@ -101,6 +101,45 @@ TEST_F(CommonDialogTest, FileDialogFailuresShowTheirMessagesAndChangeNothing) {
     }
 }
 
+// A failed dialog's box is in the words of the language file, around the
+// name passed in.
+TEST_F(CommonDialogTest, TheFailuresBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n178~0~Nom de fichier errone :\r\n179~0~Ouverture impossible\r\n"
+                      "180~0~Enregistrement impossible :\r\n181~0~Couleur impossible\r\n");
+    std::string name = "bad|name";
+    std::string title;
+    std::int32_t flags = 0;
+    std::int32_t colour = 0;
+    const test::SaysCase cases[] = {
+        {"a bad name to open",
+         [&] {
+             dialogs.answers.push_back(Error(cdlInvalidFileName));
+             window.GetOpenFileName(name, title, flags, "t", "", 1, "", "");
+         },
+         "Nom de fichier errone : bad|name"},
+        {"an open that failed",
+         [&] {
+             dialogs.answers.push_back(Error(5));
+             window.GetOpenFileName(name, title, flags, "t", "", 1, "", "");
+         },
+         "Ouverture impossible"},
+        {"a save that failed",
+         [&] {
+             dialogs.answers.push_back(Error(5));
+             window.GetSaveFileName(name, title, flags, "t", "", 1, "", "");
+         },
+         "Enregistrement impossible :bad|name"},
+        {"a colour that failed",
+         [&] {
+             dialogs.answers.push_back(Error(5));
+             window.ChooseColor(colour, 0);
+         },
+         "Couleur impossible"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+}
+
 TEST_F(CommonDialogTest, NoDialogUiIsAFailureNotACancel) {
     SetCommonDialogUi(nullptr);
     std::string name;
