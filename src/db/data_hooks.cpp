@@ -12,11 +12,14 @@
 #include "options/option_keys.h"
 #include "options/system_options.h"
 #include "runtime/controls/controls.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kGroupsOkText = 170;
 
 DataHooks g_hooks;
 
@@ -89,7 +92,7 @@ bool CheckGroupsTables(int level, int msg, std::string& lastError) {
     const std::string file = GroupsDatabaseName();
     if (!CheckShared(level, msg, "GROUPNAMES", "GROUPNAMES.DEF", file, lastError)) return false;
     if (!CheckShared(level, msg, "GROUPITEMS", "GROUPITEMS.DEF", file, lastError)) return false;
-    if (msg == 2) MyMsgBox("GROUPS [" + file + "] Ok", vbInformation);
+    if (msg == 2) MyMsgBox("GROUPS [" + file + "] " + GetLanguageText(kGroupsOkText), vbInformation);
     return true;
 }
 

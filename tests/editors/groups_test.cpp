@@ -50,6 +50,15 @@ TEST_F(GroupsTest, TableCheckByLevel) {
     EXPECT_FALSE(Shown("] Ok"));
 }
 
+// The check's box ends in the language file's word.
+TEST_F(GroupsTest, TheCheckedBoxReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n170~0~Bon\r\n");
+    const test::SaysCase cases[] = {
+        {"the window's check", [&] { Groups().CheckTables(1, 2); }, "GROUPS [" + groups + "] Bon"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+}
+
 TEST_F(GroupsTest, ListsByGroupAndSeason) {
     Run("INSERT INTO GROUPNAMES (ID, GNAME) VALUES (4, 'Beans'), (5, 'Elsewhere'), (6, 'Empty')");
     Run("INSERT INTO GROUPITEMS (GID, GSEASONID, GSITEID) VALUES (4, 5, 7), (4, 5, 8), (4, 6, 99), (5, 6, 7)");

@@ -21,6 +21,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/progress.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "seasons/seasons.h"
 
@@ -31,6 +32,7 @@ namespace {
 const char* const kCrLf = "\r\n";
 // Groups 0 to 2 are the automatic ones; a new group never takes them.
 constexpr long kFirstUserGroup = 3;
+constexpr std::int32_t kGroupsCheckedText = 170;
 constexpr std::int32_t kHeadingFore = GroupColour2;
 constexpr std::int32_t kHeadingBack = GroupColour;
 
@@ -73,7 +75,7 @@ bool Frm_Groups::CheckTables(int level, int msg) {
         if (!ok) {
             lastError_ = LastTableProblem();
         } else if (msg == 2) {
-            MyMsgBox("GROUPS [" + path + "] Ok", vbInformation);
+            MyMsgBox("GROUPS [" + path + "] " + GetLanguageText(kGroupsCheckedText), vbInformation);
         }
         Trace(TraceExit, std::string("/CheckTables():ok=") + TrueFalse(ok));
         return ok;
