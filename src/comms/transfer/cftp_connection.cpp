@@ -28,6 +28,12 @@ namespace {
 constexpr std::int32_t kCannotConnectStatus = 63351;
 constexpr std::int32_t kConnectingStatus = 63352;
 constexpr std::int32_t kConnectedStatus = 63353;
+// The connection's lines in the transfer list.
+constexpr std::int32_t kUserNameLine = 63358;
+constexpr std::int32_t kPasswordLine = 63359;
+constexpr std::int32_t kUnencryptedLine = 63360;
+constexpr std::int32_t kUnencryptedEndLine = 63361;
+constexpr std::int32_t kDisconnectLine = 63362;
 
 std::function<std::int16_t(std::string_view)>& ConnectionTypeSource() {
     static std::function<std::int16_t(std::string_view)> source;
@@ -143,8 +149,8 @@ bool CFtp::Connect() {
         }
         if (progress_) progress_->Status(GetLanguageText(kConnectingStatus) + " " + zServerName_, -1);
         // Never the password itself, nor its length.
-        LogStatus("UserName: " + user);
-        LogStatus("Password: ***");
+        LogStatus(GetLanguageText(kUserNameLine) + " " + user);
+        LogStatus(GetLanguageText(kPasswordLine) + " ***");
         BeginActivity();
         carrier_.reset();
         connectProblem_.clear();
@@ -174,7 +180,9 @@ bool CFtp::Connect() {
                 login.acceptNewHostKey = [this](const std::string& fingerprint) {
                     return AcceptNewHostKey(fingerprint);
                 };
-                if (ftp) LogStatus("Warning: FTP sends the password to " + zServerName_ + " unencrypted");
+                if (ftp)
+                    LogStatus(GetLanguageText(kUnencryptedLine) + " " + zServerName_ + " " +
+                              GetLanguageText(kUnencryptedEndLine));
                 carrier_->progress = [this](int percent) {
                     if (progressKind_ == 2 && progress_) progress_->Value(percent);
                     // The window's input a few times a second: its Cancel
@@ -261,7 +269,7 @@ void CFtp::Disconnect() {
     try {
         if (carrier_) carrier_->Disconnect();
         connected_ = false;
-        LogStatus("Disconnect");
+        LogStatus(GetLanguageText(kDisconnectLine));
         ShowConnectedState(false);
     } catch (...) {
         FtpClassError("Disconnect");

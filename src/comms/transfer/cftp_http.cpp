@@ -11,9 +11,16 @@
 #include "options/system_options.h"
 #include "options/web_keys.h"
 #include "platform/ini/safe_file.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 
 namespace terva {
+
+namespace {
+
+constexpr std::int32_t kOpenWeatherUnsetLine = 63366;
+
+}  // namespace
 
 bool CFtp::DownloadHTTP(const std::string& as_RemoteFile, const std::string& as_localFile) {
     bool written = false;
@@ -65,7 +72,7 @@ bool CFtp::downloadOpenWeather(const std::string&, const std::string&) {
         const std::string shown = base + "/data/2.5/onecall?lat=" + latitude + "&lon=" + longitude + "&appid=";
         TraceCftp("downloadOpenWeather:url=" + shown, 4);
         if (base.empty() || key.empty()) {
-            LogStatus("OpenWeather: no address or key is set");
+            LogStatus(GetLanguageText(kOpenWeatherUnsetLine));
             return false;
         }
         if (Unattended) {

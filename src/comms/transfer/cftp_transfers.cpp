@@ -35,6 +35,10 @@ constexpr std::int32_t kRenamedStatus = 63347;
 constexpr std::int32_t kNotRenamedStatus = 63348;
 constexpr std::int32_t kDeletedStatus = 63349;
 constexpr std::int32_t kNotDeletedStatus = 63350;
+// The folder walk's and the connection's lines in the transfer list.
+constexpr std::int32_t kCreatingInitialLine = 63363;
+constexpr std::int32_t kCreatingLevelLine = 63364;
+constexpr std::int32_t kCouldNotConnectLine = 63365;
 
 }  // namespace
 
@@ -116,7 +120,7 @@ bool CFtp::CheckDirectory(std::string_view as_Path) {
             } else {
                 bool go = true;
                 if (!connectFolder_.empty() && !RemoteDirectoryExists("")) {
-                    LogStatus("fs_InitialFolder does not exist, so creating directory: " + connectFolder_);
+                    LogStatus(GetLanguageText(kCreatingInitialLine) + " " + connectFolder_);
                     go = CreateDirectory("");
                 }
                 if (go) {
@@ -136,7 +140,7 @@ bool CFtp::CheckDirectory(std::string_view as_Path) {
                             LogDetail(" folder exists: " + level);
                             result = true;
                         } else {
-                            LogStatus("folder does not exist, so creating directory: " + level);
+                            LogStatus(GetLanguageText(kCreatingLevelLine) + " " + level);
                             result = CreateDirectory(level);
                             if (!result) break;
                         }
@@ -210,7 +214,7 @@ bool CFtp::GetFile(std::string_view as_Remote, std::string_view as_Local, bool) 
         pumpFailure_ = nullptr;
         lastTransferProblem_.clear();
         if (!ConnectIfNotConnected()) {
-            LogStatus("Could not connect");
+            LogStatus(GetLanguageText(kCouldNotConnectLine));
             lastTransferProblem_ = "cancelled";
             return false;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,24 @@ TEST_F(TransferErrorTest, FirstComponentFailureSwitchesTheTraceOnOnce) {
     EXPECT_EQ(again.find("pw1234"), std::string::npos);
     for (const auto& line : program.Trace().lines) EXPECT_EQ(line.find("pw1234"), std::string::npos) << line;
     for (const auto& m : program.Messages().shown) EXPECT_EQ(m.text.find("pw1234"), std::string::npos);
+}
+
+// The connection's lines in the transfer list are in the words of the
+// language file, around the user and server they name.
+TEST_F(TransferErrorTest, TheConnectionsListLinesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n63358~0~Utilisateur :\r\n63359~0~Mot de passe :\r\n"
+                      "63362~0~Deconnexion\r\n");
+    CFtp ftp;
+    ftp.TraceStatus(1);
+    std::vector<std::string> lines;
+    ftp.ListBoxTrace = [&](std::string_view line) { lines.emplace_back(line); };
+    EXPECT_FALSE(ftp.ConfigureService("North", true));
+    ftp.PublicDisconnect();
+    for (const char* line : {"Utilisateur : grower", "Mot de passe : ***", "Deconnexion"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n"
+                                                                            << ::testing::PrintToString(lines);
+    }
 }
 
 // A carrier that moves a file in steps and stops when its progress call
