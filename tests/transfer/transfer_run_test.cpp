@@ -17,6 +17,7 @@
 #include "options/graph_options.h"
 #include "platform/zip/zip_archive.h"
 #include "runtime/settings/settings.h"
+#include "seasons/seasons.h"
 #include "support/test_program.h"
 #include "transfer/run/transfer_window.h"
 #include "transfer/transfer_fixtures.h"
@@ -387,6 +388,23 @@ TEST_F(TransferRunTest, TheFailuresAndTheRunQuestionReadTheLanguageFile) {
          "envoyer 1 fichier(s) ?"},
     };
     test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Last);
+}
+
+// The test buttons' question and status are in the words of the language
+// file, around the file they close.
+TEST_F(TransferRunTest, TheTestButtonsWordsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n46573~0~fermer :\r\n46574~0~fichier :\r\n46575~0~ferme\r\n");
+    const std::string file = Seasons().Sites().DatabaseName().ToText();
+    const test::SaysCase cases[] = {
+        {"close the season file",
+         [&] {
+             program.Messages().answers = {vbYes};
+             t.Cmd_test_Click(1);
+         },
+         "fermer : " + file + " ?"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+    EXPECT_EQ(t.statusText, "fichier : " + file + " ferme");
 }
 
 TEST_F(TransferRunTest, AutomaticTransferAtStartAndExit) {

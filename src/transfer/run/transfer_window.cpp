@@ -62,6 +62,10 @@ constexpr std::int32_t kSaveListTitle = 46569;
 constexpr std::int32_t kNewListTitle = 46570;
 constexpr std::int32_t kRemoteFolderNamePrompt = 46571;
 constexpr std::int32_t kListWordText = 46572;
+// The test buttons' question and status.
+constexpr std::int32_t kTestCloseText = 46573;
+constexpr std::int32_t kTestFileText = 46574;
+constexpr std::int32_t kTestClosedText = 46575;
 // The files a run could not move, by count and direction (send, receive).
 constexpr std::int32_t kFileNotText[2] = {46551, 46553};
 constexpr std::int32_t kFilesNotText[2] = {46552, 46554};
@@ -1305,7 +1309,8 @@ void TransferLogic::Cmd_test_Click(int index) {
             return;
         }
         const std::string file = index == 0 ? GOptions().RecentFiles(1) : Seasons().Sites().DatabaseName().ToText();
-        if (AskYesNo("close: " + file) && CloseDatabaseIfMDB(file)) Status("file: " + file + " closed");
+        if (AskYesNo(GetLanguageText(kTestCloseText) + " " + file) && CloseDatabaseIfMDB(file))
+            Status(GetLanguageText(kTestFileText) + " " + file + " " + GetLanguageText(kTestClosedText));
     });
 }
 
