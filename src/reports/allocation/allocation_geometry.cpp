@@ -30,6 +30,12 @@ constexpr int kDueChars = 5, kDWUChars = 4, kFullChars = 5, kSpacerChars = 1;
 constexpr int kSiteRoomChars = 22, kDateRoomChars = 6;
 // The narrowest date column a narrowed table may have.
 constexpr float kNarrowestColumn = 0.2F;
+// The refusals of the page's settings.
+constexpr std::int32_t kFontSizeRefusedText = 50285;
+constexpr std::int32_t kWebWidthRefusedText = 50286;
+constexpr std::int32_t kNoRoomText = 50287;
+constexpr std::int32_t kColumnsWidthText = 50288;
+constexpr std::int32_t kTooNarrowText = 50289;
 
 std::string Number(double value) { return Format(Variant(value)); }
 
@@ -125,7 +131,7 @@ bool AllocationReport::PageGeometry() {
     padY_ = static_cast<int>(std::lround(dev_->ScaleY(1, draw::ScalePoints, draw::ScalePixels)));
     const double size = NumberOrZero(w_.FontSize);
     if (!(size >= 1 && size <= 200)) {
-        MyMsgBox("The font size must be a number of points from 1 to 200: \"" + w_.FontSize + "\"", vbExclamation);
+        MyMsgBox(GetLanguageText(kFontSizeRefusedText) + " \"" + w_.FontSize + "\"", vbExclamation);
         return false;
     }
     InitialiseGraphics();
@@ -143,7 +149,7 @@ bool AllocationReport::PageGeometry() {
                   "\r\n:site(s)=" + std::to_string(count),
               4);
         if (!(netWidth_ > 0) || netWidth_ > 500) {
-            MyMsgBox("The web picture's width must be a length above 0: \"" + w_.Margin[6] + "\"", vbExclamation);
+            MyMsgBox(GetLanguageText(kWebWidthRefusedText) + " \"" + w_.Margin[6] + "\"", vbExclamation);
             return false;
         }
         const double twipsPerCm = 1440 / 2.54;
@@ -155,7 +161,7 @@ bool AllocationReport::PageGeometry() {
         // Margins that leave no room would put every block on a page of
         // its own, past the paper's edge.
         if (!(netWidth_ > 0) || !(netHeight_ - pageHeaderHeight_ - pageFooterHeight_ > 0)) {
-            MyMsgBox("The margins leave no room on the page for the report: make them smaller", vbExclamation);
+            MyMsgBox(GetLanguageText(kNoRoomText), vbExclamation);
             return false;
         }
     }
@@ -177,8 +183,8 @@ bool AllocationReport::PageGeometry() {
         const float width =
             (Column(1).Right - Column(1).Left) - (Column(lastColumn_).Right - netWidth_) / static_cast<float>(n);
         if (width < kNarrowestColumn - 1e-5F) {
-            MyMsgBox(std::to_string(n) + " columns, so width = " + Format(Variant(static_cast<double>(width)), "0.00") +
-                     "cm -  too narrow");
+            MyMsgBox(std::to_string(n) + " " + GetLanguageText(kColumnsWidthText) + " " +
+                     Format(Variant(static_cast<double>(width)), "0.00") + GetLanguageText(kTooNarrowText));
             return false;
         }
         for (int i = 1; i <= lastColumn_; ++i) {

@@ -13,6 +13,7 @@
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "options/system_options.h"
+#include "runtime/language/language.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 
@@ -21,6 +22,15 @@ namespace terva::allocation {
 namespace {
 
 constexpr const char* kTag = "FAllocation:";
+// The refusals of a run's choices.
+constexpr std::int32_t kNoSitesToReportText = 50290;
+constexpr std::int32_t kGroupTitleText = 50291;
+constexpr std::int32_t kNotADateText = 50292;
+constexpr std::int32_t kFirstDateText = 50293;
+constexpr std::int32_t kBeforeLastDateText = 50294;
+constexpr std::int32_t kTooManyColumnsText = 50295;
+constexpr std::int32_t kColumnsToText = 50296;
+constexpr std::int32_t kLaterFirstDateText = 50297;
 // Rain is taken to fall at 120 mm a day.
 constexpr double kRainPerDay = 120;
 // More columns than any page or sheet can use; a typing slip in a date
@@ -63,7 +73,7 @@ int ReportLineToDataRow(int line) {
 
 bool SaidNoSites(IAllocationSource& source) {
     if (source.BigLoopCount() != 0 || source.BigLoopReadingsKept()) return false;
-    MyMsgBox("No sites to report: choose the seasons and sites on the Main tab", vbExclamation);
+    MyMsgBox(GetLanguageText(kNoSitesToReportText), vbExclamation);
     return true;
 }
 
@@ -82,7 +92,7 @@ bool AllocationModel::InitialiseData() {
             case 2: s_.ReportTitle = src_.SiteName(); break;
             case 3:
                 s_.SelectionID = c_.GroupID;
-                s_.ReportTitle = "Group: " + c_.GroupText;
+                s_.ReportTitle = GetLanguageText(kGroupTitleText) + " " + c_.GroupText;
                 break;
             case 4:
                 s_.SelectionID = c_.FarmID;
@@ -145,7 +155,7 @@ bool AllocationModel::Initialise() {
         for (const std::string* text : {&c_.FromDate[type], &c_.ToDate[type]}) {
             if (!ReadDateTime(*text)) {
                 MyMsgBox(
-                    "\"" + *text + "\" is not a date: type a date such as " + FormatDateTime(Today(), "d mmm yyyy"),
+                    "\"" + *text + "\" " + GetLanguageText(kNotADateText) + " " + FormatDateTime(Today(), "d mmm yyyy"),
                     vbOKOnly);
                 s_.NColumns = 1;
                 return false;
@@ -160,11 +170,14 @@ bool AllocationModel::Initialise() {
         s_.NColumns = ColumnCount(s_.FromDate, s_.ToDate, s_.DeltaDate);
         bool ok = true;
         if (s_.ToDate <= s_.FromDate) {
-            MyMsgBox("First date (" + s_.FromDateText + ") must be before last date (" + s_.ToDateText + ")", vbOKOnly);
+            MyMsgBox(GetLanguageText(kFirstDateText) + " (" + s_.FromDateText + ") " +
+                         GetLanguageText(kBeforeLastDateText) + " (" + s_.ToDateText + ")",
+                     vbOKOnly);
             ok = false;
         } else if (s_.NColumns > kMostColumns) {
-            MyMsgBox("Too many date columns from " + s_.FromDateText + " to " + s_.ToDateText +
-                         ": choose a later first date or a longer interval",
+            MyMsgBox(GetLanguageText(kTooManyColumnsText) + " " + s_.FromDateText + " " +
+                         GetLanguageText(kColumnsToText) + " " + s_.ToDateText + ": " +
+                         GetLanguageText(kLaterFirstDateText),
                      vbOKOnly);
             ok = false;
         }

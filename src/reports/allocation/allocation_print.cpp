@@ -26,6 +26,8 @@ constexpr draw::Rgb kWhite = 0xFFFFFF;
 constexpr draw::Rgb kRed = 255;
 // The narrowest cell whose text is written across; narrower ones turn it.
 constexpr float kNarrowCell = 0.7F;
+constexpr std::int32_t kUseExportText = 50298;
+constexpr std::int32_t kPageText = 50299;
 
 int AlignFlags(int align) {
     switch (align) {
@@ -61,7 +63,7 @@ void AllocationReport::PrintReport(draw::Surface& canvas, std::int16_t request, 
 }
 
 std::string AllocationReport::PageDetails() {
-    std::string text = "Page " + std::to_string(s_.PageNumber);
+    std::string text = GetLanguageText(kPageText) + " " + std::to_string(s_.PageNumber);
     // Only the count of the run that drew the page: a count kept from an
     // earlier run belongs to another selection or other data.
     if (pageCountOfThisRun_ && pageCount_ >= s_.PageNumber) text += "/" + std::to_string(pageCount_);
@@ -248,7 +250,7 @@ bool AllocationReport::OpenPrinter() {
         fromPage_ = from;
         toPage_ = to;
         if (toFile) {
-            MyMsgBox("Use Export-to-File");
+            MyMsgBox(GetLanguageText(kUseExportText));
             return false;
         }
         copies_ = std::max(1, copies);

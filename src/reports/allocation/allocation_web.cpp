@@ -15,6 +15,7 @@
 #include "reports/allocation/allocation_report.h"
 #include "reports/page_writer.h"
 #include "reports/web/web_build.h"
+#include "runtime/language/language.h"
 #include "runtime/units/colours.h"
 #include "schedule/outbox.h"
 
@@ -25,6 +26,18 @@ namespace {
 constexpr const char* kMenuLink = "<a href=\"schedule.htm\" class=\"menu\">Schedule</a>";
 constexpr draw::Rgb kRed = 255;
 constexpr draw::Rgb kBlue = 0xFF0000;
+// The refusals of a page and its heading.
+constexpr std::int32_t kNoPageWriterText = 50300;
+constexpr std::int32_t kGrowerText = 50301;
+constexpr std::int32_t kGrowerLeftOutText = 50302;
+constexpr std::int32_t kNotOneFolderText = 50303;
+constexpr std::int32_t kThePageText = 50304;
+constexpr std::int32_t kNotWrittenBelowText = 50305;
+constexpr std::int32_t kSummaryHeadingText = 50306;
+constexpr std::int32_t kNotWrittenWholeText = 50307;
+constexpr std::int32_t kNoWebFolderText = 50308;
+constexpr std::int32_t kPictureOfText = 50309;
+constexpr std::int32_t kPictureNotSavedText = 50310;
 
 // The season's number as a file name part: no separators, "%" spelled out.
 std::string SeasonPart(std::string_view season) {
@@ -86,7 +99,7 @@ bool AllocationReport::DoReportFooter() {
 bool AllocationReport::HTMLOutputOpen() {
     return Guarded("FAllocation:HTMLOutputOpen", false, [&] {
         if (!html_) {
-            WebProblem("No page writer: the web pages cannot be written.");
+            WebProblem(GetLanguageText(kNoPageWriterText));
             return false;
         }
         PageWriterSettings settings;
@@ -100,19 +113,20 @@ bool AllocationReport::HTMLOutputOpen() {
         // A grower's page goes into its own folder only; a folder that
         // names anything else leaves that grower out.
         if (s_.HTMLFileMode == 1 && !AllocationFolderUsable(folder)) {
-            WebProblem("The grower " + FarmName() + " is left out: its web folder \"" + folder +
-                       "\" is not one folder name below the local web root.");
+            WebProblem(GetLanguageText(kGrowerText) + " " + FarmName() + " " + GetLanguageText(kGrowerLeftOutText) +
+                       " \"" + folder + "\" " + GetLanguageText(kNotOneFolderText));
             farmSkipped_ = true;
             return false;
         }
         html_->SetFolder(s_.HTMLFileMode == 1 ? folder : std::string());
         if (!html_->OpenHTMLFile()) {
-            WebProblem("The page " + settings.baseName + " cannot be written below " + w_.RootFolder + ".");
+            WebProblem(GetLanguageText(kThePageText) + " " + settings.baseName + " " +
+                       GetLanguageText(kNotWrittenBelowText) + " " + w_.RootFolder + ".");
             farmSkipped_ = s_.HTMLFileMode == 1;
             return false;
         }
         HTMLOutputCSS();
-        html_->DoPrint("<h2>Season summary of irrigations and rain</h2>");
+        html_->DoPrint("<h2>" + XMLEscape(GetLanguageText(kSummaryHeadingText)) + "</h2>");
         html_->DoPrint(std::string("<div class=\"header\">") + kMenuLink + "</div>");
         return true;
     });
@@ -141,7 +155,8 @@ void AllocationReport::HTMLOutputClose() {
         if (!html_ || !html_->HTMLFileOpen()) return;
         html_->DoPrint(std::string("<div class=\"footer\">") + kMenuLink + "</div>");
         if (!html_->CloseHTMLFile()) {
-            WebProblem("The page " + html_->RemoteRelativeFileName() + " could not be written whole.");
+            WebProblem(GetLanguageText(kThePageText) + " " + html_->RemoteRelativeFileName() + " " +
+                       GetLanguageText(kNotWrittenWholeText));
             return;
         }
         if (IOutbox* outbox = Outbox()) outbox->AddFile(html_->RemoteRelativeFileName());
@@ -156,13 +171,13 @@ bool AllocationReport::HTMLSaveCanvas() {
         if (d > 0.5) Trace("HTMLSaveCanvas:reduce by=" + Format(Variant(d)), 4);
         if (farmSkipped_) return false;
         if (w_.RootFolder.empty()) {
-            WebProblem("No local web folder is set: the pictures cannot be saved.");
+            WebProblem(GetLanguageText(kNoWebFolderText));
             return false;
         }
         const std::string folder = src_.WebFolder();
         if (!AllocationFolderUsable(folder)) {
-            WebProblem("The grower " + FarmName() + " is left out: its web folder \"" + folder +
-                       "\" is not one folder name below the local web root.");
+            WebProblem(GetLanguageText(kGrowerText) + " " + FarmName() + " " + GetLanguageText(kGrowerLeftOutText) +
+                       " \"" + folder + "\" " + GetLanguageText(kNotOneFolderText));
             return false;
         }
         const std::string file = HTMLFileName(true, 2);
@@ -172,7 +187,8 @@ bool AllocationReport::HTMLSaveCanvas() {
         std::filesystem::create_directories(
             std::filesystem::path(NativePath(WithTrailingSlash(w_.RootFolder) + folder)), error);
         if (webSurface_ == nullptr || !SavePNGFile(*webSurface_, NativePath(file), 1)) {
-            WebProblem("The picture of " + FarmName() + " cannot be saved as " + file + ".");
+            WebProblem(GetLanguageText(kPictureOfText) + " " + FarmName() + " " +
+                       GetLanguageText(kPictureNotSavedText) + " " + file + ".");
             return false;
         }
         if (IOutbox* outbox = Outbox()) outbox->AddFile(HTMLFileName(true, 1));

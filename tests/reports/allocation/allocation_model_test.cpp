@@ -85,6 +85,39 @@ TEST_F(AllocationModelTest, AnEmptyRangeIsRefusedWithTheDates) {
               "First date (Sunday, 1 March 2026) must be before last date (Sunday, 1 March 2026)");
 }
 
+// The run's refusals are in the words of the language file, around the
+// dates they name.
+TEST_F(AllocationModelTest, TheRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n50292~0~n'est pas une date : tapez par exemple\r\n50293~0~La premiere date\r\n"
+                      "50294~0~doit preceder la derniere\r\n50295~0~Trop de colonnes du\r\n50296~0~au\r\n"
+                      "50297~0~choisissez un intervalle plus long\r\n");
+    program.SetNow(DateSerial(2026, 3, 4));
+    const test::SaysCase cases[] = {
+        {"no date",
+         [&] {
+             choices.FromDate[1] = "soon";
+             model.Initialise();
+         },
+         "\"soon\" n'est pas une date : tapez par exemple 4 Mar 2026"},
+        {"an empty range",
+         [&] {
+             choices.FromDate[1] = choices.ToDate[1] = "1 Mar 2026";
+             model.Initialise();
+         },
+         "La premiere date (Sunday, 1 March 2026) doit preceder la derniere (Sunday, 1 March 2026)"},
+        {"too many columns",
+         [&] {
+             choices.FromDate[1] = "1 Mar 2000";
+             choices.ToDate[1] = "1 Mar 2100";
+             choices.DeltaDate[1] = "1";
+             model.Initialise();
+         },
+         "Trop de colonnes du Wednesday, 1 March 2000 au Monday, 1 March 2100: choisissez un intervalle plus long"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+}
+
 TEST_F(AllocationModelTest, EfficiencyAndWaterUseTexts) {
     choices.Option2[4] = true;
     const auto efficiency = [&](Amount a, Amount b) { return model.Efficiency(a, b); };

@@ -466,6 +466,32 @@ TEST_F(AllocationReportTest, NoSitesAndAPageTooShortEndQuietly) {
     EXPECT_EQ(state.RunState, 0);
 }
 
+// The page's refusals are in the words of the language file.
+TEST_F(AllocationReportTest, TheRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n50287~0~Les marges ne laissent pas de place\r\n50290~0~Aucun site a montrer\r\n"
+                      "50298~0~Exportez vers un fichier\r\n");
+    const test::SaysCase noSite[] = {{"no site", [&] { Preview(1); }, "Aucun site a montrer"}};
+    test::ExpectEachSays(program.Messages(), noSite, test::BoxShown::Only);
+    AddSite("North 1");
+    const test::SaysCase cases[] = {
+        {"a printer to a file",
+         [&] {
+             report.Services().getPrinter = [](int&, bool& toFile, int&, int&) { return toFile = true; };
+             report.Run(nullptr, 0, allocation::OutputPrinter);
+         },
+         "Exportez vers un fichier"},
+        {"margins too wide",
+         [&] {
+             window.Margin[2] = "20";
+             window.Margin[3] = "9";
+             Preview(1);
+         },
+         "Les marges ne laissent pas de place"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+}
+
 // --- Blocks -----------------------------------------------------------------------------------------
 
 TEST_F(AllocationReportTest, LabelHeadingAndCountTexts) {
