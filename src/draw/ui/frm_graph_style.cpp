@@ -32,6 +32,7 @@
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
 #include "runtime/ui/qt_text.h"
+#include "runtime/units/colours.h"
 
 namespace terva {
 
@@ -692,6 +693,7 @@ void Frm_GraphStyle::ShowControls() {
         const auto it = c.shadeColour.find(index);
         const std::int32_t colour = it == c.shadeColour.end() ? 0xFFFFFF : it->second;
         label->setText(QString::number(colour));
+        label->setToolTip(ToQt(ColourDescription(colour)));
         PaintLabel(label, colour, true);
     }
     // Enabled and shown by the rules, by each control's name and index.

@@ -25,9 +25,11 @@
 #include "graphs/ui/graph_window_port.h"
 #include "options/graph_options.h"
 #include "runtime/system/monitors.h"
+#include "runtime/units/colours.h"
 #include "seasons/seasons.h"
 #include "support/decimal_comma.h"
 #include "support/program_trace_file.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/press.h"
@@ -199,6 +201,30 @@ TEST_F(FrmGraphStyleTest, ReopenedItShowsWhatOtherWindowsChangedMeanwhile) {
     EXPECT_EQ(PlotStyles().Style(2).RelativeMin, "40.0");
     EXPECT_EQ(PlotStyles().Style(2).WhichAxis, 1);
     EXPECT_FLOAT_EQ(GOptions().SymbolSize(), 4.5f);
+}
+
+// A shading colour shows as its label's colour with the colour described in
+// its tooltip (there was none), and a new one is kept in the graph options
+// without touching the style table or redrawing the graph window.
+TEST_F(FrmGraphStyleTest, AShadingColourIsDescribedAndKeptOutsideTheStyles) {
+    auto* window = new Frm_GraphStyle;
+    window->show();
+    QLabel* label = window->Lbl_ShadeColour.at(9);
+    EXPECT_EQ(label->toolTip().toStdString(), ColourDescription(GOptions().Colour(9)));
+    test::ScriptedDialogs dialogs;
+    test::DialogAnswer green;
+    green.color = 0x00FF00;
+    dialogs.answers.push_back(green);
+    PlotStyles().Dirty = false;
+    port_.reasons.clear();
+    for (QPushButton* button : window->findChildren<QPushButton*>("Cmd_ShadeColour"))
+        if (button->property("Index").toInt() == 9) button->click();
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(GOptions().Colour(9), 0x00FF00);
+    EXPECT_EQ(label->toolTip().toStdString(), ColourDescription(0x00FF00));
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_FALSE(PlotStyles().Dirty);
+    EXPECT_TRUE(port_.reasons.empty());
 }
 
 // The example fills its picture when the window opens and after a resize,
