@@ -13,6 +13,7 @@
 #include "base/text/line_parsing.h"
 #include "base/text/typed_number.h"
 #include "base/vb/variant.h"
+#include "base/vb/vb_number.h"
 #include "draw/surface.h"
 #include "formulas/evaluate.h"
 #include "options/graph_options.h"
@@ -204,16 +205,17 @@ void UpdateOptionsLogic::Controls_Load() {
         CUpdateSettings& s = *settings_;
         SetValue(*c_.Cmb_IrrigDWU, Variant(static_cast<double>(s.IrrigDWU())));
         Choose(c_.Opt_RainMethod, s.EffectiveMethod(0));
-        c_.Txt_EffectiveFormula[0]->SetText(s.EffectiveFormula(0));
+        c_.Txt_EffectiveFormula[0]->SetText(ShownFormulaFieldText(s.EffectiveFormula(0)));
         SetValue(*c_.Cmb_EffectiveDWU, Variant(static_cast<double>(s.EffectiveDWU(0))));
         Choose(c_.Opt_IrrigationMethod, s.EffectiveMethod(1));
-        c_.Txt_EffectiveFormula[1]->SetText(s.EffectiveFormula(1));
+        c_.Txt_EffectiveFormula[1]->SetText(ShownFormulaFieldText(s.EffectiveFormula(1)));
         Choose(c_.Opt_Method, s.PDWUMethod());
         view_->SetChecked(UpdateCheck::ChopToFull, s.ChopToFull() != 0);
         view_->SetChecked(UpdateCheck::KeepPositive, s.KeepPositive() != 0);
         c_.txt_MultipleUpdates->SetText(std::to_string(s.MultipleUpdates()));
         for (int i = 0; i < 2; ++i)
-            c_.Cmb_DWULimitFormula[static_cast<std::size_t>(i)]->SetText(s.ScheduleDWULimitText(i));
+            c_.Cmb_DWULimitFormula[static_cast<std::size_t>(i)]->SetText(
+                ShownFormulaFieldText(s.ScheduleDWULimitText(i)));
         view_->SetChecked(UpdateCheck::WholeSeasonScheduling0, s.WholeSeasonScheduling(0) != 0);
         view_->SetChecked(UpdateCheck::WholeSeasonScheduling1, s.WholeSeasonScheduling(1) != 0);
         dateBox_[0].SetValue(Variant::Date(s.SeasonStartDate()));
@@ -235,14 +237,16 @@ void UpdateOptionsLogic::Controls_Load() {
 void UpdateOptionsLogic::SetUpdateGlobals() {
     Procedure("SetUpdateGlobals()", [&] {
         CUpdateSettings& s = *settings_;
+        // The formulas read "." as the decimal mark under every language: a
+        // plain figure typed with a decimal comma is kept with a point.
         for (int i = 0; i < 2; ++i)
-            s.SetScheduleDWULimitText(i, c_.Cmb_DWULimitFormula[static_cast<std::size_t>(i)]->Text());
+            s.SetScheduleDWULimitText(i, FormulaFieldText(c_.Cmb_DWULimitFormula[static_cast<std::size_t>(i)]->Text()));
         s.SetIrrigDWU(static_cast<std::int16_t>(Get_Value(*c_.Cmb_IrrigDWU)));
         s.SetEffectiveMethod(0, static_cast<std::int16_t>(Chosen(c_.Opt_RainMethod)));
-        s.SetEffectiveFormula(0, c_.Txt_EffectiveFormula[0]->Text());
+        s.SetEffectiveFormula(0, FormulaFieldText(c_.Txt_EffectiveFormula[0]->Text()));
         s.SetEffectiveDWU(0, static_cast<std::int16_t>(Get_Value(*c_.Cmb_EffectiveDWU)));
         s.SetEffectiveMethod(1, static_cast<std::int16_t>(Chosen(c_.Opt_IrrigationMethod)));
-        s.SetEffectiveFormula(1, c_.Txt_EffectiveFormula[1]->Text());
+        s.SetEffectiveFormula(1, FormulaFieldText(c_.Txt_EffectiveFormula[1]->Text()));
         s.SetChopToFull(view_->Checked(UpdateCheck::ChopToFull) ? 1 : 0);
         s.SetKeepPositive(view_->Checked(UpdateCheck::KeepPositive) ? 1 : 0);
         s.SetPDWUMethod(static_cast<std::int16_t>(Chosen(c_.Opt_Method)));
@@ -505,7 +509,8 @@ void UpdateOptionsLogic::Txt_EstimatedDWU_LostFocus() {
 
 void UpdateOptionsLogic::Cmb_DWULimitFormula_LostFocus(int index) {
     Procedure("Cmb_DWULimitFormula_LostFocus", [&] {
-        settings_->SetScheduleDWULimitText(index, c_.Cmb_DWULimitFormula[static_cast<std::size_t>(index)]->Text());
+        settings_->SetScheduleDWULimitText(
+            index, FormulaFieldText(c_.Cmb_DWULimitFormula[static_cast<std::size_t>(index)]->Text()));
     });
     ShowDWULimits();
 }

@@ -36,6 +36,7 @@
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "support/database_contents.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/demo_season.h"
@@ -352,6 +353,49 @@ TEST_F(FrmUpdateTest, FitsASmallScreenWithEveryCaptionWhole) {
         }
     }
     Grab(w, 1, "smallest-gain-options");
+}
+
+// Under a decimal comma a limit or an effective formula typed as a plain
+// figure ("1,5") is kept with a point, which the formulas read under every
+// language, and shown again with the comma; "1,5" was kept as typed, read as
+// 0 with an error box at each look, and a figure kept with a point showed
+// with it. The same file read under a decimal point shows the point.
+TEST_F(FrmUpdateTest, FiguresTypedWithADecimalCommaAreKeptWithAPoint) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    const LocaleProfile usual = Locale();
+    SetLocale(test::DecimalComma(usual, ' '));
+    const test::LocaleRestored restore(usual);
+    program.Messages().shown.clear();
+    {
+        frm_Update w;
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.Cmb_DWULimitFormula[0]->currentText(), "0,5");
+        EXPECT_EQ(w.Lbl_DWULimit[0]->text(), "0,5 mm/day");
+        w.SSTab1->setCurrentIndex(2);
+        w.Cmb_DWULimitFormula[0]->setFocus();
+        w.Cmb_DWULimitFormula[0]->setEditText("1,5");
+        w.txt_MultipleUpdates->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(w.Lbl_DWULimit[0]->text(), "1,5 mm/day");
+        w.Txt_EffectiveFormula[1]->setText("2,5");
+        test::Press(w, "Close");
+    }
+    EXPECT_EQ(UpdateSettings().ScheduleDWULimitText(0), "1.5");
+    EXPECT_EQ(UpdateSettings().EffectiveFormula(1), "2.5");
+    EXPECT_EQ(UpdateSettings().EffectiveFormula(0), "RAIN - 5") << "a formula stays as typed";
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    for (const char decimal : {',', '.'}) {
+        SetLocale(test::WithDecimalMark(usual, decimal));
+        UpdateSettings().LoadUpdateSettings();
+        frm_Update again;
+        again.show();
+        QApplication::processEvents();
+        const QString shown = decimal == ',' ? "1,5" : "1.5";
+        EXPECT_EQ(again.Cmb_DWULimitFormula[0]->currentText(), shown);
+        EXPECT_EQ(again.Lbl_DWULimit[0]->text(), shown + " mm/day");
+        EXPECT_EQ(again.Txt_EffectiveFormula[1]->text(), decimal == ',' ? "2,5" : "2.5");
+    }
 }
 
 }  // namespace
