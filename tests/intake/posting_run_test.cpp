@@ -560,6 +560,10 @@ TEST_F(PostingRunTest, FilesThatAreNoPostFilesAreRefusedAndNeverWritten) {
         {"not a number", PostFileText(good + "7,46080.4375,0,1,nan,200,300\r\n"), "line 19: 'nan' in field 5"},
         {"infinite", PostFileText("5,46080.4375,inf,1,100,200,300\r\n"), "line 18: 'inf' in field 3"},
         {"a date past the calendar", PostFileText("5,1e300,0,1,100,200,300\r\n"), "line 18: the date '1e300'"},
+        {"a day past its month", PostFileText(good + "7,31/02/2026 09:00,0,1,100,200,300\r\n"),
+         "line 19: the date '31/02/2026 09:00' in field 2 reads as no date"},
+        {"a month past the year", PostFileText("5,2026-13-01,0,1,100,200,300\r\n"),
+         "line 18: the date '2026-13-01' in field 2 reads as no date"},
         {"a count no probe gives", PostFileText(good + "7,46080.4375,0,1,100,1e308,300\r\n"),
          "line 19: the count '1e308' in field 6 is more than any probe gives"},
         {"a count just past the bound", PostFileText("5,46080.4375,0,1,1000001,200,300\r\n"),
@@ -585,6 +589,28 @@ TEST_F(PostingRunTest, FilesThatAreNoPostFilesAreRefusedAndNeverWritten) {
         EXPECT_TRUE(sites.columns.empty());
         EXPECT_TRUE(test::ReadFile(path) == c.bytes);
         EXPECT_EQ(ui.status, GetLanguageText(38114));
+    }
+}
+
+// Every form of date a post file may hold still posts at its day: the
+// refusal of a date that reads as none leaves numbers and written dates be.
+TEST_F(PostingRunTest, EachFormOfDatePostsAtItsDay) {
+    const double feb27 = DateSerial(2026, 2, 27) + TimeSerial(10, 30, 0);
+    struct Case {
+        const char* field;
+        double date;
+    };
+    const Case cases[] = {
+        {"46080.4375", feb27},        {" 46080.4375 ", feb27},     {"17", DateSerial(1980, 3, 18)},
+        {"27 Feb 2026 10:30", feb27}, {"2026-02-27 10:30", feb27}, {"27 f\xC3\xA9vr. 2026 10:30", feb27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        sites.columns.clear();
+        program.Messages().shown.clear();
+        ASSERT_TRUE(Post(std::string("5,") + c.field + ",0,1,100,200,300\r\n"));
+        ASSERT_EQ(sites.columns.size(), 1u);
+        EXPECT_NEAR(Value(sites.columns[0].second, "DATE").Number(), c.date, 1e-6);
     }
 }
 

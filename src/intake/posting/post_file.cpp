@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -331,6 +332,19 @@ bool HasLetter(std::string_view field) {
     return false;
 }
 
+// A date field that starts as a figure but is neither a number nor a date
+// the program reads: a day past its month ("31/02/2026") or a slip. Read
+// by its leading figure, as a number of days, it would post at a day of 1980.
+bool IsUnreadableDate(std::string_view field) {
+    std::string_view text = TrimView(field);
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size()) return false;
+    return !ReadDateTime(field) && !ReadDateTimeInAnyLanguage(field);
+}
+
 std::string ControlName(unsigned char c) {
     if (c == 0) return "a NUL byte";
     char code[8];
@@ -365,6 +379,10 @@ std::string PostDataProblem(const PostFileLines& file, const PostHeader& header,
                 return rest.Where() + ": the count '" + rest.Field(i).substr(0, 40) + "' in field " +
                        std::to_string(i) + " is more than any probe gives (at most 1,000,000), so nothing is posted";
             }
+        }
+        if (IsUnreadableDate(rest.Field(2))) {
+            return rest.Where() + ": the date '" + rest.Field(2).substr(0, 40) +
+                   "' in field 2 reads as no date, so nothing is posted";
         }
         const double date = PostLineDate(rest.Field(2), 0);
         if (date > kLastCalendarDay || date < kFirstCalendarDay) {
