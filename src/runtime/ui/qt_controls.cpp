@@ -16,8 +16,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextOption>
@@ -60,6 +63,47 @@ public:
 private:
     QPointer<QAbstractItemView> view_;
     std::function<void()> picked_;
+};
+
+// A closed drop-down combo is drawn as a button, whose colour the style
+// blends as it likes: here its text field gets the paper the combo was
+// given. The combo is painted as it paints itself, with the field filled
+// between its box and its text; a style of its own would make it measure
+// itself again and widen the window it stands in.
+class PaperComboPainter : public QObject {
+public:
+    explicit PaperComboPainter(QComboBox* combo) : QObject(combo), combo_(combo) { combo->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != combo_ || event->type() != QEvent::Paint || combo_->isEditable()) return false;
+        // The grey hint of an empty choice is the combo's own to draw.
+        if (combo_->currentIndex() < 0 && !combo_->placeholderText().isEmpty()) return false;
+        QStylePainter painter(combo_);
+        painter.setPen(combo_->palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        option.initFrom(combo_);
+        option.editable = false;
+        option.frame = combo_->hasFrame();
+        option.subControls = QStyle::SC_All;
+        if (combo_->view()->isVisible()) option.state |= QStyle::State_On;
+        option.currentText = combo_->currentText();
+        if (combo_->currentIndex() >= 0) option.currentIcon = combo_->itemIcon(combo_->currentIndex());
+        option.iconSize = combo_->iconSize();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field =
+            combo_->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo_);
+        painter.fillRect(field, option.palette.brush(QPalette::Base));
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        return true;
+    }
+    static void Watch(QComboBox& combo) {
+        if (combo.property(kPaperedProperty).toBool()) return;
+        combo.setProperty(kPaperedProperty, true);
+        new PaperComboPainter(&combo);
+    }
+
+private:
+    static constexpr const char* kPaperedProperty = "tervaPapered";
+    QComboBox* combo_;
 };
 
 }  // namespace
@@ -555,6 +599,10 @@ void QtComboBox::SetBackColor(std::int32_t colour) {
     QComboBox& combo = Widget();
     SetPaper(combo, QPalette::Base, RgbColour(colour));
     combo.view()->setPalette(combo.palette());
+    // The closed box: a button around the paper, with ink that reads on it.
+    // A box that takes typing shows the paper in its own edit field.
+    SetPaper(combo, QPalette::Button, RgbColour(colour));
+    PaperComboPainter::Watch(combo);
 }
 
 void QtComboBox::SetRedraw(bool on) {

@@ -830,6 +830,25 @@ TEST_F(GraphToolsTest, TheGraphReportsWindowOpensAtItsFinalSizeWhollyOnTheScreen
     delete window;
 }
 
+// The closed combos show the cream paper they are given, not the grey of a
+// button.
+TEST_F(GraphToolsTest, TheGraphReportsClosedCombosShowTheirCreamPaper) {
+    Frm_GraphReports window;
+    window.show();
+    QApplication::processEvents();
+    int papered = 0;
+    for (QComboBox* combo : window.findChildren<QComboBox*>()) {
+        if (combo->isEditable() || !combo->isVisible() ||
+            combo->palette().color(QPalette::Base) != QColor(255, 251, 240))
+            continue;
+        const QImage image = combo->grab().toImage();
+        const QColor shown = image.pixelColor(combo->width() - 40, combo->height() / 2);
+        EXPECT_EQ(shown.name().toStdString(), "#fffbf0") << combo->objectName().toStdString();
+        ++papered;
+    }
+    EXPECT_GE(papered, 3);
+}
+
 TEST_F(GraphToolsTest, TheReportEditorsFileMenuOffersOnlyClose) {
     frm_EditGPTFile* editor = frm_EditGPTFile::ShowAndBringToFront(nullptr);
     ASSERT_NE(editor, nullptr);

@@ -17,11 +17,14 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "base/kernel/errors.h"
+#include "base/vb/rgb_colours.h"
 #include "runtime/controls/list_routines.h"
 #include "support/test_program.h"
 #include "support/ui/clicks.h"
@@ -185,6 +188,40 @@ TEST_F(QtControlsTest, ComboDroppedWidth) {
     EXPECT_EQ(widget.view()->minimumWidth(), 200);
     SetDroppedWidth(combo, 320);
     EXPECT_EQ(widget.view()->minimumWidth(), 320);
+}
+
+// A closed combo shows the paper it was given, drop-down and editable
+// alike, and asks for the room a combo without paper asks for: a window
+// measured before its combos were filled and papered keeps its size.
+TEST_F(QtControlsTest, AClosedComboShowsItsBackColourAtItsOwnSize) {
+    const QColor cream(255, 251, 240);
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "editable" : "drop-down");
+        QComboBox plain;
+        QComboBox widget;
+        for (QComboBox* combo : {&plain, &widget}) {
+            combo->setEditable(editable);
+            combo->minimumSizeHint();
+            combo->addItem(QStringLiteral("Riverbend North Block"));
+        }
+        QtComboBox(&widget).SetBackColor(StandardBackColour);
+        EXPECT_EQ(widget.sizeHint(), plain.sizeHint());
+        EXPECT_EQ(widget.minimumSizeHint(), plain.minimumSizeHint());
+        widget.show();
+        widget.resize(widget.fontMetrics().horizontalAdvance(widget.currentText()) + 120, widget.sizeHint().height());
+        QApplication::processEvents();
+        const QImage image = widget.grab().toImage();
+        // Right of the text, left of the arrow, at mid height.
+        const QColor shown = image.pixelColor(widget.width() - 50, widget.height() / 2);
+        EXPECT_LE(std::max({std::abs(shown.red() - cream.red()), std::abs(shown.green() - cream.green()),
+                            std::abs(shown.blue() - cream.blue())}),
+                  3)
+            << shown.name().toStdString();
+        // The choice's text stays on the paper.
+        int ink = 0;
+        for (int x = 0; x < widget.width() - 60; ++x) ink += qGray(image.pixel(x, widget.height() / 2)) < 128;
+        EXPECT_GT(ink, 0);
+    }
 }
 
 TEST_F(QtControlsTest, TreeSelectsReadsAndClears) {
