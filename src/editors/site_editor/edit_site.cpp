@@ -1204,6 +1204,12 @@ void EditSiteLogic::EditFarm() {
             SetValue(*c_.farms, Variant(farm));
         }
         editBoxes_[kSiteBoxFarm].SetValue(Variant(farm));
+        // A grower renamed there heads its sites by the new name; a new
+        // site, not in the tree yet, and cleared boxes keep no site chosen.
+        if (sites_.RefreshSites()) {
+            FillTree();
+            if ((editMode_ == kSiteNew || editMode_ == kSiteCleared) && c_.tree) c_.tree->SelectNode(0);
+        }
         loading_ = false;
     });
     loading_ = false;

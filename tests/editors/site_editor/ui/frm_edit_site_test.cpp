@@ -26,6 +26,7 @@
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "draw/ui/qt_surfaces.h"
+#include "editors/farms/frm_farms.h"
 #include "editors/site_editor/site_editor_hooks.h"
 #include "editors/site_editor/ui/frm_edit_site.h"
 #include "editors/site_editor/ui/frm_get_season_site.h"
@@ -706,6 +707,42 @@ TEST_F(EditSiteNewUser, SitesChosenInTheTreeWithNothingTypedStayAsStored) {
         const std::map<std::string, std::string> after = SitesAsStored(file);
         for (const auto& [field, value] : before) EXPECT_EQ(after.at(field), value) << field;
     }
+}
+
+// A grower renamed in the farms window that the farm's "edit" opened heads
+// its sites in the tree by the new name once the window closes, as the
+// farm list beside it does; the tree kept the old name until the editor
+// was shown again.
+TEST_F(EditSiteNewUser, AGrowerRenamedFromTheFarmsEditButtonHeadsItsSitesByTheNewName) {
+    Frm_EditSite w;
+    w.resize(1100, 640);
+    w.show();
+    QApplication::processEvents();
+    const long farm = static_cast<long>(NumberOrZero(Variant(w.Txt_EditSite[kSiteBoxFarm]->text().toStdString())));
+    ASSERT_GT(farm, 0);
+    const QString old = w.Cmb_Farms->currentText();
+    ASSERT_NE(Item(w.TV_Sites, old), nullptr);
+    const auto kept = SiteEditorHooksOf().showFarms;
+    SiteEditorHooksOf().showFarms = [](long id) {
+        // As the farms window's Save writes and tells it.
+        DoActionQuery("UPDATE FARMS SET FarmName = 'Hilltop Orchard' WHERE ID = " + std::to_string(id),
+                      Farms().DatabaseName());
+        Seasons().Sites().GrowersChanged("FARMS");
+    };
+    w.Cmd_EditFarm->click();
+    SiteEditorHooksOf().showFarms = kept;
+    EXPECT_EQ(w.Cmb_Farms->currentText(), "Hilltop Orchard");
+    EXPECT_NE(Item(w.TV_Sites, "Hilltop Orchard"), nullptr);
+    EXPECT_EQ(Item(w.TV_Sites, old), nullptr);
+    EXPECT_EQ(w.Logic().EditMode(), kSiteViewing);
+    ASSERT_NE(w.TV_Sites->currentItem(), nullptr);
+    EXPECT_EQ(w.TV_Sites->currentItem()->text(0), "Riverbend North Block [1]");
+    // A new site is in no node of the tree yet: none is chosen after it.
+    test::Press(w, "New");
+    ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
+    w.Cmd_EditFarm->click();
+    EXPECT_EQ(w.Logic().EditMode(), kSiteNew);
+    EXPECT_TRUE(w.TV_Sites->selectedItems().isEmpty());
 }
 
 }  // namespace
