@@ -265,6 +265,11 @@ std::string PostHeaderCountProblem(const PostHeader& header, int mostDataFields)
 
 std::string PostSiteFieldProblem(const PostFileLines& file) {
     const std::string& field = file.Field(1);
+    // A word where the site number stands ("END", "T12") would read as 0 and
+    // make the line one that sets the post date from its keydata.
+    const std::string_view text = TrimView(field);
+    const bool word = !text.empty() && (text.front() < '0' || text.front() > '9') && text.front() != '-' &&
+                      text.front() != '+' && text.front() != '.';
     double value = 0;
     try {
         value = Val(field);
@@ -272,7 +277,7 @@ std::string PostSiteFieldProblem(const PostFileLines& file) {
         value = std::numeric_limits<double>::infinity();
     }
     const double whole = std::nearbyint(value);
-    if (std::isfinite(value) && whole <= std::numeric_limits<std::int32_t>::max() &&
+    if (!word && std::isfinite(value) && whole <= std::numeric_limits<std::int32_t>::max() &&
         whole >= std::numeric_limits<std::int32_t>::min()) {
         return {};
     }
