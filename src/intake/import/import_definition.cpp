@@ -22,12 +22,28 @@
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/files/whole_files.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 namespace {
 
 // A definition is a few dozen short lines; anything near this is not one.
 constexpr std::size_t kMaxDefinitionBytes = std::size_t{1} << 20;
+// Why a definition is refused, not read or not saved.
+constexpr std::int32_t kDefNamesDriveText = 42147;
+constexpr std::int32_t kDefControlCharText = 42148;
+constexpr std::int32_t kDefOutsideSharedText = 42149;
+constexpr std::int32_t kDefTheDefinitionText = 42150;
+constexpr std::int32_t kDefIsRefusedText = 42151;
+constexpr std::int32_t kDefNotReadWholeText = 42152;
+constexpr std::int32_t kDefNoDefinitionText = 42153;
+constexpr std::int32_t kDefIsNoDefinitionText = 42154;
+constexpr std::int32_t kDefLineText = 42155;
+constexpr std::int32_t kDefNoTextBytesText = 42156;
+constexpr std::int32_t kDefNoLinesText = 42157;
+constexpr std::int32_t kDefNoFileNameText = 42158;
+constexpr std::int32_t kDefNotSavedOverText = 42159;
+constexpr std::int32_t kDefCannotWriteText = 42160;
 
 std::string ColumnName(int n) { return "Col" + std::to_string(n); }
 
@@ -114,12 +130,12 @@ std::string ConfinedDefinitionPath(std::string_view name, std::string& why) {
         if (c == '\\') c = '/';
     }
     if (HasWindowsRoot(name)) {
-        why = "it names a drive or a network share";
+        why = GetLanguageText(kDefNamesDriveText);
         return {};
     }
     for (const char c : text) {
         if (static_cast<unsigned char>(c) < 0x20) {
-            why = "it holds a control character";
+            why = GetLanguageText(kDefControlCharText);
             return {};
         }
     }
@@ -129,7 +145,7 @@ std::string ConfinedDefinitionPath(std::string_view name, std::string& why) {
     // A folder given with its own case is still the shared folder.
     const fs::path native = fs::path(NativePath(path.string())).lexically_normal();
     if (!InsideFolder(native, folder)) {
-        why = "it is outside the shared folder " + SharedFolder();
+        why = GetLanguageText(kDefOutsideSharedText) + " " + SharedFolder();
         return {};
     }
     return path.string();
@@ -150,7 +166,8 @@ void CImport::SetImportDefinitionFile(std::string_view file) {
             // Definitions are read and written only in the shared folder: a
             // name that climbs out could replace any file the user can write.
             refusedDefinition_ = std::string(file);
-            TellOnce("The import definition " + refusedDefinition_ + " is refused: " + why);
+            TellOnce(GetLanguageText(kDefTheDefinitionText) + " " + refusedDefinition_ + " " +
+                     GetLanguageText(kDefIsRefusedText) + " " + why);
         }
     }
     Trace("Let ImportDefinitionFile=" + importDefinitionFile_, 4);
@@ -235,7 +252,7 @@ bool CImport::LoadImportDefinition() {
     if (!whole_file::ReadTextLines(NativePath(path), kMaxDefinitionBytes, lines, why)) {
         // Nothing of a file read in part may be saved over it.
         partlyReadFile_ = path;
-        partlyReadWhy_ = "it was not read whole";
+        partlyReadWhy_ = GetLanguageText(kDefNotReadWholeText);
         ErrorReport("LoadImportDefinition:" + path + ": " + why);
         return false;
     }
@@ -244,8 +261,9 @@ bool CImport::LoadImportDefinition() {
     for (std::size_t n = 0; n < lines.size(); ++n) {
         if (!whole_file::HoldsNoTextByte(lines[n])) continue;
         partlyReadFile_ = path;
-        partlyReadWhy_ = "it is no import definition";
-        TellOnce(path + " is no import definition: line " + std::to_string(n + 1) + " holds bytes of no text");
+        partlyReadWhy_ = GetLanguageText(kDefNoDefinitionText);
+        TellOnce(path + " " + GetLanguageText(kDefIsNoDefinitionText) + " " + GetLanguageText(kDefLineText) + " " +
+                 std::to_string(n + 1) + " " + GetLanguageText(kDefNoTextBytesText));
         return false;
     }
     bool keyword = false;
@@ -262,17 +280,17 @@ bool CImport::LoadImportDefinition() {
         }
     } catch (...) {
         partlyReadFile_ = path;
-        partlyReadWhy_ = "it was not read whole";
+        partlyReadWhy_ = GetLanguageText(kDefNotReadWholeText);
         ErrorReport("LoadImportDefinition");
         return false;
     }
     if (!keyword) {
         partlyReadFile_ = path;
-        partlyReadWhy_ = "it is no import definition";
+        partlyReadWhy_ = GetLanguageText(kDefNoDefinitionText);
         for (int i = numItems_; i >= 1; --i) items_[static_cast<std::size_t>(i)] = ImportItem{};
         numItems_ = 0;
         commentLines_.clear();
-        TellOnce(path + " is no import definition: it holds none of the lines (DELIMIT, DATATYPE, O1 ...) of one");
+        TellOnce(path + " " + GetLanguageText(kDefIsNoDefinitionText) + " " + GetLanguageText(kDefNoLinesText));
         return false;
     }
     if (EqualNoCase(partlyReadFile_, path)) partlyReadFile_.clear();
@@ -288,11 +306,11 @@ bool CImport::SaveImportDefinition() {
         // A refused name was told when it was given.
         if (!refusedDefinition_.empty()) return false;
         if (path.empty()) {
-            MyMsgBox("Open file, but no file name");
+            MyMsgBox(GetLanguageText(kDefNoFileNameText));
             return false;
         }
         if (!partlyReadFile_.empty() && EqualNoCase(partlyReadFile_, path)) {
-            MyMsgBox(path + ": " + partlyReadWhy_ + ", so it is not saved over", vbExclamation);
+            MyMsgBox(path + ": " + partlyReadWhy_ + ", " + GetLanguageText(kDefNotSavedOverText), vbExclamation);
             return false;
         }
         const auto& d = def_;
@@ -329,7 +347,7 @@ bool CImport::SaveImportDefinition() {
         }
         std::string why;
         if (!whole_file::ReplaceTextFile(NativePath(path), text, why)) {
-            ShowMessage(path + " cannot be written: " + why);
+            ShowMessage(path + " " + GetLanguageText(kDefCannotWriteText) + " " + why);
             return false;
         }
         return true;

@@ -24,12 +24,29 @@
 #include "runtime/controls/progress.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 #include "runtime/units/value_formats.h"
 
 namespace terva {
 namespace {
 
 constexpr int kImportSection = 7;
+// Where a line's problem is, what it is, and the date settings missing.
+constexpr std::int32_t kLinesInText = 42161;
+constexpr std::int32_t kLinesLineText = 42155;
+constexpr std::int32_t kLinesUnreadText = 42162;
+constexpr std::int32_t kLinesFormatCodeText = 42163;
+constexpr std::int32_t kLinesColumnText = 42164;
+constexpr std::int32_t kLinesNoNumberText = 42165;
+constexpr std::int32_t kLinesTheDateText = 42166;
+constexpr std::int32_t kLinesLeftOutText = 42167;
+constexpr std::int32_t kLinesCountText = 42168;
+constexpr std::int32_t kLinesStartDateText = 42169;
+constexpr std::int32_t kLinesEndDateText = 42170;
+constexpr std::int32_t kLinesIncrementText = 42171;
+constexpr std::int32_t kLinesArrayIDText = 42172;
+constexpr std::int32_t kLinesSelectText = 42173;
+constexpr std::int32_t kLinesDateColumnsText = 42174;
 // The field count of a line is a 16-bit number.
 constexpr int kMaxFields = 32767;
 
@@ -61,7 +78,9 @@ int Rounded(double v) {
 bool CImport::ErrorReport(std::string_view where) {
     cancel_ = true;
     std::string place = "CImport:" + std::string(where);
-    if (readingLine_ > 0) place += " in " + readingFile_ + ", line " + FormatThousands(readingLine_);
+    if (readingLine_ > 0)
+        place += " " + GetLanguageText(kLinesInText) + " " + readingFile_ + ", " + GetLanguageText(kLinesLineText) +
+                 " " + FormatThousands(readingLine_);
     ErrorInfo error = CurrentError();
     // A line's bytes (a NUL among them) are shown as text the box can hold.
     bool control = error.description.empty();
@@ -72,7 +91,7 @@ bool CImport::ErrorReport(std::string_view where) {
         }
     }
     if (!control) return terva::ErrorReport(place, true, true);
-    if (error.description.empty()) error.description = "the file cannot be read";
+    if (error.description.empty()) error.description = GetLanguageText(kLinesUnreadText);
     try {
         Raise(error.number, error.description);
     } catch (...) {
@@ -172,7 +191,7 @@ Variant CImport::ConvertField(int column) {
         case ImportDateTime: return Variant(DateTimeValue(Variant(text)));
         case ImportYYYYMMDD: return Variant(YYYYMMDD2YMD(Variant(text), a, b, c));
         case ImportHHMM: return Variant(HHMMS2HMS(Variant(text), a, b, c));
-        default: ShowMessage("Error with Import Format Code: " + std::to_string(code)); return Variant();
+        default: ShowMessage(GetLanguageText(kLinesFormatCodeText) + " " + std::to_string(code)); return Variant();
     }
 }
 
@@ -186,7 +205,9 @@ double CImport::ColumnValue(const ImportItem& item) {
     if (item.ImportFormat != ImportNumeric) return NumberOrZero(Variant(text));
     if (text.empty()) {
         // Taken as 0, as the format says; the summary says how often and where.
-        if (notRead_++ == 0) firstNotRead_ = ReadingAt() + ", column " + std::to_string(item.sourceColumn);
+        if (notRead_++ == 0)
+            firstNotRead_ =
+                ReadingAt() + ", " + GetLanguageText(kLinesColumnText) + " " + std::to_string(item.sourceColumn);
         return 0;
     }
     if (const std::optional<double> number = ParseLocaleNumber(text)) return *number;
@@ -194,12 +215,15 @@ double CImport::ColumnValue(const ImportItem& item) {
     for (char& c : shown) {
         if (static_cast<unsigned char>(c) < 0x20) c = '?';
     }
-    Raise(vberr::TypeMismatch, ReadingAt() + ", column " + std::to_string(item.sourceColumn) + ": \"" + shown +
-                                   "\" is no number (an item of the format Numeric), so the import stops here");
+    Raise(vberr::TypeMismatch, ReadingAt() + ", " + GetLanguageText(kLinesColumnText) + " " +
+                                   std::to_string(item.sourceColumn) + ": \"" + shown + "\" " +
+                                   GetLanguageText(kLinesNoNumberText));
 }
 
 std::string CImport::ReadingAt() const {
-    return readingFile_ + (readingLine_ > 0 ? ", line " + FormatThousands(readingLine_) : std::string());
+    return readingFile_ + (readingLine_ > 0
+                               ? ", " + GetLanguageText(kLinesLineText) + " " + FormatThousands(readingLine_)
+                               : std::string());
 }
 
 double CImport::LineDateTime(const std::string& text) {
@@ -214,7 +238,8 @@ double CImport::LineDateTime(const std::string& text) {
         for (char& c : shown) {
             if (static_cast<unsigned char>(c) < 0x20) c = '?';
         }
-        ShowMessage(ReadingAt() + ": the date and time \"" + shown + "\" do not read, so the line is left out");
+        ShowMessage(ReadingAt() + ": " + GetLanguageText(kLinesTheDateText) + " \"" + shown + "\" " +
+                    GetLanguageText(kLinesLeftOutText));
         return 0;
     }
 }
@@ -334,7 +359,9 @@ bool CImport::GetLastDate() {
 
 double CImport::LastDateInCSV() { return GetLastDate() ? lastDateInCSV_ : 0; }
 
-std::string CImport::LineCount() const { return FormatThousands(fileLineCount_) + " lines"; }
+std::string CImport::LineCount() const {
+    return FormatThousands(fileLineCount_) + " " + GetLanguageText(kLinesCountText);
+}
 
 double CImport::LongTime(std::string_view text) {
     try {
@@ -354,21 +381,21 @@ bool CImport::InitialiseDateStuff() {
         };
         startValue_ = LimitDate(def_.StartDate);
         endValue_ = LimitDate(def_.EndDate);
-        if ((def_.DateLimit == 1 || def_.DateLimit == 2) && startValue_ == 0) add("Need a start date");
-        if ((def_.DateLimit == 2 || def_.DateLimit == 3) && endValue_ == 0) add("Need an end date");
+        if ((def_.DateLimit == 1 || def_.DateLimit == 2) && startValue_ == 0) add(GetLanguageText(kLinesStartDateText));
+        if ((def_.DateLimit == 2 || def_.DateLimit == 3) && endValue_ == 0) add(GetLanguageText(kLinesEndDateText));
         nextLogDate_ = 0;
         aggregating_ = false;
         if (def_.DoFrequency) {
             startingTime_ = def_.StartingAt.empty() ? 0 : ParseTimeValue(Variant(def_.StartingAt));
             frequencyIncrement_ = LongTime(def_.FrequencyIncrement);
             if (!(frequencyIncrement_ > 0)) {
-                add("Need a time increment");
+                add(GetLanguageText(kLinesIncrementText));
             } else {
                 aggregating_ = true;
             }
         }
         arrayIdFilter_ = !def_.ArrayID.empty();
-        if (arrayIdFilter_ && def_.ArrayIDColumn == 0) add("Select column for ArrayID");
+        if (arrayIdFilter_ && def_.ArrayIDColumn == 0) add(GetLanguageText(kLinesArrayIDText));
         int needed = 0;
         switch (def_.DateStyle) {
             case StyleDateTime:
@@ -383,7 +410,8 @@ bool CImport::InitialiseDateStuff() {
         }
         for (int i = 1; i <= needed; ++i) {
             if (def_.DateColumn[i] == 0)
-                add("Need to select " + std::to_string(needed) + " column(s) for this date format");
+                add(GetLanguageText(kLinesSelectText) + " " + std::to_string(needed) + " " +
+                    GetLanguageText(kLinesDateColumnsText));
         }
         latestThreshold_ = lastDateInReadings_;
         // A period end stored at 23:59 stands for the midnight after it.

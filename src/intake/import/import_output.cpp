@@ -13,8 +13,21 @@
 #include "intake/import/import_engine.h"
 #include "intake/import/import_site.h"
 #include "intake/import/import_text.h"
+#include "runtime/language/language.h"
 
 namespace terva {
+
+namespace {
+
+// The items' check: a gain posted twice, the items a run needs.
+constexpr std::int32_t kItemsRainTwiceText = 42175;
+constexpr std::int32_t kItemsIrrigationTwiceText = 42176;
+constexpr std::int32_t kItemsNeedDateText = 42177;
+constexpr std::int32_t kItemsNeedTypeText = 42178;
+constexpr std::int32_t kItemsSnText = 42179;
+constexpr std::int32_t kItemsEstDwuText = 42180;
+
+}  // namespace
 
 bool CImport::CheckItems() {
     IImportSite* site = Site();
@@ -38,11 +51,11 @@ bool CImport::CheckItems() {
         if (def_.AutomaticPostGain) {
             if (def_.AutomaticGainType == 0 && rainItem) {
                 problem = true;
-                add("Posting rain automatically, but also posting to: " + Destination(rainItem) +
+                add(GetLanguageText(kItemsRainTwiceText) + " " + Destination(rainItem) +
                     " [item=" + std::to_string(rainItem) + "]");
             } else if (def_.AutomaticGainType != 0 && irrigationItem) {
                 problem = true;
-                add("Posting irrigations automatically, but also posting to: " + Destination(irrigationItem) +
+                add(GetLanguageText(kItemsIrrigationTwiceText) + " " + Destination(irrigationItem) +
                     " [item=" + std::to_string(irrigationItem) + "]");
             }
         }
@@ -59,14 +72,14 @@ bool CImport::CheckItems() {
     }
     if (!date) {
         problem = true;
-        add("Must have an active DATE item");
+        add(GetLanguageText(kItemsNeedDateText));
     }
     if (!type) {
         problem = true;
-        add("Must have an active TYPE item");
+        add(GetLanguageText(kItemsNeedTypeText));
     }
-    if (!sn) add("Do you need an SN item");
-    if (!edwu) add("Do you need an EstDWU item");
+    if (!sn) add(GetLanguageText(kItemsSnText));
+    if (!edwu) add(GetLanguageText(kItemsEstDwuText));
     if (!problem) return true;
     ShowMessage(problems);
     return false;

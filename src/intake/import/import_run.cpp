@@ -30,6 +30,29 @@ namespace {
 constexpr double kMissing = -32000;
 // The import's own words at its end, not the posting window's.
 constexpr std::int32_t kImportFinishedText = 17051;
+// The run's problems, statuses and summary.
+constexpr std::int32_t kRunDataFileText = 42125;
+constexpr std::int32_t kRunNoPlainFileText = 42126;
+constexpr std::int32_t kRunDefinitionText = 42127;
+constexpr std::int32_t kRunDoesNotExistText = 42128;
+constexpr std::int32_t kRunNoSiteText = 42129;
+constexpr std::int32_t kRunImportingText = 42130;
+constexpr std::int32_t kRunUpdateText = 42131;
+constexpr std::int32_t kRunSavingText = 42132;
+constexpr std::int32_t kRunMoreMessagesText = 42133;
+constexpr std::int32_t kRunNewColumnsText = 42134;
+constexpr std::int32_t kRunSitesImportedText = 42135;
+constexpr std::int32_t kRunLinesReadText = 42136;
+constexpr std::int32_t kRunRecordsSavedText = 42137;
+constexpr std::int32_t kRunGainsPostedText = 42138;
+constexpr std::int32_t kRunSitesCheckedText = 42139;
+constexpr std::int32_t kRunNoFileText = 42140;
+constexpr std::int32_t kRunFileNotExistText = 42141;
+constexpr std::int32_t kRunAutomaticText = 42142;
+constexpr std::int32_t kRunAutomaticLackingText = 42143;
+constexpr std::int32_t kRunNotReadText = 42144;
+constexpr std::int32_t kRunFirstInText = 42145;
+constexpr std::int32_t kRunMoreInTraceText = 42146;
 
 }  // namespace
 
@@ -60,7 +83,7 @@ bool CImport::PlainFile(const std::string& path) {
     std::error_code ec;
     // A FIFO or a device would block the run or never end.
     if (std::filesystem::is_regular_file(NativePath(path), ec)) return true;
-    NoteProblem("The data file " + path + " is not read: it is no plain file (a folder, FIFO or device)");
+    NoteProblem(GetLanguageText(kRunDataFileText) + " " + path + " " + GetLanguageText(kRunNoPlainFileText));
     return false;
 }
 
@@ -78,7 +101,8 @@ bool CImport::InitialiseImport() {
         } else {
             ++iptMissing_;
             problem = 2;
-            NoteProblem("The import definition " + importDefinitionFile_ + " does not exist");
+            NoteProblem(GetLanguageText(kRunDefinitionText) + " " + importDefinitionFile_ + " " +
+                        GetLanguageText(kRunDoesNotExistText));
         }
         const std::string data = inputFile_.empty() ? std::string() : SeasonFullPath(inputFile_);
         if (inputFile_.empty()) {
@@ -87,7 +111,7 @@ bool CImport::InitialiseImport() {
         } else if (!FileExistsAPI(data)) {
             ++csvMissing_;
             if (!problem) problem = 2;
-            NoteProblem("The data file " + data + " does not exist");
+            NoteProblem(GetLanguageText(kRunDataFileText) + " " + data + " " + GetLanguageText(kRunDoesNotExistText));
         } else if (!PlainFile(data)) {
             ++csvMissing_;
             if (!problem) problem = 2;
@@ -100,7 +124,7 @@ bool CImport::InitialiseImport() {
             if (problem) ++automaticLacking_;
         }
         if (!problem && !site) {
-            ShowMessage("No site to import into");
+            ShowMessage(GetLanguageText(kRunNoSiteText));
             problem = 2;
         }
         if (!problem) {
@@ -137,7 +161,7 @@ bool CImport::Import() {
             progress_->Max(fileLineCount_);
             lastProgressDate_ = 0;
         }
-        ShowStatus("Importing...", 0);
+        ShowStatus(GetLanguageText(kRunImportingText), 0);
         const double dateBefore = VQ().CurrentDate();
         const std::size_t problemsBefore = problems_.size();
         if (!InitialiseImport()) {
@@ -184,17 +208,17 @@ bool CImport::Import() {
                     CloseFileNumber(dataFile_);
                     readingLine_ = 0;
                     if (def_.SaveOrphan && dataPresent_ > 0) SaveRecord(1);
-                    ShowStatus("Update...", 0);
+                    ShowStatus(GetLanguageText(kRunUpdateText), 0);
                     Site()->UpdateReadings();
-                    ShowStatus("Saving...", 0);
+                    ShowStatus(GetLanguageText(kRunSavingText), 0);
                     saved = Site()->SaveReadings();
                     const std::vector<std::string>& texts = held.Texts();
                     if (!texts.empty()) {
                         // The error that ended the run, else the first message.
                         heldText = cancel_ ? texts.back() : texts.front();
                         if (texts.size() > 1) {
-                            heldText += "\r\n(" + FormatThousands(static_cast<double>(texts.size() - 1)) +
-                                        " more message(s) in the trace file)";
+                            heldText += "\r\n(" + FormatThousands(static_cast<double>(texts.size() - 1)) + " " +
+                                        GetLanguageText(kRunMoreMessagesText) + ")";
                         }
                     }
                 }
@@ -211,7 +235,9 @@ bool CImport::Import() {
     }
     readingLine_ = 0;
     ConfigureSpeedUpOutputClearUp();
-    ShowStatus(GetLanguageText(kImportFinishedText) + "... (" + FormatThousands(savedCount_) + " new columns)", 0);
+    ShowStatus(GetLanguageText(kImportFinishedText) + "... (" + FormatThousands(savedCount_) + " " +
+                   GetLanguageText(kRunNewColumnsText) + ")",
+               0);
     Trace("/Import()", 2);
     return result;
 }
@@ -403,18 +429,21 @@ std::string CImport::Message() const {
     const auto f = [](std::int32_t n) { return FormatThousands(n); };
     std::string text;
     if (sitesImported_ > 0) {
-        text = "Sites imported: " + f(sitesImported_) + "\r\nLines read: " + f(linesRead_) +
-               "\r\nRecords saved: " + f(savedCount_) + "\r\nGains posted automatically: " + f(gainsPosted_);
+        const auto T = [](std::int32_t id) { return GetLanguageText(id) + " "; };
+        text = T(kRunSitesImportedText) + f(sitesImported_) + "\r\n" + T(kRunLinesReadText) + f(linesRead_) + "\r\n" +
+               T(kRunRecordsSavedText) + f(savedCount_) + "\r\n" + T(kRunGainsPostedText) + f(gainsPosted_);
     } else if (sitesChecked_ >= 2) {
-        text = "Sites checked: " + f(sitesChecked_) + "\r\n --file.ipt: ok= " + f(iptOk_) +
-               " no file= " + f(iptNotNamed_) + " :file not exist= " + f(iptMissing_) +
-               "\r\n --file.csv: ok= " + f(csvOk_) + " no file= " + f(csvNotNamed_) +
-               " :file not exist= " + f(csvMissing_) + "\r\n --automatic import: " + f(automaticImports_) +
-               "\r\n  ---automatic, but no IPT or CSV: " + f(automaticLacking_);
+        const std::string noFile = " " + GetLanguageText(kRunNoFileText) + "= ";
+        const std::string notExist = " :" + GetLanguageText(kRunFileNotExistText) + "= ";
+        text = GetLanguageText(kRunSitesCheckedText) + " " + f(sitesChecked_) + "\r\n --file.ipt: ok= " + f(iptOk_) +
+               noFile + f(iptNotNamed_) + notExist + f(iptMissing_) + "\r\n --file.csv: ok= " + f(csvOk_) + noFile +
+               f(csvNotNamed_) + notExist + f(csvMissing_) + "\r\n --" + GetLanguageText(kRunAutomaticText) + " " +
+               f(automaticImports_) + "\r\n  ---" + GetLanguageText(kRunAutomaticLackingText) + " " +
+               f(automaticLacking_);
     }
     if (notRead_ > 0) {
-        text += (text.empty() ? "" : "\r\n") + std::string("Values that did not read, taken as 0: ") + f(notRead_) +
-                " (the first in " + firstNotRead_ + ")";
+        text += (text.empty() ? "" : "\r\n") + GetLanguageText(kRunNotReadText) + " " + f(notRead_) + " (" +
+                GetLanguageText(kRunFirstInText) + " " + firstNotRead_ + ")";
     }
     // The files behind the counts, the first few by name.
     constexpr std::size_t kNamed = 5;
@@ -422,7 +451,8 @@ std::string CImport::Message() const {
         text += (text.empty() ? "" : "\r\n") + problems_[i];
     }
     if (problems_.size() > kNamed) {
-        text += "\r\n(" + f(static_cast<std::int32_t>(problems_.size() - kNamed)) + " more in the trace file)";
+        text += "\r\n(" + f(static_cast<std::int32_t>(problems_.size() - kNamed)) + " " +
+                GetLanguageText(kRunMoreInTraceText) + ")";
     }
     return text;
 }

@@ -45,6 +45,22 @@ constexpr std::int32_t kImportFinishedText = 17051;
 constexpr std::int32_t kNoDataFileText = 17054;
 constexpr std::int32_t kSaveChangesText = 42108;
 constexpr std::int32_t kStillRunningText = 42109;
+// The window's labels, statuses and dialog titles.
+constexpr std::int32_t kGainsInKeydataText = 42110;
+constexpr std::int32_t kGainsInColumnsText = 42111;
+constexpr std::int32_t kLoadStatusText = 42112;
+constexpr std::int32_t kSavedStatusText = 42113;
+constexpr std::int32_t kNotExistText = 42114;
+constexpr std::int32_t kImportFailText = 42115;
+constexpr std::int32_t kNoDateText = 42116;
+constexpr std::int32_t kColumnsText = 42117;
+constexpr std::int32_t kDoesNotExistText = 42118;
+constexpr std::int32_t kCancellingText = 42119;
+constexpr std::int32_t kDefinitionTitleText = 42120;
+constexpr std::int32_t kDataFileTitleText = 42121;
+constexpr std::int32_t kCheckCaptionText = 42122;
+constexpr std::int32_t kToCurrentSiteText = 42123;
+constexpr std::int32_t kReadingsDeletedText = 42124;
 constexpr int kSharedFolderKind = FolderShared;
 constexpr int kSeasonFolderKind = FolderSeason;
 
@@ -289,7 +305,7 @@ void ImportWindowLogic::LoadRecord() {
         if (c_.Cmb_ImportDatafile) c_.Cmb_ImportDatafile->SetText(site ? season_.ImportDataFile() : std::string());
         values_.Txt_Factor2 = site ? season_.Factor2T() : std::string();
         view_.lbl_ToolTip7 =
-            season_.SiteOption(SiteOptGainsInKeyRows) == 1 ? "Gains in keydata" : "Gains in separate columns";
+            GetLanguageText(season_.SiteOption(SiteOptGainsInKeyRows) == 1 ? kGainsInKeydataText : kGainsInColumnsText);
         ShowFileStatus();
         LoadImportDefinition();
         fi_SettingUp = false;
@@ -334,7 +350,7 @@ bool ImportWindowLogic::LoadImportDefinition() {
         } else {
             fi_SettingUp = true;
             f_Import->SetImportDefinitionFile(SharedFullPath(name));
-            ShowStatus("Load: " + name);
+            ShowStatus(GetLanguageText(kLoadStatusText) + " " + name);
             if (!f_Import->LoadImportDefinition()) {
                 result = false;
                 CurrentItem = 0;
@@ -419,7 +435,7 @@ bool ImportWindowLogic::SaveImportDefinition() {
         FormTrace("SaveImportDefinition()", TraceStart);
         ok = f_Import->SaveImportDefinition();
         if (ok) {
-            ShowStatus("saved: " + SharedRelativePath(f_Import->ImportDefinitionFile()));
+            ShowStatus(GetLanguageText(kSavedStatusText) + " " + SharedRelativePath(f_Import->ImportDefinitionFile()));
             SetIPTClean();
         }
     } catch (...) {
@@ -491,7 +507,7 @@ void ImportWindowLogic::ShowFileStatus() {
             view_.Lbl_FileDate = FormatDateOrInvalid(Variant::Date(FileModifiedDate(full)), false);
         } else {
             view_.Lbl_FileSize = "-";
-            view_.Lbl_FileDate = "not exist";
+            view_.Lbl_FileDate = GetLanguageText(kNotExistText);
         }
         view_.Lbl_LastDate1.clear();
         view_.Lbl_LineCount1.clear();
@@ -508,14 +524,16 @@ void ImportWindowLogic::ShowFileStatus() {
         status.SetInputFile(season_.ImportDataFile());
         view_.Lbl_LastDate0 = status.InitialiseImport()
                                   ? FormatDateOrInvalid(Variant::Date(status.LastDateInCSV()), false)
-                                  : "import fail";
+                                  : GetLanguageText(kImportFailText);
         view_.Lbl_LineCount0 = status.LineCount();
         if (season_.RefreshReadings()) {
             double date = 0;
             if (season_.GetLastProbeDate(date)) {
-                view_.Lbl_LastDate1 = date != 0 ? FormatDateOrInvalid(Variant::Date(date), false) : "none";
+                view_.Lbl_LastDate1 =
+                    date != 0 ? FormatDateOrInvalid(Variant::Date(date), false) : GetLanguageText(kNoDateText);
             }
-            view_.Lbl_LineCount1 = Format(static_cast<double>(season_.ReadingCount()), "#,##0") + " columns";
+            view_.Lbl_LineCount1 =
+                Format(static_cast<double>(season_.ReadingCount()), "#,##0") + " " + GetLanguageText(kColumnsText);
         }
     } catch (...) {
         FormErrorReport("ShowFileStatus()");
@@ -554,7 +572,7 @@ void ImportWindowLogic::ShowPreview() {
         if (!data.empty()) {
             full = SeasonFullPath(data);
             if (!FileExistsAPI(full)) {
-                ShowStatus(full + " does not exist");
+                ShowStatus(full + " " + GetLanguageText(kDoesNotExistText));
             } else {
                 read = preview_.ReadFile(full, delimiter, first);
             }
@@ -630,7 +648,7 @@ bool ImportWindowLogic::GuessFormat() {
 void ImportWindowLogic::DoImportCommand(int command) {
     try {
         if (fi_Mode != 0) {
-            ShowStatus("Cancel...");
+            ShowStatus(GetLanguageText(kCancellingText));
             f_Import->SetCancel(true);
             fb_Cancelled = true;
             fi_Mode = 0;
@@ -732,7 +750,7 @@ void ImportWindowLogic::DoIPTCommand(int command) {
             std::string name = command == 5 ? (c_.Cmb_IPTFile ? c_.Cmb_IPTFile->Text() : std::string()) : "New.IPT";
             // The mark goes only once there is a file to save to: a cancelled
             // dialog leaves the edits marked.
-            if (BrowseSharedFile(1, name, "Import definition file", "IPT")) {
+            if (BrowseSharedFile(1, name, GetLanguageText(kDefinitionTitleText), "IPT")) {
                 SetIPTClean();
                 fi_SettingUp = true;
                 if (c_.Cmb_IPTFile) c_.Cmb_IPTFile->SetText(name);
@@ -840,7 +858,8 @@ void ImportWindowLogic::LocateDataFile() {
     try {
         std::string name = SeasonFullPath(c_.Cmb_ImportDatafile ? c_.Cmb_ImportDatafile->Text() : std::string());
         const std::string extensions = DataFilePatterns(values_.Txt_DataFileExtensions);
-        if (!BrowseRelativeFile(0, name, "Data file to import", extensions, season_.SeasonFolder())) return;
+        if (!BrowseRelativeFile(0, name, GetLanguageText(kDataFileTitleText), extensions, season_.SeasonFolder()))
+            return;
         fi_SettingUp = true;
         if (c_.Cmb_ImportDatafile) c_.Cmb_ImportDatafile->SetText(SeasonRelativePath(name));
         fi_SettingUp = false;
@@ -901,7 +920,7 @@ void ImportWindowLogic::ControlsEnable() {
         view_.idleCommands = !busy;
         view_.saveEnabled = !busy && fb_IPTDirty;
         view_.importCaption[1] = fi_Mode == 1 ? GetLanguageText(109) : GetLanguageText(204);
-        view_.importCaption[2] = fi_Mode == 2 ? GetLanguageText(109) : "Check";
+        view_.importCaption[2] = fi_Mode == 2 ? GetLanguageText(109) : GetLanguageText(kCheckCaptionText);
         const int selected = c_.Lst_Items ? c_.Lst_Items->ListIndex() : -1;
         const int count = c_.Lst_Items ? c_.Lst_Items->ListCount() : 0;
         view_.delEnabled = selected >= 0;
@@ -921,7 +940,7 @@ void ImportWindowLogic::ControlsEnable() {
         view_.estimateEnabled = season_.SiteOption(SiteOptGainsInKeyRows) == 0 && !busy;
         view_.floodEnabled = season_.IrrigationMethod() == 0 && !busy;
         view_.autoImportEnabled = !busy;
-        view_.lbl_ToolTip9 = "Import to current site";
+        view_.lbl_ToolTip9 = GetLanguageText(kToCurrentSiteText);
     } catch (...) {
         FormErrorReport("ControlsEnable");
     }
@@ -1061,7 +1080,7 @@ void ImportWindowLogic::Cmd_DeleteReadings_Click() {
         if (season_.DeleteAllColumns(howMany)) {
             if (ImportWindowHooksOf().reConfigureReadings) ImportWindowHooksOf().reConfigureReadings();
             ShowFileStatus();
-            ShowStatus("Readings deleted");
+            ShowStatus(GetLanguageText(kReadingsDeletedText));
         }
     } catch (...) {
         FormErrorReport("DeleteReadings()");

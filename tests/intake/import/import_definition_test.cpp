@@ -277,6 +277,23 @@ TEST_F(DefinitionTest, AFileThatIsNoDefinitionIsRefusedAndKeptByteForByte) {
     EXPECT_EQ(engine.NumItems(), 1);
 }
 
+// The refusals of a file that is no definition are in the words of the
+// language file, around its path.
+TEST_F(DefinitionTest, TheRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n42153~0~ce n'est pas une definition\r\n42154~0~n'est pas une definition :\r\n"
+                      "42157~0~aucune ligne d'une definition\r\n42159~0~elle n'est pas ecrasee\r\n");
+    const std::string path = program.WriteFile("Shared/notes.ipt", "Ring Bob about the pump\r\n");
+    engine.SetImportDefinitionFile(path);
+    const test::SaysCase cases[] = {
+        {"no definition read", [&] { engine.LoadImportDefinition(); },
+         path + " n'est pas une definition : aucune ligne d'une definition"},
+        {"no definition saved over", [&] { engine.SaveImportDefinition(); },
+         path + ": ce n'est pas une definition, elle n'est pas ecrasee"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+}
+
 // Names of definitions, from the window or a site's record, stay in the
 // shared folder, however they are written.
 TEST_F(DefinitionTest, NamesThatLeaveTheSharedFolderAreRefused) {

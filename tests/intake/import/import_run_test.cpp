@@ -209,6 +209,21 @@ TEST_F(RunTest, ItemChecksStopTheRun) {
     EXPECT_EQ(site.records.size(), 3u);
 }
 
+// The run's summary and the items' check are in the words of the language
+// file, around the counts they show.
+TEST_F(RunTest, TheSummaryAndItemCheckReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n42135~0~Sites importes :\r\n42136~0~Lignes lues :\r\n"
+                      "42137~0~Enregistrements :\r\n42138~0~Apports postes :\r\n42177~0~Il faut un DATE actif\r\n"
+                      "42179~0~Un SN ?\r\n42180~0~Une EstDWU ?\r\n");
+    ASSERT_TRUE(Run(DailyTotals(true), Hourly(48)));
+    EXPECT_EQ(engine.Message(), "Sites importes : 1\r\nLignes lues : 48\r\nEnregistrements : 3\r\nApports postes : 0");
+    engine.SetProgress(&progress);
+    program.Messages().shown.clear();
+    ASSERT_FALSE(Run(Lines({"DELIMIT~0~,", "DATATYPE~2~0~Col1", "O1~0~Col1~DATE", "O2~1~1~TYPE"}), Hourly(3)));
+    EXPECT_TRUE(program.Shown("Il faut un DATE actif\r\nUn SN ?\r\nUne EstDWU ?"));
+}
+
 TEST_F(RunTest, KeydataGainsCannotBeBothPostedAndImported) {
     site.options = std::string(40, 'G') + "H" + "G" + "G" + "J";  // 41 = 1, 44 = 3
     engine.SetProgress(&progress);

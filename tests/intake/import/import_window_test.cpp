@@ -481,5 +481,22 @@ TEST_F(WindowTest, DeletingReadingsRefreshesTheReadingsWindow) {
     EXPECT_EQ(logic->View().status, "Readings deleted");
 }
 
+// The window's labels and statuses are in the words of the language file.
+TEST_F(WindowTest, TheLabelsAndStatusesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n42110~0~Apports dans les donnees\r\n42117~0~colonnes\r\n"
+                      "42123~0~Importer vers le site courant\r\n42124~0~Lectures effacees\r\n");
+    ThreeSites();
+    season.sites[0].option41 = 1;
+    season.sites[0].readings = 40;
+    Open(logic);
+    EXPECT_EQ(logic->View().lbl_ToolTip7, "Apports dans les donnees");
+    EXPECT_EQ(logic->View().lbl_ToolTip9, "Importer vers le site courant");
+    deleteColumns.SetListIndex(3);
+    logic->Cmd_DeleteReadings_Click();
+    EXPECT_EQ(logic->View().Lbl_LineCount1, "0 colonnes");
+    EXPECT_EQ(logic->View().status, "Lectures effacees");
+}
+
 }  // namespace
 }  // namespace terva
