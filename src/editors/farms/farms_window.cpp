@@ -551,6 +551,9 @@ void FarmsWindowLogic::DoCommand(int index) {
             case 8: SaveRecord(); break;
             case 9:
                 if (editMode_ == kFarmNew && loadedID_ > 0) SelectID(loadedID_);
+                // Typing showed the new name and number in the list: the
+                // stored ones come back there as in the boxes.
+                if (editMode_ == kFarmEdited) LoadNavigation();
                 editMode_ = kFarmViewing;
                 LoadRecord();
                 break;

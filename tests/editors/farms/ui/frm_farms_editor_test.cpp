@@ -228,5 +228,32 @@ TEST_F(FarmsEditorNewUser, OpeningAndSmallestSizesShowEveryCaption) {
     Save(w, "frm_Farms_smallest");
 }
 
+// Cancel of an edit to a grower's name or number gives its list entry the
+// stored ones back, as the boxes get them; typing had shown the new name in
+// the list, and it stayed there, a name no grower had.
+TEST_F(FarmsEditorNewUser, CancelGivesTheListEntryItsStoredNameBack) {
+    frm_FarmsEditor w;
+    w.show();
+    QApplication::processEvents();
+    const int row = w.lst_Farms->currentRow();
+    ASSERT_GE(row, 0);
+    const std::string stored = w.lst_Farms->item(row)->text().toStdString();
+    const struct {
+        int box;
+        const char* typed;
+        const char* shown;
+    } cases[] = {{kFarmBoxName, "Hillside Kiwis", "3\tHillside Kiwis"}, {kFarmBoxNumber, "30", "30\tHillside Berries"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(Box(w, c.box), c.typed);
+        EXPECT_EQ(w.lst_Farms->item(row)->text().toStdString(), c.shown);
+        test::Press(w, "Cancel");
+        EXPECT_EQ(w.Logic().EditMode(), kFarmViewing);
+        EXPECT_EQ(w.lst_Farms->item(row)->text().toStdString(), stored);
+        EXPECT_EQ(w.lst_Farms->currentRow(), row);
+        EXPECT_EQ(Box(w, kFarmBoxName)->text(), "Hillside Berries");
+    }
+}
+
 }  // namespace
 }  // namespace terva
