@@ -19,13 +19,23 @@ namespace terva::allocation {
 namespace {
 
 constexpr draw::Rgb kWeekend = 196 + 255 * 256 + 196 * 65536;
+// The headings' and the legend's words.
+constexpr std::int32_t kSiteHeadingText = 50134;
+constexpr std::int32_t kRainLegendText = 50135;
+constexpr std::int32_t kDueHeadingText = 50311;
+constexpr std::int32_t kFullHeadingText = 50312;
+constexpr std::int32_t kCountHeadingText = 50313;
+constexpr std::int32_t kTotalsForText = 50314;
+constexpr std::int32_t kIrrigationLegendText = 50315;
+constexpr std::int32_t kWeekBeginText = 50316;
+constexpr std::int32_t kBeginText = 50317;
+constexpr std::int32_t kInIntervalsText = 50318;
 
 }  // namespace
 
 std::string AllocationReport::LabelHeading(double deltaDate) {
     if (deltaDate == 1) return {};
-    if (deltaDate == 7) return "week begin";
-    return "begin";
+    return GetLanguageText(deltaDate == 7 ? kWeekBeginText : kBeginText);
 }
 
 std::string AllocationReport::BracketedCount(long count) { return "[" + Format(Variant(count), "#,##0") + "]"; }
@@ -85,15 +95,16 @@ bool AllocationReport::PrintHeadings() {
         MoveDown(2);
         std::string delta = Format(Variant(s_.DeltaDate));
         if (s_.DeltaDate >= 0) delta = " " + delta;
-        PrintHeaderItem(FormatPeriod(s_.FromDate, s_.ToDate) + ", in " + delta + " " + GetLanguageText(50147), 0, 10,
-                        true);
+        PrintHeaderItem(FormatPeriod(s_.FromDate, s_.ToDate) + ", " + GetLanguageText(kInIntervalsText) + " " + delta +
+                            " " + GetLanguageText(50147),
+                        0, 10, true);
         MoveDown(14);
         headingTop_ = blockY_;
         DrawRuleFromColumn(lineWidths_[2], 0);
         align_ = 0;
         dev_->SetFontSize(fontSize_);
         dev_->SetFontBold(true);
-        OutputColumnItem("Site", siteColumn_);
+        OutputColumnItem(GetLanguageText(kSiteHeadingText), siteColumn_);
         dev_->SetFontBold(false);
         align_ = 1;
         const float keptLine = lineHeight_;
@@ -110,9 +121,9 @@ bool AllocationReport::PrintHeadings() {
         }
         rotateNarrowText_ = narrowed_;
         if (s_.ReportType != Historical) {
-            OutputColumnItem("Due", dueColumn_);
+            OutputColumnItem(GetLanguageText(kDueHeadingText), dueColumn_);
             OutputColumnItem("DWU", dwuColumn_);
-            OutputColumnItem("%Full", fullColumn_);
+            OutputColumnItem(GetLanguageText(kFullHeadingText), fullColumn_);
         }
         lineHeight_ = headingHeight;
         align_ = 0;
@@ -131,7 +142,7 @@ bool AllocationReport::PrintHeadings() {
         dev_->SetFontBold(false);
         align_ = 2;
         OutputItem(GetLanguageText(50136), Column(totalColumn_).Left, Column(totalColumn_).Right);
-        OutputItem("Count", Column(countColumn_).Left, Column(countColumn_).Right);
+        OutputItem(GetLanguageText(kCountHeadingText), Column(countColumn_).Left, Column(countColumn_).Right);
         blockY_ += headingHeight;
         DrawColumnsRule(lineWidths_[2]);
         dev_->SetDrawStyle(0);
@@ -192,14 +203,15 @@ void AllocationReport::PrintTotalsNameCell() {
     }
     lineHeight_ = kept * static_cast<float>(rows);
     if (s_.ReportType == Historical) {
-        OutputColumnItem("Totals for " + FarmName(), siteColumn_);
+        OutputColumnItem(GetLanguageText(kTotalsForText) + " " + FarmName(), siteColumn_);
     } else {
         // The totals row leaves its due, DWU and %Full cells empty: the
         // name runs on over them, whole on its one line.
         dev_->SetFontSize(fontSize_);
         const int pad = padX_;
         padX_ = 5 * pad;
-        OutputItem("Totals for " + FarmName(), Column(siteColumn_).Left, Column(spacerColumn_).Right);
+        OutputItem(GetLanguageText(kTotalsForText) + " " + FarmName(), Column(siteColumn_).Left,
+                   Column(spacerColumn_).Right);
         padX_ = pad;
     }
     lineHeight_ = kept;
@@ -393,10 +405,10 @@ void AllocationReport::PrintEndOfReport() {
             on(s_.ScheduleName, true);
             MoveDown(10);
         }
-        on("Rain ", true);
+        on(GetLanguageText(kRainLegendText) + " ", true);
         PlotLegendSymbol(true, false);
         PlotLegendSymbol(true, true);
-        on(" Irrigation ", true);
+        on(" " + GetLanguageText(kIrrigationLegendText) + " ", true);
         PlotLegendSymbol(false, false);
         PlotLegendSymbol(false, true);
         MoveDown(10);

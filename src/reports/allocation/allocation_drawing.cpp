@@ -15,6 +15,7 @@
 #include "draw/styles/plot_styles.h"
 #include "options/graph_options.h"
 #include "reports/allocation/allocation_report.h"
+#include "runtime/language/language.h"
 #include "runtime/units/units.h"
 
 namespace terva::allocation {
@@ -26,6 +27,11 @@ constexpr draw::Rgb kWhite = 0xFFFFFF;
 constexpr draw::Rgb kRed = 255;
 constexpr draw::Rgb kGreen = 255 * 256;
 constexpr draw::Rgb kBlue = 255 * 65536;
+// The legend's and the rate graph's words.
+constexpr std::int32_t kEffectiveWordText = 50319;
+constexpr std::int32_t kDeliveredWordText = 50320;
+constexpr std::int32_t kDeliveryRateText = 50321;
+constexpr std::int32_t kRateOnText = 50322;
 
 }  // namespace
 
@@ -223,7 +229,7 @@ void AllocationReport::PlotLegendSymbol(bool rain, bool effective) {
         dev_->SetFillStyle(0);
         dev_->SetDrawStyle(0);
         dev_->SetDrawWidth(static_cast<std::int16_t>(ThinPixels()));
-        const std::string word = effective ? " effective" : " delivered";
+        const std::string word = " " + GetLanguageText(effective ? kEffectiveWordText : kDeliveredWordText);
         const float x = dev_->CurrentX();
         dev_->Print(word);
         dev_->SetCurrentX(x + static_cast<float>(dev_->TextWidth(word)));
@@ -432,7 +438,7 @@ float AllocationReport::PlotRateCaption(double scaleMax) {
     // Labels wider still (a rate of six figures) leave it its column, and
     // those that would write over its lines are left out.
     constexpr float kSmallest = 5;
-    const std::string caption = "Delivery Rate\r\n" + RateUnit();
+    const std::string caption = GetLanguageText(kDeliveryRateText) + "\r\n" + RateUnit();
     const float left = Column(siteColumn_).Left;
     const int pad = padX_;
     float size = fontSize_, right = Column(siteColumn_).Right;
@@ -507,7 +513,9 @@ void AllocationReport::PlotTotalGainRectangle(double from, double to, double rat
         const auto y = static_cast<float>(dateScale_.AnswerY(rate));
         dev_->LineBox(x1, static_cast<float>(dateScale_.AnswerY(0)), x2, y, kBlack);
         if (position - 1 == s_.MaxRateIndex) {
-            peakLabel_ = PointLabel{DeliveryRateText(rate) + " on " + FormatDateTime(s_.MaxRateDate, "d mmm"), x2, y};
+            peakLabel_ = PointLabel{DeliveryRateText(rate) + " " + GetLanguageText(kRateOnText) + " " +
+                                        FormatDateTime(s_.MaxRateDate, "d mmm"),
+                                    x2, y};
         }
     });
 }

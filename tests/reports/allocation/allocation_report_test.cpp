@@ -522,6 +522,28 @@ TEST_F(AllocationReportTest, WeekendHeadingsAreShadedGreen) {
     EXPECT_EQ(shaded, (std::vector<int>{1, 7, 8}));
 }
 
+// The page's headings, legend and rate caption are in the words of the
+// language file.
+TEST_F(AllocationReportTest, TheHeadingsAndLegendReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n50134~0~Parcelle\r\n50313~0~Nombre\r\n"
+                      "50314~0~Totaux de\r\n50315~0~Irrigation (fr)\r\n50316~0~debut de semaine\r\n"
+                      "50321~0~Debit\r\n");
+    auto& a = AddSite("North 1");
+    a.columns.push_back({allocation::ColumnIrrigation, Mar(3, 12), Variant(20.0), Variant(15.0)});
+    choices.Option[8] = true;
+    choices.Option2[9] = true;
+    ASSERT_TRUE(Preview(1));
+    const std::vector<std::string> cells = Cells();
+    for (const char* cell : {"Parcelle", "Nombre", "Totaux de Riverbend"}) {
+        EXPECT_EQ(Count(cells, cell), 1) << cell;
+    }
+    EXPECT_EQ(Count(Texts(page.Recorder(), "Print"), " Irrigation (fr) "), 1);
+    const std::string unit = state.FarmIrrLabel + GetLanguageText(50138);
+    EXPECT_EQ(Count(Texts(page.Recorder(), "DrawText"), "Debit\r\n" + unit), 1);
+    EXPECT_EQ(AllocationReport::LabelHeading(7), "debut de semaine");
+}
+
 TEST_F(AllocationReportTest, SiteAndTotalsRowsCarryTheirNamesOnce) {
     auto& a = AddSite("North 1");
     a.columns.push_back({allocation::ColumnIrrigation, Mar(3, 12), Variant(20.0), Variant(15.0)});
