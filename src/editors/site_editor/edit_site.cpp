@@ -249,6 +249,19 @@ void EditSiteLogic::FillTree() {
     if (c_.tree) LoadNavigation(sites_, *c_.tree, 2, true);
 }
 
+// The tree filled again under the boxes as they stand: a new site, not in
+// the tree yet, and cleared boxes keep no site chosen, and a typed name or
+// number shows on its node again.
+void EditSiteLogic::RefillTreeKeepingEdit() {
+    FillTree();
+    if (!c_.tree) return;
+    if (editMode_ == kSiteNew || editMode_ == kSiteCleared) {
+        c_.tree->SelectNode(0);
+    } else if (editMode_ == kSiteEdited && siteListChanged_) {
+        SiteListEnterNameText();
+    }
+}
+
 void EditSiteLogic::Activate() {
     if (skipNextActivate_) {
         skipNextActivate_ = false;
@@ -984,6 +997,12 @@ void EditSiteLogic::DoCommand(int index) {
             case 1:
             case 11:
                 loading_ = true;
+                if (editMode_ == kSiteEdited || editMode_ == kSiteNew) {
+                    // A restyled tree is no reason to drop what is typed.
+                    RefillTreeKeepingEdit();
+                    loading_ = false;
+                    break;
+                }
                 FillTree();
                 loading_ = false;
                 LoadRecord();
@@ -1204,12 +1223,8 @@ void EditSiteLogic::EditFarm() {
             SetValue(*c_.farms, Variant(farm));
         }
         editBoxes_[kSiteBoxFarm].SetValue(Variant(farm));
-        // A grower renamed there heads its sites by the new name; a new
-        // site, not in the tree yet, and cleared boxes keep no site chosen.
-        if (sites_.RefreshSites()) {
-            FillTree();
-            if ((editMode_ == kSiteNew || editMode_ == kSiteCleared) && c_.tree) c_.tree->SelectNode(0);
-        }
+        // A grower renamed there heads its sites by the new name.
+        if (sites_.RefreshSites()) RefillTreeKeepingEdit();
         loading_ = false;
     });
     loading_ = false;

@@ -177,6 +177,7 @@ public:
 private:
     void ShowSavedCoordinates();
     void FillTree();
+    void RefillTreeKeepingEdit();
     void LoadControlsFromRecordset(CSites& source);
     bool CopySiteTemplate();
     void BeginEdit();

@@ -745,5 +745,42 @@ TEST_F(EditSiteNewUser, AGrowerRenamedFromTheFarmsEditButtonHeadsItsSitesByTheNe
     EXPECT_TRUE(w.TV_Sites->selectedItems().isEmpty());
 }
 
+// "Style1" and "Style2" fill the tree again and keep what is typed: an
+// edited site keeps its boxes, with the typed name on its node, and a new
+// site stays new with no node chosen. Both went back to the stored site,
+// dropping the edit or the new site without a word.
+TEST_F(EditSiteNewUser, TheTreeStylesKeepAnEditOrANewSite) {
+    Frm_EditSite w;
+    w.resize(1100, 640);
+    w.show();
+    QApplication::processEvents();
+    for (const char* style : {"Style1", "Style2"}) {
+        SCOPED_TRACE(style);
+        test::TypeInto(w.Txt_EditSite[kSiteBoxName], "North Block East");
+        ASSERT_EQ(w.Logic().EditMode(), kSiteEdited);
+        test::Press(w, style);
+        EXPECT_EQ(w.Logic().EditMode(), kSiteEdited);
+        EXPECT_EQ(w.Txt_EditSite[kSiteBoxName]->text(), "North Block East");
+        ASSERT_NE(w.TV_Sites->currentItem(), nullptr);
+        EXPECT_EQ(w.TV_Sites->currentItem()->text(0), "North Block East [1]");
+        test::Press(w, "Cancel");
+        test::Press(w, "New");
+        ASSERT_EQ(w.Logic().EditMode(), kSiteNew);
+        const QString number = w.Txt_EditSite[kSiteBoxSite]->text();
+        test::TypeInto(w.Txt_EditSite[kSiteBoxName], "Top Paddock");
+        test::Press(w, style);
+        EXPECT_EQ(w.Logic().EditMode(), kSiteNew);
+        EXPECT_EQ(w.Txt_EditSite[kSiteBoxName]->text(), "Top Paddock");
+        EXPECT_EQ(w.Txt_EditSite[kSiteBoxSite]->text(), number);
+        EXPECT_TRUE(w.TV_Sites->selectedItems().isEmpty());
+        test::Press(w, "Cancel");
+        ASSERT_EQ(w.Logic().EditMode(), kSiteViewing);
+    }
+    // Nothing typed: the tree is filled again and the site shown again.
+    test::Press(w, "Style1");
+    EXPECT_EQ(w.Txt_EditSite[kSiteBoxName]->text(), "Riverbend North Block");
+    EXPECT_EQ(w.TV_Sites->currentItem()->text(0), "Riverbend North Block [1]");
+}
+
 }  // namespace
 }  // namespace terva
