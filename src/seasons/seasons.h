@@ -344,6 +344,8 @@ private:
     bool HeldAlready(db::Recordset& other);
     void SaveFilter();
     void LoadFilter();
+    std::string SortProblem(std::string_view sort);
+    void CheckStoredSort();
 
     std::string databaseName_;
     RecordsetPtr rs_;
@@ -404,6 +406,8 @@ private:
     long whereID_ = 0;
     std::string whichSitesText_;
     std::string sitesSort_ = "Farm, Site";
+    // The sort read from the settings is tried on the first season's sites.
+    bool sortChecked_ = false;
     long lastSeason_ = 0;
     std::string lastFile_;
     long siteCount_ = 0;

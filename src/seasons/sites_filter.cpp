@@ -26,6 +26,8 @@ namespace terva {
 
 namespace {
 
+constexpr const char* kDefaultSitesSort = "Farm, Site";
+
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -128,37 +130,58 @@ void CSeasons::LetWhereID(std::int16_t whichSites, long id) {
     }
 }
 
+// Why the site lists could not use the sort, or nothing when they can (or
+// when there are no sites to try it on).
+std::string CSeasons::SortProblem(std::string_view sort) {
+    // A name the sites do not have is refused now, not at every refresh
+    // of the list. A group sort outside a group filter is not used.
+    const bool groups = UpperAscii(sort).find("GROUP") != std::string::npos;
+    if (!RecordsetOK() || count_ <= 0 || (whichSites_ != 3 && groups)) return {};
+    try {
+        // The season's own connection: the text is only field names, and a
+        // connection of its own would read the file's schema, a table a
+        // site, again.
+        Database db;
+        if (OpenDatabase(RDatabaseNameFull(), db)) {
+            db::Recordset::Open(db,
+                                "SELECT SITES.SITE FROM " + FromClause(whichSites_ == 3 ? 4 : 1) +
+                                    " WHERE 1=0 ORDER BY " + std::string(sort),
+                                db::dbOpenSnapshot);
+        }
+    } catch (...) {
+        const ErrorInfo error = CurrentError();
+        // A name the crops or farms have too cannot be told apart in the
+        // lists' joins: stored, it would break every list.
+        if (IsConditionFault(error) || error.description.find("ambiguous column") != std::string::npos)
+            return error.description;
+    }
+    return {};
+}
+
+// A sort stored by an earlier run, before such names were refused, is told
+// once and replaced by the default: every site list would fail on it.
+void CSeasons::CheckStoredSort() {
+    if (sortChecked_ || !RecordsetOK() || count_ <= 0 || RID() <= 0) return;
+    sortChecked_ = true;
+    const std::string problem = SortProblem(sitesSort_);
+    if (problem.empty()) return;
+    Trace("Stored sort refused, default used: " + sitesSort_ + ": " + problem, TraceLog);
+    MyMsgBox("Sort: " + sitesSort_ + "\r\n(" + problem + ")", vbExclamation);
+    sitesSort_ = kDefaultSitesSort;
+    SaveLocalSetting(keys::SitesSort, Variant(sitesSort_));
+}
+
 void CSeasons::SetSitesSort(std::string_view sort) {
     try {
         if (!IsColumnList(sort)) {
             MyMsgBox("Sort: " + std::string(sort) + "\r\nis not a list of field names", vbExclamation);
             return;
         }
-        // A name the sites do not have is refused now, not at every refresh
-        // of the list. A group sort outside a group filter is not used.
-        const bool groups = UpperAscii(sort).find("GROUP") != std::string::npos;
-        if (RecordsetOK() && count_ > 0 && (whichSites_ == 3 || !groups)) {
-            try {
-                // The season's own connection: the text is only field names,
-                // and a connection of its own would read the file's schema,
-                // a table a site, again.
-                Database db;
-                if (OpenDatabase(RDatabaseNameFull(), db)) {
-                    db::Recordset::Open(db,
-                                        "SELECT SITES.SITE FROM " + FromClause(whichSites_ == 3 ? 4 : 1) +
-                                            " WHERE 1=0 ORDER BY " + std::string(sort),
-                                        db::dbOpenSnapshot);
-                }
-            } catch (...) {
-                const ErrorInfo error = CurrentError();
-                // A name the crops or farms have too cannot be told apart
-                // in the lists' joins: stored, it would break every list.
-                if (IsConditionFault(error) || error.description.find("ambiguous column") != std::string::npos) {
-                    MyMsgBox("Sort: " + std::string(sort) + "\r\n(" + error.description + ")", vbExclamation);
-                    return;
-                }
-            }
+        if (const std::string problem = SortProblem(sort); !problem.empty()) {
+            MyMsgBox("Sort: " + std::string(sort) + "\r\n(" + problem + ")", vbExclamation);
+            return;
         }
+        sortChecked_ = true;
         sitesSort_ = std::string(sort);
         SaveLocalSetting(keys::SitesSort, Variant(sitesSort_));
         Sites().SynchroniseAllForms("LetSitesSort");
@@ -169,6 +192,7 @@ void CSeasons::SetSitesSort(std::string_view sort) {
 
 std::string CSeasons::SortUsed() {
     try {
+        CheckStoredSort();
         std::string text = sitesSort_;
         if (whichSites_ == 3 && SystemOptions().GroupFilterWhichOrder() == 0) {
             text = SystemOptions().GroupItemsOrder() + ", SITES.SITE";

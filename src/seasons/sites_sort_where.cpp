@@ -1,6 +1,7 @@
 #include "seasons/sites_sort_where.h"
 
 #include "base/text/trim_text.h"
+#include "platform/db/jet_sql.h"
 #include <cctype>
 #include <cstdlib>
 
@@ -40,6 +41,8 @@ SortLevels ParseSitesSort(std::string_view text) {
             level.descending = true;
             item = Trim(item.substr(0, item.size() - 4), blanks::kSpaceTabLineEnds);
         }
+        // A bracketed name is the name: [FROM] is the field FROM.
+        if (item.size() > 2 && item.front() == '[' && item.back() == ']') item = item.substr(1, item.size() - 2);
         level.option = 9;
         for (int k = 1; k <= 8; ++k) {
             if (EqualNoCase(item, SortOptionField(k))) {
@@ -63,6 +66,8 @@ std::string AssembleSitesSort(const SortLevels& levels, const std::vector<std::s
             for (const std::string& name : listed) {
                 if (!level.other.empty() && EqualNoCase(name, level.other)) text = name;
             }
+            // A field named as a word of the statement, FROM, stands in brackets.
+            if (!text.empty() && db::IsSqlWord(text)) text = "[" + text + "]";
         }
         if (text.empty()) continue;
         if (level.descending) text += " DESC";

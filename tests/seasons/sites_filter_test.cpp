@@ -236,5 +236,29 @@ TEST_F(FilterTest, ASortThatIsNotAFieldListIsRefused) {
     EXPECT_EQ(DCount(s1, "SITE", "SITES"), 3);
 }
 
+// An order an earlier build stored before such names were refused: the
+// lists would fail on it at every refresh. It is told once and the default
+// takes its place.
+TEST_F(FilterTest, AStoredSortTheListsCannotUseIsToldOnceAndReplaced) {
+    ASSERT_TRUE(Open(1));
+    // OPTIONS is a field of the crops as well as of the sites.
+    SaveLocalSetting("Sites", "Sort", Variant("Options DESC"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        program.Messages().shown.clear();
+        CSeasons fresh;
+        fresh.SetDatabaseName(all);
+        ASSERT_TRUE(fresh.RefreshSeasons());
+        ASSERT_TRUE(fresh.FindRID(1));
+        EXPECT_EQ(fresh.SortUsed(), "Farm, Site");
+        EXPECT_EQ(fresh.SortUsed(), "Farm, Site");
+        ASSERT_EQ(program.Messages().shown.size(), round == 0 ? 1u : 0u);
+        if (round == 0) {
+            EXPECT_NE(program.Messages().shown[0].text.find("Options DESC"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(Setting("Sort"), "Farm, Site");
+}
+
 }  // namespace
 }  // namespace terva

@@ -857,4 +857,10 @@ std::string JetExpressionToSqlite(std::string_view jet, const JetNameLookup& loo
     return Translator(jet, lookup).Run(true).sql;
 }
 
+bool IsSqlWord(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return IsStatementWord(upper) || IsClauseWord(upper) || upper == "BY" || upper == "AND" || upper == "OR";
+}
+
 }  // namespace terva::db

@@ -64,6 +64,10 @@ std::optional<double> JetDateLiteral(std::string_view text);
 // Names compare without regard to ASCII letter case.
 bool JetNamesEqual(std::string_view a, std::string_view b);
 
+// A word of the statements' own (FROM, ORDER ...), which a column of that
+// name can stand for only in brackets, [FROM].
+bool IsSqlWord(std::string_view name);
+
 // A name as an SQLite quoted identifier ("a""b").
 std::string QuoteIdentifier(std::string_view name);
 // A text as an SQLite literal ('O''Brien').

@@ -130,16 +130,20 @@ frm_SortOptions::frm_SortOptions(QWidget* parent) : QDialog(parent) {
     connect(cmd_cancel, &QPushButton::clicked, this, [this] { reject(); });
 
     LoadCaptions(this);
-    Guarded("FSort:Load", [&] {
-        guard_ = true;
-        for (int l = 0; l < 3; ++l) {
-            QtComboBox combo(Cmb_Fields[l]);
-            listed_ = SiteFieldNames(combo);
-            Cmb_Fields[l]->setCurrentIndex(-1);
-            Cmb_Fields[l]->setEditText({});
-        }
-        guard_ = false;
-    });
+    Guarded("FSort:Load", [&] { FillFields(); });
+}
+
+// The current season's site fields; another season's file may have others.
+void frm_SortOptions::FillFields() {
+    guard_ = true;
+    for (int l = 0; l < 3; ++l) {
+        QtComboBox combo(Cmb_Fields[l]);
+        listed_ = SiteFieldNames(combo);
+        Cmb_Fields[l]->setCurrentIndex(-1);
+        Cmb_Fields[l]->setEditText({});
+    }
+    listedFor_ = Seasons().RDatabaseNameFull() + "|" + std::to_string(Seasons().RID());
+    guard_ = false;
 }
 
 void frm_SortOptions::reject() {
@@ -153,6 +157,8 @@ void frm_SortOptions::showEvent(QShowEvent* event) {
 }
 
 void frm_SortOptions::Activate() {
+    if (Seasons().RDatabaseNameFull() + "|" + std::to_string(Seasons().RID()) != listedFor_)
+        Guarded("FSort:Load", [&] { FillFields(); });
     const std::string text = Seasons().SitesSort();
     txt_Order->setText(ToQt(text));
     const SortLevels levels = ParseSitesSort(text);

@@ -33,9 +33,12 @@ protected:
 
 private:
     SortLevels Levels() const;
+    void FillFields();
     QButtonGroup* options_[3] = {};
     QButtonGroup* directions_[3] = {};
     std::vector<std::string> listed_;
+    // The season whose site fields the combos list.
+    std::string listedFor_;
     bool guard_ = false;
     bool cancel_ = false;
 };

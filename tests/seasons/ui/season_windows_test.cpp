@@ -513,5 +513,75 @@ TEST_F(SeasonWindowsNewUser, SortAndFilterDialogsComposeFromTheirChoices) {
     EXPECT_TRUE(where.opt_And[1]->isChecked());
 }
 
+// A site field named as a word of the statement is offered by "Other" and
+// stored in brackets: the lists sort by it, and the dialog reads it back.
+// Stored bare, "ORDER BY FROM" was refused, or broke every site list.
+TEST_F(SeasonWindowsNewUser, TheSortDialogsOtherStoresAFieldNamedFromInBrackets) {
+    frm_SortOptions sort;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        program.Messages().shown.clear();
+        sort.show();
+        if (round == 0) {
+            const int from = sort.Cmb_Fields[0]->findText(QStringLiteral("FROM"));
+            ASSERT_GE(from, 0);
+            sort.Cmb_Fields[0]->setCurrentIndex(from);
+        } else {
+            EXPECT_TRUE(sort.opt_Order1[9]->isChecked());
+            EXPECT_EQ(sort.Cmb_Fields[0]->currentText().toStdString(), "FROM");
+        }
+        sort.cmd_Sort->click();
+        // The demonstration's second level, the site number, stays.
+        EXPECT_EQ(Seasons().SitesSort(), "[FROM],SITE");
+        for (const auto& m : program.Messages().shown) ADD_FAILURE() << m.text;
+    }
+    // The text the lists take sorts the sites.
+    long count = 0;
+    RecordsetPtr rs;
+    ASSERT_TRUE(OpenRecordset(Seasons().RDatabaseNameFull(), "SELECT SITE FROM SITES ORDER BY " + Seasons().SortUsed(),
+                              db::dbOpenSnapshot, count, rs));
+    EXPECT_GT(count, 0);
+}
+
+// The "Other" lists are the fields of the season now current: another
+// season's file may have a field this one lacks.
+TEST_F(SeasonWindowsNewUser, TheSortDialogsListsFollowTheSeasonNowCurrent) {
+    const long demo = Seasons().RID();
+    const std::string demoFile = Seasons().RDatabaseNameFull();
+    const std::string other = program.Home() + "OTHER.MDB";
+    CloseAllDatabases();
+    std::filesystem::copy_file(demoFile, other);
+    {
+        Database db;
+        ASSERT_TRUE(OpenDatabase(other, db));
+        db->Exec("ALTER TABLE SITES ADD COLUMN VIGOUR REAL");
+    }
+    const std::string registerFile = Seasons().DatabaseName();
+    ASSERT_TRUE(DoActionQuery(
+        "INSERT INTO YEARS (ID, SEASONNUMBER, NAME, DATABASENAME) VALUES (77, '2077', 'Other', '" + other + "')",
+        registerFile));
+    CloseAllDatabases();
+    Seasons().SetDatabaseName(registerFile);
+    ASSERT_TRUE(Seasons().RefreshSeasons());
+
+    frm_SortOptions sort;
+    const auto lists = [&] { return sort.Cmb_Fields[2]->findText(QStringLiteral("VIGOUR")) >= 0; };
+    ASSERT_TRUE(Seasons().FindRID(demo));
+    sort.show();
+    EXPECT_FALSE(lists());
+    sort.cmd_cancel->click();
+    ASSERT_TRUE(Seasons().FindRID(77));
+    sort.show();
+    ASSERT_TRUE(lists());
+    sort.Cmb_Fields[2]->setCurrentIndex(sort.Cmb_Fields[2]->findText(QStringLiteral("VIGOUR")));
+    // Taken as a field the sites have: it stays in the order.
+    EXPECT_EQ(sort.txt_Order->text().toStdString(), "FARM,SITE,VIGOUR");
+    sort.cmd_cancel->click();
+    ASSERT_TRUE(Seasons().FindRID(demo));
+    sort.show();
+    EXPECT_FALSE(lists());
+    sort.cmd_cancel->click();
+}
+
 }  // namespace
 }  // namespace terva
