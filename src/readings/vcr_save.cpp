@@ -148,7 +148,13 @@ bool CVCRData::LoadFixedData(const RecordsetPtr& rs, const std::vector<db::Bookm
                     case -7: Put(d, Physical(0), rs->ValueRef(d)); break;
                     case -10: line.ScaleMax = rs->Value(d); break;
                     case -15: line.ScaleMin = rs->Value(d); break;
-                    case -19: line.gType = Variant(FieldNumber(rs->Value(d))); break;
+                    case -19: {
+                        // A blank type stays blank: read as 0, the next save of the
+                        // fixed records would write 0 over it.
+                        const Variant& value = rs->ValueRef(d);
+                        line.gType = value.IsNull() ? Variant::Null() : Variant(FieldNumber(value));
+                        break;
+                    }
                     case -13: line.SetSelected(FieldNumber(rs->Value(d)) != 0); break;
                     case -8: line.SetStyleNumber(Variant(FieldNumber(rs->Value(d)))); break;
                     default: break;

@@ -324,6 +324,33 @@ TEST_F(ReadingsTest, FixedRecordsAreSavedAgainAfterARowChange) {
     }
 }
 
+// The graph-type record of a site whose rows have no graph type is blank:
+// a store loaded from it holds what it holds, so two stores of the site,
+// each saving its fixed records unchanged, write nothing over each other.
+TEST_F(ReadingsTest, BlankGraphTypesLoadedAfreshAreNotWrittenAgain) {
+    AddReadings({1});
+    Load();
+    store.SetCell(store.FirstProbeRow(), -2, Variant(5));
+    ASSERT_TRUE(store.SaveReadings());
+    EXPECT_EQ(DCount(file, "ID", "R10", "TYPE = -19 AND RZ1 IS NULL"), 1);
+    CVCRData again;
+    again.SetParentSites(&sites);
+    ASSERT_TRUE(again.RefreshReadings(0));
+    EXPECT_EQ(again.gType(again.KeyRow()), 0);
+    Database db;
+    ASSERT_TRUE(OpenDatabase(file, db));
+    const std::int64_t before = db->ChangeStamp().changes;
+    for (int round = 0; round < 2; ++round) {
+        for (CVCRData* s : {&again, &store}) {
+            s->SetCell(s->FirstProbeRow(), -2, Variant(5));
+            ASSERT_TRUE(s->FixedDirty());
+            ASSERT_TRUE(s->SaveReadings());
+        }
+    }
+    EXPECT_EQ(db->ChangeStamp().changes, before);
+    EXPECT_EQ(DCount(file, "ID", "R10", "TYPE = -19 AND RZ1 IS NULL"), 1);
+}
+
 TEST_F(ReadingsTest, MissingTableFailsTheSaveWithoutLosingEdits) {
     AddReadings({1});
     Load();
