@@ -463,20 +463,6 @@ constexpr int kRunSites = 300;
 
 Season& OwnTablesSeason(int count);
 
-// Passes and saves the stores until a pass leaves every one as saved.
-void Settle(const std::string& file, std::vector<std::unique_ptr<terva::CVCRData>>& stores) {
-    terva::Database db;
-    if (!terva::OpenDatabase(file, db)) std::abort();
-    for (int round = 0;; ++round) {
-        const std::int64_t before = db->ChangeStamp().changes;
-        for (auto& store : stores) {
-            if (!Pass(*store, true) || !store->SaveReadings()) std::abort();
-        }
-        if (round > 0 && db->ChangeStamp().changes == before) break;
-        if (round == 10) std::abort();
-    }
-}
-
 Season& RunSeason() { return OwnTablesSeason(kRunSites); }
 
 // The sites first to last - 1 of the season, or all 300; each on its own
@@ -527,16 +513,13 @@ private:
 // every site loaded, updated and saved until a pass leaves every site as
 // saved, so that neither side pays a save: the keydata sites' gains chopped
 // at Full move for the first three passes.
-// Without its stores kept, each site is settled on a store of its own in
-// turn, in a file of its own: a store kept loaded and one loaded afresh
-// would each write the site's fixed records over the other's at every run.
-Season& OwnTablesSeason(int count, bool keepStores) {
-    static std::map<std::pair<int, bool>, Season*> made;
-    Season*& season = made[{count, keepStores}];
+Season& OwnTablesSeason(int count) {
+    static std::map<int, Season*> made;
+    Season*& season = made[count];
     if (season) return *season;
     season = new Season;
     (void)ManySites();  // the two kinds' tables to copy
-    const std::string file = Folder() + (keepStores ? "/RUN" : "/LOADED") + std::to_string(count) + ".MDB";
+    const std::string file = Folder() + "/RUN" + std::to_string(count) + ".MDB";
     {
         terva::Database db;
         if (!terva::CreateDatabaseFile(file, db)) std::abort();
@@ -563,16 +546,19 @@ Season& OwnTablesSeason(int count, bool keepStores) {
         site.table = "S" + std::to_string(i);
         season->stores.push_back(std::make_unique<terva::CVCRData>());
         LoadStore(*season->stores.back(), site, kColumns, keydata);
-        if (!keepStores) {
-            Settle(file, season->stores);
-            season->stores.clear();
-        }
     }
-    if (keepStores) Settle(file, season->stores);
+    terva::Database db;
+    if (!terva::OpenDatabase(file, db)) std::abort();
+    for (int round = 0;; ++round) {
+        const std::int64_t before = db->ChangeStamp().changes;
+        for (auto& store : season->stores) {
+            if (!Pass(*store, true) || !store->SaveReadings()) std::abort();
+        }
+        if (round > 0 && db->ChangeStamp().changes == before) break;
+        if (round == 10) std::abort();
+    }
     return *season;
 }
-
-Season& OwnTablesSeason(int count) { return OwnTablesSeason(count, true); }
 
 // The run over the sites of a season of their own tables.
 void UpdateRunOverOwnTables(benchmark::State& state, int count) {
@@ -634,15 +620,14 @@ BENCHMARK(BM_UpdateRun3000SitesBesideTen300)->Unit(benchmark::kMillisecond)->Ite
 // The same turns with each site's readings loaded into one store as the run
 // reaches it, as the program runs them: the line above keeps every site's
 // store loaded from run to run, which the program never does, and at 3,000
-// sites those stores no longer fit the processor's caches. Each side is run
-// once untimed first (a site's first load after its season is made writes
-// its fixed records once).
+// sites those stores no longer fit the processor's caches. The sites are
+// the same, settled; each side is run once untimed first.
 void BM_UpdateRunLoaded3000SitesBesideTen300(benchmark::State& state) {
     terva::UpdateRunChoice choice;
     choice.wholeSeason = true;
     terva::CVCRData largeStore, smallStore;
-    RunSites largeSites(OwnTablesSeason(10 * kRunSites, false), 0, 10 * kRunSites, &largeStore);
-    RunSites smallSites(OwnTablesSeason(kRunSites, false), 0, kRunSites, &smallStore);
+    RunSites largeSites(OwnTablesSeason(10 * kRunSites), 0, 10 * kRunSites, &largeStore);
+    RunSites smallSites(OwnTablesSeason(kRunSites), 0, kRunSites, &smallStore);
     terva::UpdateRun large(largeSites);
     terva::UpdateRun small(smallSites);
     if (!large.Run(choice, nullptr).completed || !small.Run(choice, nullptr).completed) {
