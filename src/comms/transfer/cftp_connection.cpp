@@ -19,6 +19,7 @@
 #include "runtime/files/file_ops.h"
 #include "runtime/language/language.h"
 #include "runtime/system/owner.h"
+#include "runtime/system/run_hold.h"
 
 namespace terva {
 
@@ -189,10 +190,13 @@ bool CFtp::Connect() {
                     // ends the transfer here.
                     const double now =
                         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-                    // Only while a file moves: a log-in or listing is short,
-                    // and the window's other commands are disabled only then.
+                    // While a file moves, the window's other commands are
+                    // disabled; a log-in to a server that does not answer
+                    // waits the whole timeout, and a run that holds the
+                    // commands lets its Cancel through then too.
                     const bool moving = transferState_ == 3 || transferState_ == 5;
-                    if (PumpEvents && moving && !inProgressCall_ && now - lastPump_ >= 0.05) {
+                    const bool heldLogIn = transferState_ == 15 && RunHold::Busy();
+                    if (PumpEvents && (moving || heldLogIn) && !inProgressCall_ && now - lastPump_ >= 0.05) {
                         lastPump_ = now;
                         inProgressCall_ = true;
                         // Nothing may be thrown through the library's C code:

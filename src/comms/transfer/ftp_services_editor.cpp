@@ -321,8 +321,10 @@ void FtpServicesLogic::RunCommand(int index) {
             if (!ftp_.SaveFTPServices()) break;
             IListControl& services = view_.Services();
             const int at = services.ListIndex();
-            if (!ftp_.ConfigureService(at >= 0 ? services.List(at) : std::string(), true)) break;
+            // Busy from the log-in on: a server that does not answer keeps
+            // it waiting, and Cancel stops it.
             EnableControls(true);
+            if (!ftp_.ConfigureService(at >= 0 ? services.List(at) : std::string(), true)) break;
             ftp_.GetDirectoryListView();
             break;
         }
@@ -457,6 +459,12 @@ void FtpServicesLogic::RemoteFiles_DblClick() {
 
 bool FtpServicesLogic::QueryUnload() {
     try {
+        // The window stays while a command waits on the service: closing
+        // asks it to stop, as Cancel does.
+        if (busy_) {
+            ftp_.UserCancel(true);
+            return false;
+        }
         ftp_.PublicDisconnect();
         // What was typed is kept as Ok keeps it; a name that cannot be kept
         // keeps the window open.

@@ -8,25 +8,30 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
 #include "comms/transfer/cftp.h"
+#include "comms/transfer/curl_carrier.h"
 #include "runtime/controls/progress.h"
 #include "runtime/system/run_hold.h"
 #include "runtime/ui/qt_picture_box.h"
@@ -203,6 +208,88 @@ TEST_F(FtpServicesWindowTest, ListPressedWhileAnotherWindowsRunGoesOnConnectsNow
     EXPECT_TRUE(w.Cmd_Doit[4]->isEnabled());
     test::Press(w, "List");
     EXPECT_TRUE(w.Logic().Progress().StatusText().starts_with("Cannot connect to: 127.0.0.1"));
+    w.close();
+}
+
+// A server that takes the log-in and never answers: the log-in waits as
+// long as its progress calls let it, and counts the log-ins asked for.
+class SilentServer : public ITransferCarrier {
+public:
+    static inline int logIns = 0;
+    bool Connect(const CarrierLogin&) override {
+        ++logIns;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 8000) {
+            if (!progress(0)) {
+                error_ = "the log-in was cancelled";
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        error_ = "the server did not answer";
+        return false;
+    }
+    void Disconnect() override {}
+    bool Connected() const override { return false; }
+    bool DirectoryExists(const std::string&) override { return false; }
+    bool CreateDirectory(const std::string&) override { return false; }
+    bool FileExists(const std::string&) override { return false; }
+    bool FileSize(const std::string&, double&) override { return false; }
+    bool Get(const std::string&, const std::string&) override { return false; }
+    bool Put(const std::string&, const std::string&) override { return false; }
+    bool Rename(const std::string&, const std::string&) override { return false; }
+    bool Delete(const std::string&) override { return false; }
+    std::string LastErrorText() const override { return error_; }
+
+private:
+    std::string error_;
+};
+
+// A log-in that hangs can be stopped: Cancel is there while it waits, and
+// a second List meanwhile starts no second log-in. Closing the window asks
+// the log-in to stop and keeps the window.
+TEST_F(FtpServicesWindowTest, CancelStopsALogInThatHangsAndListAgainStartsNoSecond) {
+    SilentServer::logIns = 0;
+    CFtp::SetConnectionTypeSource([](std::string_view) { return std::int16_t{2}; });
+    CFtp::SetCarrierFactory([](std::int16_t) { return std::make_unique<SilentServer>(); });
+    frm_FTPServices w(ftp);
+    w.show();
+    Type(w.Txt_Service[1], "192.0.2.1");
+    Type(w.Txt_Service[2], "grower");
+    Type(w.Txt_Service[3], "pw1234");
+    // Stopped by Cancel, then by the close box.
+    for (const bool byClosing : {false, true}) {
+        SCOPED_TRACE(byClosing ? "close box" : "Cancel");
+        SilentServer::logIns = 0;
+        bool cancelShown = false;
+        bool stillShown = false;
+        QTimer::singleShot(300, &w, [&] {
+            cancelShown = w.Cmd_Doit[1]->isEnabled() && !w.Cmd_Doit[4]->isEnabled();
+            w.Cmd_Doit[4]->click();
+            if (byClosing) {
+                w.close();
+                stillShown = w.isVisible();
+            } else {
+                test::Press(w, "Cancel");
+            }
+        });
+        QElapsedTimer took;
+        took.start();
+        test::Press(w, "List");
+        EXPECT_LT(took.elapsed(), 4000);
+        EXPECT_TRUE(cancelShown);
+        if (byClosing) {
+            EXPECT_TRUE(stillShown);
+        }
+        EXPECT_EQ(SilentServer::logIns, 1);
+        EXPECT_TRUE(w.Logic().Progress().StatusText().starts_with("Cannot connect to: 192.0.2.1"))
+            << w.Logic().Progress().StatusText();
+        EXPECT_TRUE(w.Cmd_Doit[4]->isEnabled());
+        EXPECT_FALSE(w.Cmd_Doit[1]->isEnabled());
+    }
+    CFtp::SetCarrierFactory(MakeCurlCarrier);
+    CFtp::SetConnectionTypeSource(nullptr);
     w.close();
 }
 
