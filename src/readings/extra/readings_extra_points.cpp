@@ -1,4 +1,6 @@
 // The extra rows around a plot: labels, dragging a point, output files.
+#include <fmt/format.h>
+
 #include <cctype>
 
 #include "base/kernel/errors.h"
@@ -172,6 +174,16 @@ bool CReadingsExtra::SavePoint(int row, int point, double date, double value) {
     }
 }
 
+namespace {
+// A figure of the comma-separated file: a point for its decimal mark and
+// no thousands mark under every language, so no figure splits its field.
+std::string CsvFigure(double value, int places) {
+    std::string text = fmt::format("{:.{}f}", value, places);
+    if (text.find_first_not_of("-0.") == std::string::npos && text.front() == '-') text.erase(0, 1);
+    return text;
+}
+}  // namespace
+
 std::string CReadingsExtra::OutputFileName(int row) {
     return Program().Home() + std::to_string(ExtraSite().CurrentRID()) + "_" + SafeFilePart(At(row).Name) + ".csv";
 }
@@ -184,14 +196,14 @@ bool CReadingsExtra::OutputExtra(int row) {
         std::string text = r.Name + "\r\n";
         text += "SeasonID=," + std::to_string(fl_SeasonID) + ",SiteID=," + std::to_string(fl_SiteID) + "\r\n";
         text += "Start=," + date(fd_StartDate) + ",End=," + date(fd_EndDate) + "\r\n";
-        text += "Full=," + MyFormat(Variant(fd_Full), 2) + ", Refill=," + MyFormat(Variant(fd_Refill), 2) + ", PWP=," +
-                MyFormat(Variant(fd_PWP), 2) + "\r\n";
+        text += "Full=," + CsvFigure(fd_Full, 2) + ", Refill=," + CsvFigure(fd_Refill, 2) + ", PWP=," +
+                CsvFigure(fd_PWP, 2) + "\r\n";
         text += "Formula," + std::to_string(r.FormulaStyle) + ":Source=," + r.Source + "," + r.Formula + "\r\n";
         text += "Point, DWUPoint, Date, Value\r\n";
         for (int p = 1; p <= r.PointCount; ++p) {
             const ExtraPoint& pt = r.PointData[static_cast<std::size_t>(p)];
             text += std::to_string(p) + ", " + std::to_string(pt.DWUPoint) + ", " + date(pt.Date) + ", " +
-                    Format(Variant(pt.Value), "#,##0.000") + "\r\n";
+                    CsvFigure(pt.Value, 3) + "\r\n";
         }
         const auto written = ini::ReplaceFileContents(file, text, 0644);
         if (!written) Raise(vberr::PathFileAccess, file + " cannot be written: " + ini::WriteErrorText(written.error));

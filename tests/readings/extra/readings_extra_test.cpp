@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -6,6 +7,7 @@
 #include "formulas/evaluate.h"
 #include "formulas/formula_fakes.h"
 #include "readings/extra/extra_fixture.h"
+#include "support/decimal_comma.h"
 
 namespace terva::test {
 
@@ -332,6 +334,26 @@ TEST_F(ExtraTest, OutputFilesHoldTheRowsContext) {
     EXPECT_EQ(lines[4], "Formula,1:Source=,,55");
     EXPECT_EQ(lines[6].substr(0, 6), "1, 0, ");
     EXPECT_EQ(lines[6].substr(lines[6].size() - 8), ", 55.000");
+}
+
+// The file is comma separated: a figure holds no comma of its own, no
+// thousands mark and no decimal comma under a language that writes one.
+TEST_F(ExtraTest, AnOutputFilesFiguresHoldNoCommaUnderAnyLanguage) {
+    const LocaleProfile usual = Locale();
+    const test::LocaleRestored restore(usual);
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
+        SetLocale(comma ? test::DecimalComma(usual, ' ') : usual);
+        site.fields = {{"UPPER", "1234.5"}};
+        ASSERT_TRUE(extra.CalculateAll("test"));
+        ASSERT_TRUE(extra.OutputExtra(ExtraRow_Upper));
+        const auto lines = Lines(ReadFile(program.Home() + "7_Upper.csv"));
+        ASSERT_GE(lines.size(), 7u);
+        const auto fields = [](const std::string& line) { return std::count(line.begin(), line.end(), ',') + 1; };
+        EXPECT_EQ(fields(lines[3]), 6) << lines[3];
+        EXPECT_EQ(fields(lines[6]), 4) << lines[6];
+        EXPECT_EQ(lines[6].substr(lines[6].size() - 10), ", 1234.500");
+    }
 }
 
 TEST_F(ExtraTest, AnOutputFileStaysInTheProgramFolder) {
