@@ -74,6 +74,7 @@ Frm_EditSiteIrrigations::Frm_EditSiteIrrigations(QWidget* parent) : QDialog(pare
     c.global = text(Txt_Global);
     c.seasonStartProportion = text(Txt_SeasonStartProportion);
     c.dwuLimit = {text(Cmb_DWULimitFormula[0]), text(Cmb_DWULimitFormula[1])};
+    c.limitText = {text(Txt_LimitStored[0]), text(Txt_LimitStored[1])};
     for (int g = 0; g < kDeliveryGroups; ++g) {
         groups_.push_back(std::make_unique<QtOptionGroup>(Groups[static_cast<std::size_t>(g)]));
         c.groups[static_cast<std::size_t>(g)] = groups_.back().get();
@@ -251,6 +252,16 @@ void Frm_EditSiteIrrigations::BuildScheduleTab() {
     schedForm->addWidget(Caption("&Lower limit:", 12431, Txt_Site[14]), 1, 0);
     schedForm->addWidget(Txt_Site[14], 1, 1);
     schedForm->addWidget(editFormula(14), 1, 2);
+    // The text the site holds, beside the formula as it is shown: only read.
+    for (int k = 0; k < 2; ++k) {
+        auto* stored = new QLineEdit;
+        stored->setReadOnly(true);
+        stored->setFocusPolicy(Qt::NoFocus);
+        stored->setMinimumWidth(90);
+        Element(stored, "Txt_Site", 13 + k);
+        Txt_LimitStored[static_cast<std::size_t>(k)] = stored;
+        schedForm->addWidget(stored, k, 3);
+    }
     auto* with = new QGroupBox("Schedule with...");
     SetTag(with, "12432");
     auto* withLayout = new QGridLayout(with);

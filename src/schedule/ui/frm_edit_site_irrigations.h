@@ -30,6 +30,8 @@ public:
     }
 
     std::array<QWidget*, kDeliveryFields> Txt_Site{};
+    // Txt_Site(13) and (14): the stored texts of Upper and Lower, as read.
+    std::array<QLineEdit*, 2> Txt_LimitStored{};
     std::array<QLabel*, 8> lbl_Calculated{};
     std::array<QLabel*, 8> lbl_CriticalDate{};
     std::array<QCheckBox*, kDeliveryChecks> Checks{};

@@ -441,6 +441,47 @@ TEST_F(ScheduleEditing, SiteDeliveryListsEverySiteNameWhole) {
     d.hide();
 }
 
+// Beside the Upper and Lower formulas, two boxes that are only read show
+// the texts the site holds, and follow the site chosen in the list.
+TEST_F(ScheduleEditing, SiteDeliveryShowsTheStoredLimitTextsOfTheSiteShown) {
+    CSites& sites = Seasons().Sites();
+    ASSERT_TRUE(sites.FindRID(10, false));
+    ASSERT_TRUE(sites.SaveField("Upper", Variant("FULL")));
+    ASSERT_TRUE(sites.SaveField("Lower", Variant("92.5")));
+    ASSERT_TRUE(sites.FindRID(9, false));
+    ASSERT_TRUE(sites.SaveField("Upper", Variant("FULL*0.95")));
+    ASSERT_TRUE(sites.SaveField("Lower", Variant("REFILL+5")));
+    const auto farm = static_cast<long>(NumberOrZero(sites.Farm()));
+    Frm_EditSiteIrrigations d;
+    d.Logic().SetCurrent(farm, 9);
+    d.show();
+    QApplication::processEvents();
+    // Found as named, Txt_Site(13) and (14).
+    QLineEdit* upper = nullptr;
+    QLineEdit* lower = nullptr;
+    for (QLineEdit* box : d.findChildren<QLineEdit*>(QStringLiteral("Txt_Site"))) {
+        if (box->property("Index").toInt() == 13) upper = box;
+        if (box->property("Index").toInt() == 14) lower = box;
+    }
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    for (int tab = 0; tab < d.SSTab1->count(); ++tab) {
+        if (d.SSTab1->widget(tab)->isAncestorOf(upper)) d.SSTab1->setCurrentIndex(tab);
+    }
+    EXPECT_TRUE(upper->isVisible());
+    EXPECT_TRUE(upper->isReadOnly());
+    EXPECT_EQ(upper->text().toStdString(), "FULL*0.95");
+    EXPECT_EQ(lower->text().toStdString(), "REFILL+5");
+    const QList<QListWidgetItem*> other = d.Lst_Sites->findItems(QStringLiteral("10\t"), Qt::MatchStartsWith);
+    ASSERT_EQ(other.size(), 1);
+    d.Lst_Sites->setCurrentItem(other.front());
+    emit d.Lst_Sites->itemClicked(other.front());
+    QApplication::processEvents();
+    EXPECT_EQ(upper->text().toStdString(), "FULL");
+    EXPECT_EQ(lower->text().toStdString(), "92.5");
+    d.hide();
+}
+
 TEST_F(ScheduleEditing, SiteDeliverySmallestSizeShowsEveryCaption) {
     Frm_EditSiteIrrigations d;
     d.show();
