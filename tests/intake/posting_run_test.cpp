@@ -271,7 +271,7 @@ TEST_F(PostingRunTest, UnknownSiteGoesToTheRejectFileAndTheNextSiteWaits) {
 // nearest number that can be one ("Continue: 2147483647") or as an ID 0
 // line; OK rejects the line and the run goes on.
 TEST_F(PostingRunTest, ASiteNumberThatCannotBeASiteNamesItsLineAndField) {
-    for (const char* site : {"99999999999", "-99999999999", "1e400", "END", "T12"}) {
+    for (const char* site : {"99999999999", "-99999999999", "1e400", "END", "T12", "5.5"}) {
         SCOPED_TRACE(site);
         program.Messages().shown.clear();
         sites.columns.clear();

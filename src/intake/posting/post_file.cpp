@@ -276,8 +276,9 @@ std::string PostSiteFieldProblem(const PostFileLines& file) {
     } catch (...) {
         value = std::numeric_limits<double>::infinity();
     }
+    // "5.5" rounded would post to site 6.
     const double whole = std::nearbyint(value);
-    if (!word && std::isfinite(value) && whole <= std::numeric_limits<std::int32_t>::max() &&
+    if (!word && std::isfinite(value) && value == whole && whole <= std::numeric_limits<std::int32_t>::max() &&
         whole >= std::numeric_limits<std::int32_t>::min()) {
         return {};
     }
