@@ -338,17 +338,23 @@ bool HasLetter(std::string_view field) {
     return false;
 }
 
+// A field that starts as a figure but does not read whole as a number: a
+// slip such as "12O0" or "1,200", which read by its leading figure would
+// give 12 or 1. Out-of-range figures ("1e400") are left to the range checks.
+bool StartsAsFigureButIsNoNumber(std::string_view field) {
+    std::string_view text = TrimView(field);
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.')) return false;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return end != text.data() + text.size() || (ec != std::errc() && ec != std::errc::result_out_of_range);
+}
+
 // A date field that starts as a figure but is neither a number nor a date
 // the program reads: a day past its month ("31/02/2026") or a slip. Read
 // by its leading figure, as a number of days, it would post at a day of 1980.
 bool IsUnreadableDate(std::string_view field) {
-    std::string_view text = TrimView(field);
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc() && end == text.data() + text.size()) return false;
-    return !ReadDateTime(field) && !ReadDateTimeInAnyLanguage(field);
+    return StartsAsFigureButIsNoNumber(field) && !ReadDateTime(field) && !ReadDateTimeInAnyLanguage(field);
 }
 
 std::string ControlName(unsigned char c) {
@@ -380,6 +386,10 @@ std::string PostDataProblem(const PostFileLines& file, const PostHeader& header,
             if (IsNonFiniteNumber(rest.Field(i))) {
                 return rest.Where() + ": '" + rest.Field(i).substr(0, 40) + "' in field " + std::to_string(i) +
                        " is no number a reading can be, so nothing is posted";
+            }
+            if (i > 2 && StartsAsFigureButIsNoNumber(rest.Field(i))) {
+                return rest.Where() + ": '" + rest.Field(i).substr(0, 40) + "' in field " + std::to_string(i) +
+                       " is no number, so nothing is posted";
             }
             if (i >= firstCount && rest.Number(i) > kMostProbeCount) {
                 return rest.Where() + ": the count '" + rest.Field(i).substr(0, 40) + "' in field " +
