@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/kernel/errors.h"
+#include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/paths/file_paths.h"
 #include "base/text/bool_text.h"
@@ -133,6 +134,12 @@ void SitesWindowLogic::Activate() {
 }
 
 bool SitesWindowLogic::QueryUnload() {
+    // An edit still open in the cell editor is saved as leaving the box
+    // saves it; a refused one keeps the window open on it, to be mended.
+    if (EditorOpen()) {
+        HideCellEditor();
+        if (EditorOpen() && !ProgramEnding()) return false;
+    }
     bool keep = false;
     try {
         TraceEvent("Sites", "QueryUnload");

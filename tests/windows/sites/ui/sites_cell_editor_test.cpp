@@ -298,5 +298,41 @@ TEST_F(SitesCellEditor, AnEditOpenAsAnotherSeasonIsChosenIsDropped) {
     ExpectNoErrorReports();
 }
 
+// The window closed with an edit still open in the cell editor: the edit is
+// saved as leaving the box saves it, and a refused one keeps the window
+// open on the editor and its text. The edit was dropped without a word.
+TEST_F(SitesCellEditor, ClosingTheWindowSavesAnOpenEditOrStaysOnARefusedOne) {
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    const int row = 3;
+    const long site = SiteOfRow(row);
+    const std::string before = Stored(site, "NAME");
+    const struct {
+        QString typed;
+        bool closes;
+        std::string stored;
+    } cases[] = {{QString(120, 'x'), false, before}, {"Pear Row East", true, "Pear Row East"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QPlainTextEdit* box = Editor();
+        if (box == nullptr) {
+            Click(row, kNameColumn);
+            box = Editor();
+        }
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        test::TypeKeys(*box, c.typed);
+        FrameOf(sites)->close();
+        QApplication::processEvents();
+        EXPECT_EQ(Stored(site, "NAME"), c.stored);
+        if (c.closes) {
+            EXPECT_EQ(LoadedSitesWindow(), nullptr) << "the window stayed open";
+        } else {
+            ASSERT_NE(LoadedSitesWindow(), nullptr) << "the window closed";
+            EXPECT_EQ(Editor(), box) << "the editor closed";
+            EXPECT_EQ(box->toPlainText(), c.typed);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace terva
