@@ -58,6 +58,23 @@ TEST_F(PostRewritesTest, AlterMapsIdsThroughTheLookup) {
     EXPECT_EQ(Lines(files.output).at(7), "9,0,5");
 }
 
+// Lines split at tildes or tabs, which the posting reads, keep their readings
+// under the site numbers the lookup gives; lines without any separator are
+// left out with one box for them all, not one each.
+TEST_F(PostRewritesTest, AlterKeepsTildeAndTabLinesAndTellsLeftOutLinesOnce) {
+    program.WriteFile("ids.lkp", "8,31\r\n9,32\r\n");
+    CLookupText lookup;
+    ASSERT_TRUE(lookup.Create(program.Home() + "ids.lkp", 1, 2, 1, 0));
+    const RewriteFiles files = Files(
+        " 03,1,CNT,1,0,2\r\nc1\r\nc2\r\n8~46080.4375~950,1~1000\r\n9\t46080.4375\t960\t1010\r\n"
+        "8 46080 1\r\n9 46080 2\r\n8 46080 3\r\n");
+    ASSERT_TRUE(AlterPostFile(files, lookup, false, {}));
+    EXPECT_EQ(Lines(files.output), (std::vector<std::string>{" 03,1,CNT,1,0,2", "c1", "c2", "31~46080.4375~950,1~1000",
+                                                             "32\t46080.4375\t960\t1010"}));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "No comma: 8 46080 1\r\n2 more lines without one are left out too");
+}
+
 TEST_F(PostRewritesTest, AlterRefusesToWriteOverItsInput) {
     CLookupText lookup;
     RewriteFiles files = Files(" 03,1,CNT,1,0,1\r\n");

@@ -77,6 +77,19 @@ bool WritesOverInput(const RewriteFiles& files) {
 
 long LineNumberOf(std::string_view line) { return PostWholeNumber(line); }
 
+namespace {
+
+// Where a data line's ID field ends: at the first of its separators as the
+// posting reads them, a tilde, a tab or a comma in that order of preference.
+std::size_t FieldSeparatorAt(std::string_view line) {
+    for (const char separator : {'~', '\t', ','}) {
+        if (line.find(separator) != std::string_view::npos) return line.find(separator);
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 bool AlterPostFile(const RewriteFiles& files, CLookupText& lookup, bool keepUnknown,
                    const std::function<void(std::string_view)>& trace, std::vector<std::size_t>* origins) {
     if (WritesOverInput(files)) return false;
@@ -95,15 +108,17 @@ bool AlterPostFile(const RewriteFiles& files, CLookupText& lookup, bool keepUnkn
             if (origins) origins->push_back(read);
         };
         std::string line;
+        std::string firstUnsplit;
+        std::size_t unsplit = 0;
         while (LineInput(pair.in, line)) {
             ++read;
             if (LineNumberOf(line) == 0) {
                 print(line);
                 continue;
             }
-            const std::size_t comma = line.find(',');
+            const std::size_t comma = FieldSeparatorAt(line);
             if (comma == std::string::npos) {
-                ShowAndTrace("No comma: " + line, true, true);
+                if (unsplit++ == 0) firstUnsplit = line;
                 continue;
             }
             const std::string key = std::to_string(PostWholeNumber(std::string_view(line).substr(0, 5)));
@@ -121,6 +136,15 @@ bool AlterPostFile(const RewriteFiles& files, CLookupText& lookup, bool keepUnkn
             } else if (trace) {
                 trace("Alter ID numbers in Post File - no ID for:" + key);
             }
+        }
+        // One box for the lines left out, however many: a file of blank-split
+        // lines would otherwise give a box for each of them.
+        if (unsplit > 0) {
+            ShowAndTrace(
+                "No comma: " + firstUnsplit +
+                    (unsplit > 1 ? "\r\n" + std::to_string(unsplit - 1) + " more lines without one are left out too"
+                                 : std::string()),
+                true, true);
         }
         return true;
     } catch (...) {
