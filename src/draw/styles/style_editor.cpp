@@ -547,6 +547,7 @@ void StyleEditorLogic::Cmd_Doit_Click(int index) {
                     styles_.Dirty = false;
                     styles_.Initialise();
                     ReloadAfterTableChange();
+                    RedrawGraphWithTable();
                     if (hide) hide();
                 }
                 break;
@@ -596,6 +597,12 @@ void StyleEditorLogic::ReloadAfterTableChange() {
     }
 }
 
+void StyleEditorLogic::RedrawGraphWithTable() {
+    // The graph window was drawn with the edited styles; read again, the
+    // table no longer holds them.
+    if (refreshGraph) refreshGraph("GStyle");
+}
+
 void StyleEditorLogic::OpenStylesFile() {
     Guarded(std::string(kTag) + "GetFile", [&] {
         const std::string current = SystemOptions().GraphStylesFile();
@@ -605,6 +612,7 @@ void StyleEditorLogic::OpenStylesFile() {
         SystemOptions().SetGraphStylesFile(*chosen);
         styles_.Initialise();
         ReloadAfterTableChange();
+        RedrawGraphWithTable();
         if (setCaption) setCaption(GetLanguageText(27001) + ": " + *chosen);
     });
 }
@@ -614,6 +622,7 @@ void StyleEditorLogic::LoadStylesCommand() {
         if (status) status("Loading");
         styles_.Initialise();
         ReloadAfterTableChange();
+        RedrawGraphWithTable();
         if (status) status("");
     });
 }

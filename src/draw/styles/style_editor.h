@@ -150,6 +150,7 @@ private:
     void ShowControls();
     bool TextAllowed(int box, const std::string& field);
     void ReloadAfterTableChange();
+    void RedrawGraphWithTable();
 
     MPlotStyles& styles_;
     StyleControls c_;

@@ -336,6 +336,29 @@ TEST_F(FrmGraphStyleTest, CancelAsksOnlyWhenTheStylesChanged) {
     EXPECT_TRUE(program.Messages().shown.empty());
 }
 
+// "Load", and "&Cancel" answered Yes, read the styles file again and the
+// graph window is drawn again with it: it kept the styles just dropped.
+TEST_F(FrmGraphStyleTest, ReadingTheStylesAgainRedrawsTheGraphWindow) {
+    auto* window = new Frm_GraphStyle;
+    QTreeWidgetItem* time = FirstOf(window->TV_Styles, "Time");
+    ASSERT_NE(time, nullptr);
+    const int style = time->data(0, Qt::UserRole + 1).toInt();
+    for (const char* command : {"Load", "Cancel"}) {
+        SCOPED_TRACE(command);
+        window->show();
+        window->TV_Styles->setCurrentItem(time);
+        emit window->TV_Styles->itemClicked(time, 0);
+        const std::int16_t stored = PlotStyles().Style(style).Legend;
+        test::Press(*window, "Legend");
+        ASSERT_NE(PlotStyles().Style(style).Legend, stored);
+        port_.reasons.clear();
+        program.Messages().answers = {vbYes};
+        test::Press(*window, command);
+        EXPECT_EQ(PlotStyles().Style(style).Legend, stored);
+        EXPECT_EQ(port_.reasons, std::vector<std::string>{"GStyle"});
+    }
+}
+
 // At its opening size, and its smallest, the tab row showed seven tabs and
 // the eighth's first letter beside the scroll arrows: every tab shows whole.
 TEST_F(FrmGraphStyleTest, EveryTabShowsWholeAtTheOpeningAndSmallestSizes) {
