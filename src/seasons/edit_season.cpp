@@ -28,6 +28,11 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kImportSeasonsText = 4163;
+constexpr std::int32_t kAdjustDatesText = 4164;
+constexpr std::int32_t kAdjustSitesText = 4165;
+constexpr std::int32_t kAdjustStartText = 4166;
+
 std::string Lang(int id) { return GetLanguageText(id); }
 
 // The words of the window's boxes.
@@ -388,7 +393,7 @@ void EditSeasonLogic::Command(int index) {
 
 void EditSeasonLogic::ImportClicked() {
     Guarded("FEditSeason:Import", [&] {
-        if (!AskYesNo("Import record(s) from another ALLSEAS.MDB file")) return;
+        if (!AskYesNo(GetLanguageText(kImportSeasonsText))) return;
         if (Seasons().Import()) RefreshListBox();
     });
 }
@@ -606,8 +611,9 @@ void EditSeasonLogic::AdjustedSeasonDates() {
         const std::string path = DatafilePath();
         const long count = SeasonSiteCount(path);
         if (count < 0) return;
-        if (!AskYesNo("Adjust critical dates and graph scales in season: " + boxes_[kBoxName] + ", " +
-                      std::to_string(count) + " sites\r\nTo season start: " + Format(*start, "d mmm yyyy")))
+        if (!AskYesNo(GetLanguageText(kAdjustDatesText) + " " + boxes_[kBoxName] + ", " + std::to_string(count) + " " +
+                      GetLanguageText(kAdjustSitesText) + "\r\n" + GetLanguageText(kAdjustStartText) + " " +
+                      Format(*start, "d mmm yyyy")))
             return;
         SiteCopyHost host;
         host.progress = [&](const std::string& name, long n, long maximum) {

@@ -10,12 +10,15 @@
 #include "base/vb/vb_number.h"
 #include "db/data_hooks.h"
 #include "runtime/controls/text_controls.h"
+#include "runtime/language/language.h"
 #include "seasons/seasons.h"
 #include "seasons/site_lists.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kPositionNotFoundText = 25021;
 
 long LeadingWholeNumber(std::string_view text) { return static_cast<long>(RoundHalfEven(Val(text))); }
 
@@ -44,7 +47,8 @@ bool CSeasons::FindYS(long seasonID, long siteID, int message) {
         return found;
     }
     if (!found && message != 0) {
-        MyMsgBox("Cannot find Season= " + std::to_string(seasonID) + " Site=" + std::to_string(siteID));
+        MyMsgBox(GetLanguageText(kPositionNotFoundText) + " Season= " + std::to_string(seasonID) +
+                 " Site=" + std::to_string(siteID));
     }
     return found;
 }
@@ -163,7 +167,8 @@ bool CSeasons::FindAssociatedYS(long seasonID, long siteID, int slot, bool messa
     }
     currentSeason_ = remembered;
     if (!result && message) {
-        MyMsgBox("Cannot find SeasonID: " + std::to_string(seasonID) + " SiteID: " + std::to_string(siteID));
+        MyMsgBox(GetLanguageText(kPositionNotFoundText) + " SeasonID: " + std::to_string(seasonID) +
+                 " SiteID: " + std::to_string(siteID));
     }
     return result;
 }

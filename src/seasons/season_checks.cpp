@@ -29,6 +29,9 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kCheckedText = 25022;
+constexpr std::int32_t kSeasonFilesText = 25023;
+
 const char* const kCrLf = "\r\n";
 
 // What brings a damaged season file back, and what the check's two answers do.
@@ -114,7 +117,9 @@ bool CSeasons::CheckAllSiteMDB(IProgessHost* host, int check, int message) {
     }
     try {
         RestoreCurrentSeason();
-        if (host != nullptr) host->Status("Checked " + std::to_string(count_) + " season files");
+        if (host != nullptr)
+            host->Status(GetLanguageText(kCheckedText) + " " + std::to_string(count_) + " " +
+                         GetLanguageText(kSeasonFilesText));
     } catch (...) {
         ErrorReport("CheckAllSiteMDB");
         ok = false;

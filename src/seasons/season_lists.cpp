@@ -30,6 +30,9 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kListNoSeasonText = 25019;
+constexpr std::int32_t kListNoSiteText = 25020;
+
 constexpr std::int32_t kListSeasonNotFoundText = 4017;
 
 double Num(const Variant& v) {
@@ -368,14 +371,14 @@ void CSeasons::GetReadingsFieldNamesAlias(IListControl& control, long seasonID, 
         const db::Bookmark back = rs_->GetBookmark();
         rs_->FindFirst("ID=" + std::to_string(seasonID));
         if (rs_->NoMatch()) {
-            MyMsgBox("No season:" + std::to_string(seasonID), vbOKOnly);
+            MyMsgBox(GetLanguageText(kListNoSeasonText) + std::to_string(seasonID), vbOKOnly);
         } else {
             long count = 0;
             RecordsetPtr rs;
             if (OpenRecordset(RDatabaseNameFull(), "SELECT KEYS FROM SITES WHERE SITE=" + std::to_string(siteID),
                               db::dbOpenSnapshot, count, rs) &&
                 count == 0) {
-                MyMsgBox("No site:" + std::to_string(siteID), vbOKOnly);
+                MyMsgBox(GetLanguageText(kListNoSiteText) + std::to_string(siteID), vbOKOnly);
             }
         }
         rs_->SetBookmark(back);

@@ -33,6 +33,8 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kDeselectAllText = 25018;
+
 constexpr std::int32_t kWhite = RGB(255, 255, 255);
 
 bool Report(std::string_view procedure) { return ErrorReport("CSites:" + std::string(procedure), true, true); }
@@ -392,7 +394,7 @@ bool DeSelectAll(CSites& sites) {
 
 bool DeSelectAllSitesConfirm(CSites& sites, IControl& control) {
     try {
-        if (!AskYesNo("De-select all sites")) return false;
+        if (!AskYesNo(GetLanguageText(kDeselectAllText))) return false;
         if (!DeSelectAll(sites)) return false;
         if (auto* tree = dynamic_cast<ITreeControl*>(&control)) {
             for (int i = 1; i <= tree->NodeCount(); ++i) tree->SetNodeChecked(i, false);

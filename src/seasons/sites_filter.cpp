@@ -17,6 +17,7 @@
 #include "db/data_hooks.h"
 #include "options/system_options.h"
 #include "platform/db/recordset.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "seasons/batch_loop.h"
 #include "seasons/season_keys.h"
@@ -25,6 +26,9 @@
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kFilterSortText = 25024;
+constexpr std::int32_t kFilterNoFieldListText = 25025;
 
 constexpr const char* kDefaultSitesSort = "Farm, Site";
 
@@ -166,7 +170,7 @@ void CSeasons::CheckStoredSort() {
     const std::string problem = SortProblem(sitesSort_);
     if (problem.empty()) return;
     Trace("Stored sort refused, default used: " + sitesSort_ + ": " + problem, TraceLog);
-    MyMsgBox("Sort: " + sitesSort_ + "\r\n(" + problem + ")", vbExclamation);
+    MyMsgBox(GetLanguageText(kFilterSortText) + " " + sitesSort_ + "\r\n(" + problem + ")", vbExclamation);
     sitesSort_ = kDefaultSitesSort;
     SaveLocalSetting(keys::SitesSort, Variant(sitesSort_));
 }
@@ -174,11 +178,14 @@ void CSeasons::CheckStoredSort() {
 void CSeasons::SetSitesSort(std::string_view sort) {
     try {
         if (!IsColumnList(sort)) {
-            MyMsgBox("Sort: " + std::string(sort) + "\r\nis not a list of field names", vbExclamation);
+            MyMsgBox(GetLanguageText(kFilterSortText) + " " + std::string(sort) + "\r\n" +
+                         GetLanguageText(kFilterNoFieldListText),
+                     vbExclamation);
             return;
         }
         if (const std::string problem = SortProblem(sort); !problem.empty()) {
-            MyMsgBox("Sort: " + std::string(sort) + "\r\n(" + problem + ")", vbExclamation);
+            MyMsgBox(GetLanguageText(kFilterSortText) + " " + std::string(sort) + "\r\n(" + problem + ")",
+                     vbExclamation);
             return;
         }
         sortChecked_ = true;

@@ -49,6 +49,17 @@ TEST_F(PositioningTest, FindYearSiteReadsSeasonColonSite) {
     EXPECT_EQ(site, -5);
 }
 
+// A place not found is told in the words of the language file.
+TEST_F(PositioningTest, WhatCannotBeFoundIsToldInTheLanguageFilesWords) {
+    program.WriteFile("ENG.LNG", "header~\r\n25021~0~Introuvable :\r\n");
+    const test::SaysCase cases[] = {
+        {"a season and site", [&] { Seasons().FindYS(77, 2, 1); }, "Introuvable : Season= 77 Site=2"},
+        {"an associated site", [&] { Seasons().FindAssociatedYS(4, 41, 1, true); },
+         "Introuvable : SeasonID: 4 SiteID: 41"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+}
+
 TEST_F(PositioningTest, FindYsTellsWhatItCannotFind) {
     EXPECT_FALSE(Seasons().FindYS(77, 2, 1));
     EXPECT_TRUE(Shown("Cannot find Season= 77 Site=2"));

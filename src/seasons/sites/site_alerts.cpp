@@ -3,12 +3,17 @@
 #include <string>
 
 #include "base/kernel/message_box.h"
+#include "runtime/language/language.h"
 #include "seasons/sites/site_services.h"
 #include "seasons/sites/sites.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kNoMobileText = 25014;
+constexpr std::int32_t kNoSmsServiceText = 25015;
+constexpr std::int32_t kNoEmailText = 25016;
 
 // Names go into a mail header: a line break there would start a header of
 // the recipient's choosing.
@@ -27,12 +32,12 @@ bool CSites::SendSMS(std::string_view message) {
         const std::string mobile = GetFieldS("Mobile");
         const std::string name = GetFieldS("Name");
         if (mobile.empty()) {
-            MyMsgBox("No mobile number for: " + farm, vbOKOnly);
+            MyMsgBox(GetLanguageText(kNoMobileText) + " " + farm, vbOKOnly);
             return false;
         }
         auto sender = MakeSiteSmsSender();
         if (!sender) {
-            MyMsgBox("Select an SMS Service", vbOKOnly);
+            MyMsgBox(GetLanguageText(kNoSmsServiceText), vbOKOnly);
             return false;
         }
         return sender->SendSMS(mobile, name + ":" + std::string(message));
@@ -48,7 +53,7 @@ bool CSites::SendEmail(std::string_view message) {
         const std::string email = GetFieldS("Email");
         const std::string name = GetFieldS("Name");
         if (email.empty()) {
-            MyMsgBox("No email address for: " + farm, vbOKOnly);
+            MyMsgBox(GetLanguageText(kNoEmailText) + " " + farm, vbOKOnly);
             return false;
         }
         auto sender = MakeSiteEmailSender();

@@ -19,11 +19,14 @@
 #include "base/vb/vb_number.h"
 #include "db/data_hooks.h"
 #include "db/packed_fields.h"
+#include "runtime/language/language.h"
 #include "seasons/sites/sites.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kNoCopyBoxesText = 25017;
 
 constexpr int kCodeZero = 71;
 constexpr int kCopyOptionsLength = 46;
@@ -81,7 +84,7 @@ bool CSites::CopyCropData(double seasonStart) {
         const Variant stored = CurrentCropField("CopyOptions");
         copyOptions_ = PackedTextFromField(stored);
         if (static_cast<int>(copyOptions_.size()) < kCopyOptionsLength) {
-            MyMsgBox("Copy Crop - copy checkboxes are not set [" + TextOrEmpty(stored) + "]", vbOKOnly);
+            MyMsgBox(GetLanguageText(kNoCopyBoxesText) + " [" + TextOrEmpty(stored) + "]", vbOKOnly);
             return false;
         }
         // A NUL is padding of a short text, never a ticked box.

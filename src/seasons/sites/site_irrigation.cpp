@@ -12,12 +12,15 @@
 #include "base/text/typed_number.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
+#include "runtime/language/language.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/sites/sites.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kNoAreaOrRateText = 25013;
 
 constexpr double kKlPerMmHa = 10;
 
@@ -255,7 +258,7 @@ void CSites::SetIrrigationWaterTime(double time) {
                 SaveScheduleAmountInKeydata();
             }
         } else {
-            MyMsgBox("No area or pumping rate - cannot convert to mm", vbOKOnly);
+            MyMsgBox(GetLanguageText(kNoAreaOrRateText), vbOKOnly);
         }
         if (ISitePredictor* predictor = Readings().Predictor()) predictor->DoPredictions();
     } catch (...) {

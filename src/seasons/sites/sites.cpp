@@ -16,12 +16,15 @@
 #include "options/system_options.h"
 #include "platform/db/db_errors.h"
 #include "runtime/controls/progress.h"
+#include "runtime/language/language.h"
 #include "runtime/system/questions.h"
 #include "seasons/seasons.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kSameLocationText = 25012;
 
 const char* const kCrLf = "\r\n";
 
@@ -852,7 +855,7 @@ void CSites::ReadRecordsAgain(std::string_view caller, bool followRecord) {
 
 bool CSites::SaveSitesRegion(long farmID, long locationID) {
     try {
-        if (!AskYesNo("Set all sites for this grower to same location")) return false;
+        if (!AskYesNo(GetLanguageText(kSameLocationText))) return false;
         if (!RefreshSites()) return false;
         long grower = farmID;
         bool growerWritten = false;

@@ -90,5 +90,26 @@ TEST_F(SiteAlertsTest, MissingNumbersAddressesAndSenders) {
     EXPECT_TRUE(Shown("Select an SMS Service"));
 }
 
+// The refusals are in the words of the language file, around the grower.
+TEST_F(SiteAlertsTest, TheRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n25014~0~Pas de mobile pour :\r\n25015~0~Choisissez un service SMS\r\n"
+                      "25016~0~Pas d'adresse pour :\r\n");
+    Senders();
+    Farm("Ridge", "", "");
+    const test::SaysCase cases[] = {
+        {"no mobile", [&] { Sites().SendSMS("x"); }, "Pas de mobile pour : Ridge"},
+        {"no address", [&] { Sites().SendEmail("x"); }, "Pas d'adresse pour : Ridge"},
+        {"no SMS service",
+         [&] {
+             SiteHooks().makeSmsSender = nullptr;
+             Farm("Ridge", "0412", "");
+             Sites().SendSMS("x");
+         },
+         "Choisissez un service SMS"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+}
+
 }  // namespace
 }  // namespace terva
