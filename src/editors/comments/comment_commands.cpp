@@ -21,6 +21,9 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kSaveStandardText = 51105;
+constexpr std::int32_t kStandardKeptText = 51106;
+
 // The words of the mail's status.
 constexpr std::int32_t kMailSentStatus = 50118;
 constexpr std::int32_t kMailNotSentStatus = 50119;
@@ -146,7 +149,7 @@ void CommentsLogic::RefreshStandardCommentsIfChanged() {
 void CommentsLogic::AddToStandardComments() {
     try {
         CommentsTrace("AddToStandardComments()", TraceStart);
-        if (!AskYesNo("Save to standard comments")) {
+        if (!AskYesNo(GetLanguageText(kSaveStandardText))) {
             CommentsTrace("/AddToStandardComments()", TraceExit);
             return;
         }
@@ -164,9 +167,7 @@ void CommentsLogic::AddToStandardComments() {
             CommentsTrace("SaveStandardComments():fail:" + why, TraceError);
             if (!toldStandardWrite_) {
                 toldStandardWrite_ = true;
-                MyMsgBox("The standard comment is kept in the list only, until the window closes." +
-                             std::string("\r\n") + why,
-                         vbExclamation);
+                MyMsgBox(GetLanguageText(kStandardKeptText) + "\r\n" + why, vbExclamation);
             }
         }
         CommentsTrace("/AddToStandardComments()", TraceExit);

@@ -19,6 +19,11 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kSaveCommentForText = 51101;
+constexpr std::int32_t kCommentNotSavedText = 51102;
+constexpr std::int32_t kTheCommentForText = 51103;
+constexpr std::int32_t kRunGoingOnText = 51104;
+
 constexpr const char* kCrLf = "\r\n";
 constexpr int kWritten = 1;
 constexpr int kWriteFailed = 0;
@@ -96,8 +101,8 @@ int CommentsLogic::SaveCommentIfDifferentSeasonSite() {
         if (LoadedRID_ <= 0 || LoadedSeasonRID_ <= 0) return 1;
         if (site == LoadedRID_ && season == LoadedSeasonRID_) return 1;
         const std::string text = Text();
-        if (!AskYesNo("Save comment for: " + LoadedSiteName_ + kCrLf + " [" + std::to_string(LoadedSeasonRID_) + "/" +
-                      std::to_string(LoadedRID_) + "]" + kCrLf + text)) {
+        if (!AskYesNo(GetLanguageText(kSaveCommentForText) + " " + LoadedSiteName_ + kCrLf + " [" +
+                      std::to_string(LoadedSeasonRID_) + "/" + std::to_string(LoadedRID_) + "]" + kCrLf + text)) {
             fi_EditStatus = StatusClean;
             return 1;
         }
@@ -107,7 +112,8 @@ int CommentsLogic::SaveCommentIfDifferentSeasonSite() {
             restore();
             // The editor is about to show the new site's comment: the text
             // goes to the user rather than nowhere.
-            MyMsgBox("Comment not saved for: " + LoadedSiteName_ + kCrLf + kCrLf + text, vbExclamation);
+            MyMsgBox(GetLanguageText(kCommentNotSavedText) + " " + LoadedSiteName_ + kCrLf + kCrLf + text,
+                     vbExclamation);
             fi_EditStatus = StatusClean;
             return 2;
         };
@@ -257,8 +263,7 @@ int CommentsLogic::WriteComment(const std::string& text) {
 bool CommentsLogic::SaveComment() {
     // The text stays in the window, to be saved after the run.
     if (RunHold::Busy()) {
-        MyMsgBox("The comment for " + LoadedSiteName_ +
-                     " is not saved: another window's run is going on. Save it again when the run has ended.",
+        MyMsgBox(GetLanguageText(kTheCommentForText) + " " + LoadedSiteName_ + " " + GetLanguageText(kRunGoingOnText),
                  vbInformation);
         return false;
     }
@@ -272,7 +277,8 @@ bool CommentsLogic::SaveComment() {
         if (written != kWritten) {
             // The text stays unsaved, so nothing is lost by a later load.
             CommentsTrace("SaveComment():fail, so the text stays unsaved", TraceError);
-            if (written == kWriteFailed) MyMsgBox("Comment not saved for: " + program_.SiteFullName(), vbExclamation);
+            if (written == kWriteFailed)
+                MyMsgBox(GetLanguageText(kCommentNotSavedText) + " " + program_.SiteFullName(), vbExclamation);
             return false;
         }
         program_.CheckComments(0);

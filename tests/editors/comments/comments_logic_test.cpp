@@ -193,6 +193,35 @@ TEST_F(CommentsLogicTest, AFailedWriteKeepsTheTextUnsavedAndSaysSo) {
     EXPECT_TRUE(program.Shown("Comment not saved for: Hill Farm-North block"));
 }
 
+// The save's question and refusals are in the words of the language file,
+// around the site and text they name.
+TEST_F(CommentsLogicTest, TheSavesQuestionAndRefusalsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n51101~0~Enregistrer le commentaire de :\r\n"
+                      "51102~0~Commentaire non enregistre pour :\r\n");
+    logic.Activate();
+    const test::SaysCase cases[] = {
+        {"another site made current",
+         [&] {
+             Type("new note");
+             data.MoveTo(14);
+             program.Messages().answers = {vbNo};
+             logic.Synchronise("SITES");
+         },
+         "Enregistrer le commentaire de : Hill Farm-North block\r\n [5/12]\r\nnew note ?"},
+        {"a write that fails",
+         [&] {
+             data.MoveTo(12);
+             logic.Synchronise("SITES");
+             Type("stays");
+             data.failWrites = true;
+             logic.DoCommand(1);
+         },
+         "Commentaire non enregistre pour : Hill Farm-North block"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Last);
+}
+
 TEST_F(CommentsLogicTest, SaveWithTheHeadingChosenWritesNothing) {
     logic.Activate();
     logic.cmd_DoDateCommand_Click(0);
