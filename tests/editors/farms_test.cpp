@@ -248,6 +248,19 @@ TEST_F(UsersFileTest, FieldsThatWouldShiftTheLineAreLeftOut) {
     EXPECT_TRUE(Shown("1 records in "));
 }
 
+// The users file's boxes are in the words of the language file, around the
+// IDs left out and the count.
+TEST_F(UsersFileTest, TheBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n20064~0~\"Non ecrits (un '~' ou ',' dans le nom) :\"\r\n20065~0~lignes dans\r\n");
+    MakeFarms({"1, 1, 'A'", "3, 3, 'C'"}, {"UPDATE FARMS SET UserName = 'a~g9', Folder = 'g1' WHERE ID = 1",
+                                           "UPDATE FARMS SET UserName = 'c', Folder = 'g3' WHERE ID = 3"});
+    ASSERT_TRUE(Farms().OutputUsers(Out()));
+    ASSERT_EQ(program.Messages().shown.size(), 2u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Non ecrits (un '~' ou ',' dans le nom) : FARMS.ID=1");
+    EXPECT_EQ(program.Messages().shown[1].text, "1 lignes dans " + Out());
+}
+
 TEST_F(UsersFileTest, NoFarmsGivesTheHeaderAndAWriteReplacesTheFile) {
     MakeFarms({});
     program.WriteFile("web/login/users.dat", std::string(5000, 'x'));

@@ -35,6 +35,9 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kSaveUsersText = 20060;
+constexpr std::int32_t kImportFarmsText = 20061;
+
 // The words of the window's boxes.
 constexpr std::int32_t kTheFarmWithIDText = 19036;
 constexpr std::int32_t kNoLongerInTableText = 19037;
@@ -511,7 +514,7 @@ void FarmsWindowLogic::CommandDelete() {
 void FarmsWindowLogic::WriteUsersFile() {
     const std::string root = GetLocalDataRoot();
     const std::string path = WithTrailingSlash(root) + "login\\users.dat";
-    if (AskYesNo("Save all users and passwords in: " + path)) Farms().OutputUsers(path);
+    if (AskYesNo(GetLanguageText(kSaveUsersText) + " " + path)) Farms().OutputUsers(path);
 }
 
 void FarmsWindowLogic::DoCommand(int index) {
@@ -530,7 +533,7 @@ void FarmsWindowLogic::DoCommand(int index) {
                 if (ShowTraceIfMessages()) skipActivate_ = true;
                 break;
             case 2: {
-                if (!AskYesNo("Import farms(s) records from another MDB file")) break;
+                if (!AskYesNo(GetLanguageText(kImportFarmsText))) break;
                 const bool imported = Farms().Import();
                 LoadNavigation();
                 LoadRecord();

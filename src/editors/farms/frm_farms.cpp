@@ -27,11 +27,17 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/progress.h"
+#include "runtime/language/language.h"
 #include "seasons/site_lists.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kFarmTakenText = 20062;
+constexpr std::int32_t kCreateFarmText = 20063;
+constexpr std::int32_t kUsersNotWrittenText = 20064;
+constexpr std::int32_t kUsersRecordsInText = 20065;
 
 const char* const kCrLf = "\r\n";
 
@@ -334,8 +340,9 @@ int frm_Farms::GetNextFarmID(long requested, long& newID) {
             newID = requested;
             answer = vbYes;
         } else {
-            pressed = MyMsgBox("Already have Farm= " + Id(requested) + kCrLf + "Do you want to create new farm",
-                               vbYesNoCancel + vbQuestion);
+            pressed = MyMsgBox(
+                GetLanguageText(kFarmTakenText) + " " + Id(requested) + kCrLf + GetLanguageText(kCreateFarmText),
+                vbYesNoCancel + vbQuestion);
             if (pressed == vbYes) {
                 const long next = NextID("ID", "FARMS", databaseName_, 500);
                 // NextID answers 0 when it cannot read the table.
@@ -590,10 +597,10 @@ bool frm_Farms::OutputUsers(const std::string& fullFilename) {
                 ok = true;
                 Trace(TraceDetail1, "OutputUsers():ok:count=" + std::to_string(written) + ":file=" + fullFilename);
                 if (!leftOut.empty()) {
-                    MyMsgBox("Not written (a '~' or ',' in the user name, password or folder): FARMS.ID=" + leftOut,
-                             vbExclamation);
+                    MyMsgBox(GetLanguageText(kUsersNotWrittenText) + " FARMS.ID=" + leftOut, vbExclamation);
                 }
-                MyMsgBox(std::to_string(written) + " records in " + fullFilename, vbOKOnly);
+                MyMsgBox(std::to_string(written) + " " + GetLanguageText(kUsersRecordsInText) + " " + fullFilename,
+                         vbOKOnly);
             }
         }
     } catch (...) {
