@@ -106,6 +106,10 @@ public:
     // and readings date format now set, as a load gives them, so a change of
     // units shows in the open windows without loading the readings again.
     void TakeDisplayUnits();
+    // The rows of the global formulas as the list stands now, as a load
+    // gives them: the formulas window may have added, deleted or changed
+    // formulas since the readings were loaded.
+    void TakeGlobalFormulas();
 
     // --- Rows by role (0 when the site has no such row) --------------------
     std::int16_t TypeRow() const { return typeRow_; }
@@ -639,6 +643,7 @@ private:
     // Loading.
     bool LoadParentData();
     bool SetNPFields();
+    void SetGlobalFormulaRows();
     void BuildFieldList();
     bool LoadFailed(std::string_view step);
     // Tells once per site that its readings table is missing and how to make it.

@@ -90,6 +90,36 @@ void CVCRData::TakeDisplayUnits() {
     }
 }
 
+void CVCRData::SetGlobalFormulaRows() {
+    const CGlobalFormulas& globals = GlobalFormulas();
+    rows_.resize(static_cast<std::size_t>(fieldCount_ + globals.Count()) + 1);
+    for (int g = 1; g <= globals.Count(); ++g) {
+        CGraphLine& line = rows_[static_cast<std::size_t>(fieldCount_ + g)];
+        line = CGraphLine();
+        line.Name = "G" + std::to_string(g);
+        line.Alias = globals.Formula(g);
+        line.SetVOMAFormat(globals.VOMAFormat(g));
+        line.SetStyleNumber(Variant(static_cast<int>(globals.StyleNumber(g))));
+    }
+}
+
+void CVCRData::TakeGlobalFormulas() {
+    try {
+        // No readings loaded has no rows to give them.
+        if (fieldCount_ <= 0) return;
+        SetGlobalFormulaRows();
+        // A site's own styles of the graph rows stand over the formulas' ones.
+        FieldArray fields;
+        const int count = Split(gstyles_, '~', fields);
+        for (int i = fieldCount_ + 1; i <= count && static_cast<std::size_t>(i) < rows_.size(); ++i) {
+            rows_[static_cast<std::size_t>(i)].SetStyleNumber(
+                Variant(NumberOrZero(fields[static_cast<std::size_t>(i)])));
+        }
+    } catch (...) {
+        Report("TakeGlobalFormulas");
+    }
+}
+
 bool CVCRData::SetNPFields() {
     try {
         rows_.assign(51, CGraphLine());
@@ -180,16 +210,7 @@ bool CVCRData::SetNPFields() {
         }
         AddToSQLlist("COMMENT3", "COMMENT3", "", "");
 
-        const CGlobalFormulas& globals = GlobalFormulas();
-        rows_.resize(static_cast<std::size_t>(fieldCount_ + globals.Count()) + 1);
-        for (int g = 1; g <= globals.Count(); ++g) {
-            CGraphLine& line = rows_[static_cast<std::size_t>(fieldCount_ + g)];
-            line = CGraphLine();
-            line.Name = "G" + std::to_string(g);
-            line.Alias = globals.Formula(g);
-            line.SetVOMAFormat(globals.VOMAFormat(g));
-            line.SetStyleNumber(Variant(static_cast<int>(globals.StyleNumber(g))));
-        }
+        SetGlobalFormulaRows();
         SetFieldNumbers();
 
         count = Split(gstyles_, '~', fields);

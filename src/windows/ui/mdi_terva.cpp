@@ -386,7 +386,12 @@ void MDIForm_Terva::RegisterDialogs() {
         {"Frm_EditSite:AddMode", [this] { ShowEditSite(this, true); }},
         {"frm_SortOptions", [this] { ShowSortOptions(this); }},
         {"frm_WhereOptions", [this] { ShowWhereOptions(this); }},
-        {"Frm_GlobalFormulas", [this] { ShowGlobalFormulas(this); }},
+        {"Frm_GlobalFormulas",
+         [this] {
+             ShowGlobalFormulas(this);
+             // The readings in hand plot the formulas as the window left them.
+             if (CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings())) store->TakeGlobalFormulas();
+         }},
         {"Frm_FieldLists", [this] { ShowFieldLists(this, [this] { return logic_->LoadFieldListMenu(); }); }},
         {"Frm_GraphStyle", [this] { ShowGraphStyleWindow(this, 0); }},
         {"frm_SelectRow", [this] { ShowSelectRowWindow(this); }},

@@ -60,6 +60,7 @@
 #include "editors/comments/ui/frm_comments.h"
 #include "editors/groups/ui/frm_group_editor.h"
 #include "formulas/ui/frm_field_lists.h"
+#include "formulas/ui/frm_global_formulas.h"
 #include "layouts/field_lists.h"
 #include "layouts/ui/frm_edit_spt.h"
 #include "options/graph_options.h"
@@ -2946,6 +2947,43 @@ TEST_F(DriveTest, TheFieldListsWindowListsTheSitesOwnRootZones) {
     for (int i = 1; i <= FieldListItemCount(); ++i) added.push_back(FieldListItemName(i));
     EXPECT_EQ(added, (std::vector<std::string>{"RZ1", "DEFICIT"}));
     w.close();
+}
+
+// A formula changed and one added in Probe > "&Formulas..." are the
+// formulas the open site's graph rows plot once the window closes; the
+// readings kept the formulas of their loading, the changed one plotting
+// its old value and the added one no row, until the site was loaded again.
+TEST_F(DriveTest, FormulasChangedInTheirWindowArePlottedAtOnce) {
+    program.WriteFile("Shared/FORMULAS.TXT",
+                      "Selected,Formula,Format,StyleNumber,Name,Number,Spare\r\n"
+                      "0,\"1+1\",\"\",1,\"Two\",\"1\",\"\"\r\n");
+    MDIForm_Terva& main = Start({window_names::kReadings, window_names::kGraphs});
+    ASSERT_NE(OpenChild<frm_Graphs>(main), nullptr);
+    messages_->agree = true;
+    test::WhenShown([] { return qobject_cast<Frm_GlobalFormulas*>(QApplication::activeModalWidget()); },
+                    [](QWidget& window) {
+                        auto& formulas = static_cast<Frm_GlobalFormulas&>(window);
+                        QAbstractItemModel* grid = formulas.TDBGrid1->model();
+                        grid->setData(grid->index(0, 3), "2*3", Qt::EditRole);
+                        test::Press(formulas, "Add");
+                        grid->setData(grid->index(1, 3), "4", Qt::EditRole);
+                        test::Press(formulas, "Ok");
+                    });
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Probe", 11));
+    CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
+    ASSERT_NE(store, nullptr);
+    const int first = store->FieldCount() + 1;
+    ASSERT_EQ(store->GraphFieldCount(), first + 1);
+    const double expected[] = {6, 4};
+    for (int g = 0; g < 2; ++g) {
+        SCOPED_TRACE("G" + std::to_string(g + 1));
+        EXPECT_EQ(store->GraphField(first + g).Name, "G" + std::to_string(g + 1));
+        double value = 0;
+        ASSERT_TRUE(store->GetUserValue(first + g, value));
+        EXPECT_EQ(value, expected[g]);
+    }
+    ExpectNoErrorReports();
+    main.close();
 }
 
 }  // namespace
