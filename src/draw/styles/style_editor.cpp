@@ -650,7 +650,9 @@ void StyleEditorLogic::GoToStyle(int index) {
 void StyleEditorLogic::SetDefaults(int which) {
     Guarded(std::string(kTag) + "SetDefaults", [&] {
         SaveStyleRecord();
-        styles_.SetDefaultValues(which == 0 ? std::to_string(currentStyle_) : std::string("all"));
+        const bool set = styles_.SetDefaultValues(which == 0 ? std::to_string(currentStyle_) : std::string("all"));
+        // The graph shows the colours put back, as it shows every other change.
+        if (set && refreshGraph) refreshGraph("GStyle");
         LoadStyleRecord();
         EnableControls();
         ShowControls();

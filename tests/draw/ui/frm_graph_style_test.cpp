@@ -359,6 +359,26 @@ TEST_F(FrmGraphStyleTest, ReadingTheStylesAgainRedrawsTheGraphWindow) {
     }
 }
 
+// "This style" puts the standard colours back when the question is answered
+// Yes, and the graph window is drawn again with them; No changes nothing.
+TEST_F(FrmGraphStyleTest, StandardColoursPutBackRedrawTheGraphWindow) {
+    PlotStyle& style = PlotStyles().Style(2);
+    ASSERT_TRUE(style.HasStandardColours);
+    auto* window = new Frm_GraphStyle;
+    window->show();
+    ASSERT_EQ(window->Lbl_StyleNumber->text(), "2");
+    for (const int answer : {vbNo, vbYes}) {
+        SCOPED_TRACE(answer == vbYes ? "Yes" : "No");
+        style.Colour = 0x123456;
+        window->Logic().SelectAndLoadStyle(2);
+        port_.reasons.clear();
+        program.Messages().answers = {answer, vbOK};
+        test::Press(*window, "This style");
+        EXPECT_EQ(style.Colour, answer == vbYes ? style.ColourSTD : 0x123456);
+        EXPECT_EQ(port_.reasons, answer == vbYes ? std::vector<std::string>{"GStyle"} : std::vector<std::string>{});
+    }
+}
+
 // At its opening size, and its smallest, the tab row showed seven tabs and
 // the eighth's first letter beside the scroll arrows: every tab shows whole.
 TEST_F(FrmGraphStyleTest, EveryTabShowsWholeAtTheOpeningAndSmallestSizes) {
