@@ -3,8 +3,10 @@
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
+#include "base/paths/file_paths.h"
 #include "formulas/global_formulas.h"
 #include "layouts/field_lists.h"
+#include "options/system_options.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/language/language.h"
@@ -225,6 +227,34 @@ bool FieldListsLogic::CloseClicked() {
         if (view_.loadFieldListMenu && !view_.loadFieldListMenu()) return false;
         if (view_.close) view_.close();
         return true;
+    });
+}
+
+}  // namespace terva
+
+namespace terva {
+
+void FieldListsLogic::EditClicked(const std::string& box) {
+    Guarded("FieldLists:Command", [&] {
+        const std::string file = SharedFullPath(box);
+        const bool lists = file == SystemOptions().FieldListNamesFile() || file == SystemOptions().FieldListItemsFile();
+        // The editor shows the lists as they stand here, and what is typed
+        // there is what the window then shows and Close writes, not written
+        // over by the lists held before.
+        if (lists) {
+            CheckListNameChanged();
+            if (!SaveFieldLists()) return;
+        }
+        if (view_.editFile) view_.editFile(file);
+        if (!lists || !LoadFieldLists()) return;
+        const long shown = currentList_;
+        {
+            BusyFlag busy(busy_);
+            ReadingsLoadFieldList(lists_);
+            SetValue(lists_, Variant(shown));
+            if (Selected(lists_) < 0) SelectFirst(lists_);
+        }
+        ListClicked();
     });
 }
 

@@ -19,6 +19,8 @@ public:
         std::function<void()> close;
         // Selects the list box's text and gives it the focus.
         std::function<void()> editListName;
+        // Opens the file (a full path) in the text editor until it closes.
+        std::function<void(const std::string& file)> editFile;
     };
 
     FieldListsLogic(IListControl& lists, IListControl& items, IListControl& fields, IListControl& formulas, View view);
@@ -37,6 +39,9 @@ public:
     void AliasClicked(int box, bool on);
     // Saves both files and the menu; false keeps the window open.
     bool CloseClicked();
+    // "Edit" on the file the box names (in the shared folder, as the field
+    // list files are kept).
+    void EditClicked(const std::string& box);
 
 private:
     void FillItems(std::int32_t listID);

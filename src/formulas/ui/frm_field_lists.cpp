@@ -12,14 +12,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "base/paths/file_paths.h"
 #include "runtime/controls/choosers.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_captions.h"
 #include "runtime/ui/qt_control_names.h"
 #include "runtime/ui/qt_controls.h"
 #include "runtime/ui/qt_forms.h"
-#include "runtime/ui/qt_text_control.h"
+#include "runtime/ui/qt_text.h"
 
 namespace terva {
 
@@ -140,6 +139,7 @@ Frm_FieldLists::Frm_FieldLists(std::function<bool()> menu, QWidget* parent) : QD
     view.showCurrentList = [this](long id) { lbl_CurrentList->setText(QString::number(id)); };
     view.loadFieldListMenu = std::move(menu);
     view.close = [this] { accept(); };
+    view.editFile = [](const std::string& file) { ShellEdit(file); };
     view.editListName = [this] {
         cmb_ListNames->setFocus();
         cmb_ListNames->lineEdit()->selectAll();
@@ -157,10 +157,10 @@ Frm_FieldLists::Frm_FieldLists(std::function<bool()> menu, QWidget* parent) : QD
     connect(cmd_docmd[0], &QPushButton::clicked, this, [this] { logic_->CloseClicked(); });
     connect(cmd_docmd[1], &QPushButton::clicked, this, [] { ShowHelp("FieldLists"); });
     connect(getFile, &QPushButton::clicked, this, [this] {
-        QtTextControl box(txt_File);
-        BrowseFileIntoControl(0, box);
+        std::string name = txt_File->text().toStdString();
+        if (BrowseSharedFile(0, name, "Lookup files", "TXT")) txt_File->setText(ToQt(name));
     });
-    connect(edit, &QPushButton::clicked, this, [this] { ShellEdit(AppFullPath(txt_File->text().toStdString())); });
+    connect(edit, &QPushButton::clicked, this, [this] { logic_->EditClicked(txt_File->text().toStdString()); });
     LoadCaptions(this);
     logic_->Load();
     KeepWindowPlace(this, "FieldLists");
