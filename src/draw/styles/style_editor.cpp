@@ -23,6 +23,23 @@ namespace {
 
 constexpr const char* kTag = "FGraphStyles:";
 constexpr std::int32_t kNoCommaOrQuoteText = 27092;
+// The captions some styles give the boxes EnableControls relabels.
+constexpr std::int32_t kVerticalAxisCaption = 27040;
+constexpr std::int32_t kRz1ChangeCaption = 27041;
+constexpr std::int32_t kTotalChangeCaption = 27042;
+constexpr std::int32_t kArrowsCaption = 27043;
+constexpr std::int32_t kBudburstNameCaption = 27044;
+constexpr std::int32_t kBudburstDateCaption = 27045;
+constexpr std::int32_t kAtTopCaption = 27046;
+constexpr std::int32_t kBottomLineCaption = 27047;
+constexpr std::int32_t kTopLineCaption = 27048;
+constexpr std::int32_t kLoseStyleChangesText = 27049;
+constexpr std::int32_t kLoadingStylesStatus = 27050;
+constexpr std::int32_t kAutoColourCaption = 27051;
+constexpr std::int32_t kNoStyleTypeText = 27052;
+// In a row of captions: the box keeps its caption, or is off.
+constexpr std::int32_t kKept = 0;
+constexpr std::int32_t kOff = -1;
 constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr std::int32_t kGroupBack = 0x808000;  // RGB(0, 128, 128)
 
@@ -197,7 +214,7 @@ void StyleEditorLogic::LoadTreeView() {
             if (placed[static_cast<std::size_t>(n)]) continue;
             const char* where = s.Type >= 0 && s.Type <= 7 && s.Type != StyleUser ? byType[s.Type] : nullptr;
             if (!where) {
-                MyMsgBox("Treeview - Assert no style type" + std::to_string(s.Type), vbOKOnly);
+                MyMsgBox(GetLanguageText(kNoStyleTypeText) + std::to_string(s.Type), vbOKOnly);
                 where = "Miscellaneous";
             }
             add(where, n, s.Name + " [S" + std::to_string(n) + "]");
@@ -264,7 +281,7 @@ void StyleEditorLogic::DoColour(std::int32_t colour, int slot) {
         if (colour < 0) {
             c_.autoColour[i] = true;
             c_.colour[i] = kWhite;
-            c_.colourCaption[i] = "Auto";
+            c_.colourCaption[i] = GetLanguageText(kAutoColourCaption);
             c_.colourTip[i].clear();
             working_[i] = -1;
         } else {
@@ -412,21 +429,22 @@ void StyleEditorLogic::EnableControls() {
         const int p = plotAsMode_;
         for (int i : {1, 5, 11, 15, 19, 2, 20, 4}) SetOptionCaption(i, "");
         const int order[] = {1, 5, 11, 15, 19, 2, 20, 4};
-        auto row = [&](const std::array<const char*, 8>& cells) {
+        auto row = [&](const std::array<std::int32_t, 8>& cells) {
             for (std::size_t k = 0; k < 8; ++k) {
-                if (cells[k]) SetOptionCaption(order[k], cells[k]);
+                if (cells[k] != kKept) SetOptionCaption(order[k], cells[k] == kOff ? "Z" : GetLanguageText(cells[k]));
             }
         };
         if (s == 14 || s == 16 || s == 17 || (s >= 67 && s <= 71)) {
-            row({"Z", "Z", "Z", "Z", "Z", "Z", "Z", "Z"});
+            row({kOff, kOff, kOff, kOff, kOff, kOff, kOff, kOff});
         } else if (s == 18 || s == 24) {
-            row({"Vertical Axis", nullptr, nullptr, "RZ1 change", "Total change", nullptr, nullptr, "Arrows"});
+            row({kVerticalAxisCaption, kKept, kKept, kRz1ChangeCaption, kTotalChangeCaption, kKept, kKept,
+                 kArrowsCaption});
         } else if (s == 76) {
-            row({"Name", "Date", "Z", "At top", nullptr, nullptr, "Z", "Z"});
+            row({kBudburstNameCaption, kBudburstDateCaption, kOff, kAtTopCaption, kKept, kKept, kOff, kOff});
         }
         if (t == 0) {
-            SetOptionCaption(1, "Bottom line");
-            SetOptionCaption(15, "Top line");
+            SetOptionCaption(1, GetLanguageText(kBottomLineCaption));
+            SetOptionCaption(15, GetLanguageText(kTopLineCaption));
             for (int i : {11, 5, 19, 2, 20}) SetOptionCaption(i, "Z");
         }
         auto& e = c_.enabled;
@@ -543,7 +561,7 @@ void StyleEditorLogic::Cmd_Doit_Click(int index) {
                 // written; No keeps editing. With none there is nothing to ask.
                 if (!styles_.ChangedSinceFile()) {
                     if (hide) hide();
-                } else if (AskYesNo("Lose changes to styles")) {
+                } else if (AskYesNo(GetLanguageText(kLoseStyleChangesText))) {
                     styles_.Dirty = false;
                     styles_.Initialise();
                     ReloadAfterTableChange();
@@ -619,7 +637,7 @@ void StyleEditorLogic::OpenStylesFile() {
 
 void StyleEditorLogic::LoadStylesCommand() {
     Guarded(std::string(kTag) + "DoCommand", [&] {
-        if (status) status("Loading");
+        if (status) status(GetLanguageText(kLoadingStylesStatus));
         styles_.Initialise();
         ReloadAfterTableChange();
         RedrawGraphWithTable();

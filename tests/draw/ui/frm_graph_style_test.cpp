@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "base/paths/program_home.h"
 #include "base/vb/locale_profile.h"
@@ -24,6 +26,7 @@
 #include "draw/ui/qt_surfaces.h"
 #include "graphs/ui/graph_window_port.h"
 #include "options/graph_options.h"
+#include "runtime/language/language.h"
 #include "runtime/system/monitors.h"
 #include "runtime/units/colours.h"
 #include "seasons/seasons.h"
@@ -377,6 +380,49 @@ TEST_F(FrmGraphStyleTest, StandardColoursPutBackRedrawTheGraphWindow) {
         EXPECT_EQ(style.Colour, answer == vbYes ? style.ColourSTD : 0x123456);
         EXPECT_EQ(port_.reasons, answer == vbYes ? std::vector<std::string>{"GStyle"} : std::vector<std::string>{});
     }
+}
+
+// The captions some styles give the text and line boxes, the automatic
+// colour's caption and the question of Cancel are the language file's:
+// they were written in English whatever the file said.
+TEST_F(FrmGraphStyleTest, RelabelledBoxesAndTheCancelQuestionReadTheLanguageFile) {
+    const std::string file = program.Home() + "ENG.LNG";
+    std::ostringstream shipped;
+    shipped << std::ifstream(file, std::ios::binary).rdbuf();
+    std::string text = shipped.str();
+    const std::pair<const char*, const char*> words[] = {
+        {"27040~4~Vertical Axis", "27040~4~Axe vertical"},
+        {"27043~4~Arrows", "27043~4~Fleches"},
+        {"27047~4~Bottom line", "27047~4~Ligne du bas"},
+        {"27049~0~Lose changes to styles", "27049~0~Perdre les styles"},
+        {"27051~0~Auto", "27051~0~Automatique"},
+    };
+    for (const auto& [english, french] : words) {
+        const auto at = text.find(english);
+        ASSERT_NE(at, std::string::npos) << english;
+        text.replace(at, std::string(english).size(), french);
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_TRUE(LoadLanguageFile());
+
+    const int axis = PlotStyles().AddStyle(1);
+    ASSERT_GT(axis, 0);
+    PlotStyles().Style(axis).Type = StyleAxis;
+    PlotStyles().Style(axis).Colour = -1;
+    auto* window = new Frm_GraphStyle;
+    window->show();
+    window->Logic().SelectAndLoadStyle(18);
+    EXPECT_EQ(window->chk_Plot[1]->text(), "Axe vertical");
+    EXPECT_EQ(window->chk_Plot[4]->text(), "Fleches");
+    window->Logic().SelectAndLoadStyle(axis);
+    EXPECT_EQ(window->chk_Plot[1]->text(), "Ligne du bas");
+    EXPECT_EQ(window->chk_Plot[4]->text(), "Plot");
+    EXPECT_EQ(window->lbl_Colour[0]->text(), "Automatique");
+    // The style added is a change the styles file does not hold yet.
+    program.Messages().answers = {vbNo};
+    test::Press(*window, "Cancel");
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    EXPECT_EQ(program.Messages().shown.front().text, "Perdre les styles ?");
 }
 
 // At its opening size, and its smallest, the tab row showed seven tabs and
