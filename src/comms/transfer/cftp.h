@@ -114,6 +114,9 @@ public:
     // Lets the window handle its input while a transfer runs, so that its
     // Cancel stops the transfer within a second.
     std::function<void()> PumpEvents;
+    // Set by a window that disabled its other commands for a log-in: its
+    // events are handled then too, so its Cancel stops a log-in that waits.
+    bool PumpDuringLogIn = false;
     void Progress(CProgress* progress) {
         progress_ = progress;
         progressOwner_ = nullptr;

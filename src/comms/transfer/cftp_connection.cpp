@@ -19,7 +19,6 @@
 #include "runtime/files/file_ops.h"
 #include "runtime/language/language.h"
 #include "runtime/system/owner.h"
-#include "runtime/system/run_hold.h"
 
 namespace terva {
 
@@ -192,10 +191,10 @@ bool CFtp::Connect() {
                         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
                     // While a file moves, the window's other commands are
                     // disabled; a log-in to a server that does not answer
-                    // waits the whole timeout, and a run that holds the
-                    // commands lets its Cancel through then too.
+                    // waits the whole timeout, and a window that disabled
+                    // them for it lets its Cancel through then too.
                     const bool moving = transferState_ == 3 || transferState_ == 5;
-                    const bool heldLogIn = transferState_ == 15 && RunHold::Busy();
+                    const bool heldLogIn = transferState_ == 15 && PumpDuringLogIn;
                     if (PumpEvents && (moving || heldLogIn) && !inProgressCall_ && now - lastPump_ >= 0.05) {
                         lastPump_ = now;
                         inProgressCall_ = true;

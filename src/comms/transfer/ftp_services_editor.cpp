@@ -324,7 +324,10 @@ void FtpServicesLogic::RunCommand(int index) {
             // Busy from the log-in on: a server that does not answer keeps
             // it waiting, and Cancel stops it.
             EnableControls(true);
-            if (!ftp_.ConfigureService(at >= 0 ? services.List(at) : std::string(), true)) break;
+            ftp_.PumpDuringLogIn = true;
+            const bool configured = ftp_.ConfigureService(at >= 0 ? services.List(at) : std::string(), true);
+            ftp_.PumpDuringLogIn = false;
+            if (!configured) break;
             ftp_.GetDirectoryListView();
             break;
         }
