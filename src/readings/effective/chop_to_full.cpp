@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -79,8 +80,9 @@ struct ChopTracing {
         exit = admits(2);
         log = admits(3);
         detail = admits(4);
-        quiet = !admits(TraceRaw) && OtherSectionsQuiet(g.pass);
-        for (int type = TraceStart; type <= TraceDetail4; ++type) quiet = quiet && !admits(type);
+        // Types TraceStart to TraceDetail4 at once.
+        constexpr int kLines = ((1 << (TraceDetail4 + 1)) - 1) & ~((1 << TraceStart) - 1);
+        quiet = !admits(TraceRaw) && OtherSectionsQuiet(g.pass) && (g.tracing & kLines) == 0;
     }
 };
 
@@ -89,7 +91,7 @@ struct ChopTracing {
 // them. Out of line: most walks are made, and the walk's own steps are
 // inlined.
 [[gnu::noinline]] bool LeftOutAsRepeat(CVCRData& store, const GainState& g, ChopRepeats& repeats, bool afterPeriod,
-                                       ChopTrails* trails, const ChopRepeats::Key& key) {
+                                       ChopTrails* trails, const ChopRepeats::Key& key, bool& forgotten) {
     const long first = key.settings.start, last = key.settings.last;
     // The rows found now: those the cache keeps are its key's.
     auto rowsFromCells = [&] {
@@ -107,7 +109,7 @@ struct ChopTracing {
         kept = trails != nullptr ? trails->Find(store) : nullptr;
         if (kept == nullptr || !(kept->key == trailKey && kept->seen != 0 && kept->from == first)) return false;
     }
-    if (!repeats.Repeats(store, afterPeriod, key, rowsFromCells)) return false;
+    if (!repeats.Repeats(store, afterPeriod, key, rowsFromCells, forgotten)) return false;
     if (kept != nullptr) {
         kept->seen = store.LatestStamp();
         // Its last read: the RZ1 before the last column it passed on an RZ1
@@ -133,9 +135,10 @@ void ApplicationAndDepletionRates(bool drip, double effectiveIrrigation, double 
 void ChopCache::Begin(const Key& key, const CVCRData& store) {
     afterWrite_ = 0;
     nextDue_ = 0;
-    due_.clear();
+    dueCount_ = 0;
     if (!(key == key_)) {
         key_ = key;
+        cells_.reset();
         rows_.reset();
         // Not cleared: the first walk under a key looks at every column
         // from its start and writes each one's record whole.
@@ -154,36 +157,50 @@ void ChopCache::Begin(const Key& key, const CVCRData& store) {
     }
     // The journal's few columns sorted alone (a period's writes mostly come
     // in rising order); the unsettled ones were found in rising order.
-    if (!std::is_sorted(changed.begin(), changed.end())) std::sort(changed.begin(), changed.end());
-    if (!std::is_sorted(unsettled_.begin(), unsettled_.end())) std::sort(unsettled_.begin(), unsettled_.end());
+    const std::size_t count = changed.size(), unsettled = unsettled_.size();
+    long* const from = changed.data();
+    for (std::size_t i = 1; i < count; ++i) {
+        if (from[i] < from[i - 1]) {
+            std::sort(changed.begin(), changed.end());
+            break;
+        }
+    }
+    if (unsettled > 1 && !std::is_sorted(unsettled_.begin(), unsettled_.end()))
+        std::sort(unsettled_.begin(), unsettled_.end());
     // One rising pass puts each column once: a changed column, the one
-    // after it (whose look reads it) and the unsettled ones between.
-    long put = std::numeric_limits<long>::min();
-    auto add = [this, &put](long c) {
-        if (c > put) due_.push_back(put = c);
+    // after it (whose look reads it) and the unsettled ones between. The
+    // room is kept from walk to walk.
+    if (due_.size() < 2 * count + unsettled) due_.resize(2 * count + unsettled);
+    long* const out = due_.data();
+    std::size_t put = 0;
+    long last = std::numeric_limits<long>::min();
+    const auto add = [out, &put, &last](long c) {
+        if (c > last) out[put++] = last = c;
     };
     std::size_t u = 0;
-    const std::size_t unsettled = unsettled_.size();
-    for (const long c : changed) {
-        for (; u < unsettled && unsettled_[u] < c; ++u) add(unsettled_[u]);
+    const long* const pending = unsettled_.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const long c = from[i];
+        for (; u < unsettled && pending[u] < c; ++u) add(pending[u]);
         add(c);
         add(c + 1);
     }
-    for (; u < unsettled; ++u) add(unsettled_[u]);
+    for (; u < unsettled; ++u) add(pending[u]);
+    dueCount_ = put;
     unsettled_.clear();
 }
 
 bool ChopCache::Due(long c) {
-    while (nextDue_ < due_.size() && due_[nextDue_] < c) ++nextDue_;
+    while (nextDue_ < dueCount_ && due_[nextDue_] < c) ++nextDue_;
     if (all_ || c == afterWrite_) return true;
-    if (nextDue_ < due_.size() && due_[nextDue_] == c) return true;
+    if (nextDue_ < dueCount_ && due_[nextDue_] == c) return true;
     return c < 0 || c > lastKept_;
 }
 
 long ChopCache::PassBy(long c) const {
     std::size_t i = nextDue_;
-    while (i < due_.size() && due_[i] <= c) ++i;
-    return i < due_.size() && due_[i] <= key_.last ? due_[i] : key_.last + 1;
+    while (i < dueCount_ && due_[i] <= c) ++i;
+    return i < dueCount_ && due_[i] <= key_.last ? due_[i] : key_.last + 1;
 }
 
 void ChopCache::End(const CVCRData& store) {
@@ -290,12 +307,10 @@ class ChopWalk {
 public:
     using Rows = ChopCache::Rows;
     using Cells = CVCRData::RowNumbers::Held;
-    struct Held {
-        Cells irrigations, rains, rz1s, pdwus, edwus;
-    };
+    using Held = ChopCache::Cells;
 
     ChopWalk(CVCRData& store, const GainState& g, const ChopTracing& tracing, const ChopCache::Key& settings,
-             bool dwuFromRows, std::optional<Rows>& rows, long first)
+             bool dwuFromRows, std::optional<Rows>& rows, std::optional<Held>& held, long first)
         : store_(store),
           g_(g),
           full_(settings.fullAmount),
@@ -305,6 +320,7 @@ public:
           traceLog_(tracing.log),
           traceDetail_(tracing.detail),
           rows_(rows),
+          held_(held),
           c_(first) {}
 
     // Whether the rows a look reads answer their stored cells.
@@ -376,8 +392,8 @@ private:
         }
         return *rows_;
     }
-    // The rows' cells as a look reads them, found at this walk's first
-    // look: a walk adds no column, so they stay where they are.
+    // The rows' cells as a look reads them, found at the first look under
+    // the rows: a walk adds no column, so they stay where they are.
     [[gnu::always_inline]] const Held& CellsRead() {
         if (!held_) {
             const Rows& r = RowsRead();
@@ -432,7 +448,7 @@ private:
     const int choice_;
     const bool dwuFromRows_, traceLog_, traceDetail_;
     std::optional<Rows>& rows_;
-    std::optional<Held> held_;
+    std::optional<Held>& held_;
     ChopTrails::Trail* trail_ = nullptr;
     long trustedFrom_ = 0;
     // The column looked at.
@@ -716,6 +732,11 @@ void ChopWalk::QuietTrailLooks(long last) {
     long c = c_;
     CVCRData::Place before = store_.PlaceOf(c == 1 ? 1 : c - 1);
     double startDate = store_.DateAt(before);
+    // Held here: a mark's store could be any memory to the compiler, which
+    // would read the trail and the store's places again after each one.
+    std::uint8_t* const marks = trail_->marks.data();
+    const auto markCount = static_cast<long>(trail_->marks.size());
+    bool any = false;
     for (; c <= to; ++c) {
         const CVCRData::Place here = store_.PlaceOf(c);
         if (c == 1) before = here;
@@ -724,15 +745,16 @@ void ChopWalk::QuietTrailLooks(long last) {
         const double start = c == 1 ? end - 7 : startDate;
         ChopCache::Look look;
         if (!QuietLook(cells, here, before, end - start, rz1Start, look, lastRead, read)) break;
-        looked = true;
-        if (static_cast<std::size_t>(c) < trail_->marks.size()) {
+        any = true;
+        if (c < markCount) {
             std::uint8_t mark = ChopTrails::kKnown;
             if (look.positive && look.rz1Ok) mark |= ChopTrails::kAnchor;
-            trail_->marks[static_cast<std::size_t>(c)] = mark;
+            marks[c] = mark;
         }
         before = here;
         startDate = end;
     }
+    if (any) looked = true;
     if (read) cells.rz1s.KeepRead(lastRead);
     rz1Start_ = rz1Start;
     c_ = c;
@@ -806,23 +828,30 @@ void ChopWalk::Walk(ChopCache* cache, bool useCache, long last) {
 // trails' records are both made under it.
 ChopCache::Key ChopSettings(CVCRData& store, const GainState& g, const CUpdateSettings& updateSettings, double full,
                             int choice) {
-    ChopCache::Key settings;
     double rainFactor = 1, irrigationFactor = 1;
     GetGainPositions(g.drip, g.columnType, rainFactor, irrigationFactor);
-    settings.store = &store;
-    settings.full = store.ColumnStamp(-2);
-    settings.refill = store.ColumnStamp(-1);
-    settings.pwp = store.ColumnStamp(0);
-    settings.last = store.RecordCount();
-    settings.fullAmount = full;
-    settings.rainFactor = rainFactor;
-    settings.irrigationFactor = irrigationFactor;
-    settings.choice = choice;
-    settings.erRow = g.erRow;
-    settings.eiRow = g.eiRow;
-    settings.displayMode = updateSettings.DisplayMode();
-    settings.drip = g.drip;
-    return settings;
+    // Made whole at once: a key cleared first and then filled costs a call
+    // after every period as much again.
+    return ChopCache::Key{.store = &store,
+                          .full = store.ColumnStamp(-2),
+                          .refill = store.ColumnStamp(-1),
+                          .pwp = store.ColumnStamp(0),
+                          .last = store.RecordCount(),
+                          .fullAmount = full,
+                          .rainFactor = rainFactor,
+                          .irrigationFactor = irrigationFactor,
+                          .choice = choice,
+                          .erRow = g.erRow,
+                          .eiRow = g.eiRow,
+                          .displayMode = updateSettings.DisplayMode(),
+                          .drip = g.drip};
+}
+
+// The key of a walk left out as a repeat: the settings from its first column.
+ChopRepeats::Key RepeatKey(const CVCRData& store, const ChopCache::Key& settings, long first) {
+    ChopRepeats::Key key{settings, store.ArrangementStamp(), store.RZ1Row(), store.PDwuRow(), store.EDwuRow()};
+    key.settings.start = first;
+    return key;
 }
 
 }  // namespace
@@ -854,16 +883,10 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
     const bool repeatable = repeats != nullptr && tracing.quiet && dwuFromRows && store.ArrangementStamp() != 0;
     // A walk of another kind may forget or change what the last one left.
     if (repeats != nullptr && !repeatable) repeats->Forget(store, afterPeriod);
-    ChopRepeats::Key repeatKey;
-    if (repeatable) {
-        repeatKey.settings = settings;
-        repeatKey.settings.start = c;
-        repeatKey.arrangement = store.ArrangementStamp();
-        repeatKey.rz1Row = store.RZ1Row();
-        repeatKey.pdwuRow = store.PDwuRow();
-        repeatKey.edwuRow = store.EDwuRow();
-        if (LeftOutAsRepeat(store, g, *repeats, afterPeriod, trails, repeatKey)) return true;
-    }
+    const ChopRepeats::Key repeatKey = repeatable ? RepeatKey(store, settings, c) : ChopRepeats::Key{};
+    // Most walks of a first pass find their last one forgotten already.
+    bool forgotten = false;
+    if (repeatable && LeftOutAsRepeat(store, g, *repeats, afterPeriod, trails, repeatKey, forgotten)) return true;
     if (useCache) {
         // The trails, made under the settings alone, are not used with a
         // cache: its key is made in place.
@@ -874,10 +897,17 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
         key.start = c;
         cache->Begin(key, store);
     }
-    // The rows a look reads, found at the first look. The cache keeps them
-    // for the walks under its key.
-    std::optional<ChopCache::Rows> ownRows;
-    ChopWalk walk(store, g, tracing, settings, dwuFromRows, useCache ? cache->KeptRows() : ownRows, c);
+    // The rows a look reads and their cells, found at the first look. The
+    // cache keeps them for the walks under its key; a walk without it, at
+    // most once a pass, finds its own (made here only then: the room for
+    // them is cleared as it is made).
+    struct OwnReads {
+        std::optional<ChopCache::Rows> rows;
+        std::optional<ChopCache::Cells> cells;
+    };
+    const std::unique_ptr<OwnReads> own = useCache ? nullptr : std::make_unique<OwnReads>();
+    ChopWalk walk(store, g, tracing, settings, dwuFromRows, useCache ? cache->KeptRows() : own->rows,
+                  useCache ? cache->KeptCells() : own->cells, c);
     // The chops after every period have their cache instead of a trail.
     if (trails != nullptr && cache == nullptr) walk.TakeTrail(*trails, tracing, settings, last);
     ChopTrails::Trail* const trail = walk.Trail();
@@ -890,7 +920,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
                 afterPeriod ? useCache && !cache->Wrote() : trail != nullptr && !walk.looked && !walk.passedSave;
             if (!walk.saved && settled && walk.FromCells())
                 repeats->Settled(store, afterPeriod, repeatKey);
-            else
+            else if (!forgotten)
                 repeats->Forget(store, afterPeriod);
         }
     } catch (const std::exception&) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "readings/effective/gain_state.h"
@@ -59,6 +60,10 @@ public:
     struct Rows {
         CVCRData::RowNumbers irrigations, rains, rz1s, pdwus, edwus;
     };
+    // Their cells as a look reads them: the grid moves only with the layout.
+    struct Cells {
+        CVCRData::RowNumbers::Held irrigations, rains, rz1s, pdwus, edwus;
+    };
 
     // Starts a walk over key.start to key.last: forgets everything unless
     // the key is the one of the last walk, and gathers what changed since.
@@ -87,6 +92,7 @@ public:
     void Forget() {
         key_ = Key{};
         fresh_ = true;
+        cells_.reset();
         rows_.reset();
         wrote_ = false;
     }
@@ -102,10 +108,12 @@ public:
     long Quiet(const CVCRData& store, long from);
     // Found at the first look of the walks under this walk's key.
     std::optional<Rows>& KeptRows() { return rows_; }
+    // Found from the kept rows, with them.
+    std::optional<Cells>& KeptCells() { return cells_; }
     // The columns this walk visits besides those after a look's save, in
     // rising order; all of them when the journal did not tell.
     bool AllDue() const { return all_; }
-    const std::vector<long>& DueColumns() const { return due_; }
+    std::span<const long> DueColumns() const { return {due_.data(), dueCount_}; }
 
 private:
     struct Column {
@@ -117,6 +125,7 @@ private:
     };
     Key key_;
     std::optional<Rows> rows_;
+    std::optional<Cells> cells_;
     std::vector<Column> columns_;
     // columns_.size() - 1, asked at every column.
     long lastKept_ = 0;
@@ -125,9 +134,9 @@ private:
     // The first walk under the key: no column's record is its yet.
     bool fresh_ = true;
     bool wrote_ = false;
-    // Columns due, rising; the next one to reach.
+    // Columns due, rising: the first dueCount_; the next one to reach.
     std::vector<long> due_;
-    std::size_t nextDue_ = 0;
+    std::size_t dueCount_ = 0, nextDue_ = 0;
     // Room for the journal's changed columns Begin reads.
     std::vector<long> journal_;
     // A look wrote into this column's previous one.
@@ -194,9 +203,11 @@ public:
     // walk is the last one. Across a
     // layout (the sort of columns in order ends every pass) the journal no
     // longer tells, nor do the rows the walk found: fromCells() asks whether
-    // the rows a look reads still answer their stored cells.
+    // the rows a look reads still answer their stored cells. forgotten:
+    // the store's last walk of its kind is forgotten (a Forget now would
+    // leave everything as it is).
     template <class FromCells>
-    bool Repeats(const CVCRData& store, bool afterPeriod, const Key& key, const FromCells& fromCells);
+    bool Repeats(const CVCRData& store, bool afterPeriod, const Key& key, const FromCells& fromCells, bool& forgotten);
     // After a walk under key that saved nothing, its rows answering their
     // cells; else Forget.
     void Settled(const CVCRData& store, bool afterPeriod, const Key& key);
@@ -214,10 +225,13 @@ private:
 };
 
 template <class FromCells>
-bool ChopRepeats::Repeats(const CVCRData& store, bool afterPeriod, const Key& key, const FromCells& fromCells) {
+bool ChopRepeats::Repeats(const CVCRData& store, bool afterPeriod, const Key& key, const FromCells& fromCells,
+                          bool& forgotten) {
     std::array<Walk, 2>* walks = walks_.Find(store);
+    forgotten = walks == nullptr;
     if (walks == nullptr) return false;
     Walk& walk = (*walks)[afterPeriod ? 1 : 0];
+    forgotten = walk.seen == 0;
     if (walk.seen == 0 || !(walk.key == key)) return false;
     const bool repeats = walk.layout == store.LayoutStamp() && store.ColumnsChangedSince(walk.seen, changed_)
                              ? changed_.empty()
