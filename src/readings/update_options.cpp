@@ -280,7 +280,7 @@ void UpdateOptionsLogic::Controls_Enable() {
         IUpdateOptionsView& v = *view_;
         v.SetButtonCaption(1, GetLanguageText(runMode_ == 1 ? 108 : 30005));
         v.EnableButton(1, runMode_ != 2);
-        v.SetButtonCaption(2, runMode_ == 2 ? GetLanguageText(108) : std::string("&Season"));
+        v.SetButtonCaption(2, GetLanguageText(runMode_ == 2 ? 108 : 30007));
         v.EnableButton(2, runMode_ != 1);
         for (int button : {0, 3, 4}) v.EnableButton(button, runMode_ == 0);
         v.EnableCheck(UpdateCheck::ChopToFull, runMode_ == 0);

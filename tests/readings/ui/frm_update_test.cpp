@@ -398,5 +398,22 @@ TEST_F(FrmUpdateTest, FiguresTypedWithADecimalCommaAreKeptWithAPoint) {
     }
 }
 
+// The run buttons keep the language file's words once a run has ended; the
+// season run's button went back to the English "&Season".
+TEST_F(FrmUpdateTest, TheRunButtonsKeepTheLanguageFilesWordsAfterARun) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    program.WriteFile("ENG.LNG", "header~\r\n30005~3~&Calculer\r\n30007~3~&Saison~Toute la saison\r\n");
+    frm_Update w;
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.Cmd_DoIt[2]->text(), "&Saison");
+    for (const char* run : {"Calculer", "Saison"}) {
+        SCOPED_TRACE(run);
+        test::Press(w, run);
+        EXPECT_EQ(w.Cmd_DoIt[1]->text(), "&Calculer");
+        EXPECT_EQ(w.Cmd_DoIt[2]->text(), "&Saison");
+    }
+}
+
 }  // namespace
 }  // namespace terva
