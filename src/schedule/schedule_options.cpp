@@ -14,6 +14,7 @@
 #include "layouts/screens.h"
 #include "readings/update_settings.h"
 #include "runtime/controls/text_controls.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
 #include "schedule/schedule_keys.h"
@@ -25,6 +26,11 @@ namespace {
 constexpr const char* kTag = "FScheduleOptions";
 constexpr const char* kDateFormat = "d mmm yyyy~DT";
 constexpr double kRainMaximum = 30;
+// The status line's words.
+constexpr std::int32_t kOptionsLoadedStatus = 12180;
+constexpr std::int32_t kOptionsSavedStatus = 12181;
+constexpr std::int32_t kOptionsPlottingStatus = 12182;
+constexpr std::int32_t kOptionsListingStatus = 12183;
 // What the pump-limit box shows before anything is typed (user units); it
 // is its value.
 constexpr double kPumpLimit = 100;
@@ -91,7 +97,7 @@ void ScheduleOptionsLogic::Load() {
         LoadLayoutOptions();
         dateEdited_ = {};
         view_.ShowOptions();
-        view_.SetStatus("loaded...");
+        view_.SetStatus(GetLanguageText(kOptionsLoadedStatus));
         view_.EnableSave(false);
     } catch (...) {
         ErrorReport("Load");
@@ -202,7 +208,7 @@ void ScheduleOptionsLogic::ControlsSave() {
         }
         dateEdited_[0] = dateEdited_[1] = false;
         SaveLayoutOptions();
-        view_.SetStatus("saved...");
+        view_.SetStatus(GetLanguageText(kOptionsSavedStatus));
         view_.EnableSave(false);
     } catch (...) {
         ErrorReport("ControlsSave");
@@ -226,7 +232,7 @@ void ScheduleOptionsLogic::MyRefresh(int mode) {
     if (loading_) return;
     try {
         view_.EnableSave(true);
-        view_.SetStatus(mode == 0 ? "Plotting..." : "Loading all sites...");
+        view_.SetStatus(GetLanguageText(mode == 0 ? kOptionsPlottingStatus : kOptionsListingStatus));
         if (refreshSchedule) refreshSchedule(mode);
         view_.SetStatus("");
     } catch (...) {

@@ -24,6 +24,7 @@
 #include "base/vb/rgb_colours.h"
 #include "layouts/screens.h"
 #include "runtime/controls/controls.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/closing.h"
 #include "runtime/ui/qt_captions.h"
@@ -37,6 +38,9 @@
 namespace terva {
 
 namespace {
+
+// "Layout:" before the edited layout's name on the Show, Scales and Layout tabs.
+constexpr std::int32_t kEditedLayoutCaption = 12184;
 
 QColor FromRgb(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
@@ -598,7 +602,7 @@ void frm_ScheduleOptions::ShowOptions() {
     Chk_Layout[0]->setChecked(o.AlternateColours());
     Chk_Layout[1]->setChecked(o.ShowGrid());
     for (int k = 0; k < 4; ++k) lbl_Date[static_cast<std::size_t>(k)]->setText(ToQt(o.LabelDate(k)));
-    const QString edited = "Layout: " + ToQt(o.LayoutName(o.SelectedLayout()));
+    const QString edited = ToQt(GetLanguageText(kEditedLayoutCaption)) + " " + ToQt(o.LayoutName(o.SelectedLayout()));
     for (int k = 1; k <= 3; ++k) Lbl_SelectedLayout[static_cast<std::size_t>(k)]->setText(edited);
     showing_ = false;
 }

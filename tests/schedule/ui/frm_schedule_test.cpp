@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,7 @@
 #include "draw/ui/qt_surfaces.h"
 #include "platform/db/recordset.h"
 #include "readings/update_settings.h"
+#include "runtime/language/language.h"
 #include "runtime/system/monitors.h"
 #include "runtime/ui/qt_message_ui.h"
 #include "runtime/units/code_tables.h"
@@ -931,6 +934,41 @@ TEST_F(ScheduleNewUser, SeasonDatesSetElsewhereReachTheOptionsAndTheSchedule) {
     EXPECT_EQ(window.Logic().fd_ScheduleStartDate, DateSerial(2025, 6, 9));
     options.Cmd_Close->click();
     EXPECT_EQ(UpdateSettings().SeasonStartDate(), DateSerial(2025, 6, 9));
+}
+
+// The status line and the edited layout's caption on the tabs are in the
+// language file's words: they were written in English whatever it said.
+TEST_F(ScheduleNewUser, TheOptionsStatusAndLayoutCaptionReadTheLanguageFile) {
+    const std::string file = program.Home() + "ENG.LNG";
+    std::ostringstream shipped;
+    shipped << std::ifstream(file, std::ios::binary).rdbuf();
+    std::string text = shipped.str();
+    const std::pair<const char*, const char*> words[] = {
+        {"12180~0~loaded...", "12180~0~lues..."},
+        {"12181~0~saved...", "12181~0~gardees..."},
+        {"12184~7~Layout:", "12184~7~Mise en page :"},
+    };
+    for (const auto& [english, french] : words) {
+        const auto at = text.find(english);
+        ASSERT_NE(at, std::string::npos) << english;
+        text.replace(at, std::string(english).size(), french);
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_TRUE(LoadLanguageFile());
+    frm_Schedule window;
+    window.resize(1000, 500);
+    window.show();
+    window.Activate();
+    test::Press(window, "Options");
+    frm_ScheduleOptions& options = window.Options();
+    EXPECT_EQ(options.lbl_Status->text().toStdString(), "lues...");
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(options.Lbl_SelectedLayout[static_cast<std::size_t>(k)]->text().toStdString(),
+                  "Mise en page : Scheduling");
+    options.Opt_FromDate->button(3)->click();
+    test::Press(options, "Save");
+    EXPECT_EQ(options.lbl_Status->text().toStdString(), "gardees...");
+    options.Cmd_Close->click();
 }
 
 // The "Layout" tab draws the printed page's bands to scale as the sizes are
