@@ -10,6 +10,7 @@
 #include "forecast/forecast_window.h"
 #include "layouts/screens.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/language/language.h"
 #include "runtime/system/questions.h"
 #include "runtime/system/run_hold.h"
 #include "runtime/units/units.h"
@@ -20,6 +21,10 @@
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kNoOutputText = 12036;
+constexpr std::int32_t kSendFilesText = 12037;
+constexpr std::int32_t kFilesNowText = 12038;
 
 // Menu arrays whose items tick one at a time, by ScheduleMenu; -1 others.
 int TickSlot(int menu) {
@@ -71,7 +76,7 @@ IScheduleCommands& Fallback() {
 }  // namespace
 
 ScheduleOutputChoice NoScheduleOutput::AskOutput(std::int32_t, std::int32_t, int) {
-    MyMsgBox("The schedule's preview, printed and web output is not available in this version.", vbOKOnly);
+    MyMsgBox(GetLanguageText(kNoOutputText), vbOKOnly);
     return {};
 }
 
@@ -141,7 +146,9 @@ void ScheduleWindowLogic::DoOutput(int destination) {
             if (choice.destination == kOutputWeb && Outbox()) {
                 // A Yes sends every file waiting, each once, whoever queued it.
                 const int files = Outbox()->QueuedFileCount();
-                if (queued > 0 && files > 0 && AskYesNo("Send " + std::to_string(files) + " files now")) {
+                if (queued > 0 && files > 0 &&
+                    AskYesNo(GetLanguageText(kSendFilesText) + " " + std::to_string(files) + " " +
+                             GetLanguageText(kFilesNowText))) {
                     // The outbox's sending is a run of its own.
                     hold.Release();
                     // Nor is the outbox the user works in the run's: no hourglass over it.

@@ -21,6 +21,8 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kNoPrintingText = 12039;
+
 constexpr draw::Rgb kBlack = 0;
 constexpr draw::Rgb kRed = 255;
 constexpr int kGaugeOpCode = 36;
@@ -66,7 +68,7 @@ bool ScheduleWindowLogic::OutputInitialise(int /*style*/, int destination) {
                 break;
             case kOutputPrinter:
                 canvas_.fi_Canvas = kPrinterCanvas;
-                MyMsgBox("No Printing yet !", vbOKOnly);
+                MyMsgBox(GetLanguageText(kNoPrintingText), vbOKOnly);
                 return;
             case kOutputWeb: canvas_.fi_Canvas = 6; break;
             default: MyMsgBox("Unknown destination=" + std::to_string(destination), vbOKOnly); return;

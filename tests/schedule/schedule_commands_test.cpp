@@ -8,6 +8,7 @@
 
 #include "layouts/layout_editor.h"
 #include "layouts/screens.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
 #include "schedule/outbox.h"
@@ -264,6 +265,21 @@ TEST_F(ScheduleCommandsTest, WebOutputAsksOnlyWhenFilesWaitAndNoLeavesThemQueued
     EXPECT_EQ(outbox.sends, 1);
     EXPECT_EQ(outbox.shown, 1);
     EXPECT_EQ(w.BackFromOtherForm(), kBackInternet);
+}
+
+// The web output's question is in the language file's words, around the count.
+TEST_F(ScheduleCommandsTest, TheSendQuestionReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n12037~0~Envoyer\r\n12038~0~fichiers maintenant\r\n");
+    ReLoadLanguage({});
+    ScheduleWindowLogic& w = Ready();
+    CountingOutbox outbox;
+    Outbox() = &outbox;
+    commands.answer = {1, kOutputWeb, "3,4", 1};
+    outbox.files = 5;
+    commands.queuedPerStyle = 3;
+    program.Messages().answers = {vbNo};
+    w.DoOutput(kOutputPreview);
+    EXPECT_EQ(MessagesHolding("Envoyer 5 fichiers maintenant ?"), 1);
 }
 
 TEST_F(ScheduleCommandsTest, AllStylesAskOnceAboutEveryFileOfTheRun) {

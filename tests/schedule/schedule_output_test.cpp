@@ -16,6 +16,7 @@
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
 #include "draw/image_codec.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "schedule/outbox.h"
 #include "schedule/schedule_commands.h"
@@ -385,6 +386,15 @@ TEST_F(ScheduleOutputTest, PreviewOfAllStylesKeepsThePagesOfEach) {
     EXPECT_TRUE(w.fb_Previewing);
     EXPECT_EQ(w.Canvas().fi_Destination, kOutputScreen);
     w.SetCommands(nullptr);
+}
+
+// The print's box is in the language file's words.
+TEST_F(ScheduleOutputTest, ThePrintBoxReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n12039~0~Pas encore d'impression\r\n");
+    ReLoadLanguage({});
+    ScheduleWindowLogic& w = Ready();
+    w.PrintReport(0, kOutputPrinter);
+    EXPECT_TRUE(program.Shown("Pas encore d'impression"));
 }
 
 TEST_F(ScheduleOutputTest, PrintSaysSoAndDrawsNothing) {
