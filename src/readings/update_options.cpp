@@ -38,6 +38,9 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kDefaultsQuestionText = 31025;
+constexpr std::int32_t kDefaultsSetText = 31026;
+
 // The usual back colour of a text box.
 constexpr std::int32_t kWindowColour = 0xFFFFFF;
 
@@ -545,10 +548,10 @@ void UpdateOptionsLogic::Cmd_DoIt_Click(int index) {
                 if (help) help("Update");
                 break;
             case 4:
-                if (!AskYesNo("Set all options to default values")) break;
+                if (!AskYesNo(GetLanguageText(kDefaultsQuestionText))) break;
                 settings_->SetDefaultUpdateSettings();
                 Controls_Load();
-                MyMsgBox("All default values set");
+                MyMsgBox(GetLanguageText(kDefaultsSetText));
                 break;
             default: break;
         }

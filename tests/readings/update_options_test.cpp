@@ -162,6 +162,29 @@ TEST_F(UpdateOptionsTest, WholeSeasonSchedulingEnablesItsFollowers) {
     EXPECT_TRUE(view.Checked(UpdateCheck::WholeSeasonScheduling1));
 }
 
+// The defaults' question and box are in the words of the language file.
+TEST_F(UpdateOptionsTest, TheDefaultsQuestionAndBoxReadTheLanguageFile) {
+    std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n31025~0~Tout remettre par defaut\r\n31026~0~Valeurs par defaut remises\r\n");
+    logic.Controls_Load();
+    const test::SaysCase cases[] = {
+        {"the question",
+         [&] {
+             program.Messages().answers = {vbNo};
+             logic.Cmd_DoIt_Click(4);
+         },
+         "Tout remettre par defaut ?"},
+        {"the defaults set",
+         [&] {
+             program.Messages().answers = {vbYes};
+             logic.Cmd_DoIt_Click(4);
+         },
+         "Valeurs par defaut remises"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Last);
+}
+
 TEST_F(UpdateOptionsTest, CloseSavesTheSeasonEndDateToo) {
     std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
     logic.Controls_Load();
