@@ -246,6 +246,33 @@ TEST_F(CropsImportTest, TheSameFileImportedTwiceAddsItsCropsOnce) {
     EXPECT_EQ(Rows(own, all), (std::vector<std::string>{"3:Kale:", "4:Apple:3.5", "5:Zinnia:", "6:Apple:4"}));
 }
 
+// The import's question and refusal are in the words of the language file,
+// around the count and file they name.
+TEST_F(CropsImportTest, TheQuestionAndRefusalReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n54904~0~Pas de table CROPS dans :\r\n54905~0~Importer\r\n"
+                      "54906~0~culture(s) de :\r\n");
+    const std::string other = MakeOther("OTHER.MDB");
+    MakeCrops("OWN.MDB", {{3, "Kale"}});
+    const std::string noCrops = Make("NOCROPS.MDB", {"CREATE TABLE T (A INTEGER)"});
+    const test::SaysCase cases[] = {
+        {"crops to import",
+         [&] {
+             program.Messages().answers = {vbNo};
+             Choose(other);
+             Crops().Import();
+         },
+         "Importer 2 culture(s) de : " + other + " ?"},
+        {"a file without crops",
+         [&] {
+             Choose(noCrops);
+             Crops().Import();
+         },
+         "Pas de table CROPS dans : " + noCrops},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Last);
+}
+
 TEST_F(CropsImportTest, TakesEachFieldByItsNameWhereverTheOtherTableHasIt) {
     const std::string other = MakeOther("OTHER.MDB");
     {

@@ -46,6 +46,10 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kCopyValuesFromText = 54901;
+constexpr std::int32_t kCopySeasonStartText = 54902;
+constexpr std::int32_t kCopyToText = 54903;
+
 constexpr const char* kCrLf = "\r\n";
 // The words of the window's boxes, and of saving a site as a crop.
 constexpr std::int32_t kNoCropsText = 54096;
@@ -1270,8 +1274,9 @@ void CropsWindowLogic::CopyToAllSites() {
         if (!seasons.BigLoopCreate(static_cast<std::int16_t>(choice.whichSeason),
                                    static_cast<std::int16_t>(choice.whichSite), choice.id, false))
             return;
-        if (!AskYesNo("Copy selected values from: " + Crops().GetFieldS("CropName") + kCrLf + "Season start: " +
-                      Format(startDate_, "d mmm yyyy") + kCrLf + "To: " + seasons.BigLoopMessage())) {
+        if (!AskYesNo(GetLanguageText(kCopyValuesFromText) + " " + Crops().GetFieldS("CropName") + kCrLf +
+                      GetLanguageText(kCopySeasonStartText) + " " + Format(startDate_, "d mmm yyyy") + kCrLf +
+                      GetLanguageText(kCopyToText) + " " + seasons.BigLoopMessage())) {
             seasons.BigLoopEnd();
             return;
         }

@@ -26,6 +26,7 @@
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
 #include "runtime/controls/progress.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/questions.h"
 #include "seasons/site_lists.h"
@@ -33,6 +34,10 @@
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kNoCropsTableText = 54904;
+constexpr std::int32_t kImportCropsText = 54905;
+constexpr std::int32_t kCropsFromText = 54906;
 
 const char* const kCrLf = "\r\n";
 const char* const kCropsSql = "SELECT * FROM CROPS ORDER BY CROPNAME";
@@ -328,7 +333,7 @@ bool Frm_Crops::Import() {
             // layer when it is opened.
             if (OpenDatabase(file, source)) {
                 if (!source->IsLocalTable("CROPS")) {
-                    MyMsgBox("CROPS table is not in database: " + file, vbExclamation);
+                    MyMsgBox(GetLanguageText(kNoCropsTableText) + " " + file, vbExclamation);
                 } else if (AttachTableDB("CROPS", "TEMP", db, file)) {
                     linked = true;
                     const long firstID = GetNextID();
@@ -339,7 +344,8 @@ bool Frm_Crops::Import() {
                                                                        db::dbOpenDynaset, count, temp);
                     if (opened) held = CropsHeldAlready(*temp);
                     const long fresh = static_cast<long>(std::count(held.begin(), held.end(), false));
-                    if (opened && AskYesNo("Import " + std::to_string(fresh) + " crop(s) from: " + file)) {
+                    if (opened && AskYesNo(GetLanguageText(kImportCropsText) + " " + std::to_string(fresh) + " " +
+                                           GetLanguageText(kCropsFromText) + " " + file)) {
                         // All the crops or none: a failure part way leaves the
                         // table as it was.
                         db::Transaction tx(*db);
