@@ -109,6 +109,9 @@ public:
     StyleControls& Controls() { return c_; }
     const StyleControls& Controls() const { return c_; }
     bool Loading() const { return loading_; }
+    // Every change turns the status line's ground over: the standard back
+    // colour when true, the button face when false.
+    bool StatusBlink() const { return statusBlink_; }
     int CurrentStyle() const { return currentStyle_; }
     void LoadStyleRecord();
     void SaveStyleRecord();

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/vb/rgb_colours.h"
 #include "draw/ui/frm_auto_colours.h"
 #include "draw/ui/qt_surfaces.h"
 #include "graphs/ui/graph_window_port.h"
@@ -49,6 +50,7 @@ QPointer<Frm_GraphStyle>& Loaded() {
 }
 
 QColor Colour(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+std::int32_t Rgb(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 void PaintLabel(QLabel* label, std::int32_t rgb, bool hideText) {
     QPalette palette = label->palette();
@@ -656,6 +658,7 @@ void Frm_GraphStyle::ShowControls() {
     syncing_ = true;
     const StyleControls& c = logic_.Controls();
     Lbl_StyleNumber->setText(ToQt(c.styleNumber));
+    PaintLabel(lbl_Status, logic_.StatusBlink() ? StandardBackColour : Rgb(palette().color(QPalette::Button)), false);
     for (auto& [n, box] : Txt_Style) {
         if (!box->hasFocus() || n == 4) box->setText(ToQt(c.text[static_cast<std::size_t>(n)]));
     }

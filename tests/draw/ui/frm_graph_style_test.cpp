@@ -425,6 +425,22 @@ TEST_F(FrmGraphStyleTest, RelabelledBoxesAndTheCancelQuestionReadTheLanguageFile
     EXPECT_EQ(program.Messages().shown.front().text, "Perdre les styles ?");
 }
 
+// Every change turns the status line's ground over between the standard
+// back colour and the button face, so that an edit shows it was taken.
+TEST_F(FrmGraphStyleTest, EveryChangeBlinksTheStatusLine) {
+    auto* window = new Frm_GraphStyle;
+    window->show();
+    const auto ground = [window] { return window->lbl_Status->palette().color(QPalette::Window); };
+    const QColor standard(255, 251, 240);
+    const QColor face = window->palette().color(QPalette::Button);
+    ASSERT_NE(standard, face);
+    EXPECT_EQ(ground(), face);
+    test::Press(*window, "Legend");
+    EXPECT_EQ(ground(), standard);
+    test::Press(*window, "Legend");
+    EXPECT_EQ(ground(), face);
+}
+
 // At its opening size, and its smallest, the tab row showed seven tabs and
 // the eighth's first letter beside the scroll arrows: every tab shows whole.
 TEST_F(FrmGraphStyleTest, EveryTabShowsWholeAtTheOpeningAndSmallestSizes) {
