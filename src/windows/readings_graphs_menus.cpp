@@ -209,7 +209,11 @@ void ReadingsGraphsMenus::mnu_Graphs_Click(int index) {
             case 19: target_.ShowInFront(window_names::kSummary); break;
             case 20: target_.ShowInFront(window_names::kComments); break;
             case 23: target_.ShowModal(kGraphStyle); break;
-            case 24: target_.ShowModal(kFieldLists); break;
+            case 24:
+                target_.ShowModal(kFieldLists);
+                // The lists are changed in place: a graph plotting one shows it as left.
+                if (GOptions().PlotWhichRows() == RowsFieldList) target_.RefreshGraphs("FieldLists");
+                break;
             case 28: target_.ShowInFront(kEditGPTFile); break;
             default: break;
         }

@@ -82,6 +82,7 @@
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
+#include "support/ui/drawn_calls.h"
 #include "support/ui/first_start.h"
 #include "support/ui/press.h"
 #include "support/ui/when_shown.h"
@@ -2982,6 +2983,41 @@ TEST_F(DriveTest, FormulasChangedInTheirWindowArePlottedAtOnce) {
         ASSERT_TRUE(store->GetUserValue(first + g, value));
         EXPECT_EQ(value, expected[g]);
     }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// A field an open graph plots through Graphs > Time Graphs > List added to
+// that list in Graphs > "&Field Lists..." is drawn once the window closes;
+// the graph kept the picture of before until something else redrew it.
+TEST_F(DriveTest, AFieldAddedToThePlottedListIsDrawnOnceTheFieldListsClose) {
+    program.WriteFile("Shared/FLISTS.TXT", "ID,Name\r\n1,\"Roots\"\r\n");
+    program.WriteFile("Shared/FITEMS.TXT",
+                      "ListID,FieldName,gStyle,ScaleMax,ScaleMin,gType\r\n1,\"RZ1\",0,\"\",\"\",0\r\n");
+    MDIForm_Terva& main = Start({window_names::kReadings, window_names::kGraphs});
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_Lists", 0));
+    test::WhenShown([] { return qobject_cast<Frm_FieldLists*>(QApplication::activeModalWidget()); },
+                    [](QWidget& window) {
+                        auto& lists = static_cast<Frm_FieldLists&>(window);
+                        const auto deficit = lists.lst_Fields->findItems("DEFICIT", Qt::MatchExactly);
+                        ASSERT_EQ(deficit.size(), 1);
+                        lists.lst_Fields->setCurrentItem(deficit.first());
+                        test::Press(lists, "Move field into list");
+                        test::Press(lists, "Close");
+                    });
+    std::vector<draw::DrawnCall> drawn;
+    test::LogDrawing(drawn, [&] { ASSERT_TRUE(ChooseMenuItem(main, "mnu_Graphs", 24)); });
+    std::vector<std::string> texts;
+    for (const draw::DrawnCall& c : drawn)
+        if (c.device == &graphs->pct_Graph->Dev() && c.call.op == "TextOut") texts.push_back(c.call.args);
+    const auto named = [&](const std::string& caption) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const std::string& t) { return t.find('"' + caption + '"') != std::string::npos; });
+    };
+    EXPECT_TRUE(named("Deficit")) << "the added field's line";
+    EXPECT_TRUE(named("0-60 cm")) << "the list's first field still";
     ExpectNoErrorReports();
     main.close();
 }
