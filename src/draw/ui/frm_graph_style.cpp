@@ -152,7 +152,7 @@ void Frm_GraphStyle::BuildExample() {
     Pic_Graph->installEventFilter(this);
     for (int i : {2, 3}) {
         Cmd_GetColor[static_cast<std::size_t>(i)] = new QPushButton(QStringLiteral("..."), this);
-        Element(Cmd_GetColor[static_cast<std::size_t>(i)], "Cmd_GetColor", i);
+        Element(Cmd_GetColor[static_cast<std::size_t>(i)], "Cmd_GetColor", i, kFormTag + 12);
         Cmd_GetColor[static_cast<std::size_t>(i)]->setToolTip(QStringLiteral("Back colour of all graphs"));
         Cmd_GetColor[static_cast<std::size_t>(i)]->setFixedWidth(32);
         connect(Cmd_GetColor[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { PickColour(i); });
@@ -527,7 +527,7 @@ QGridLayout* Frm_GraphStyle::AddColourPage(const char* caption, int slot, int au
     Element(automatic, "chk_AutoColour", slot);
     QPushButton*& editAutomatic = Cmd_GetColor[static_cast<std::size_t>(autoButton)];
     editAutomatic = new QPushButton(QStringLiteral("..."), this);
-    Element(editAutomatic, "Cmd_GetColor", autoButton);
+    Element(editAutomatic, "Cmd_GetColor", autoButton, kFormTag + 13);
     editAutomatic->setToolTip(QStringLiteral("Edit automatic colours"));
     grid->addWidget(colour, 0, 0);
     grid->addWidget(pick, 0, 1);

@@ -383,7 +383,8 @@ TEST_F(FrmGraphStyleTest, StandardColoursPutBackRedrawTheGraphWindow) {
 }
 
 // The captions some styles give the text and line boxes, the automatic
-// colour's caption and the question of Cancel are the language file's:
+// colour's caption, the colour buttons' tips and the question of Cancel
+// are the language file's:
 // they were written in English whatever the file said.
 TEST_F(FrmGraphStyleTest, RelabelledBoxesAndTheCancelQuestionReadTheLanguageFile) {
     const std::string file = program.Home() + "ENG.LNG";
@@ -396,6 +397,8 @@ TEST_F(FrmGraphStyleTest, RelabelledBoxesAndTheCancelQuestionReadTheLanguageFile
         {"27047~4~Bottom line", "27047~4~Ligne du bas"},
         {"27049~0~Lose changes to styles", "27049~0~Perdre les styles"},
         {"27051~0~Auto", "27051~0~Automatique"},
+        {"27013~3~...~Back colour of all graphs", "27013~3~...~Fond de tous les graphiques"},
+        {"27014~3~...~Edit automatic colours", "27014~3~...~Couleurs automatiques"},
     };
     for (const auto& [english, french] : words) {
         const auto at = text.find(english);
@@ -411,6 +414,10 @@ TEST_F(FrmGraphStyleTest, RelabelledBoxesAndTheCancelQuestionReadTheLanguageFile
     PlotStyles().Style(axis).Colour = -1;
     auto* window = new Frm_GraphStyle;
     window->show();
+    for (const int i : {2, 3})
+        EXPECT_EQ(window->Cmd_GetColor[static_cast<std::size_t>(i)]->toolTip(), "Fond de tous les graphiques");
+    for (const int i : {5, 6})
+        EXPECT_EQ(window->Cmd_GetColor[static_cast<std::size_t>(i)]->toolTip(), "Couleurs automatiques");
     window->Logic().SelectAndLoadStyle(18);
     EXPECT_EQ(window->chk_Plot[1]->text(), "Axe vertical");
     EXPECT_EQ(window->chk_Plot[4]->text(), "Fleches");
