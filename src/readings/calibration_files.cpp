@@ -16,10 +16,15 @@
 #include "readings/calibrations.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kCalibrationsNotOpenText = 10754;
+constexpr std::int32_t kTheFileText = 5052;
+constexpr std::int32_t kNoCalibrationsTableText = 10755;
 
 bool IsSeparator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -121,9 +126,10 @@ void Status(const std::function<void(std::string_view)>& status, std::string_vie
 bool OpenCalibrations(const std::string& file, Database& db) {
     if (OpenDatabase(file, db) && (db->IsLocalTable("CALIBRATIONS") || db->FindLink("CALIBRATIONS"))) return true;
     if (!db)
-        MyMsgBox("Cannot open the calibrations database: " + file, vbExclamation);
+        MyMsgBox(GetLanguageText(kCalibrationsNotOpenText) + " " + file, vbExclamation);
     else
-        MyMsgBox("The file " + file + " has no table CALIBRATIONS", vbExclamation);
+        MyMsgBox(GetLanguageText(kTheFileText) + " " + file + " " + GetLanguageText(kNoCalibrationsTableText),
+                 vbExclamation);
     return false;
 }
 

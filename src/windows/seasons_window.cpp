@@ -25,6 +25,8 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kNoSeasonsStatus = 4035;
+
 constexpr int kMargin = 120;
 constexpr int kButtonColumnAt = 4500;
 
@@ -156,7 +158,7 @@ void SeasonsWindowLogic::ReLoadListBoxAndSetToPostSeason() {
             if (Seasons().FindRidAndSynchronise(id, kName)) {
                 SetValue(list_, Variant(Seasons().RID()));
             } else if (list_.ListCount() == 0) {
-                if (view_.status) view_.status("no seasons");
+                if (view_.status) view_.status(GetLanguageText(kNoSeasonsStatus));
             } else {
                 // The stored season is gone: the first one takes its place.
                 list_.SetListIndex(0);

@@ -5,12 +5,16 @@
 #include "draw/styles/row_options.h"
 #include "draw/styles/scale_end_text.h"
 #include "readings/vcr_data.h"
+#include "runtime/language/language.h"
 #include "seasons/seasons.h"
 #include "windows/readings/column_work.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kChooseSiteStatus = 27201;
+constexpr std::int32_t kLoadReadingsStatus = 27202;
 
 constexpr const char* kTag = "FSelectRow:";
 
@@ -190,10 +194,10 @@ void SelectRowLogic::NodeClick(const std::string& key) {
         }
         const long id = key.size() > 1 ? static_cast<long>(NumberOrZero(key.substr(1))) : 0;
         if (key.empty() || key[0] != 'S' || !findSite || !findSite(id)) {
-            if (status) status("choose a site");
+            if (status) status(GetLanguageText(kChooseSiteStatus));
             return;
         }
-        if (status) status("Load readings...");
+        if (status) status(GetLanguageText(kLoadReadingsStatus));
         if (CVCRData* data = store ? store() : nullptr) data->RefreshReadings();
         LoadRows();
         if (rebind) rebind();

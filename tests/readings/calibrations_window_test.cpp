@@ -11,6 +11,7 @@
 #include "options/graph_options.h"
 #include "readings/calibrations.h"
 #include "readings/calibrations_window.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "support/fake_controls.h"
 #include "support/scripted_dialogs.h"
@@ -471,6 +472,18 @@ TEST_F(CalibrationsWindowTest, ImportsShowTheirSerialNumbersAtOnce) {
     logic.Cmd_DoIt_Click(2);
     EXPECT_EQ(Boxes(), 1u);
     EXPECT_EQ(Rows(), 18);
+}
+
+// A database without the table, appended from, is refused in the language
+// file's words.
+TEST_F(CalibrationsWindowTest, TheRefusalOfAnotherDatabaseReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n5052~0~Le fichier\r\n10755~0~n'a pas de table CALIBRATIONS\r\n");
+    ReLoadLanguage({});
+    Database db;
+    ASSERT_TRUE(CreateDatabaseFile(program.Home() + "EMPTY.MDB", db));
+    program.Messages().shown.clear();
+    EXPECT_LT(AppendCalibrationsFrom(program.Home() + "EMPTY.MDB"), 0);
+    EXPECT_EQ(LastBox(), "Le fichier " + program.Home() + "EMPTY.MDB n'a pas de table CALIBRATIONS");
 }
 
 TEST_F(CalibrationsWindowTest, AnotherCalibrationsDatabaseIsCheckedBeforeItIsUsed) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/text/line_parsing.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/run_hold.h"
 #include "seasons/seasons_fixture.h"
@@ -79,6 +80,15 @@ TEST_F(SeasonsWindowTest, AnEmptyRegisterSaysNoSeasons) {
     window.Load();
     EXPECT_EQ(list.ListCount(), 0);
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), "no seasons"), statuses.end());
+}
+
+TEST_F(SeasonsWindowTest, NoSeasonsReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n4035~0~aucune saison\r\n");
+    ReLoadLanguage({});
+    Seasons().SetDatabaseName(all);
+    SeasonsWindowLogic window(list, View());
+    window.Load();
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "aucune saison"), statuses.end());
 }
 
 // A choice made while another window's run holds is refused in the words of

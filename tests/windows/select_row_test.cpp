@@ -4,6 +4,7 @@
 
 #include "base/text/line_parsing.h"
 #include "readings/vcr_data.h"
+#include "runtime/language/language.h"
 #include "windows/readings/column_work.h"
 #include "windows/readings/columns_fixture.h"
 
@@ -64,6 +65,16 @@ TEST_F(SelectRowTest, AFarmNodeAsksForASiteAndKeepsTheRows) {
     EXPECT_EQ(chooser.RowMap(), before);
     chooser.NodeClick("S2");
     EXPECT_EQ(Seasons().Sites().CurrentRID(), 2);
+}
+
+// The statuses are in the words of the language file.
+TEST_F(SelectRowTest, TheStatusesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n27201~0~choisissez un site\r\n27202~0~Lecture des mesures\r\n");
+    ReLoadLanguage({});
+    chooser.NodeClick("F1");
+    EXPECT_EQ(statuses.back(), "choisissez un site");
+    chooser.NodeClick("S2");
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Lecture des mesures"), statuses.end());
 }
 
 }  // namespace

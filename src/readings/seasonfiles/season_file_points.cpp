@@ -22,6 +22,7 @@
 #include "readings/seasonfiles/season_file.h"
 #include "readings/seasonfiles/season_file_internal.h"
 #include "runtime/controls/controls.h"
+#include "runtime/language/language.h"
 #include "runtime/system/questions.h"
 #include "runtime/units/value_formats.h"
 
@@ -30,6 +31,8 @@ namespace terva {
 using namespace seasonfile_detail;
 
 namespace {
+
+constexpr std::int32_t kSavePointText = 31546;
 
 // Written with a point whatever the language: a decimal comma would be cut
 // at the file's commas into two items.
@@ -192,7 +195,7 @@ bool CDWU::SavePoint(int index, double date, double value) {
         fields.front() = newDate;
         fields[column] = newValue;
         const std::string newLine = JoinItems(fields);
-        if (!AskYesNo("Save: " + fs_File)) return false;
+        if (!AskYesNo(GetLanguageText(kSavePointText) + " " + fs_File)) return false;
         const std::string oldLine = p.Line;
         const bool oldChanged = p.Changed;
         p.Line = newLine;
