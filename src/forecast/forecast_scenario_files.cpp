@@ -13,12 +13,15 @@
 #include "forecast/forecast.h"
 #include "forecast/forecast_internal.h"
 #include "forecast/forecast_io.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
 using namespace forecast_detail;
 
 namespace {
+
+constexpr std::int32_t kScenarioFileNameText = 36216;
 
 // A location's name becomes part of a file name: it must not lead out of the
 // shared folder or hold characters no file name may.
@@ -90,7 +93,7 @@ bool CForecast::SetFile(int ai_Scenario, std::string_view as_Name) {
         ScenarioRecord* s = CurrentScenario(ai_Scenario);
         if (!s) return false;
         if (!FitsInField(as_Name)) {
-            MyMsgBox("A scenario's file name cannot hold a comma or a line break", vbExclamation);
+            MyMsgBox(GetLanguageText(kScenarioFileNameText), vbExclamation);
             return false;
         }
         if (as_Name.empty() || as_Name != s->File) s->Loaded = 0;

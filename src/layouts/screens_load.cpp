@@ -21,12 +21,15 @@
 #include "formulas/evaluate.h"
 #include "layouts/op_codes.h"
 #include "options/system_options.h"
+#include "runtime/language/language.h"
 #include "runtime/units/units.h"
 #include "runtime/units/value_formats.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kNoLayoutText = 23977;
 
 namespace fs = std::filesystem;
 
@@ -105,7 +108,7 @@ bool CScreens::FindCurrentLayout(std::string_view name) {
                 }
             }
         }
-        MyMsgBox("Cannot find layout: " + std::string(name));
+        MyMsgBox(GetLanguageText(kNoLayoutText) + " " + std::string(name));
         return false;
     } catch (...) {
         ErrorReport("FindCurrentLayout: " + std::string(name));

@@ -4,6 +4,7 @@
 
 #include "base/vb/rgb_colours.h"
 #include "forecast_fixture.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "support/fake_controls.h"
 
@@ -208,6 +209,16 @@ TEST_F(ForecastTest, TextThatWouldBreakTheFileIsRefused) {
     // The refused key itself is not shown.
     EXPECT_FALSE(program.Shown("k,1"));
     EXPECT_TRUE(f->SetLocationName(1, "North; East\ttab"));
+}
+
+TEST_F(ForecastTest, AScenarioFileNameRefusedIsToldInTheLanguageFilesWords) {
+    program.WriteFile("ENG.LNG", "header~\r\n36216~0~Pas de virgule dans un nom de fichier\r\n");
+    ReLoadLanguage({});
+    auto f = Load(kTwoLocations);
+    f->SetUseLocation(1);
+    EXPECT_FALSE(f->SetFile(1, "rain,1.csv"));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Pas de virgule dans un nom de fichier");
 }
 
 TEST_F(ForecastTest, MethodListsOfferTheListedMethodsAndOnCombosTheTransferServices) {

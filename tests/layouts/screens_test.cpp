@@ -8,6 +8,7 @@
 #include "base/kernel/message_box.h"
 #include "formulas/evaluate.h"
 #include "layouts/layouts_fixture.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 namespace {
@@ -75,6 +76,14 @@ TEST_F(ScreensTest, AMissingLayoutIsToldAndChangesNothing) {
     EXPECT_FALSE(s.Initialise("Other"));
     EXPECT_TRUE(program.Shown("Cannot find layout: Other"));
     EXPECT_EQ(s.CurrentLayout(), 1);
+}
+
+TEST_F(ScreensTest, AMissingLayoutIsToldInTheLanguageFilesWords) {
+    program.WriteFile("ENG.LNG", "header~\r\n23977~0~Mise en page introuvable :\r\n");
+    ReLoadLanguage({});
+    WriteLayouts("main.spt", " 1 ,0,REPORTTITLE,Main, 0 \r\n");
+    EXPECT_FALSE(Screens().Initialise("Other"));
+    EXPECT_TRUE(program.Shown("Mise en page introuvable : Other"));
 }
 
 TEST_F(ScreensTest, WritingMarksTheLayoutChangedOnlyWhereItIsStored) {

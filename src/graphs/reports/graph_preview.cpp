@@ -21,6 +21,13 @@ bool IsNoGraphReport(std::string_view name) { return name.empty() || name == "No
 
 namespace {
 
+constexpr std::int32_t kQuickReportText = 35027;
+constexpr std::int32_t kQuickWhenText = 35028;
+constexpr std::int32_t kQuickOnScreenText = 35029;
+constexpr std::int32_t kModeTimeText = 35030;
+constexpr std::int32_t kModeDepthText = 35031;
+constexpr std::int32_t kModeBothText = 35032;
+
 // The mode's graphs alone do not say whose they are: their page is headed
 // with the site and its farm, as the shipped page reports are. Overlaid
 // graphs name each site in their key instead.
@@ -148,10 +155,14 @@ void GraphPreviewLogic::SaveSettings(std::string_view zoomText, int margins) {
         SaveLocalSetting(keys::GraphPreviewMargins, Variant(std::to_string(margins)));
         if (calledFromGraphScreen) {
             const int mode = GOptions().GraphMode();
-            const char* modeName = mode == 0 ? "Time" : mode == 1 ? "Depth" : mode == 2 ? "Both" : "";
+            const std::string modeName = mode == 0   ? GetLanguageText(kModeTimeText)
+                                         : mode == 1 ? GetLanguageText(kModeDepthText)
+                                         : mode == 2 ? GetLanguageText(kModeBothText)
+                                                     : std::string();
             const std::string report = GReports().Report;
             if (report != GOptions().GraphReportQuick() &&
-                AskYesNo("Make '" + report + "' the report to print when " + modeName + " graphs are on the screen"))
+                AskYesNo(GetLanguageText(kQuickReportText) + " '" + report + "' " + GetLanguageText(kQuickWhenText) +
+                         " " + modeName + " " + GetLanguageText(kQuickOnScreenText)))
                 GOptions().SetGraphReportQuick(report);
             calledFromGraphScreen = false;
         }

@@ -22,6 +22,8 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kItemNotDirtyStatus = 57045;
+
 constexpr const char* kTag = "FEditGPT:";
 // The words of the window's questions.
 constexpr std::int32_t kCopyReportText = 57041;
@@ -324,7 +326,7 @@ void ReportEditorLogic::ItemChanged() {
 void ReportEditorLogic::ItemNotDirty() {
     itemDirty_ = false;
     c_.itemIndexRed = false;
-    if (status) status("Item not dirty");
+    if (status) status(GetLanguageText(kItemNotDirtyStatus));
 }
 
 void ReportEditorLogic::ReportNameChanged(const std::string& text) {

@@ -266,5 +266,25 @@ TEST_F(FrmPreviewTest, FromTheGraphWindowTheSiteStaysAndClosingAsksAboutTheQuick
     EXPECT_EQ(program.Messages().shown.size(), boxes);
 }
 
+// The quick report's question is in the words of the language file, around
+// the report and the graphs on the screen.
+TEST_F(FrmPreviewTest, TheQuickReportQuestionReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n35027~0~Faire de\r\n35028~0~le rapport des graphiques\r\n"
+                      "35029~0~a l'ecran\r\n35030~0~temps\r\n35031~0~profondeur\r\n35032~0~les deux\r\n");
+    ReLoadLanguage({});
+    GOptions().SetGraphReportQuick("Other");
+    const std::string mode = GOptions().GraphMode() == 0   ? "temps"
+                             : GOptions().GraphMode() == 1 ? "profondeur"
+                                                           : "les deux";
+    frm_Preview window;
+    window.SetCalledFromGraphScreen(true);
+    window.show();
+    program.Messages().answers = {vbNo};
+    test::Press(window, "Close");
+    EXPECT_TRUE(program.Shown("Faire de 'Page' le rapport des graphiques " + mode + " a l'ecran ?"))
+        << ::testing::PrintToString(program.Messages().shown.size());
+}
+
 }  // namespace
 }  // namespace terva::test

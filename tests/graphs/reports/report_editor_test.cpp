@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "graphs/reports/reports_fixture.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "support/fake_controls.h"
 
@@ -45,6 +46,17 @@ protected:
     ReportEditorLogic editor{GReports(), reports, items};
     std::vector<std::string> calls;
 };
+
+// The item's clean status is in the words of the language file.
+TEST_F(ReportEditorTest, TheCleanItemStatusReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n57045~0~Element inchange\r\n");
+    ReLoadLanguage({});
+    std::string said;
+    editor.status = [&](const std::string& text) { said = text; };
+    editor.ItemNotDirty();
+    EXPECT_EQ(said, "Element inchange");
+    EXPECT_FALSE(editor.ItemDirty());
+}
 
 TEST_F(ReportEditorTest, SeveralItemsShowOnlyWhatTheyShareAndTakeACommonEdit) {
     Select({0});
