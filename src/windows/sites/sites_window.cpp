@@ -949,6 +949,14 @@ bool SitesWindowLogic::PrintCurrentRecord(long siteID) {
 void SitesWindowLogic::RowColChange() {
     if (SuppressRowColChange) return;
     try {
+        // An open editor closes first, as leaving it does; a refused save
+        // keeps it open, and its site the current one, until the edit is
+        // mended or dropped.
+        if (EditorOpen() && !editRefused_) HideCellEditor();
+        if (EditorOpen()) {
+            if (grid_.CurrentRow() != RowOfSite(editSiteID_)) SelectRow(editSiteID_);
+            return;
+        }
         const int r = grid_.CurrentRow();
         if (r < 1 || r >= static_cast<int>(f_Rows.size())) return;
         const long site = f_Rows[static_cast<std::size_t>(r)].SiteID;
@@ -1011,6 +1019,12 @@ void SitesWindowLogic::MouseUp(int button, int row, int column) {
             // A box ticked or a cell saved during another window's run
             // would go to the run's site.
             if (row < 1 || !screens.AllowDataEntry() || RunHold::Busy()) return;
+            // An edit whose save was refused stays open over its own cell,
+            // its text kept, rather than giving way to another.
+            if (EditorOpen() && editRefused_) {
+                view_.ShowEditor(editorIndex_, true);
+                return;
+            }
             if (screens.Opcode() == 39) {
                 CheckBoxToggle(row, column);
             } else {
@@ -1153,6 +1167,7 @@ void SitesWindowLogic::ShowCellEditor(int row, int column) {
     try {
         fi_EditRow = row;
         EditGridColumn = column;
+        editRefused_ = false;
         editSiteID_ = f_Rows.at(static_cast<std::size_t>(row)).SiteID;
         editSeason_ = Seasons().RID();
         const std::string text = grid_.Cell(row, column).text;
@@ -1207,6 +1222,7 @@ void SitesWindowLogic::HideCellEditor() {
         const int index = editorIndex_;
         if (!view_.EditorShown(index)) return;
         const auto close = [&] {
+            editRefused_ = false;
             view_.ShowEditor(index, false);
             view_.EditorBox(index).SetText("");
         };
@@ -1239,6 +1255,7 @@ void SitesWindowLogic::HideCellEditor() {
             saving_ = false;
             if (!ok) {
                 FormTrace("could not save, so carry on editing:fi_EditRow=" + std::to_string(fi_EditRow), TraceError);
+                editRefused_ = true;
                 sites.FindRID(held, true);
                 return;
             }
@@ -1271,6 +1288,7 @@ void SitesWindowLogic::Txt_CellEditor_KeyPress(int index, int key) {
         FormTrace("Txt_CellEditor_KeyPress:Enter", TraceDetail1);
         HideCellEditor();
     } else if (key == 27) {
+        editRefused_ = false;
         f_CellEditor.SetDirty(false);
         view_.ShowEditor(index, false);
     }

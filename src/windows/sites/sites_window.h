@@ -281,6 +281,8 @@ private:
     // editor may put another site on its row, or another season in the grid.
     long editSiteID_ = 0;
     long editSeason_ = 0;
+    // The open edit's last save was refused: it stays until mended or dropped.
+    bool editRefused_ = false;
     int editorHeightTwips_ = 0;
     bool editorAlignRight_ = false;
     // Set while the editor's value is being saved.

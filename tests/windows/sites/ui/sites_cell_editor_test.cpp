@@ -334,5 +334,34 @@ TEST_F(SitesCellEditor, ClosingTheWindowSavesAnOpenEditOrStaysOnARefusedOne) {
     }
 }
 
+// A click on another site's cell whose focus change is refused by the save
+// (a name too long) leaves the editor over its own cell with its text, and
+// its site the current one; the click had made the other site current and
+// opened the editor on it, the text typed lost.
+TEST_F(SitesCellEditor, AClickElsewhereThatTheSaveRefusesKeepsTheEditAndItsSite) {
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    const int row = 3;
+    const long site = SiteOfRow(row);
+    const std::string before = Stored(site, "NAME");
+    const std::string other = Stored(SiteOfRow(6), "NAME");
+    Click(row, kNameColumn);
+    QPlainTextEdit* box = Editor();
+    ASSERT_NE(box, nullptr);
+    box->selectAll();
+    const QString typed(120, 'x');
+    test::TypeKeys(*box, typed);
+    Click(6, kNameColumn);
+    EXPECT_EQ(Editor(), box);
+    EXPECT_EQ(box->toPlainText(), typed);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
+    EXPECT_EQ(Grid().currentIndex().row(), row);
+    EXPECT_EQ(Stored(site, "NAME"), before);
+    box->selectAll();
+    test::TypeKeys(*box, "Pear Row");
+    test::PressKey(*box, Qt::Key_Return);
+    EXPECT_EQ(Stored(site, "NAME"), "Pear Row");
+    EXPECT_EQ(Stored(SiteOfRow(6), "NAME"), other);
+}
+
 }  // namespace
 }  // namespace terva
