@@ -674,6 +674,18 @@ TEST_F(PostingRunTest, AFileOverTheCapIsTooLargeNotMissing) {
     EXPECT_TRUE(sites.columns.empty());
 }
 
+// The finish box's count of readings held is in the words of the language
+// file.
+TEST_F(PostingRunTest, TheSummaryOfReadingsHeldReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n133~0~Fini\r\n38320~0~Deja dans la saison :\r\n38321~0~mesure\r\n"
+                      "38322~0~mesures\r\n");
+    ReLoadLanguage({});
+    sites.held = {5, 7};
+    ASSERT_TRUE(Post("5,46080.4375,0,1,100,200,300\r\n7,46080.5,0,1,100,200,300\r\n"));
+    EXPECT_TRUE(program.Shown("Fini\r\nDeja dans la saison : 2 mesures\r\n"));
+}
+
 // A reading the season already holds (the file posted again, or a copy of
 // it that was never marked) is not stored again, nor its gains, update or
 // audit line; it counts as posted for the mark, and the finish box says how

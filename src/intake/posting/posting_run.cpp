@@ -28,6 +28,16 @@
 namespace terva {
 namespace {
 
+constexpr std::int32_t kAlreadyHeldText = 38320;
+constexpr std::int32_t kOneReadingText = 38321;
+constexpr std::int32_t kReadingsText = 38322;
+
+constexpr std::int32_t kAlreadyPostedStatus = 38315;
+constexpr std::int32_t kPostingToStatus = 38316;
+constexpr std::int32_t kConfirmIrrigationNote = 38317;
+constexpr std::int32_t kAutoIrrigationStatus = 38318;
+constexpr std::int32_t kRejectingStatus = 38319;
+
 constexpr int kTraceSection = 10;
 constexpr std::int32_t kStoppedText = 38114;
 // What the two answers do at a line whose site number cannot be a site.
@@ -357,9 +367,9 @@ bool PostingRun::DoPostReadings() {
             ++alreadyHeld_;
             Trace("DoPostReadings():already held:Season=" + std::to_string(setup_.season) +
                   ":Site=" + std::to_string(currentSite_));
-            ui_.ShowPostStatus("Already in the season: " + sites_.SiteName());
+            ui_.ShowPostStatus(GetLanguageText(kAlreadyPostedStatus) + " " + sites_.SiteName());
         } else {
-            ui_.ShowPostStatus("Posting to " + sites_.SiteName());
+            ui_.ShowPostStatus(GetLanguageText(kPostingToStatus) + " " + sites_.SiteName());
             ok = SiteWrite([&] { return sites_.AppendColumn(lastRecord_, setup_.sqlMethod); });
             if (options_.automaticPostGain > 0) {
                 double date = 0;
@@ -369,14 +379,16 @@ bool PostingRun::DoPostReadings() {
                     ui_.SetIrrigation(Variant::Date(date), Variant(static_cast<double>(amount)), true);
                     if (options_.automaticPause) {
                         ui_.SetMode(ModePause);
-                        ui_.ShowGainsNote("Confirm irrigation date and amount");
-                        ui_.PauseForCommand("Confirm irrigation date and amount");
+                        const std::string confirm = GetLanguageText(kConfirmIrrigationNote);
+                        ui_.ShowGainsNote(confirm);
+                        ui_.PauseForCommand(confirm);
                         // Another window may have chosen another site during
                         // the wait: the gains and the update go to this one.
                         if (!sites_.PositionReadings(setup_.season, currentSite_, setup_.sqlMethod)) ok = false;
                     } else {
-                        ui_.ShowGainsNote("Posting irrigation automatically");
-                        ui_.ShowPostStatus("Posting irrigation automatically");
+                        const std::string automatic = GetLanguageText(kAutoIrrigationStatus);
+                        ui_.ShowGainsNote(automatic);
+                        ui_.ShowPostStatus(automatic);
                     }
                 } else {
                     ui_.SetIrrigation(Variant::Null(), Variant::Null(), false);
@@ -458,7 +470,7 @@ void PostingRun::RejectLine() {
     const RejectHead head{setup_.postFileName,    setup_.folder,  header_.line,
                           setup_.numCalibrations, sites_.Owner(), Now()};
     sideFiles_.RejectData(file_.Line(), head);
-    ui_.ShowPostStatus("rejecting data...");
+    ui_.ShowPostStatus(GetLanguageText(kRejectingStatus));
 }
 
 void PostingRun::ConfirmDate() {
@@ -680,8 +692,8 @@ bool PostingRun::Run() {
         if (alreadyHeld_ > 0) {
             // A line of the summary as the side files' lines stand.
             if (summary_.empty()) summary_ = "\r\n";
-            summary_ += "Already in the season, so not posted again: " + std::to_string(alreadyHeld_) +
-                        (alreadyHeld_ == 1 ? " reading\r\n" : " readings\r\n");
+            summary_ += GetLanguageText(kAlreadyHeldText) + " " + std::to_string(alreadyHeld_) + " " +
+                        GetLanguageText(alreadyHeld_ == 1 ? kOneReadingText : kReadingsText) + "\r\n";
         }
         // Only a run that went to the file's end says it finished: one an
         // error stopped, one whose file or header was not taken, and one the
