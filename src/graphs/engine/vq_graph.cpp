@@ -21,6 +21,19 @@
 
 namespace terva {
 
+namespace {
+
+// The rows of the global formulas ("G1", "G2" ...) follow the site's fields
+// and are found by their names alone.
+std::int16_t FormulaRowNamed(CVCRData& r, std::string_view name) {
+    const std::int16_t count = r.GraphFieldCount();
+    for (int row = r.FieldCount() + 1; row <= count; ++row)
+        if (EqualNoCase(r.GraphField(row).Name, name)) return static_cast<std::int16_t>(row);
+    return 0;
+}
+
+}  // namespace
+
 GraphWindowHooks& GraphWindow() { return Program().Object<GraphWindowHooks>(); }
 
 CVQGraph::CVQGraph() : f_C(std::make_unique<CCanvas>()) { CreateGraphs(); }
@@ -184,7 +197,8 @@ bool CVQGraph::NextGraphRow(std::string& name) {
             const int item = r.GraphListPointer;
             if (FieldListItemListID(item) == list) {
                 const std::string field = FieldListItemName(item);
-                const std::int16_t row = r.RowNumber(field);
+                std::int16_t row = r.RowNumber(field);
+                if (row == 0) row = FormulaRowNamed(r, field);
                 if (row == 99) {
                     name = field;
                     f_Row = row;

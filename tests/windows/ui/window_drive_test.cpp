@@ -3022,5 +3022,33 @@ TEST_F(DriveTest, AFieldAddedToThePlottedListIsDrawnOnceTheFieldListsClose) {
     main.close();
 }
 
+// A global formula moved into a field list ("G1") is plotted when the
+// time graph plots that list, beside the list's readings row; the graph
+// found no row of that name and left it out.
+TEST_F(DriveTest, AGlobalFormulaInThePlottedListIsDrawn) {
+    program.WriteFile("Shared/FORMULAS.TXT",
+                      "Selected,Formula,Format,StyleNumber,Name,Number,Spare\r\n"
+                      "0,\"RZ1/2\",\"\",1,\"Half\",\"1\",\"\"\r\n");
+    program.WriteFile("Shared/FLISTS.TXT", "ID,Name\r\n1,\"Roots\"\r\n");
+    program.WriteFile("Shared/FITEMS.TXT",
+                      "ListID,FieldName,gStyle,ScaleMax,ScaleMin,gType\r\n"
+                      "1,\"RZ1\",0,\"\",\"\",0\r\n1,\"G1\",0,\"\",\"\",0\r\n");
+    MDIForm_Terva& main = Start({window_names::kReadings, window_names::kGraphs});
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(graphs, nullptr);
+    std::vector<draw::DrawnCall> drawn;
+    test::LogDrawing(drawn, [&] { ASSERT_TRUE(ChooseMenuItem(main, "mnu_Lists", 0)); });
+    std::vector<std::string> texts;
+    for (const draw::DrawnCall& c : drawn)
+        if (c.device == &graphs->pct_Graph->Dev() && c.call.op == "TextOut") texts.push_back(c.call.args);
+    for (const char* line : {"\"0-60 cm\"", "\"RZ1/2\""}) {
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [&](const std::string& t) { return t.find(line) != std::string::npos; }))
+            << line << " is not drawn";
+    }
+    ExpectNoErrorReports();
+    main.close();
+}
+
 }  // namespace
 }  // namespace terva
