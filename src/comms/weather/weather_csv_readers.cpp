@@ -10,10 +10,15 @@
 #include "base/vb/vb_format.h"
 #include "comms/weather/json_path.h"
 #include "comms/weather/weather_downloads.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kCsvNoHourlyText = 36217;
+constexpr std::int32_t kCsvNotJsonText = 36218;
+constexpr std::int32_t kCsvNoTableText = 36219;
 
 // "2025-11-20T22:00" in UTC as the local date-time the cooked file shows.
 void AppendLocalDateTime(std::string& out, std::string_view iso, std::string_view caller) {
@@ -53,7 +58,7 @@ bool CWeatherDownloads::OpenMeteoProcess(std::string_view as_Reply, int ai_Locat
                 text += "\r\n";
             }
             if (rows == 0) {
-                Status("no hourly values in the reply");
+                Status(GetLanguageText(kCsvNoHourlyText));
                 Trace("OpenMeteoProcess():no hourly values", TraceError);
                 return false;
             }
@@ -61,7 +66,7 @@ bool CWeatherDownloads::OpenMeteoProcess(std::string_view as_Reply, int ai_Locat
         }
         JsonPath json;
         if (!json.Load(as_Reply)) {
-            Status("Not valid JSON");
+            Status(GetLanguageText(kCsvNotJsonText));
             ReplyNotJson("OpenMeteoProcess()", json.LastError(), "Not valid JSON");
             return false;
         }
@@ -101,7 +106,7 @@ bool CWeatherDownloads::MeteoBlueProcess(std::string_view as_Reply, int ai_Locat
                                breakAt != std::string_view::npos &&
                                as_Reply.find_first_not_of(" \t\r\n", breakAt) != std::string_view::npos;
             if (!table) {
-                Status("no table in the reply");
+                Status(GetLanguageText(kCsvNoTableText));
                 Trace("MeteoBlueProcess():no table in the reply", TraceError);
                 return false;
             }
@@ -113,7 +118,7 @@ bool CWeatherDownloads::MeteoBlueProcess(std::string_view as_Reply, int ai_Locat
         const std::string list = MethodFields(ai_Location, ai_Scenario).fields;
         JsonPath json;
         if (!json.Load(as_Reply)) {
-            Status("Not valid JSON");
+            Status(GetLanguageText(kCsvNotJsonText));
             ReplyNotJson("ParseMeteoBlue()", json.LastError(), "Not valid JSON");
             return false;
         }

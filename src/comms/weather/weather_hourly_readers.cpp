@@ -13,10 +13,13 @@
 #include "base/vb/vb_format.h"
 #include "comms/weather/json_path.h"
 #include "comms/weather/weather_downloads.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kHourlyNotJsonText = 36218;
 
 // WeatherStack gives an hour as "0", "300" .. "2300".
 std::string StackDateTime(const std::string& date, const std::string& time) {
@@ -98,7 +101,7 @@ bool CWeatherDownloads::WeatherAPIProcess(std::string_view as_Reply, int ai_Loca
         const std::vector<std::string> names = Split(list, ',');
         JsonPath json;
         if (!json.Load(as_Reply)) {
-            Status("Not valid JSON");
+            Status(GetLanguageText(kHourlyNotJsonText));
             ReplyNotJson("WeatherAPIProcess()", json.LastError(), "Not valid JSON");
             return false;
         }

@@ -15,10 +15,15 @@
 #include "comms/weather/json_path.h"
 #include "comms/weather/weather_downloads.h"
 #include "forecast/forecast_io.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kDailyNotJsonText = 36220;
+constexpr std::int32_t kNoDailyText = 36221;
+constexpr std::int32_t kNoReadingsText = 36222;
 
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -148,14 +153,14 @@ bool CWeatherDownloads::OpenWeatherProcess(std::string_view as_Reply, int ai_Loc
         Trace("OpenWeatherProcess():location=" + std::to_string(ai_Location), TraceStart);
         JsonPath json;
         if (!json.Load(as_Reply)) {
-            Status("not valid JSON");
+            Status(GetLanguageText(kDailyNotJsonText));
             ReplyNotJson("OpenWeatherProcess()", json.LastError(), "not valid JSON");
             return false;
         }
         const int count = json.ArraySize("daily");
         Trace("--count=" + std::to_string(count), TraceDetail1);
         if (count == 0) {
-            Status("no daily values in the reply");
+            Status(GetLanguageText(kNoDailyText));
             Trace("OpenWeatherProcess():no daily values", TraceError);
             return false;
         }
@@ -200,7 +205,7 @@ bool CWeatherDownloads::IrrimaxProcess(std::string_view as_Reply, int ai_Locatio
         }
         // The column line alone is no readings.
         if (lines < 2) {
-            Status("no readings in the reply");
+            Status(GetLanguageText(kNoReadingsText));
             Trace("IrrimaxProcess():no readings", TraceError);
             return false;
         }

@@ -5,6 +5,7 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 #include "comms/weather/json_path.h"
+#include "runtime/language/language.h"
 #include "weather_fixture.h"
 
 namespace terva::test {
@@ -141,6 +142,24 @@ TEST_F(ReaderTest, MethodFieldsSetTheColumnsOfTheMethod) {
     EXPECT_EQ(wx->MethodFields(1, 3).rainColumn, 8);
     store->SetMethodOption(store->FindMethodIndex(7), 1, 1);
     EXPECT_EQ(wx->MethodFields(1, 3).rainColumn, 10);
+}
+
+// A reply that is no JSON is told in the words of the language file.
+TEST_F(ReaderTest, ARefusedReplyIsToldInTheLanguageFilesWords) {
+    program.WriteFile("ENG.LNG", "header~\r\n36218~0~JSON non valide\r\n36220~0~json non valide\r\n");
+    ReLoadLanguage({});
+    const struct {
+        int method;
+        const char* status;
+    } cases[] = {{3, "json non valide"}, {5, "JSON non valide"}};
+    for (const auto& c : cases) {
+        Make({{.id = 1, .file = "keep.csv", .method = c.method}});
+        store->SetDownloadFormat(store->FindMethodIndex(c.method), "json");
+        parent.statuses.clear();
+        EXPECT_FALSE(wx->ProcessAny("oops", 1, 1)) << c.method;
+        ASSERT_FALSE(parent.statuses.empty()) << c.method;
+        EXPECT_EQ(parent.statuses.front(), c.status) << c.method;
+    }
 }
 
 // Replies that fail keep the last good file, whatever the failure.
