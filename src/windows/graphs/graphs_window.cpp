@@ -435,6 +435,10 @@ void Frm_GraphsLogic::ClearGraph() {
     ShowDepthScaleControls(false);
     ShowTimeScaleControls(false);
     if (draw::Surface* pic = view_.Picture()) pic->Dev().Clear();
+    // Nothing is drawn any more: the last drawing's hot spots would name
+    // points over the blank picture.
+    hotSpots_.DDInitialise(true);
+    hotSpots_.DDInitialise(false);
 }
 
 void Frm_GraphsLogic::ShowReport(const std::string& name) {

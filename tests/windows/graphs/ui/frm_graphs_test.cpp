@@ -913,7 +913,8 @@ TEST_F(GraphsWindowUser, StylesStackedFromTheStyleEditorShowAndAreWrittenByOk) {
 }
 
 // The style and report editors reach the graph window only through the port:
-// it must lead to the loaded window and go back to doing nothing with it.
+// it must lead to the loaded window and go back to doing nothing with it. A
+// graph cleared through it names no point under the pointer.
 TEST_F(GraphsWindowUser, EditorsReachTheLoadedWindowThroughThePort) {
     IGraphWindowPort& idle = GraphWindowPort();
     {
@@ -933,9 +934,14 @@ TEST_F(GraphsWindowUser, EditorsReachTheLoadedWindowThroughThePort) {
             return seen.size();
         };
         ASSERT_GT(colours(), 3u) << "nothing was plotted";
+        ASSERT_GT(w.Logic().HotSpots().NumPoints(), 0);
+        const HotSpot spot = w.Logic().HotSpots().Point(w.Logic().HotSpots().NumPoints());
         GraphWindowPort().ClearGraph();
         QCoreApplication::processEvents();
         EXPECT_LE(colours(), 2u);
+        // Over the blank picture no point is named any more.
+        test::MouseAt(w.pct_Graph, QEvent::MouseMove, QPoint(spot.X1, spot.Y1), Qt::NoButton);
+        EXPECT_TRUE(test::RestingTip(w.pct_Graph, QPoint(spot.X1, spot.Y1)).isEmpty());
         GraphWindowPort().MyRefresh("port test");
         QCoreApplication::processEvents();
         EXPECT_GT(colours(), 3u);
