@@ -24,6 +24,7 @@
 #include "runtime/controls/progress.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/shell.h"
 #include "runtime/units/text_conversions.h"
@@ -32,6 +33,10 @@
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kMailErrorText = 59135;
+constexpr std::int32_t kMailSendingStatus = 59136;
+constexpr std::int32_t kMailSendToStatus = 59137;
 
 constexpr std::string_view kTag = "CSendEmail";
 constexpr std::string_view kPasswordMask = "********";
@@ -240,7 +245,7 @@ bool CSendEmail::SendUsingDefault() {
     }
     if (!opened) {
         fs_ErrorMessage = "The mail program cannot be started";
-        MyMsgBox("Error sending email");
+        MyMsgBox(GetLanguageText(kMailErrorText));
     }
     Trace(TraceExit, "/SendUsingDefault()");
     return opened;
@@ -279,7 +284,7 @@ bool CSendEmail::SendSmtp(std::string_view as_Road, bool ab_Formatted) {
         options.timeoutSeconds = http.timeoutSeconds;
         Trace(TraceDetail1, "call SendEmail()SMTPPort=" + std::to_string(SMTPPort) + " :SmtpSsl=" +
                                 std::to_string(UseSSL == 2) + " :StartTls=" + std::to_string(UseSSL == 1));
-        Status("sending...", 0);
+        Status(GetLanguageText(kMailSendingStatus), 0);
         const SmtpResult result = SmtpSend(options, message);
         TraceD(name + ":AfterConfigure:SMTPPort=" + std::to_string(SMTPPort) + ":UseSSL=" + std::to_string(UseSSL));
         if (result.sent) {
@@ -332,7 +337,7 @@ bool CSendEmail::Send() {
                 case 2: sent = SendUsingOutlook(); break;
                 case 3: sent = SendCDO(); break;
                 case 4: sent = SendChilkat(); break;
-                case 0: Status("Send to: ", 0); break;
+                case 0: Status(GetLanguageText(kMailSendToStatus) + " ", 0); break;
                 default: break;
             }
             if (!sent && fs_ErrorMessage.empty() && (SendMode < 1 || SendMode > 4))

@@ -17,10 +17,13 @@
 #include "options/graph_options.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kSendingEmailStatus = 36223;
 
 // A coordinate as the store reads it back: "." decimal, every digit kept.
 std::string PlainNumber(double value) {
@@ -103,7 +106,7 @@ void CWeatherDownloads::SendNotificationEmail() {
         }
         if (!due) return;
         emailSent_ = true;
-        Status("sending email...");
+        Status(GetLanguageText(kSendingEmailStatus));
         std::string subject = std::to_string(processedCount_) + " forecast file" + PluralS(processedCount_) +
                               " downloaded on: " + FormatDateTime(NowTime(), "d mmm yyyy HH:MM") +
                               " by: " + GOptions().NotifyName();

@@ -16,6 +16,7 @@
 #include "options/graph_options.h"
 #include "options/system_options.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "support/test_program.h"
 
@@ -208,6 +209,19 @@ TEST_F(SendEmailTest, FailuresEndAsNotSentWithTheirOwnReason) {
     answer = false;
     EXPECT_FALSE(mail.Send());
     EXPECT_TRUE(program.Shown("Error sending email"));
+}
+
+// The mail program's failure is told in the words of the language file.
+TEST_F(SendEmailTest, TheFailureBoxReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n59135~0~Erreur d'envoi du courriel\r\n");
+    ReLoadLanguage({});
+    SaveSharedSetting("Web", "SMTPSendMode", Variant("1"));
+    CSendEmail mail;
+    mail.EmailTo = "a@b.example";
+    mail.SendMode = 1;
+    answer = false;
+    EXPECT_FALSE(mail.Send());
+    EXPECT_TRUE(program.Shown("Erreur d'envoi du courriel"));
 }
 
 TEST_F(SendEmailTest, TheLogKeepsEachSentMailOnOneLine) {
