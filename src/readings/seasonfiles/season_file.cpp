@@ -243,12 +243,14 @@ bool CDWU::LoadFile(std::string_view file, int legacyStyle) {
                 headerHasComment_[h] = tagged.hasComment;
                 const std::string& first = items.front();
                 const bool number = IsNumberItem(first);
-                if (number || IsDate(std::string_view(first))) {
+                // A start another language wrote is the start still: read as
+                // a title, it took the rows after it for titles too.
+                const std::optional<double> startDate = number ? std::nullopt : RowDate(first);
+                if (number || startDate) {
                     if (number) {
                         fd_StartDay = Val(first);
-                    } else {
-                        const double x = DateTimeValue(Variant(first));
-                        if (x > kDateThreshold) fd_StartDay = x - JanuaryFirst(x);
+                    } else if (*startDate > kDateThreshold) {
+                        fd_StartDay = *startDate - JanuaryFirst(*startDate);
                     }
                     fd_StartDate = JanuaryFirst(Now());
                     headerOpen = false;

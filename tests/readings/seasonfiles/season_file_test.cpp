@@ -89,6 +89,18 @@ const ReaderCase kReaderCases[] = {
      }},
     {"five titles end the header", "a\r\nb\r\nc\r\nd\r\ne\r\n5,1\r\n", 5, 0, 1,
      [](SeasonFilesTest&, CDWU& f) { EXPECT_EQ(f.PointCount(), 1); }},
+    // Written under French or German and read under English, as two
+    // computers sharing the folder do: the start line is still the start.
+    {"start line in French months", "1 sept. 2023,Numeric\r\n12 janv. 2024,4\r\n", 1, 243, 1,
+     [](SeasonFilesTest&, CDWU& f) {
+         EXPECT_EQ(f.ColumnStyle(1), StyleNumeric);
+         EXPECT_EQ(f.PointCount(), 1);
+         EXPECT_DOUBLE_EQ(f.PointDate(1), D(2024, 1, 12));
+     }},
+    {"start line in German months", "Weizen\r\n1 M\xC3\xA4rz 2023\r\n10,1\r\n", 2, 59, 1,
+     [](SeasonFilesTest&, CDWU& f) { EXPECT_EQ(f.PointCount(), 1); }},
+    {"a month's name alone is a title", "Mai\r\n0\r\n5,1\r\n", 2, 0, 1,
+     [](SeasonFilesTest&, CDWU& f) { EXPECT_EQ(f.HeaderLine(1), "Mai"); }},
     {"dates with year never wrap", "0\r\n1 Mar 2024,1\r\n1 Jan 2024,2\r\n", 1, 0, 1,
      [](SeasonFilesTest&, CDWU& f) {
          EXPECT_TRUE(f.DateFormulas());
