@@ -123,6 +123,9 @@ frm_Stack::frm_Stack(QWidget* parent) : QDialog(parent), logic_(std::make_unique
         const int row = lst_Styles->row(item);
         logic_->entries.at(static_cast<std::size_t>(row)).ticked = item->checkState() == Qt::Checked;
         EnableAndDraw();
+        // The bottom VSW read-out stands by the bottom position once a style
+        // is ticked again.
+        PlaceReadouts();
     });
     LoadCaptions(this);
     logic_->Controls_Load();

@@ -688,6 +688,27 @@ TEST_F(GraphsWindowUser, StackWindowTicksTheSoilWaterStyles) {
     w.reject();
 }
 
+// With no style ticked the bottom VSW read-out stays where it was while
+// another style is clicked; ticking one brings it beside the bottom
+// position read-out again (a tick left it where it was).
+TEST_F(GraphsWindowUser, TickingAStyleBringsTheBottomVswReadOutToItsPosition) {
+    frm_Stack w;
+    w.resize(700, 460);
+    w.show();
+    QCoreApplication::processEvents();
+    w.lst_Styles->setCurrentRow(0);
+    for (int row = 0; row < w.lst_Styles->count(); ++row) w.lst_Styles->item(row)->setCheckState(Qt::Unchecked);
+    PlotStyles().Style(w.Logic().entries.at(1).style).WhichAxis = 1;
+    PlotStyles().Style(w.Logic().entries.at(1).style).RelativeMin = "50";
+    w.lst_Styles->setCurrentRow(1);
+    QCoreApplication::processEvents();
+    ASSERT_NE(w.Lbl_VSW[1]->y(), w.Lbl_RelativePosition[1]->y());
+    w.lst_Styles->item(1)->setCheckState(Qt::Checked);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Lbl_VSW[1]->y(), w.Lbl_RelativePosition[1]->y());
+    w.reject();
+}
+
 // Each style's label, printed from its last sample a tenth from the right
 // edge, shows whole: it ran past the edge ("Depth" for "Depth 1").
 TEST_F(GraphsWindowUser, TheStackedStylesLabelsShowWhole) {
