@@ -16,6 +16,7 @@
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
 #include "base/text/trim_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -341,6 +342,8 @@ void CLookup::ConvertDates() {
                         continue;
                     }
                     date = ReadDateTime(cell.text);
+                    // As another language sharing the folder typed it.
+                    if (!date) date = ReadDateTimeInAnyLanguage(cell.text);
                 }
                 if (!date) {
                     cell.kind = TextKind::Other;

@@ -207,6 +207,29 @@ TEST_F(LookupTable, DateKeysAndTheirMoveIntoTheLookupsYear) {
     EXPECT_EQ(Boxes(), 0u);
 }
 
+// A table typed under French or German and read under English, as two
+// computers sharing the folder do: its dated keys are the same days.
+TEST_F(LookupTable, DateKeysWrittenInAnotherLanguageRead) {
+    const struct {
+        const char* language;
+        const char* file;
+    } cases[] = {
+        {"French", "1 sept. 2024,10\n1 oct. 2024,40\n"},
+        {"German", "1 Sep 2024,10\n1 Okt 2024,40\n"},
+        {"German long", "1 September 2024,10\n1 Oktober 2024,40\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Load(c.file, "Interpolate");
+        EXPECT_DOUBLE_EQ(table.Key(1), DateSerial(2024, 9, 1));
+        EXPECT_DOUBLE_EQ(table.Key(2), DateSerial(2024, 10, 1));
+        EXPECT_DOUBLE_EQ(Look(DateSerial(2024, 9, 16)), 25);
+    }
+    // A word that is no date stays a text key.
+    Load("Mai,3\n", "Previous");
+    EXPECT_DOUBLE_EQ(table.Key(1), Key0("Mai"));
+}
+
 TEST_F(LookupTable, KeysReadAsTheLocaleReadersReadThem) {
     // Common forms take a shorter way; every form must still read as the
     // general number and date readers read it, in each locale.
