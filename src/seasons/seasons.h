@@ -345,7 +345,7 @@ private:
     void SaveFilter();
     void LoadFilter();
     std::string SortProblem(std::string_view sort);
-    void CheckStoredSort();
+    bool SortRefusedHere();
 
     std::string databaseName_;
     RecordsetPtr rs_;
@@ -406,8 +406,10 @@ private:
     long whereID_ = 0;
     std::string whichSitesText_;
     std::string sitesSort_ = "Farm, Site";
-    // The sort read from the settings is tried on the first season's sites.
-    bool sortChecked_ = false;
+    // Whether each season file's sites can take the sort: a field one
+    // season's file has may be missing from another's.
+    std::string sortCheckedText_;
+    std::map<std::string, bool> sortRefusedIn_;
     long lastSeason_ = 0;
     std::string lastFile_;
     long siteCount_ = 0;

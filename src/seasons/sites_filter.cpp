@@ -162,17 +162,31 @@ std::string CSeasons::SortProblem(std::string_view sort) {
     return {};
 }
 
-// A sort stored by an earlier run, before such names were refused, is told
-// once and replaced by the default: every site list would fail on it.
-void CSeasons::CheckStoredSort() {
-    if (sortChecked_ || !RecordsetOK() || count_ <= 0 || RID() <= 0) return;
-    sortChecked_ = true;
+// Whether the current season's lists use the default in place of the sort,
+// each season file being tried once. A name the crops or farms have too
+// fails in every season: stored by an earlier run, it is told once and
+// replaced. A field only some seasons' sites have is told once for each
+// season without it, whose lists use the default; the others keep the sort.
+bool CSeasons::SortRefusedHere() {
+    if (!RecordsetOK() || count_ <= 0 || RID() <= 0) return false;
+    if (sortCheckedText_ != sitesSort_) {
+        sortCheckedText_ = sitesSort_;
+        sortRefusedIn_.clear();
+    }
+    const std::string file = RDatabaseNameFull();
+    if (const auto it = sortRefusedIn_.find(file); it != sortRefusedIn_.end()) return it->second;
     const std::string problem = SortProblem(sitesSort_);
-    if (problem.empty()) return;
-    Trace("Stored sort refused, default used: " + sitesSort_ + ": " + problem, TraceLog);
+    sortRefusedIn_[file] = !problem.empty();
+    if (problem.empty()) return false;
     MyMsgBox(GetLanguageText(kFilterSortText) + " " + sitesSort_ + "\r\n(" + problem + ")", vbExclamation);
+    if (problem.find("ambiguous column") == std::string::npos) {
+        Trace("Sort not used in " + file + ", default used: " + sitesSort_ + ": " + problem, TraceLog);
+        return true;
+    }
+    Trace("Stored sort refused, default used: " + sitesSort_ + ": " + problem, TraceLog);
     sitesSort_ = kDefaultSitesSort;
     SaveLocalSetting(keys::SitesSort, Variant(sitesSort_));
+    return false;
 }
 
 void CSeasons::SetSitesSort(std::string_view sort) {
@@ -188,9 +202,13 @@ void CSeasons::SetSitesSort(std::string_view sort) {
                      vbExclamation);
             return;
         }
-        sortChecked_ = true;
         sitesSort_ = std::string(sort);
         SaveLocalSetting(keys::SitesSort, Variant(sitesSort_));
+        // Tried on this season's sites just now.
+        if (RecordsetOK() && count_ > 0 && RID() > 0) {
+            sortCheckedText_ = sitesSort_;
+            sortRefusedIn_ = {{RDatabaseNameFull(), false}};
+        }
         Sites().SynchroniseAllForms("LetSitesSort");
     } catch (...) {
         ErrorReport("LetSitesSort():" + std::string(sort));
@@ -199,8 +217,7 @@ void CSeasons::SetSitesSort(std::string_view sort) {
 
 std::string CSeasons::SortUsed() {
     try {
-        CheckStoredSort();
-        std::string text = sitesSort_;
+        std::string text = SortRefusedHere() ? std::string(kDefaultSitesSort) : sitesSort_;
         if (whichSites_ == 3 && SystemOptions().GroupFilterWhichOrder() == 0) {
             text = SystemOptions().GroupItemsOrder() + ", SITES.SITE";
         }

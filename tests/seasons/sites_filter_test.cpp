@@ -260,5 +260,34 @@ TEST_F(FilterTest, AStoredSortTheListsCannotUseIsToldOnceAndReplaced) {
     EXPECT_EQ(Setting("Sort"), "Farm, Site");
 }
 
+// The order is the register's, for every season; a field one season's sites
+// have may be missing from another's. That season's lists use the default,
+// told once, and the season with the field keeps the order.
+TEST_F(FilterTest, ASortFieldOnlyOneSeasonHasLeavesTheOtherSeasonsListsWorking) {
+    Run(s1, "ALTER TABLE SITES ADD COLUMN VIGOUR REAL");
+    Run(s1, "UPDATE SITES SET VIGOUR = SITE");
+    ASSERT_TRUE(Open(1));
+    program.Messages().shown.clear();
+    Seasons().SetSitesSort("VIGOUR DESC");
+    ASSERT_EQ(Seasons().SitesSort(), "VIGOUR DESC");
+    ASSERT_TRUE(program.Messages().shown.empty());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Seasons().FindRID(2));
+        ASSERT_TRUE(Seasons().RefreshSites());
+        EXPECT_EQ(Seasons().SortUsed(), "Farm, Site");
+        Seasons().LetWhereID(0, 0);
+        EXPECT_EQ(Seasons().SiteCount(), 1);
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_NE(program.Messages().shown[0].text.find("VIGOUR DESC"), std::string::npos);
+        ASSERT_TRUE(Seasons().FindRID(1));
+        ASSERT_TRUE(Seasons().RefreshSites());
+        EXPECT_EQ(Seasons().SortUsed(), "VIGOUR DESC");
+        Seasons().LetWhereID(0, 0);
+        EXPECT_EQ(Seasons().SiteCount(), 3);
+    }
+    EXPECT_EQ(Setting("Sort"), "VIGOUR DESC");
+}
+
 }  // namespace
 }  // namespace terva
