@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "base/kernel/message_box.h"
+#include "base/vb/rgb_colours.h"
 #include "draw/draw_keys.h"
 #include "draw/preview_layout.h"
 #include "draw/printer_keeper.h"
@@ -194,6 +195,7 @@ frm_Preview::~frm_Preview() { GraphPreviewLogic::Release(sites_.get(), status_.g
 
 void frm_Preview::LoadScaleFactors() {
     Cmb_ScaleFactor->clear();
+    QtComboBox(Cmb_ScaleFactor).SetBackColor(StandardBackColour);
     for (const char* zoom : {"100 %", "75 %", "50 %", "35 %"}) Cmb_ScaleFactor->addItem(zoom);
 }
 

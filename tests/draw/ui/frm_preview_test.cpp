@@ -91,6 +91,8 @@ TEST_F(FrmPreviewTest, ARunOverOneGrowerListsItsSitesAndStepsThroughThem) {
     EXPECT_TRUE(window.Cmd_DoCommand[7]->isEnabled());
     EXPECT_EQ(window.Cmb_Report->currentText(), "Page");
     EXPECT_EQ(window.Cmb_ScaleFactor->currentText(), "75 %");
+    // The zoom box is on the program's paper, as the other boxes are.
+    EXPECT_EQ(window.Cmb_ScaleFactor->palette().color(QPalette::Base), QColor(255, 251, 240));
     EXPECT_NE(window.windowTitle().indexOf(": "), -1) << window.windowTitle().toStdString();
 
     const QImage first = window.grab().toImage();
