@@ -1250,8 +1250,12 @@ void SitesWindowLogic::HideCellEditor() {
         if (sites.FindRID(editSiteID_, true)) {
             // A box the save shows takes the keyboard from the editor: that
             // is no closing, or a refused save would close it and lose the text.
+            Variant value = f_CellEditor.Value();
+            // A date box left empty reads as day 0, which the grid and the
+            // reports show as 30 Dec 1899: the site keeps no date instead.
+            if (screens.IsDate() && view_.EditorBox(index).Text().empty()) value = Variant::Null();
             saving_ = true;
-            const bool ok = SaveSiteField(field, f_CellEditor.Value());
+            const bool ok = SaveSiteField(field, value);
             saving_ = false;
             if (!ok) {
                 FormTrace("could not save, so carry on editing:fi_EditRow=" + std::to_string(fi_EditRow), TraceError);

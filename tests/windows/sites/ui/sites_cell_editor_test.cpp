@@ -363,5 +363,56 @@ TEST_F(SitesCellEditor, AClickElsewhereThatTheSaveRefusesKeepsTheEditAndItsSite)
     EXPECT_EQ(Stored(SiteOfRow(6), "NAME"), other);
 }
 
+// A date cleared in the grid is left with no date, as the site editor
+// leaves one, and the next irrigation also loses its hand-set mark: day 0
+// was written, shown as 30 Dec 1899 once the grid was read again.
+TEST_F(SitesCellEditor, AClearedDateIsStoredAsNoDate) {
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    // The shipped layout with its Refill column made one of the season's start.
+    const std::string file = program.Home() + "Reports/SITES.SPT";
+    std::string layout = test::ReadFile(file);
+    const std::string refill = "Value,REFILL, 1.7 ,AMT,Right,GGGG";
+    ASSERT_NE(layout.find(refill), std::string::npos);
+    layout.replace(layout.find(refill), refill.size(), "Value,SEASONSTART, 1.7 ,d mmm yyyy,Right,GGGGH");
+    program.WriteFile("Reports/SITES.SPT", layout);
+    Screens().ReLoadReports();
+    QApplication::processEvents();
+    constexpr int kStartColumn = 6;
+    const struct {
+        int column;
+        const char* field;
+    } cases[] = {{kStartColumn, "SEASONSTART"}, {kNextIrrigationColumn, "SCHEDULEDATE"}};
+    const int row = 3;
+    const long site = SiteOfRow(row);
+    CSites& store = Seasons().Sites();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        for (const QString& typed : {QString("3 Apr 2026"), QString()}) {
+            Click(row, c.column);
+            QPlainTextEdit* box = Editor();
+            ASSERT_NE(box, nullptr) << "no editor";
+            box->selectAll();
+            if (typed.isEmpty()) {
+                test::PressKey(*box, Qt::Key_Delete);
+            } else {
+                test::TypeKeys(*box, typed);
+            }
+            test::PressKey(*box, Qt::Key_Return);
+            if (!typed.isEmpty()) {
+                ASSERT_EQ(DLookUp(SeasonFile(), c.field, "SITES", "SITE=" + std::to_string(site)).Number(),
+                          DateSerial(2026, 4, 3));
+            }
+        }
+        const Variant stored = DLookUp(SeasonFile(), c.field, "SITES", "SITE=" + std::to_string(site));
+        EXPECT_TRUE(stored.IsNull()) << stored.ToText();
+        EXPECT_EQ(Shown(row, c.column), "");
+        ASSERT_TRUE(test::Press(*sites, "Refresh"));
+        EXPECT_EQ(Shown(row, c.column), "");
+    }
+    ASSERT_TRUE(store.FindRID(site, false));
+    EXPECT_EQ(store.SiteOption(SiteOptScheduleDateManual), 0);
+    ExpectNoErrorReports();
+}
+
 }  // namespace
 }  // namespace terva
