@@ -33,6 +33,7 @@
 #include "platform/zip/zip_archive.h"
 #include "runtime/settings/settings.h"
 #include "support/database_contents.h"
+#include "support/decimal_comma.h"
 #include "support/kill_midway.h"
 #include "support/test_program.h"
 #include "transfer/backup/backup_window.h"
@@ -611,14 +612,26 @@ TEST_F(BackupTest, AutomaticBackupAtExit) {
         int result;
         bool asked;
         bool backedUp;
+        bool decimalComma = false;
     };
     const Case cases[] = {
-        {"2", "10", 400, {}, vbNo, false, false},    {"0", "10", 12, {vbCancel}, vbCancel, true, false},
-        {"0", "10", 12, {vbYes}, vbYes, true, true}, {"0", "10", 9, {}, vbNo, false, false},
-        {"1", "10", 1, {vbNo}, vbNo, true, false},   {"0", "abc", 12, {}, vbNo, false, false},
+        {"2", "10", 400, {}, vbNo, false, false},
+        {"0", "10", 12, {vbCancel}, vbCancel, true, false},
+        {"0", "10", 12, {vbYes}, vbYes, true, true},
+        {"0", "10", 9, {}, vbNo, false, false},
+        {"1", "10", 1, {vbNo}, vbNo, true, false},
+        {"0", "abc", 12, {}, vbNo, false, false},
+        // A day and a half, as typed under a decimal comma or kept under
+        // another language: not due after 1.2 days, due after 2.
+        {"0", "1,5", 1.2, {}, vbNo, false, false, true},
+        {"0", "1.5", 1.2, {}, vbNo, false, false, true},
+        {"0", "1,5", 2, {vbCancel}, vbCancel, true, false, true},
     };
+    const LocaleProfile usual = Locale();
+    const test::LocaleRestored restored(usual);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + "/" + std::to_string(c.daysAgo));
+        SCOPED_TRACE(std::string(c.mode) + "/" + c.interval + "/" + std::to_string(c.daysAgo));
+        SetLocale(c.decimalComma ? test::DecimalComma(usual) : usual);
         auto& p = program;
         p.Messages().shown.clear();
         p.Messages().answers.clear();
@@ -646,6 +659,8 @@ TEST_F(BackupTest, AutomaticBackupAtExit) {
         // Only the one question: the backup itself asks nothing.
         if (c.asked) {
             EXPECT_EQ(p.Messages().shown.size(), 1U);
+        } else if (c.decimalComma) {
+            EXPECT_TRUE(p.Messages().shown.empty());
         }
         if (std::string(c.interval) == "abc") {
             EXPECT_TRUE(p.Shown("BackupInterval"));

@@ -23,6 +23,7 @@
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
 #include "base/text/trim_text.h"
+#include "base/text/typed_number.h"
 #include "base/vb/application.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
@@ -874,8 +875,11 @@ int BackupLogic::DoAutomaticBackup() {
         if (AutomaticBackup() == 2) return vbNo;
         const double last = LastBackup();
         const std::string interval = BackupInterval();
-        if (!IsNumericText(interval)) Raise(vberr::TypeMismatch, "BackupInterval '" + interval + "' is not a number");
-        if (Now() <= last + Val(interval) && AutomaticBackup() != 1) return vbNo;
+        // Read as the box shows it: "1,5" typed under a decimal comma, or
+        // "1.5" kept under another language, is a day and a half.
+        if (!IsNumericText(interval) && !IsPointNumberText(interval))
+            Raise(vberr::TypeMismatch, "BackupInterval '" + interval + "' is not a number");
+        if (Now() <= last + TypedNumberOrZero(interval) && AutomaticBackup() != 1) return vbNo;
         // Nothing to back up is no backup due.
         if (NoSeasonToBackUp(BackupFile())) return vbNo;
         answer = MyMsgBox(GetLanguageText(46040) + ": " + BackupFile() + kCrLf + kCrLf + GetLanguageText(46041) + ": " +
