@@ -40,6 +40,9 @@ namespace {
 
 // Said once the page is on the clipboard.
 constexpr std::int32_t kCopiedText = 35026;
+// The status while the page is drawn or printed.
+constexpr std::int32_t kPlottingText = 35033;
+constexpr std::int32_t kPrintingText = 35034;
 
 }  // namespace
 
@@ -228,7 +231,7 @@ void frm_Preview::Activate() {
 
 void frm_Preview::RefreshScreen() {
     RetryStep("FPreview:RefreshScreen", [this] {
-        EnableControls(true, "plotting...");
+        EnableControls(true, GetLanguageText(kPlottingText));
         ScalePage();
         ArrangeControls();
         logic_.RefreshScreen(*page_, Chk_Margins->isChecked());
@@ -341,7 +344,7 @@ void frm_Preview::DoCommand(int command) {
                 RefreshScreen();
                 break;
             case 3: {
-                EnableControls(true, "Printing...");
+                EnableControls(true, GetLanguageText(kPrintingText));
                 // The print's walk over the sites moves the sites box: that
                 // draws nothing here, and the preview comes back to its site.
                 const int site = cmb_Sites->currentIndex();

@@ -131,16 +131,24 @@ TEST_F(FrmPreviewTest, ARunOverOneGrowerListsItsSitesAndStepsThroughThem) {
 
 // Each step to another site, another report, zoom or the margins draws the
 // page once, not once for the step and again for the redraw after it.
-// The box after Copy is in the words of the language file.
+// The box after Copy and the status while printing are in the words of the
+// language file.
 TEST_F(FrmPreviewTest, TheCopiedBoxReadsTheLanguageFile) {
     std::string words = test::ReadFile(std::string(TERVA_RESOURCES_DIR) + "/ENG.LNG");
-    const std::string english = "35026~0~Graph copied to clipboard";
-    ASSERT_NE(words.find(english), std::string::npos);
-    words.replace(words.find(english), english.size(), "35026~0~Graphique copie");
+    for (const auto& [english, french] :
+         {std::pair<std::string, std::string>{"35026~0~Graph copied to clipboard", "35026~0~Graphique copie"},
+          {"35034~0~Printing...", "35034~0~Impression..."}}) {
+        ASSERT_NE(words.find(english), std::string::npos) << english;
+        words.replace(words.find(english), english.size(), french);
+    }
     program.WriteFile("ENG.LNG", words);
     ReLoadLanguage({});
     frm_Preview window;
+    std::string printing;
+    ReportHooksOf().graphReportsDoCommand = [&](int) { printing = window.lbl_Status->text().toStdString(); };
     window.show();
+    test::Press(window, "Print");
+    EXPECT_EQ(printing, "Impression...");
     program.Messages().shown.clear();
     test::Press(window, "Copy");
     // The copy itself says the picture is on the clipboard first.
