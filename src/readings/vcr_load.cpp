@@ -18,6 +18,7 @@
 #include "readings/vcr_data.h"
 #include "runtime/controls/progress.h"
 #include "runtime/files/file_lists.h"
+#include "runtime/language/language.h"
 #include "runtime/units/text_conversions.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/sites/site_source.h"
@@ -25,6 +26,15 @@
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kNoTableSiteText = 26125;
+constexpr std::int32_t kNoTableHasText = 26126;
+constexpr std::int32_t kNoTableNamedText = 26127;
+constexpr std::int32_t kNoTableThereText = 26128;
+constexpr std::int32_t kNoTableInText = 26129;
+constexpr std::int32_t kNoTableMakeText = 26130;
+// The site editor's button that makes the table.
+constexpr std::int32_t kCreateTableCaption = 21013;
 
 // The fields of a "~" or ":" list, from element 1.
 int Split(std::string_view text, char separator, FieldArray& fields) {
@@ -279,11 +289,11 @@ void CVCRData::TellMissingTable() {
     if (key == missingTableTold_) return;
     missingTableTold_ = key;
     const std::string site = name_ + " [" + std::to_string(siteNumber_) + "]";
-    const std::string what = table_.empty() ? std::string("no readings table named")
-                                            : "no readings table: there is no table " + table_ + " in " + databaseName_;
-    MyMsgBox("Site " + site + " has " + what +
-                 ".\r\nMake it in the site editor (Sites > Edit...), tab FilesEtc: "
-                 "\"Create New Table\".",
+    const std::string what = table_.empty() ? GetLanguageText(kNoTableNamedText)
+                                            : GetLanguageText(kNoTableThereText) + " " + table_ + " " +
+                                                  GetLanguageText(kNoTableInText) + " " + databaseName_;
+    MyMsgBox(GetLanguageText(kNoTableSiteText) + " " + site + " " + GetLanguageText(kNoTableHasText) + " " + what +
+                 ".\r\n" + GetLanguageText(kNoTableMakeText) + " \"" + GetLanguageText(kCreateTableCaption) + "\".",
              vbExclamation);
 }
 

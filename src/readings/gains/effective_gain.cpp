@@ -17,6 +17,8 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kCannotCalculateText = 33214;
+
 constexpr std::int16_t kEstimate = 14;
 
 // The language file's caption, or a plain one when it has none.
@@ -28,7 +30,7 @@ std::string Caption(std::int32_t id, const char* fallback) {
 // A calculation the user asked for and that cannot be made is said so;
 // the answer stays what it would be without the box.
 bool CannotCalculate(const std::string& why, bool answer) {
-    MyMsgBox("The effective gain cannot be calculated: " + why, vbExclamation);
+    MyMsgBox(GetLanguageText(kCannotCalculateText) + " " + why, vbExclamation);
     return answer;
 }
 

@@ -19,6 +19,7 @@
 #include "readings/seasonfiles/season_file_internal.h"
 #include "readings/seasonfiles/season_file_io.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 #include "runtime/units/value_formats.h"
 #include "seasons/seasons.h"
 
@@ -27,6 +28,8 @@ namespace terva {
 using namespace seasonfile_detail;
 
 namespace {
+
+constexpr std::int32_t kSelectKsFileText = 31547;
 
 constexpr int kMostSlots = 32767;
 constexpr int kMostBands = 32767;
@@ -201,7 +204,7 @@ bool CKSoil::Initialise() {
         const std::string fileText = sites.GetFieldS("KSoilFile");
         const int cropType = sites.CropType(0);
         if (fileText.empty()) {
-            MyMsgBox("Select a .ks file");
+            MyMsgBox(GetLanguageText(kSelectKsFileText));
             return false;
         }
         const std::string path =

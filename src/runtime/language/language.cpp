@@ -119,6 +119,7 @@ const char* BuiltInText(std::int32_t id) {
         case 179: return "LocateFile";
         case 180: return "SaveFileName:";
         case 181: return "ChooseColour()";
+        case 182: return "No internet connection for:";
         case 210: return "Continue";
         case 212: return "Screen layouts";
         case 12640: return "The web folder";

@@ -29,6 +29,8 @@ namespace terva {
 
 namespace {
 
+constexpr std::int32_t kNoInternetForText = 182;
+
 constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | (g << 8) | (b << 16); }
 
 // Starts the desktop's opener without waiting for it; a thread of its own
@@ -135,7 +137,7 @@ void ShowHelp(std::string_view as_Topic) {
         const std::string address = HelpAddress(as_Topic);
         std::string state;
         if (!InternetConnected(state)) {
-            MyMsgBox("No internet connection for: " + address);
+            MyMsgBox(GetLanguageText(kNoInternetForText) + " " + address);
             return;
         }
         OpenHelpPage(address);

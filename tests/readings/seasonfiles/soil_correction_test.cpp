@@ -7,6 +7,7 @@
 
 #include "base/kernel/trace.h"
 #include "readings/seasonfiles/season_files_fixture.h"
+#include "runtime/language/language.h"
 #include "support/test_program.h"
 
 namespace terva::test {
@@ -111,6 +112,13 @@ TEST_F(SoilTest, TheSitesFieldChoosesFileAndColumn) {
     EXPECT_TRUE(ks.InitialiseKSoil("COTTON.KS", 200, 120, 0));
     EXPECT_EQ(ks.Count(), 1);
     EXPECT_EQ(ks.Column(), 1);
+}
+
+TEST_F(SoilTest, NoFileChosenIsToldInTheLanguageFilesWords) {
+    program.WriteFile("ENG.LNG", "header~\r\n31547~0~Choisissez un fichier .ks\r\n");
+    ReLoadLanguage({});
+    EXPECT_FALSE(KSoil().Initialise());
+    EXPECT_TRUE(program.Shown("Choisissez un fichier .ks"));
 }
 
 TEST_F(SoilTest, InitialiseTellsWhatIsMissing) {

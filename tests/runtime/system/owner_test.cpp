@@ -68,6 +68,15 @@ TEST_F(OwnerTest, ShowHelpOpensTheAddressOnlyWhenConnected) {
     EXPECT_EQ(program.Messages().shown[0].text, "No internet connection for: " + HelpAddress("seasons"));
 }
 
+TEST_F(OwnerTest, NoInternetForTheHelpReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n182~0~Pas d'internet pour :\r\n");
+    ReLoadLanguage({});
+    connected = false;
+    ShowHelp("seasons");
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Pas d'internet pour : " + HelpAddress("seasons"));
+}
+
 TEST_F(OwnerTest, AFailingOpenerIsReported) {
     SetBrowserOpener([](const std::string&) { throw std::runtime_error("no browser"); });
     ShowHelp("PostReadings");

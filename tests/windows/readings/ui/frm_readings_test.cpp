@@ -323,6 +323,29 @@ TEST_F(ReadingsWindowUser, TheFindDateHeadingMovesNothing) {
 
 // A site saved without its readings table (the user said No to making it):
 // its readings say so once, plainly, and work once the table is made.
+// The box of a site without its table is in the words of the language file.
+TEST_F(ReadingsWindowUser, ASiteWithoutItsTableIsToldInTheLanguageFilesWords) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n21013~3~Nouvelle table\r\n26100~2~Mesures\r\n26125~0~Le site\r\n26126~0~n'a\r\n"
+                      "26128~0~pas de table de mesures :\r\n26129~0~dans\r\n26130~0~Creez-la dans l'editeur :\r\n");
+    ReLoadLanguage({});
+    CSites& sites = Seasons().Sites();
+    ASSERT_TRUE(sites.FindRID(2, false));
+    const std::string table = sites.RFrom();
+    const std::string file = sites.RDatabaseName().ToText();
+    const std::string name = sites.RName();
+    ASSERT_TRUE(DoActionQuery("DROP TABLE [" + table + "]", file));
+    Store().SetLoaded(false);
+    program.Messages().shown.clear();
+    Frm_Readings w;
+    Open(w);
+    w.Logic().Command(2);
+    ASSERT_FALSE(program.Messages().shown.empty());
+    EXPECT_THAT(program.Messages().shown[0].text,
+                HasSubstr("Le site " + name + " [2] n'a pas de table de mesures : " + table + " dans "));
+    EXPECT_THAT(program.Messages().shown[0].text, HasSubstr(".\r\nCreez-la dans l'editeur : \"Nouvelle table\"."));
+}
+
 TEST_F(ReadingsWindowUser, ASiteWithoutItsTableSaysHowToMakeItAndWorksOnceMade) {
     CSites& sites = Seasons().Sites();
     ASSERT_TRUE(sites.FindRID(2, false));
