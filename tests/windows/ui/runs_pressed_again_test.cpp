@@ -184,6 +184,29 @@ int LineCount(const std::string& text) {
     return lines;
 }
 
+// The current site set to import two days of a station's file.
+void ImportIntoTheSite() {
+    std::filesystem::create_directories(SystemOptions().FullSharedPath());
+    std::ofstream(SharedFullPath("station.ipt"), std::ios::binary)
+        << "DELIMIT~0~,\r\nLATEST~0~1\r\nSAMEDAY~0\r\nFREQ1~0~24:00~FreqUnits~00:00\r\nWHERE~\r\n"
+           "ARRAYID~~Col0\r\nDATATYPE~3~1~Col1~Col2\r\nPOSTGAIN~0\r\nDATELIMIT~0\r\n"
+           "O1~1~DATE~DATE~0~~G~0~0\r\nO2~1~1~TYPE~0~~G~0~0\r\nO3~1~9999~SN~0~~G~0~0\r\n"
+           "O4~1~Col3~R1~0~~G~0~0\r\n";
+    std::filesystem::create_directories(SeasonFolder());
+    std::ofstream(SeasonFullPath("station.csv"), std::ios::binary)
+        << "Station 7\r\nDate,Time,Soil\r\n2026-03-02,06:00,44\r\n2026-03-03,06:00,43\r\n";
+    Seasons().Sites().SetImportDefinition("station.ipt");
+    Seasons().Sites().SetImportDataFile("station.csv");
+}
+
+void ShowImportWindow(Frm_Import& w) {
+    w.resize(1000, 760);
+    w.show();
+    QApplication::processEvents();
+    w.Activate();
+    QApplication::processEvents();
+}
+
 TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
@@ -408,31 +431,42 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
          }},
         {"Update pressed during an import into the site",
          [&] {
-             std::filesystem::create_directories(SystemOptions().FullSharedPath());
-             std::ofstream(SharedFullPath("station.ipt"), std::ios::binary)
-                 << "DELIMIT~0~,\r\nLATEST~0~1\r\nSAMEDAY~0\r\nFREQ1~0~24:00~FreqUnits~00:00\r\nWHERE~\r\n"
-                    "ARRAYID~~Col0\r\nDATATYPE~3~1~Col1~Col2\r\nPOSTGAIN~0\r\nDATELIMIT~0\r\n"
-                    "O1~1~DATE~DATE~0~~G~0~0\r\nO2~1~1~TYPE~0~~G~0~0\r\nO3~1~9999~SN~0~~G~0~0\r\n"
-                    "O4~1~Col3~R1~0~~G~0~0\r\n";
              const long site = Seasons().Sites().CurrentRID();
-             std::filesystem::create_directories(SeasonFolder());
-             std::ofstream(SeasonFullPath("station.csv"), std::ios::binary)
-                 << "Station 7\r\nDate,Time,Soil\r\n2026-03-02,06:00,44\r\n2026-03-03,06:00,43\r\n";
-             Seasons().Sites().SetImportDefinition("station.ipt");
-             Seasons().Sites().SetImportDataFile("station.csv");
+             ImportIntoTheSite();
              frm_Update update(&main);
              EverySiteToUpdate(update);
              Frm_Import w;
-             w.resize(1000, 760);
-             w.show();
-             QApplication::processEvents();
-             w.Activate();
-             QApplication::processEvents();
+             ShowImportWindow(w);
              ASSERT_TRUE(PressAgainDuringTheRun(w.Cmd_Import[1], update.Cmd_DoIt[1]));
              EXPECT_FALSE(update.Logic().LastRun().started) << "an update ran inside the import";
              EXPECT_EQ(boxesSaying("Import finished"), 1) << "the import did not end once";
              EXPECT_EQ(Seasons().Sites().CurrentRID(), site);
              update.close();
+         }},
+        {"Import pressed again",
+         [&] {
+             ImportIntoTheSite();
+             Frm_Import w;
+             ShowImportWindow(w);
+             const QString caption = w.Cmd_Import[1]->text();
+             ASSERT_TRUE(PressAgainDuringTheRun(w.Cmd_Import[1], w.Cmd_Import[1]));
+             EXPECT_EQ(boxesSaying("Import finished"), 1) << "the import did not end once";
+             EXPECT_EQ(w.Cmd_Import[1]->text(), caption);
+             // The press after it runs the import, and only once.
+             w.Cmd_Import[1]->click();
+             QApplication::processEvents();
+             EXPECT_EQ(boxesSaying("Import finished"), 2);
+         }},
+        {"Close pressed during an import",
+         [&] {
+             ImportIntoTheSite();
+             Frm_Import w;
+             ShowImportWindow(w);
+             ASSERT_TRUE(PressDuringTheRun(w.Cmd_Import[1], [&w] { w.close(); }));
+             EXPECT_TRUE(w.isVisible()) << "the window closed under its import";
+             EXPECT_EQ(boxesSaying("Import finished"), 1) << "the import did not end once";
+             w.close();
+             EXPECT_FALSE(w.isVisible());
          }},
         {"Insert Columns pressed during an update run",
          [&] {
