@@ -86,13 +86,38 @@ struct ChopTracing {
     }
 };
 
+// The key of a walk left out as a repeat: the settings from its first
+// column. Made where it is asked for: most walks of a first pass find their
+// last one forgotten and never compare it.
+struct RepeatKeyOf {
+    const ChopCache::Key& settings;
+    long first;
+    std::uint64_t arrangement;
+    int rz1Row, pdwuRow, edwuRow;
+
+    RepeatKeyOf(const CVCRData& store, const ChopCache::Key& chopSettings, long firstColumn)
+        : settings(chopSettings),
+          first(firstColumn),
+          arrangement(store.ArrangementStamp()),
+          rz1Row(store.RZ1Row()),
+          pdwuRow(store.PDwuRow()),
+          edwuRow(store.EDwuRow()) {}
+    ChopRepeats::Key operator()() const {
+        ChopRepeats::Key key{settings, arrangement, rz1Row, pdwuRow, edwuRow};
+        // The settings alone: the cache's key is made over them in place.
+        key.settings.pass = key.settings.layout = key.settings.clean = 0;
+        key.settings.start = first;
+        return key;
+    }
+};
+
 // Whether the walk under key repeats the last one of its kind, and so is
 // left out: the store and the trails are then left as the walk would leave
 // them. Out of line: most walks are made, and the walk's own steps are
 // inlined.
 [[gnu::noinline]] bool LeftOutAsRepeat(CVCRData& store, const GainState& g, ChopRepeats& repeats, bool afterPeriod,
-                                       ChopTrails* trails, const ChopRepeats::Key& key, bool& forgotten) {
-    const long first = key.settings.start, last = key.settings.last;
+                                       ChopTrails* trails, const RepeatKeyOf& key, bool& forgotten) {
+    const long first = key.first, last = key.settings.last;
     // The rows found now: those the cache keeps are its key's.
     auto rowsFromCells = [&] {
         for (const int row :
@@ -104,7 +129,7 @@ struct ChopTracing {
     // trail: the trail is still the one that walk left.
     ChopTrails::Trail* kept = nullptr;
     if (!afterPeriod) {
-        ChopTrails::Key trailKey = key;
+        ChopTrails::Key trailKey = key();
         trailKey.settings.start = 0;
         kept = trails != nullptr ? trails->Find(store) : nullptr;
         if (kept == nullptr || !(kept->key == trailKey && kept->seen != 0 && kept->from == first)) return false;
@@ -221,7 +246,6 @@ bool ChopCache::Skip(const CVCRData& store, long c, std::uint64_t stamp, std::ui
 }
 
 void ChopCache::Remember(long c, double rz1Start, const Look& look, std::uint64_t stamp, std::uint64_t previousStamp) {
-    if (c < 0 || c > lastKept_) return;
     Column& k = columns_[static_cast<std::size_t>(c)];
     // A column whose gains changed is looked at again: a drip site's chop
     // depends on the irrigation it cuts.
@@ -240,7 +264,6 @@ void ChopCache::Remember(long c, double rz1Start, const Look& look, std::uint64_
 
 void ChopCache::RememberQuiet(long c, double rz1Start, bool positive, bool rz1Ok, std::uint64_t stamp,
                               std::uint64_t previousStamp) {
-    if (c < 0 || c > lastKept_) return;
     Column& k = columns_[static_cast<std::size_t>(c)];
     k.known = true;
     k.positive = positive;
@@ -257,11 +280,13 @@ long ChopCache::Quiet(const CVCRData& store, long from) {
     CVCRData::Place before = store.PlaceOf(from - 1);
     std::uint64_t previousStamp = store.StampAt(before);
     double previousDate = store.DateAt(before);
+    // Held here: a record's store could be any memory to the compiler.
+    Column* const columns = columns_.data();
     for (long c = from; c <= last; ++c) {
         const CVCRData::Place here = store.PlaceOf(c);
         const std::uint64_t stamp = store.StampAt(here);
         const double date = store.DateAt(here);
-        Column& k = columns_[static_cast<std::size_t>(c)];
+        Column& k = columns[c];
         k.known = true;
         k.positive = date - previousDate > 0;
         k.rz1Ok = k.wrote = false;
@@ -675,7 +700,7 @@ void ChopWalk::QuietLooks(ChopCache& cache, long last) {
     const Held& cells = CellsRead();
     if (!QuietCells(cells)) return;
     double rz1Start = rz1Start_, lastRead = 0;
-    bool read = false;
+    bool read = false, any = false;
     // The column before's place, stamp and date, from its own step.
     long prior = -1, priorPhysical = CVCRData::kNoColumn;
     std::uint64_t priorStamp = 0;
@@ -700,11 +725,9 @@ void ChopWalk::QuietLooks(ChopCache& cache, long last) {
         priorPhysical = here.physical;
         priorStamp = stamp;
         priorDated = false;
-        double rz1 = rz1Start;
-        if (cache.Skip(store_, c, stamp, previousStamp, rz1)) {
-            rz1Start = rz1;
-            continue;
-        }
+        // No record passes a column due here by its stamps: the journal put
+        // it due for a change of it, or of the column before, since the
+        // last walk, which made every record; an unsettled one is unknown.
         const double end = store_.DateAt(here);
         const double start = c == 1 ? end - 7 : dated ? priorDate : store_.DateAt(before);
         priorDate = end;
@@ -714,9 +737,10 @@ void ChopWalk::QuietLooks(ChopCache& cache, long last) {
             next = c;
             break;
         }
-        looked = true;
+        any = true;
         cache.RememberQuiet(c, rz1Start, look.positive, look.rz1Ok, stamp, previousStamp);
     }
+    if (any) looked = true;
     if (read) cells.rz1s.KeepRead(lastRead);
     rz1Start_ = rz1Start;
     c_ = next;
@@ -733,24 +757,22 @@ void ChopWalk::QuietTrailLooks(long last) {
     CVCRData::Place before = store_.PlaceOf(c == 1 ? 1 : c - 1);
     double startDate = store_.DateAt(before);
     // Held here: a mark's store could be any memory to the compiler, which
-    // would read the trail and the store's places again after each one.
+    // would read the trail and the store's places again after each one. The
+    // trail has a mark for every column to the last.
     std::uint8_t* const marks = trail_->marks.data();
-    const auto markCount = static_cast<long>(trail_->marks.size());
     bool any = false;
+    // At column 1 the column before is itself, as it was found above.
     for (; c <= to; ++c) {
         const CVCRData::Place here = store_.PlaceOf(c);
-        if (c == 1) before = here;
         if (here.physical == CVCRData::kNoColumn || before.physical == CVCRData::kNoColumn) break;
         const double end = store_.DateAt(here);
         const double start = c == 1 ? end - 7 : startDate;
         ChopCache::Look look;
         if (!QuietLook(cells, here, before, end - start, rz1Start, look, lastRead, read)) break;
         any = true;
-        if (c < markCount) {
-            std::uint8_t mark = ChopTrails::kKnown;
-            if (look.positive && look.rz1Ok) mark |= ChopTrails::kAnchor;
-            marks[c] = mark;
-        }
+        std::uint8_t mark = ChopTrails::kKnown;
+        if (look.positive && look.rz1Ok) mark |= ChopTrails::kAnchor;
+        marks[c] = mark;
         before = here;
         startDate = end;
     }
@@ -847,13 +869,6 @@ ChopCache::Key ChopSettings(CVCRData& store, const GainState& g, const CUpdateSe
                           .drip = g.drip};
 }
 
-// The key of a walk left out as a repeat: the settings from its first column.
-ChopRepeats::Key RepeatKey(const CVCRData& store, const ChopCache::Key& settings, long first) {
-    ChopRepeats::Key key{settings, store.ArrangementStamp(), store.RZ1Row(), store.PDwuRow(), store.EDwuRow()};
-    key.settings.start = first;
-    return key;
-}
-
 }  // namespace
 
 bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, ChopTrails* trails, ChopRepeats* repeats) {
@@ -883,7 +898,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
     const bool repeatable = repeats != nullptr && tracing.quiet && dwuFromRows && store.ArrangementStamp() != 0;
     // A walk of another kind may forget or change what the last one left.
     if (repeats != nullptr && !repeatable) repeats->Forget(store, afterPeriod);
-    const ChopRepeats::Key repeatKey = repeatable ? RepeatKey(store, settings, c) : ChopRepeats::Key{};
+    const RepeatKeyOf repeatKey(store, settings, c);
     // Most walks of a first pass find their last one forgotten already.
     bool forgotten = false;
     if (repeatable && LeftOutAsRepeat(store, g, *repeats, afterPeriod, trails, repeatKey, forgotten)) return true;
@@ -919,7 +934,7 @@ bool HandleChopToFull(CVCRData& store, const GainState& g, ChopCache* cache, Cho
             const bool settled =
                 afterPeriod ? useCache && !cache->Wrote() : trail != nullptr && !walk.looked && !walk.passedSave;
             if (!walk.saved && settled && walk.FromCells())
-                repeats->Settled(store, afterPeriod, repeatKey);
+                repeats->Settled(store, afterPeriod, repeatKey());
             else if (!forgotten)
                 repeats->Forget(store, afterPeriod);
         }

@@ -79,11 +79,13 @@ public:
     // stamp and previousStamp: the column's and the one's before.
     [[gnu::always_inline]] inline bool Skip(const CVCRData& store, long c, std::uint64_t stamp,
                                             std::uint64_t previousStamp, double& rz1Start) const;
-    // After a look at column c: what it found, leaving rz1Start; the
-    // column's stamp after the look and the one's before.
+    // After a look at column c (from 1 to the key's last): what it found,
+    // leaving rz1Start; the column's stamp after the look and the one's
+    // before.
     [[gnu::always_inline]] inline void Remember(long c, double rz1Start, const Look& look, std::uint64_t stamp,
                                                 std::uint64_t previousStamp);
-    // Remember for a look that saved nothing.
+    // Remember for a look that saved nothing, at a column from 1 to the
+    // key's last.
     void RememberQuiet(long c, double rz1Start, bool positive, bool rz1Ok, std::uint64_t stamp,
                        std::uint64_t previousStamp);
     // Ends the walk: changes from here on are the next walk's.
@@ -203,11 +205,13 @@ public:
     // walk is the last one. Across a
     // layout (the sort of columns in order ends every pass) the journal no
     // longer tells, nor do the rows the walk found: fromCells() asks whether
-    // the rows a look reads still answer their stored cells. forgotten:
-    // the store's last walk of its kind is forgotten (a Forget now would
-    // leave everything as it is).
-    template <class FromCells>
-    bool Repeats(const CVCRData& store, bool afterPeriod, const Key& key, const FromCells& fromCells, bool& forgotten);
+    // the rows a look reads still answer their stored cells. key() makes
+    // the key, asked only when a walk of its kind is kept. forgotten: the
+    // store's last walk of its kind is forgotten (a Forget now would leave
+    // everything as it is).
+    template <class MakeKey, class FromCells>
+    bool Repeats(const CVCRData& store, bool afterPeriod, const MakeKey& key, const FromCells& fromCells,
+                 bool& forgotten);
     // After a walk under key that saved nothing, its rows answering their
     // cells; else Forget.
     void Settled(const CVCRData& store, bool afterPeriod, const Key& key);
@@ -224,15 +228,15 @@ private:
     std::vector<long> changed_;
 };
 
-template <class FromCells>
-bool ChopRepeats::Repeats(const CVCRData& store, bool afterPeriod, const Key& key, const FromCells& fromCells,
+template <class MakeKey, class FromCells>
+bool ChopRepeats::Repeats(const CVCRData& store, bool afterPeriod, const MakeKey& key, const FromCells& fromCells,
                           bool& forgotten) {
     std::array<Walk, 2>* walks = walks_.Find(store);
     forgotten = walks == nullptr;
     if (walks == nullptr) return false;
     Walk& walk = (*walks)[afterPeriod ? 1 : 0];
     forgotten = walk.seen == 0;
-    if (walk.seen == 0 || !(walk.key == key)) return false;
+    if (walk.seen == 0 || !(walk.key == key())) return false;
     const bool repeats = walk.layout == store.LayoutStamp() && store.ColumnsChangedSince(walk.seen, changed_)
                              ? changed_.empty()
                              : store.LatestColumnStamp() <= walk.seen && fromCells();
