@@ -1074,5 +1074,58 @@ TEST_F(FrmForecastTest, EachAltLetterReachesOneControlOnEveryTab) {
     w.reject();
 }
 
+// Shown three times as the menu shows it: after "&Close" the window comes
+// back loaded, on its first location and the tab it was left on; after the
+// close box it is made anew, on the stored tab and the scheduling choice
+// made, and maximised it holds every control whole.
+TEST_F(FrmForecastTest, ShownAgainAfterCloseOrTheCloseBoxItKeepsWhatTheUserLeft) {
+    FirstStart();
+    RegisterForecastWindow(nullptr);
+    const auto show = [&](const std::function<void(Frm_Forecast&)>& look) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            Frm_Forecast* shown = Frm_Forecast::Loaded();
+            ASSERT_NE(shown, nullptr);
+            look(*shown);
+            ran = true;
+        });
+        ForecastWindow().ShowModal();
+        EXPECT_TRUE(ran);
+    };
+    Frm_Forecast* first = nullptr;
+    show([&](Frm_Forecast& w) {
+        first = &w;
+        auto* locations = qobject_cast<QListWidget*>(w.Control("Lst_Locations"));
+        locations->setCurrentRow(1);
+        EXPECT_EQ(TextOf(w, "Txt_LocationName"), "Hilltop");
+        w.SSTab1->setCurrentIndex(7);
+        qobject_cast<QAbstractButton*>(w.Control("Opt_UseWhichLocation", 1))->click();
+        auto* one = qobject_cast<QComboBox*>(w.Control("Cmb_UseLocationID"));
+        const int hilltop = one->findText("Hilltop", Qt::MatchContains);
+        ASSERT_GE(hilltop, 0);
+        one->setCurrentIndex(hilltop);
+        emit one->activated(hilltop);
+        qobject_cast<QPushButton*>(w.Control("cmd_Close"))->click();
+    });
+    show([&](Frm_Forecast& w) {
+        EXPECT_EQ(&w, first) << "Close unloaded the window";
+        EXPECT_EQ(w.SSTab1->currentIndex(), 7);
+        EXPECT_EQ(TextOf(w, "Txt_LocationName"), "Riverbend");
+        w.reject();
+    });
+    show([&](Frm_Forecast& w) {
+        EXPECT_EQ(w.SSTab1->currentIndex(), 7);
+        EXPECT_TRUE(qobject_cast<QAbstractButton*>(w.Control("Opt_UseWhichLocation", 1))->isChecked());
+        EXPECT_NE(TextOf(w, "Cmb_UseLocationID").indexOf("Hilltop"), -1)
+            << TextOf(w, "Cmb_UseLocationID").toStdString();
+        w.showMaximized();
+        QApplication::processEvents();
+        test::ExpectControlsInsideWithWholeCaptions(w);
+        w.reject();
+    });
+    EXPECT_FALSE(program.Shown("Cannot find form ID"));
+    UnregisterForecastWindow();
+}
+
 }  // namespace
 }  // namespace terva
