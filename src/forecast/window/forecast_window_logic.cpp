@@ -183,6 +183,8 @@ void Frm_ForecastLogic::Load() {
         view_.Text("Txt_Date").SetText(today);
         view_.Text("Txt_Days").SetText("7");
         view_.Text("Txt_StartDate").SetText(today);
+        // Offered with the user's decimal mark, as Generate reads it.
+        view_.Text("txt_GenerateET").SetText(NumberText(3.5));
         fi_Loading = false;
         SetListBoxTabStops(view_.List("Lst_Events"), {0, 20});
         SetListBoxTabStops(view_.List("Lst_Problems"), {0, 30, 50});

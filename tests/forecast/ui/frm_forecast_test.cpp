@@ -28,6 +28,7 @@
 #include <filesystem>
 
 #include "base/paths/file_paths.h"
+#include "base/vb/locale_profile.h"
 #include "comms/weather/weather_downloads.h"
 #include "db/quillon.h"
 #include "forecast/forecast.h"
@@ -40,6 +41,7 @@
 #include "runtime/system/owner.h"
 #include "runtime/system/run_hold.h"
 #include "seasons/seasons.h"
+#include "support/decimal_comma.h"
 #include "support/program_trace_file.h"
 #include "support/recording_opener.h"
 #include "support/test_program.h"
@@ -1125,6 +1127,38 @@ TEST_F(FrmForecastTest, ShownAgainAfterCloseOrTheCloseBoxItKeepsWhatTheUserLeft)
     });
     EXPECT_FALSE(program.Shown("Cannot find form ID"));
     UnregisterForecastWindow();
+}
+
+// The test file's ET is offered in the user's own way: a French user saw
+// "3.5", and Generate pressed on the offer refused it as no number.
+TEST_F(FrmForecastTest, GenerateTakesTheOfferedEtInTheUsersLanguage) {
+    FirstStart();
+    const LocaleProfile before = Locale();
+    LocaleProfile french = before;
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    const test::LocaleRestored restore(before);
+    const struct {
+        const char* who;
+        LocaleProfile locale;
+        const char* offered;
+    } cases[] = {{"usual", before, "3.5"}, {"French", test::DecimalComma(french, ' '), "3,5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        SetLocale(c.locale);
+        Frm_Forecast w;
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(TextOf(w, "txt_GenerateET"), c.offered);
+        program.Messages().shown.clear();
+        program.Messages().answers = {vbYes, vbOK};
+        qobject_cast<QPushButton*>(w.Control("Cmd_Generate"))->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(program.Shown("must be numbers"));
+        const std::string name = TextOf(w, "Txt_GenerateFilename").toStdString();
+        ASSERT_FALSE(name.empty()) << "no file written";
+        EXPECT_TRUE(std::filesystem::exists(program.Home() + "Shared/" + name));
+        w.reject();
+    }
 }
 
 }  // namespace
