@@ -220,8 +220,12 @@ float CScreens::LineFieldSingle(int n, float defaultValue) const {
     return static_cast<float>(value);
 }
 
+// A day number with a point reads the same under every language; one in the
+// user's own form still reads as it always did.
 double CScreens::LineFieldDouble(int n, double defaultValue) const {
-    const std::string text = LineFieldText(n, NumberText(defaultValue));
+    if (n < 1 || static_cast<std::size_t>(n) > fields_.size()) return defaultValue;
+    const std::string& text = fields_[static_cast<std::size_t>(n) - 1];
+    if (IsPointNumberText(text)) return Val(text);
     if (!IsNumericText(text)) return 0;
     return ParseLocaleNumber(text).value_or(0);
 }

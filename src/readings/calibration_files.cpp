@@ -112,7 +112,7 @@ std::string Quoted(std::string_view field) {
 
 // A single-precision value as stored: the double nearest its shortest text,
 // so that 0.0065 stays 0.0065 in the table.
-double AsSingle(double value) { return Val(SingleText(static_cast<float>(value))); }
+double AsSingle(double value) { return SingleAsDouble(static_cast<float>(value)); }
 
 std::string Criteria(std::int32_t serial, std::int16_t soilType) {
     return "Serial=" + std::to_string(serial) + " AND SoilType=" + std::to_string(soilType);

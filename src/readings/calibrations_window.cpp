@@ -619,8 +619,8 @@ void CalibrationsLogic::AddEquation(std::size_t index, std::int32_t serial) {
         const StandardFactor& factor = factors_.at(index);
         if (CheckExist(serial, factor.soilType) && !DeleteCalibrationRecord(serial, factor.soilType, true)) return;
         // Single-precision factors as written in the file (0.3, not 0.30000001).
-        double slope = Val(SingleText(factor.slope));
-        const double intercept = Val(SingleText(factor.intercept));
+        double slope = SingleAsDouble(factor.slope);
+        const double intercept = SingleAsDouble(factor.intercept);
         if (serial != 0 && serial != 1) slope /= TypedNumberOrZero(c_.Txt_WaterDrum->Text());
         // Five decimal places, as the equations have always been kept.
         slope = CDbl(Variant(Format(slope, "#.00000")));

@@ -101,8 +101,9 @@ std::int16_t CUpdateSettings::GetUpdateSettingInteger(std::string_view key, std:
     return SmallInteger(GetUpdateSetting(key, std::to_string(defaultValue)));
 }
 
+// Read as the section's own figures are, so "2.5" is 2.5 under a decimal comma.
 double CUpdateSettings::GetUpdateSettingNumber(std::string_view key, double defaultValue) {
-    return NumberOrZero(GetUpdateSetting(key, NumberText(defaultValue)));
+    return SettingNumber(GetUpdateSetting(key, SettingNumberText(defaultValue))).value_or(0);
 }
 
 void CUpdateSettings::SaveUpdateSetting(std::string_view key, std::string_view text) {

@@ -12,6 +12,7 @@
 
 #include "base/kernel/message_box.h"
 #include "layouts/layouts_fixture.h"
+#include "support/decimal_comma.h"
 
 namespace terva {
 namespace {
@@ -157,6 +158,41 @@ TEST_F(SptFileTest, TheWriterMakesTheGoldenFileAndReadsItBackTheSame) {
     s.SetRowHeight(1.2F);
     ASSERT_TRUE(s.SaveScreenDefinitions());
     EXPECT_EQ(ReadLayouts("golden.spt"), golden);
+}
+
+// Figures go into the file with a point and come back the same when the file
+// is read under the other decimal mark; a day number with a point read under
+// a decimal comma was taken as no number (or, beside a grouping point, as a
+// number ten times too large).
+TEST_F(SptFileTest, FiguresReadBackTheSameUnderTheOtherDecimalMark) {
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    for (const auto& [written, read] : {std::pair{',', '.'}, std::pair{'.', ','}}) {
+        SCOPED_TRACE(std::string("written under ") + written + ", read under " + read);
+        SetLocale(test::WithDecimalMark(before, written));
+        WriteLayouts("a.spt",
+                     " 1 ,0,REPORTTITLE,A, 0 \r\n"
+                     " 1 ,1,Value,X, 1 \r\n");
+        CScreens& s = Screens();
+        s.ReLoadReports();
+        ASSERT_TRUE(s.FindCurrentLayout("A"));
+        s.SetRowHeight(1.2F);
+        s.SetCurrentItem(1);
+        s.SetColumnWidth(2.25F);
+        ASSERT_TRUE(s.SaveScreenDefinitions());
+        EXPECT_NE(ReadLayouts("a.spt").find("ROWHEIGHT, 1.2 "), std::string::npos);
+        SetLocale(test::WithDecimalMark(before, read));
+        WriteLayouts("a.spt", ReadLayouts("a.spt") + " 1 ,0,LAYOUTDATE, 45123.5 , 45153.25 \r\n");
+        s.ReLoadReports();
+        ASSERT_TRUE(s.FindCurrentLayout("A"));
+        EXPECT_EQ(s.RowHeight(), 1.2F);
+        s.SetCurrentItem(1);
+        EXPECT_EQ(s.ColumnWidth(), 2.25F);
+        EXPECT_EQ(s.LayoutDate(0), 45123.5);
+        EXPECT_EQ(s.LayoutDate(1), 45153.25);
+        SetLocale(before);
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 TEST_F(SptFileTest, SavingOneLayoutRewritesItsFileWithItsNeighboursAndNoOtherFile) {

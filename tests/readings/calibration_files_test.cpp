@@ -11,6 +11,7 @@
 #include "db/table_procedures.h"
 #include "options/graph_options.h"
 #include "readings/calibration_files.h"
+#include "support/decimal_comma.h"
 #include "support/kill_midway.h"
 #include "support/test_program.h"
 
@@ -208,6 +209,19 @@ TEST_F(CalibrationImport, TheSameFileTwiceAddsNothingTheSecondTime) {
     EXPECT_EQ(Rows(), 19);
     EXPECT_EQ(Traced("already entered"), 19);
     EXPECT_EQ(Traced("Calibrations for Serial=31001 AND SoilType=4 already entered"), 1);
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+// The equations were taken to single precision through a text in the
+// user's form: under a decimal comma every slope was stored as 0.
+TEST_F(CalibrationImport, SlopesAreStoredTheSameUnderADecimalComma) {
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    SetLocale(test::DecimalComma(before, ' '));
+    program.WriteFile("ONE.CAL", "31001\n0.0065,-2.5\n");
+    EXPECT_EQ(ImportCalibrationsFile("ONE.CAL"), 1);
+    EXPECT_DOUBLE_EQ(DLookUp(file, "Slope", "CALIBRATIONS", "Serial=31001 AND SoilType=1").Number(), 0.0065);
+    EXPECT_DOUBLE_EQ(DLookUp(file, "Intercept", "CALIBRATIONS", "Serial=31001 AND SoilType=1").Number(), -2.5);
     EXPECT_TRUE(program.Messages().shown.empty());
 }
 

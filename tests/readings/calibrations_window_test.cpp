@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "db/data_hooks.h"
 #include "db/quillon.h"
@@ -13,6 +14,7 @@
 #include "readings/calibrations_window.h"
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
+#include "support/decimal_comma.h"
 #include "support/fake_controls.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
@@ -379,6 +381,27 @@ TEST_F(CalibrationsWindowTest, AWaterDrumCountTypedWithSeparatorsGivesItsSlopes)
         waterDrum.text = c.typed;
         logic.Cmd_Generate_Click(0);
         EXPECT_DOUBLE_EQ(Slope(c.serialNumber, 1), c.slope);
+    }
+}
+
+// A factor was taken to single precision through its text: under a decimal
+// comma "64,873" read back as 64, and every slope came out short.
+TEST_F(CalibrationsWindowTest, GeneratedSlopesAreTheSameUnderADecimalComma) {
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    SetLocale(test::DecimalComma(before, ' '));
+    logic.Activate();
+    StandardFactors("1,64.873,-2.5\r\n");
+    for (const auto& [number, count, slope] : {std::tuple{"2207", "25000", 0.00259}, std::tuple{"1", "", 64.873}}) {
+        SCOPED_TRACE(number);
+        serial.text = number;
+        waterDrum.text = count;
+        logic.Cmd_Generate_Click(std::string_view(number) == "1" ? 1 : 0);
+        EXPECT_DOUBLE_EQ(Slope(std::stol(number), 1), slope);
+        EXPECT_DOUBLE_EQ(DLookUp(CalibrationsDatabaseName(), "Intercept", "CALIBRATIONS",
+                                 std::string("Serial=") + number + " AND SoilType=1")
+                             .Number(),
+                         -2.5);
     }
 }
 

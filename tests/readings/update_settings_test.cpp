@@ -201,6 +201,22 @@ TEST_F(UpdateSettingsTest, FiguresReadTheSameUnderEitherDecimalMark) {
     }
 }
 
+// One key read as a figure: "2.5" read as no number under a decimal comma.
+TEST_F(UpdateSettingsTest, OneFigureReadsTheSameUnderEitherDecimalMark) {
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    for (const char* stored : {"2.5", "2,5"}) {
+        for (char mark : {'.', ','}) {
+            SCOPED_TRACE(std::string(stored) + " read under " + mark);
+            Store("OneFigure", stored);
+            SetLocale(test::WithDecimalMark(before, mark));
+            EXPECT_EQ(settings.GetUpdateSettingNumber("OneFigure", 9), 2.5);
+            EXPECT_EQ(settings.GetUpdateSettingNumber("NoSuchKey", 1.25), 1.25);
+            SetLocale(before);
+        }
+    }
+}
+
 TEST_F(UpdateSettingsTest, SavedSettingsLoadBackAndDatesLoseTheirTime) {
     settings.SetScheduleDeliveryLow(7.5);
     settings.SetSeasonStartProportionText("62.5 percent");

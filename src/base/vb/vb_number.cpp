@@ -231,6 +231,8 @@ std::string StrText(double value) {
 
 std::string SingleText(float value) { return FormatG(static_cast<double>(value), 7, Locale().decimal); }
 
+double SingleAsDouble(float value) { return Val(FormatG(static_cast<double>(value), 7, '.')); }
+
 std::string_view PlainNumberText(double value, char (&buffer)[64]) { return FormatGInto(value, 15, '.', buffer); }
 
 std::string FormulaFieldText(std::string_view typed) {

@@ -55,6 +55,9 @@ std::string NumberText(double value);
 std::string StrText(double value);
 // Single precision: up to 7 significant digits.
 std::string SingleText(float value);
+// The double a single reads back as from its SingleText (0.0065f gives
+// 0.0065, not 0.006500000134), the same under every language.
+double SingleAsDouble(float value);
 // StrText without its leading blank, written into the buffer (no
 // allocation); the text is a view of the buffer.
 std::string_view PlainNumberText(double value, char (&buffer)[64]);

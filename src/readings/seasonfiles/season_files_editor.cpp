@@ -442,7 +442,10 @@ void SeasonFilesEditor::StoreUserData(std::int32_t row, std::int16_t column, con
                 const std::string trimmed = Trim(text, blanks::kSpaceTab, blanks::kSpaceTabCr);
                 if (!IsTypedValueText(trimmed, options_.valueFormat)) return;
                 const Variant typed(trimmed);
-                r->valueText = SingleText(UserValueToStandard(typed, options_.valueFormat));
+                // Kept with a point: the file's commas part its items.
+                std::string kept = SingleText(UserValueToStandard(typed, options_.valueFormat));
+                std::replace(kept.begin(), kept.end(), Locale().decimal, '.');
+                r->valueText = kept;
             } else {
                 // The file keeps a number with a point whatever the language:
                 // "2,5" typed with a decimal comma is 2.5, not the 2 the

@@ -11,6 +11,8 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
+#include "base/text/typed_number.h"
 #include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -137,14 +139,35 @@ bool IsMSFormat(std::string_view text) {
 
 bool HasTimePart(std::string_view text) { return !text.empty() && text.find(':') != std::string_view::npos; }
 
+namespace {
+
+// A figure the user typed, with the user's decimal mark or a point; leading
+// takes the number at the start of the text ("12,5 mm"), else the whole
+// text must be one.
+double TypedFigure(const Variant& value, bool leading) {
+    if (value.IsNumber()) return value.Number();
+    const std::string text = Trim(value.ToText(), blanks::kSpaceTab, blanks::kSpaceTab);
+    std::size_t n = 0;
+    if (n < text.size() && (text[n] == '+' || text[n] == '-')) ++n;
+    while (n < text.size() && ((text[n] >= '0' && text[n] <= '9') || text[n] == '.' || text[n] == ',' ||
+                               text[n] == Locale().decimal || text[n] == Locale().thousands))
+        ++n;
+    if (!leading && n != text.size()) return IsNumericText(text) ? TypedNumberOrZero(text) : 0;
+    const std::string number = text.substr(0, n);
+    if (IsPointNumberText(number)) return Val(number);
+    return TypedNumberOrZero(number);
+}
+
+}  // namespace
+
 float UserValueToStandard(const Variant& value, std::string_view formatText) {
     const std::int16_t code = FormatCodeFromText(UpperAscii(formatText));
     // A duration or an irrigation is typed as it is shown: hours and
     // minutes, the site's quantity.
     const bool shownByName = code == FormatCodeLongTime || (code >= FormatCodeIrr && code <= FormatCodeIrrEmitter);
     const double standard = shownByName ? TypedValueToStandard(value, code)
-                            : code < 10 ? LeadingNumber(value)
-                                        : UserToStandard(code, NumberOrZero(value));
+                            : code < 10 ? TypedFigure(value, true)
+                                        : UserToStandard(code, TypedFigure(value, false));
     if (std::fabs(standard) > std::numeric_limits<float>::max()) Raise(vberr::Overflow);
     return static_cast<float>(standard);
 }

@@ -736,8 +736,10 @@ bool CSites::SiteExists(std::string_view field, const Variant& value, std::strin
             Raise(vberr::InvalidCall, "Not a field name: " + std::string(field));
         }
         const bool number = value.IsNumber() || value.IsBoolean() || value.IsDate();
+        // SQL takes a point whatever the user's decimal mark.
+        char buffer[64];
         sql = "SELECT NAME FROM SITES WHERE [" + std::string(field) +
-              "]=" + (number ? NumberText(value.Number()) : SQLText(Variant(value.ToText())));
+              "]=" + (number ? std::string(PlainNumberText(value.Number(), buffer)) : SQLText(Variant(value.ToText())));
         long count = 0;
         RecordsetPtr rs;
         if (!OpenRecordset(databaseName_, sql, db::dbOpenSnapshot, count, rs)) return false;

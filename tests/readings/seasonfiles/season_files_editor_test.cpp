@@ -21,6 +21,7 @@
 #include "draw/recording_device.h"
 #include "runtime/units/units.h"
 #include "runtime/units/units_fakes.h"
+#include "support/decimal_comma.h"
 #include "support/month_names.h"
 #include "support/test_program.h"
 
@@ -234,6 +235,25 @@ TEST_F(SeasonFilesEditorTest, AValueTypedAsTheCellShowsItShowsAgainAsTyped) {
     EXPECT_EQ(editor.Rows()[0].valueText, "1.5");
     EXPECT_TRUE(program.Messages().shown.empty());
     SetSiteIrrigation(nullptr);
+}
+
+// The file's commas part its items: a value typed in the user's units under
+// a decimal comma was kept as "2,5" and read back as 2.
+TEST_F(SeasonFilesEditorTest, AValueInTheUsersUnitsIsWrittenWithAPointUnderADecimalComma) {
+    Write("A.DWU", "0\r\n0, 1\r\n");
+    ASSERT_TRUE(Open("A.DWU"));
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    SetLocale(test::DecimalComma(before, ' '));
+    editor.Options().formatValues = true;
+    editor.StoreUserData(0, ColumnValue, Variant("2,5"));
+    EXPECT_EQ(editor.Rows()[0].valueText, "2.5");
+    ASSERT_TRUE(editor.SaveDWUFile());
+    EXPECT_EQ(Read("A.DWU"), "0\r\n0, 2.5\r\n");
+    SetLocale(before);
+    ASSERT_TRUE(Open("A.DWU"));
+    EXPECT_EQ(editor.Rows()[0].valueText, "2.5");
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 TEST_F(SeasonFilesEditorTest, TheYScaleFromTheValues) {

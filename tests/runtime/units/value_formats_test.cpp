@@ -147,6 +147,23 @@ TEST_F(ValueFormatsTest, UserValueToStandard) {
     EXPECT_EQ(ErrorOf([] { UserValueToStandard(Variant(1e300), "0"); }), vberr::Overflow);
 }
 
+// A figure typed with the user's decimal comma was cut at it ("2,5" ins
+// taken as 2); one typed with a point is still taken under a comma.
+TEST_F(ValueFormatsTest, AFigureTypedWithEitherDecimalMarkIsTaken) {
+    StartUnits("[UNITS]\nAMT=ins,2,25.4\n");
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    for (char mark : {',', '.'}) {
+        SetLocale(test::WithDecimalMark(before, mark));
+        for (const char* typed : {"2,5", "2.5"}) {
+            SCOPED_TRACE(std::string(typed) + " under " + mark);
+            EXPECT_FLOAT_EQ(UserValueToStandard(Variant(typed), "AMT"), 63.5f);
+            EXPECT_FLOAT_EQ(UserValueToStandard(Variant(std::string(typed) + " mm"), "1"), 2.5f);
+        }
+        EXPECT_FLOAT_EQ(UserValueToStandard(Variant("2,5 ins"), "AMT"), 0.0f);
+    }
+}
+
 // What FormatTimeOrValue shows, typed back, is the value it showed: a
 // duration and a pumping time in hours and minutes, an irrigation in the
 // site's quantity (10 l a mm, here in volume), not the typed number as it

@@ -8,6 +8,7 @@
 #include "options/graph_options.h"
 #include "seasons/seasons_fixture.h"
 #include "seasons/site_lists.h"
+#include "support/decimal_comma.h"
 
 namespace terva {
 namespace {
@@ -142,6 +143,22 @@ TEST_F(SitesTest, SiteExistsQuotesTheValue) {
     name = "unchanged";
     EXPECT_FALSE(Sites().SiteExists("FROM", "a' OR 'x'='x", name));
     EXPECT_EQ(name, "unchanged");
+}
+
+// A figure goes into the query with a point: a decimal comma made "SITE=2,5",
+// which the query refused, and the site was told as not there.
+TEST_F(SitesTest, SiteExistsFindsAFractionUnderEitherDecimalMark) {
+    Run(file, "UPDATE SITES SET SITE = 2.5 WHERE SITE = 2");
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    for (char mark : {'.', ','}) {
+        SetLocale(test::WithDecimalMark(before, mark));
+        std::string name;
+        EXPECT_TRUE(Sites().SiteExists("SITE", 2.5, name)) << mark;
+        EXPECT_EQ(name, "Block 2") << mark;
+        EXPECT_FALSE(Sites().SiteExists("SITE", 2.0, name)) << mark;
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 TEST_F(SitesTest, DeleteRemovesEveryRecordOfTheNumberAndKeepsTheReadings) {
