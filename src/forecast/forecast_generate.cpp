@@ -1,5 +1,6 @@
 // Test weather files in the layout of a download method, and copies of a
 // data file with every date moved to start on another day.
+#include <algorithm>
 #include <cmath>
 
 #include "base/dates/date_helpers.h"
@@ -9,6 +10,7 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/vb/date_words.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -30,6 +32,13 @@ namespace {
 // A test file of more rows than this is a mistyped interval.
 constexpr double kMaxGeneratedRows = 1000000;
 constexpr std::size_t kMaxAdjustedFileBytes = 256u << 20;
+
+// A figure of the csv file with a point under every language: its commas
+// part the fields.
+std::string FilePoint(std::string text) {
+    std::replace(text.begin(), text.end(), Locale().decimal, '.');
+    return text;
+}
 
 }  // namespace
 
@@ -96,7 +105,7 @@ void CForecast::GenerateRainfallFile(int ai_Location, int ai_Scenario, std::stri
                 if (c == method.RainColumn) {
                     if (r == rainRow1 || r == rainRow2) {
                         const std::string& text = r == rainRow1 ? rain1 : rain2;
-                        out += text;
+                        out += FilePoint(text);
                         (r == rainRow1 ? note1 : note2) = text + " mm on " + FormatDateTime(t, "dd mmm yyyy  HH:MM");
                     } else {
                         out += "0";
@@ -104,7 +113,7 @@ void CForecast::GenerateRainfallFile(int ai_Location, int ai_Scenario, std::stri
                 } else if (c == method.ETColumn) {
                     const double timeOfDay = t - std::floor(t);
                     const double value = ad_ET * interval * 2 * std::sin(timeOfDay * 3.14159);
-                    out += MyFormat(Variant(value), 2);
+                    out += FilePoint(Format(value, "0.00"));
                     etSum += value;
                 } else {
                     out += std::to_string(c * 100 + r);

@@ -13,8 +13,10 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/text_codec.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
+#include "base/vb/vb_number.h"
 #include "db/quillon.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_value.h"
@@ -54,7 +56,12 @@ struct TextLine {
         out += text;
         if (separator) out += ", ";
     }
-    void Formatted(double value, std::string_view pattern) { Item(Format(Variant(value), pattern)); }
+    // A point under every language: the line's commas part its items.
+    void Formatted(double value, std::string_view pattern) {
+        std::string text = Format(Variant(value), pattern);
+        std::replace(text.begin(), text.end(), Locale().decimal, '.');
+        Item(text);
+    }
     void Date(double value, std::string_view pattern) { Item(Format(Variant::Date(value), pattern)); }
     void End() { out += "\r\n"; }
 };
@@ -269,7 +276,11 @@ std::string CPredict::ExportTextBlock() {
     std::string file;
     const bool soilFile = inputs_->UseKSoilFile(file) && !file.empty();
     std::string soil = soilFile ? "KSoil  File: " + file : "Ksoil - none";
-    if (detail && soilFile) soil += " Full: " + Format(Variant(Full)) + " Refill: " + Format(Variant(Refill));
+    char full[64];
+    char refill[64];
+    if (detail && soilFile)
+        soil += " Full: " + std::string(PlainNumberText(Full, full)) +
+                " Refill: " + std::string(PlainNumberText(Refill, refill));
     line.Item(soil);
     endInDetail();
     if (detail) {

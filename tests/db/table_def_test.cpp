@@ -10,6 +10,7 @@
 #include "db/db_fixture.h"
 #include "db/table_procedures.h"
 #include "runtime/controls/controls.h"
+#include "support/decimal_comma.h"
 
 namespace terva {
 namespace {
@@ -134,6 +135,32 @@ TEST_F(TableDefTest, CreatesCompletesAndIndexes) {
     program.Messages().shown.clear();
     EXPECT_FALSE(DoActionQuery("INSERT INTO [My T] (NAME, N) VALUES ('x', 1)", file));
     EXPECT_TRUE(Shown("Number: 3022"));
+}
+
+// A figure's default goes into the table's SQL with a point: under a
+// decimal comma "DEFAULT 0,5" made the table impossible to create, and
+// beside a grouping point "0.5" read as 5.
+TEST_F(TableDefTest, AFiguresDefaultIsTheSameUnderEitherDecimalMark) {
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    const struct {
+        LocaleProfile profile;
+        const char* written;
+    } cases[] = {{test::DecimalComma(before), "0.5"},
+                 {test::DecimalComma(before), "0,5"},
+                 {test::DecimalComma(before, ' '), "0.5"},
+                 {before, "0.5"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.written) + " under " + c.profile.decimal);
+        SetLocale(c.profile);
+        program.WriteFile("F.DEF", std::string("ID~COUNTER\nNAME~TEXT~20\nF~DOUBLE~~") + c.written + "\n");
+        const auto file = program.Home() + "F" + std::to_string(++n) + ".MDB";
+        ASSERT_TRUE(CheckTableAndDatabase("F", "F.DEF", file, 16, true)) << LastTableProblem();
+        ASSERT_TRUE(DoActionQuery("INSERT INTO F (NAME) VALUES ('x')", file));
+        EXPECT_EQ(DLookUp(file, "F", "F").Number(), 0.5);
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
 }
 
 TEST_F(TableDefTest, TypeChangesAndDeletesRebuildKeepingTheData) {

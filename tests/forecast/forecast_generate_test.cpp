@@ -6,6 +6,7 @@
 #include "forecast/forecast_io.h"
 #include "forecast_data_fixture.h"
 #include "runtime/files/file_ops.h"
+#include "support/decimal_comma.h"
 #include "support/month_names.h"
 
 namespace terva::test {
@@ -38,6 +39,24 @@ TEST_F(ForecastDataTest, GeneratedFilesFollowTheMethodsLayout) {
         EXPECT_EQ(lines[c.rain1 + 1].substr(21, 3), "0, ");
     }
     EXPECT_TRUE(program.Shown("Average ET=0.00 mm/day"));
+}
+
+// The file's commas part its fields: under a decimal comma a rain of "3,60"
+// read back as two fields.
+TEST_F(ForecastDataTest, AGeneratedFileWritesAPointUnderADecimalComma) {
+    const LocaleProfile before = Locale();
+    const LocaleRestored restore(before);
+    SetLocale(DecimalComma(before, ' '));
+    downloads.fields = {"rain,et,temp", 2, 3, 0, 0, 1};
+    auto f = Store({{.file = "x.csv", .method = 8}});
+    f->GenerateRainfallFile(1, 1, "1 Jun 2024", 12, 3.5);
+    const auto lines = Lines(ReadFile(SharedFullPath(f->GenerateRainfallFilename())));
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[1], "2024/06/01 00:00:00, 0, 0.00, 401, ");
+    EXPECT_EQ(lines[2], "2024/06/02 00:00:00, 3.60, 0.00, 402, ");
+    EXPECT_EQ(lines[5].substr(21, 6), "8.40, ");
+    // What the user reads keeps the user's mark.
+    EXPECT_TRUE(program.Shown("Average ET=0,00 mm/day"));
 }
 
 TEST_F(ForecastDataTest, GeneratingAsksFirstAndWritesNothingOnNo) {

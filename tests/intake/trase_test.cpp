@@ -6,6 +6,7 @@
 #include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "intake/convert/trase.h"
+#include "support/decimal_comma.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -59,6 +60,17 @@ TEST_F(TraseTest, PostFileDatesKeepEnglishMonthsUnderAnotherLanguage) {
     program.WriteFile("trase.lkp", "Tag, Site, DepthNumber\r\nA1, 23, 1\r\n");
     ASSERT_TRUE(Convert(Line("A1", "40")));
     EXPECT_EQ(Body(), "23,12 Mar 2026 10:30, 40 \r\n");
+}
+
+// Readings went into the post file with the user's decimal comma, which the
+// file's commas cut in two.
+TEST_F(TraseTest, ReadingsGoIntoThePostFileWithAPointUnderADecimalComma) {
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    SetLocale(test::DecimalComma(before, ' '));
+    program.WriteFile("trase.lkp", "Tag, Site, DepthNumber\r\nA1, 23, 1\r\nB2, 23, 2\r\n");
+    ASSERT_TRUE(Convert(Line("A1", "0.5") + Line("B2", "-25.25")));
+    EXPECT_EQ(Body(), "23,12 Mar 2026 10:30,-25.25 , .5 \r\n");
 }
 
 TEST_F(TraseTest, LengthCorrection) {

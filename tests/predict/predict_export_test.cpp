@@ -13,6 +13,7 @@
 #include "db/season_files.h"
 #include "options/system_options.h"
 #include "predict/predict_fixture.h"
+#include "support/decimal_comma.h"
 
 namespace terva::test {
 namespace {
@@ -287,6 +288,27 @@ TEST_F(ExportTest, DetailBlocksOfANonDripAndADripSite) {
               "Total Rain: 6.0\r\n"
               "Total Effective Rain: 5.0\r\n"
               "Total DWU: 8.0\r\n");
+}
+
+// The file's commas part its items: under a decimal comma "36,0" made two.
+TEST_F(ExportTest, FiguresOfTheTextFileTakeAPointUnderADecimalComma) {
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    SetLocale(test::DecimalComma(before, ' '));
+    predict.SetExportFormat(1);
+    written.fullName = "Hill - North";
+    Predict(kFirst);
+    ASSERT_TRUE(predict.Export());
+    predict.SetExportDetail(true);
+    written.fullName = "Vale - Drip";
+    site.useKSoil = true;
+    Predict({{4, kStart + 7, 70, 96, 25, 20, 92.5}}, true);
+    ASSERT_TRUE(predict.Export());
+    const std::string file = ReadFile(text);
+    EXPECT_NE(file.find("Hill - North, None, FULL, REFILL, SITEDWU, Ksoil - none, 36.0, 30.0, 12.0, 10.0, 12.0, \r\n"),
+              std::string::npos)
+        << file;
+    EXPECT_NE(file.find("Drip, 22/03/2023, 92.5, 96.0, 25.0, 20.0, 120.0, 60.0, 5.0, \r\n"), std::string::npos) << file;
 }
 
 TEST_F(ExportTest, TheColumnHeaderOnlyStartsAFile) {

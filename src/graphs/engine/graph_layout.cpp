@@ -28,7 +28,11 @@ namespace terva {
 
 namespace {
 
-std::string CoordinateText(double v) { return Format(v, ""); }
+// As AssignCoordinate reads it back: a point under every language.
+std::string CoordinateText(double v) {
+    char buffer[64];
+    return std::string(PlainNumberText(v, buffer));
+}
 
 // A site without a reading has no CRNTDATE, and the scale formulas work
 // from it ("CRNTDATE-100"): while they are read, CRNTDATE stands for today,

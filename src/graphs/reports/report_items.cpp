@@ -266,8 +266,9 @@ void CGraphReports::PlaceGraph(const GraphReportItem& item, CVQGraph& graph) {
             vq.AssignText(code + "YTICK", item.Y1);
             break;
         default:
-            graph.AssignCoordinate(code + "XLEG", NumberText(vq.EvaluateCoordinate(Variant(item.X1))));
-            graph.AssignCoordinate(code + "YLEG", NumberText(vq.EvaluateCoordinate(Variant(item.Y1))));
+            // AssignCoordinate reads a point under every language.
+            graph.AssignCoordinate(code + "XLEG", StrText(vq.EvaluateCoordinate(Variant(item.X1))));
+            graph.AssignCoordinate(code + "YLEG", StrText(vq.EvaluateCoordinate(Variant(item.Y1))));
             break;
     }
 }

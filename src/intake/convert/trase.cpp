@@ -12,6 +12,7 @@
 #include "base/text/split_text.h"
 #include "base/text/trim_text.h"
 #include "base/vb/date_words.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
@@ -89,7 +90,9 @@ std::string_view FieldAt(const std::vector<std::string_view>& fields, int column
 // A single-precision number as a post file prints it: sign position, at most
 // seven significant digits, no zero before the point, a trailing blank.
 std::string PrintedSingle(double value) {
+    // A point under every language: the file's commas part its fields.
     std::string text = SingleText(static_cast<float>(value));
+    std::replace(text.begin(), text.end(), Locale().decimal, '.');
     if (text.rfind("0.", 0) == 0) text.erase(0, 1);
     if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
     if (text[0] != '-') text.insert(0, " ");

@@ -81,8 +81,11 @@ std::string DefaultClause(const DefField& f) {
         return std::string(" DEFAULT ") + (yes ? "1" : "0");
     }
     if (f.type != DefType::Text && f.type != DefType::Memo) {
-        const auto n = ParseLocaleNumber(f.defaultValue);
-        if (n) return " DEFAULT " + NumberText(*n);
+        // SQL takes a point whatever the language; a definition holds one.
+        const auto n = IsPointNumberText(f.defaultValue) ? std::optional<double>(Val(f.defaultValue))
+                                                         : ParseLocaleNumber(f.defaultValue);
+        char buffer[64];
+        if (n) return " DEFAULT " + std::string(PlainNumberText(*n, buffer));
     }
     return " DEFAULT " + QuoteLiteral(f.defaultValue);
 }

@@ -11,6 +11,7 @@
 #include "base/text/typed_number.h"
 #include "base/vb/application.h"
 #include "base/vb/date_words.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
@@ -69,6 +70,22 @@ std::string FirstCharacters(std::string_view text, std::size_t n) {
         ++count;
     }
     return std::string(text.substr(0, i));
+}
+
+// A gains file's amount: a point under every language, as the file and its
+// reject file keep it; otherwise as the user writes a number.
+double FileAmount(const std::string& text) { return IsPointNumberText(text) ? Val(text) : NumberOrZero(text); }
+
+std::string FileAmountText(double amount) {
+    char buffer[64];
+    return std::string(PlainNumberText(amount, buffer));
+}
+
+// The amount box reads the user's decimal mark.
+std::string ShownAmount(std::string text) {
+    if (Locale().decimal != '.' && IsPointNumberText(text))
+        std::replace(text.begin(), text.end(), '.', Locale().decimal);
+    return text;
 }
 
 // What was posted, by its kind (0 rain, 1 irrigation, 2 flood): a rain is no
@@ -461,13 +478,13 @@ std::optional<std::pair<PostGainsFileRun::Line, bool>> PostGainsFileRun::ReadLin
     Line line;
     const LineResult read = InputIrrigationRecord(lines_[next_++], w_.choices_.fileFormat, w_.postSeason_, &w_.lookup_,
                                                   options_, line.record);
-    line.amount = NumberOrZero(line.record.amount);
+    line.amount = FileAmount(line.record.amount);
     // Each line is divided by the factor of its own lookup row, so a record
     // of several lines never takes another row's factor.
     if (read.status == LineRead::Read && options_.changeID && options_.divide) {
         if (read.factor && *read.factor != 0) {
             line.amount /= *read.factor;
-            line.record.amount = NumberText(line.amount);
+            line.record.amount = FileAmountText(line.amount);
         } else {
             line.factorMissing = true;
         }
@@ -479,7 +496,7 @@ void PostGainsFileRun::Flush(Record& out) {
     double total = pendingTotal_;
     if (w_.choices_.accumulate == 2 && pendingCount_ > 0) total /= pendingCount_;
     out.record = pending_;
-    out.record.amount = NumberText(total);
+    out.record.amount = FileAmountText(total);
     out.factorMissing = pendingFactorMissing_;
 }
 
@@ -605,12 +622,12 @@ void PostGainsLogic::PostGainsFromFile() {
                     } else if (c_.txtEdit[4]) {
                         c_.txtEdit[4]->SetText(r.dateTime);
                     }
-                    if (NumberOrZero(r.amount) == 0) {
+                    if (FileAmount(r.amount) == 0) {
                         Status(GetLanguageText(kZeroAmountStatus) + " " + std::to_string(r.site));
                         continue;
                     }
                     boxes_[5].SetDirty(true);
-                    boxes_[5].SetText(r.amount);
+                    boxes_[5].SetText(ShownAmount(r.amount));
                     if (postingMode_ == PostingIdle) break;
                     Trace(TraceDetail2, "call Seasons.FindYS():postyear=" + std::to_string(r.season) +
                                             ":postsite=" + std::to_string(r.site));

@@ -6,6 +6,7 @@
 #include "base/vb/vb_format.h"
 #include "graph_fixture.h"
 #include "layouts/field_lists.h"
+#include "support/decimal_comma.h"
 #include "support/month_names.h"
 
 namespace terva {
@@ -148,6 +149,26 @@ TEST_F(GraphObjectTest, SiteSettingGivesTitleRangesAndXRow) {
             EXPECT_EQ(g.XRow(), store.RowNumber(c.xRow)) << c.setting;
         }
     }
+}
+
+// The ranges went to the formulas through a text in the user's form, read
+// back with a point: under a decimal comma 45.25 was published as 45.
+TEST_F(GraphObjectTest, RangesWithFractionsArePublishedWholeUnderADecimalComma) {
+    FiveReadings();
+    CVQGraph& g = Graph();
+    Bind();
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    SetLocale(test::DecimalComma(before, ' '));
+    sites.Set(10, "DGRAPH", "Moisture~5.5~45.25~0.75~120.5");
+    g.SetCurrentGraphIndex(0);
+    ASSERT_TRUE(g.SetGraphScale());
+    const GraphRecord& r = g.Graph(0);
+    EXPECT_DOUBLE_EQ(r.Axes->Axis(1).LeftBaseProblem(), 5.5);
+    EXPECT_DOUBLE_EQ(VQ().FindVariable("DXMIN"), 5.5);
+    EXPECT_DOUBLE_EQ(VQ().FindVariable("DXMAX"), 45.25);
+    EXPECT_DOUBLE_EQ(VQ().FindVariable("DYMAX"), 0.75);
+    EXPECT_DOUBLE_EQ(VQ().FindVariable("DYMIN"), 120.5);
 }
 
 // A season file's time scale written under French, German or English (as

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -19,6 +20,7 @@
 #include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/units/units.h"
+#include "support/decimal_comma.h"
 #include "support/fake_controls.h"
 #include "support/fake_grid.h"
 #include "support/scripted_dialogs.h"
@@ -438,6 +440,44 @@ TEST_F(PostGainsTest, FilePostingGroupsLinesOfOneSite) {
     }
     // The last line's date goes with the group.
     EXPECT_DOUBLE_EQ(seasons.posted.back().date, 45383 + 7.0 / 24);
+}
+
+// A gains file keeps its amounts with a point. Under a decimal comma they
+// read as no amount ("Zero amount"), and a total of several lines went to
+// the post and the reject file as "0,75", which the file's commas cut.
+TEST_F(PostGainsTest, FileAmountsWithAPointPostTheSameUnderADecimalComma) {
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    const std::string text = "8,1/4/2024 06:00,0.25\r\n8,1/4/2024 07:00,0.5\r\n3,1/4/2024 09:00,1.5\r\n";
+    const struct {
+        int accumulate;
+        std::vector<std::pair<long, double>> want;
+    } cases[] = {{0, {{8, 0.25}, {8, 0.5}, {3, 1.5}}}, {1, {{8, 0.75}, {3, 1.5}}}, {2, {{8, 0.375}, {3, 1.5}}}};
+    for (const LocaleProfile& profile : {test::DecimalComma(before, ' '), test::DecimalComma(before), before}) {
+        SetLocale(profile);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.accumulate) + " with thousands '" + profile.thousands + "'");
+            seasons.posted.clear();
+            logic.Choices().accumulate = c.accumulate;
+            WriteIrr("DAY.IRR", text);
+            logic.Choices().fileFormat = LayoutSite;
+            PostFile();
+            std::vector<std::pair<long, double>> got;
+            for (const Posted& p : seasons.posted) got.emplace_back(p.site, p.amount);
+            EXPECT_EQ(got, c.want);
+        }
+        // Site 7 is in no season: its total goes to the reject file as the
+        // file writes a figure.
+        program.SetNow(45400.5);
+        logic.Choices().accumulate = 1;
+        WriteIrr("REJ.IRR", "7,1/4/2024 06:00,0.5\r\n7,1/4/2024 07:00,0.25\r\n");
+        program.Messages().answers = {vbOK, vbYes};
+        PostFile();
+        EXPECT_EQ(test::ReadFile(program.Home() + "REJECT_REJ.IRR"),
+                  "Rejected data on: 18 Apr 2024 12:00\r\n 7 ,1 Apr 2024 07:00,0.75\r\n");
+        std::filesystem::remove(program.Home() + "REJECT_REJ.IRR");
+        SetLocale(before);
+    }
 }
 
 // A gains file (or its reject file) written on a computer of another
