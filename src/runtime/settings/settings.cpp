@@ -218,7 +218,11 @@ std::optional<double> SettingNumber(std::string_view text) {
 }
 
 double GetLocalSettingNumber(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {
-    return NumberOrZero(GetLocalSetting(as_Section, as_Key, av_Default));
+    const Variant value = GetLocalSetting(as_Section, as_Key, av_Default);
+    // Kept with a point under every language; a text no figure reads as one
+    // as it always did.
+    if (const std::optional<double> number = SettingNumber(value.ToText())) return *number;
+    return NumberOrZero(value);
 }
 
 std::int16_t GetLocalSettingFlag(std::string_view as_Section, std::string_view as_Key, const Variant& av_Default) {

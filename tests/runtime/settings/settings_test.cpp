@@ -135,11 +135,20 @@ TEST_F(SettingsTest, NumbersAndFlags) {
     }
 }
 
+// Beside a grouping space (French) "1.5" read as no number, and came back as 0.
 TEST_F(SettingsTest, NumbersAreStoredWithAPointWhateverTheLocale) {
-    SetLocale(test::DecimalComma());
-    SaveLocalSetting("S", "Width", 1.5);
-    EXPECT_EQ(ReadAll(Local()), "[S]\r\nWidth=1.5\r\n");
-    EXPECT_EQ(GetLocalSettingNumber("S", "Width", 0), 1.5);
+    const LocaleProfile before = Locale();
+    const test::LocaleRestored restore(before);
+    for (const LocaleProfile& profile : {test::DecimalComma(before), test::DecimalComma(before, ' ')}) {
+        SCOPED_TRACE(std::string("thousands '") + profile.thousands + "'");
+        SetLocale(profile);
+        SaveLocalSetting("S", "Width", 1.5);
+        EXPECT_EQ(ReadAll(Local()), "[S]\r\nWidth=1.5\r\n");
+        EXPECT_EQ(GetLocalSettingNumber("S", "Width", 0), 1.5);
+        SaveLocalSetting("S", "Width", "2,5");
+        EXPECT_EQ(GetLocalSettingNumber("S", "Width", 0), 2.5);
+        EXPECT_EQ(GetLocalSettingNumber("S", "Missing", 0.25), 0.25);
+    }
 }
 
 TEST_F(SettingsTest, MonitorSuffix) {
