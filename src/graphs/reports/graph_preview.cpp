@@ -27,6 +27,8 @@ constexpr std::int32_t kQuickOnScreenText = 35029;
 constexpr std::int32_t kModeTimeText = 35030;
 constexpr std::int32_t kModeDepthText = 35031;
 constexpr std::int32_t kModeBothText = 35032;
+// The title's word for sites drawn over each other.
+constexpr std::int32_t kOverlaidText = 35035;
 
 // The mode's graphs alone do not say whose they are: their page is headed
 // with the site and its farm, as the shipped page reports are. Overlaid
@@ -145,7 +147,7 @@ GraphPreviewLogic::Navigation GraphPreviewLogic::Navigate(bool disable, int coun
 }
 
 std::string GraphPreviewLogic::Title() const {
-    if (GReports().Overlaid) return GetLanguageText(35001) + ": Overlaid";
+    if (GReports().Overlaid) return GetLanguageText(35001) + ": " + GetLanguageText(kOverlaidText);
     return GetLanguageText(35001) + ": " + Seasons().Sites().RFullName().ToText();
 }
 

@@ -131,13 +131,14 @@ TEST_F(FrmPreviewTest, ARunOverOneGrowerListsItsSitesAndStepsThroughThem) {
 
 // Each step to another site, another report, zoom or the margins draws the
 // page once, not once for the step and again for the redraw after it.
-// The box after Copy and the status while printing are in the words of the
-// language file.
+// The box after Copy, the status while printing and the title of sites drawn
+// over each other are in the words of the language file.
 TEST_F(FrmPreviewTest, TheCopiedBoxReadsTheLanguageFile) {
     std::string words = test::ReadFile(std::string(TERVA_RESOURCES_DIR) + "/ENG.LNG");
     for (const auto& [english, french] :
          {std::pair<std::string, std::string>{"35026~0~Graph copied to clipboard", "35026~0~Graphique copie"},
-          {"35034~0~Printing...", "35034~0~Impression..."}}) {
+          {"35034~0~Printing...", "35034~0~Impression..."},
+          {"35035~0~Overlaid", "35035~0~Superposes"}}) {
         ASSERT_NE(words.find(english), std::string::npos) << english;
         words.replace(words.find(english), english.size(), french);
     }
@@ -146,7 +147,9 @@ TEST_F(FrmPreviewTest, TheCopiedBoxReadsTheLanguageFile) {
     frm_Preview window;
     std::string printing;
     ReportHooksOf().graphReportsDoCommand = [&](int) { printing = window.lbl_Status->text().toStdString(); };
+    GReports().Overlaid = true;
     window.show();
+    EXPECT_TRUE(window.windowTitle().endsWith(": Superposes")) << window.windowTitle().toStdString();
     test::Press(window, "Print");
     EXPECT_EQ(printing, "Impression...");
     program.Messages().shown.clear();
