@@ -46,6 +46,9 @@ constexpr std::int32_t kCoordinatesText = 49210;
 constexpr std::int32_t kAllPlacedStatus = 49211;
 constexpr std::int32_t kMoveAllText = 49212;
 constexpr std::int32_t kClearAllCaption = 49135;
+// The status under the mouse on the map.
+constexpr std::int32_t kLongitudeStatus = 49216;
+constexpr std::int32_t kLatitudeStatus = 49217;
 constexpr std::int32_t kBlue = RGB(0, 0, 255);
 constexpr std::int32_t kWhite = RGB(255, 255, 255);
 constexpr std::int32_t kBlack = RGB(0, 0, 0);
@@ -297,8 +300,8 @@ void Frm_GPSLogic::Cmd_MoveSites_Click() {
 
 void Frm_GPSLogic::MapMouseMove(double x, double y) {
     Guarded("FGPS:MouseMove", [&] {
-        ShowStatus("Lng: " + FormatCoordinate(f_Scale.OriginalX(x)) +
-                   " Lat: " + FormatCoordinate(f_Scale.OriginalY(y)));
+        ShowStatus(GetLanguageText(kLongitudeStatus) + " " + FormatCoordinate(f_Scale.OriginalX(x)) + " " +
+                   GetLanguageText(kLatitudeStatus) + " " + FormatCoordinate(f_Scale.OriginalY(y)));
     });
 }
 

@@ -302,14 +302,18 @@ TEST_F(GpsFixture, OverlayFileIsWrittenBesideThePicture) {
     EXPECT_NE(ReadFile(program.Home() + "maps/farm.kml").find("<north>-35.180000</north>"), std::string::npos);
 }
 
-TEST_F(GpsFixture, TheOverlayWithoutAPictureIsSaidInTheLanguageFilesWords) {
-    program.WriteFile("ENG.LNG", "header~\r\n49192~0~Pas d'image de carte.\r\n");
+TEST_F(GpsFixture, TheOverlayBoxAndTheMousePlaceAreInTheLanguageFilesWords) {
+    program.WriteFile("ENG.LNG", "header~\r\n49192~0~Pas d'image de carte.\r\n49216~0~Long:\r\n49217~0~Lati:\r\n");
     // The window's captions read the shipped file when it opened.
     ReLoadLanguage({});
     program.Messages().shown.clear();
     EXPECT_FALSE(gps->SaveGraphicAsKML(""));
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text, "Pas d'image de carte.");
+    // The mouse's place on the map, in the same words.
+    gps->NodeClick(Node("G3"));
+    gps->MapMouseMove(gps->f_Scale.AnswerX(147.2), gps->f_Scale.AnswerY(-35.45));
+    EXPECT_EQ(gps->c.status, "Long: 147.200000 Lati: -35.450000");
 }
 
 TEST_F(GpsFixture, OverlayWithoutAPictureOrWithABadEdgeWritesNothing) {
