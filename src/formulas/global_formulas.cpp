@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
@@ -86,20 +87,19 @@ bool CGlobalFormulas::LoadFormulas() {
 }
 
 bool CGlobalFormulas::LoadFormulasFile(std::string_view fileName) {
-    formulas_.clear();
+    // The records are read aside and take the place of the list only once the
+    // whole file has read: a failed load leaves the list, its file and its
+    // changes as the grid shows them.
     int number = 0;
     try {
         if (!OpenFile(fileName, number, OpenInput)) {
             CloseFileNumber(number);
-            // Nothing of that file is held, so nothing may be saved over it
-            // or over the file loaded before.
-            filename_.clear();
-            changed_ = false;
             return false;
         }
         const std::string content = ReadAllText(number);
         CloseFileNumber(number);
-        ReadRecords(content);
+        std::vector<GlobalFormula> read = ReadRecords(content);
+        formulas_ = std::move(read);
         changed_ = false;
         filename_.assign(fileName);
         return true;
@@ -109,23 +109,20 @@ bool CGlobalFormulas::LoadFormulasFile(std::string_view fileName) {
         } catch (...) {
             // The failure is reported below; a close that fails too adds nothing to it.
         }
-        // The records read so far stay for the user to see; the file they
-        // came from must not be written over with them.
-        filename_.clear();
-        changed_ = false;
         Report("Load");
         return false;
     }
 }
 
-bool CGlobalFormulas::ReadRecords(std::string_view content) {
+std::vector<GlobalFormula> CGlobalFormulas::ReadRecords(std::string_view content) {
+    std::vector<GlobalFormula> read;
     if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
     std::size_t lineEnd = 0;
     while (lineEnd < content.size() && !IsLineEnd(content[lineEnd])) ++lineEnd;
     RecordFieldReader reader(IsHeader(content.substr(0, lineEnd)) ? content.substr(lineEnd) : content);
     while (reader.NextRecord()) {
-        if (formulas_.size() >= kMaxFormulas) Raise(vberr::Overflow, "More than 32767 global formulas");
-        GlobalFormula& f = formulas_.emplace_back();
+        if (read.size() >= kMaxFormulas) Raise(vberr::Overflow, "More than 32767 global formulas");
+        GlobalFormula& f = read.emplace_back();
         f.selected = reader.Integer();
         f.formula = reader.Text();
         f.format = reader.Text();
@@ -135,7 +132,7 @@ bool CGlobalFormulas::ReadRecords(std::string_view content) {
         f.spare = reader.Text();
         reader.EndRecord();
     }
-    return true;
+    return read;
 }
 
 std::string CGlobalFormulas::RecordLine(const GlobalFormula& f) {

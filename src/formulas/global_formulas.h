@@ -43,13 +43,14 @@ public:
 
     // Replaces the list with the file named in the system options.
     bool LoadFormulas();
-    // The same from a given file (a full path).
+    // The same from a given file (a full path). A file that does not read
+    // whole changes nothing: the list, its file and its changes stay.
     bool LoadFormulasFile(std::string_view fileName);
     // Asks whether to save pending changes; true when the caller may go on.
     bool SaveIfDirty();
     // Writes the list to Filename when it has changed: into a temporary file
     // beside it, which then replaces it. A file whose load failed is never
-    // written over: a failed load leaves no Filename.
+    // written over: a failed load keeps the Filename the list came from.
     bool SaveFormulas();
     // One entry per formula: "[G3] Deficit" with alias, else "G3"; item data
     // the position.
@@ -84,7 +85,7 @@ public:
 private:
     const GlobalFormula* At(int i) const;
     GlobalFormula* At(int i);
-    bool ReadRecords(std::string_view content);
+    static std::vector<GlobalFormula> ReadRecords(std::string_view content);
 
     std::vector<GlobalFormula> formulas_;
     bool changed_ = false;

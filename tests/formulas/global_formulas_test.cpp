@@ -124,38 +124,35 @@ TEST_F(GlobalFormulasTest, FilesAsTheyMayBeFound) {
     EXPECT_EQ(Boxes(), 0u);
 }
 
-TEST_F(GlobalFormulasTest, AFailedLoadIsReportedAndNeverSavedOver) {
+TEST_F(GlobalFormulasTest, AFailedLoadIsReportedAndLeavesTheFormulasAsTheyWere) {
     Write(std::string(kHeaderLine) + "0,\"Good\",\"\",0,\"N\",\"1\",\"\"\r\n");
     ASSERT_TRUE(g().LoadFormulas());
-    const std::string good = Read();
+    // An edit not yet saved is part of what the grid shows.
+    Append(0, "Typed", "", 1, "T", "2");
 
-    struct Case {
-        const char* content;
-        int kept;
-    } cases[] = {
-        {"header\r\n0,\"A\",\"\",0,\"N\",\"1\",\"\"\r\n0,\"B\",\"\"", 2},  // cut short
-        {"header\r\n0,\"A\",\"\",0,\"N\",\"1\",\"unclosed\r\n", 1},
-        {"header\r\n0,\"A\",\"\",99999,\"N\",\"1\",\"\"\r\n", 1},  // beyond 16 bits
+    const char* cases[] = {
+        "header\r\n0,\"A\",\"\",0,\"N\",\"1\",\"\"\r\n0,\"B\",\"\"",  // cut short
+        "header\r\n0,\"A\",\"\",0,\"N\",\"1\",\"unclosed\r\n",
+        "header\r\n0,\"A\",\"\",99999,\"N\",\"1\",\"\"\r\n",  // beyond 16 bits
     };
     SaveLocalSetting("GENERAL", "GlobalFormulas", "bad.txt");
-    for (const Case& c : cases) {
-        Write(c.content, "bad.txt");
+    for (const char* content : cases) {
+        SCOPED_TRACE(content);
+        Write(content, "bad.txt");
         const std::size_t boxes = Boxes();
-        EXPECT_FALSE(g().LoadFormulas()) << c.content;
+        EXPECT_FALSE(g().LoadFormulas());
         ASSERT_EQ(Boxes(), boxes + 1);
         EXPECT_NE(program.Messages().shown.back().text.find("GlobalFormulas:Load"), std::string::npos);
-        // What was read stays to be seen, the record being read included.
-        EXPECT_EQ(g().Count(), c.kept) << c.content;
-        EXPECT_EQ(g().Formula(1), "A");
-        EXPECT_TRUE(g().Filename().empty());
-        EXPECT_FALSE(g().Changed());
+        ASSERT_EQ(g().Count(), 2);
+        EXPECT_EQ(g().Formula(1), "Good");
+        EXPECT_EQ(g().Formula(2), "Typed");
+        EXPECT_EQ(g().Filename(), Path());
+        EXPECT_TRUE(g().Changed());
     }
-    // Neither the failed file nor the one loaded before is written over.
-    g().SetFormula(1, "edited");
-    EXPECT_FALSE(g().SaveFormulas());
-    EXPECT_EQ(program.Messages().shown.back().text, "Open file, but no file name");
-    EXPECT_EQ(Read(), good);
-    EXPECT_EQ(Read("bad.txt"), cases[2].content);
+    // The kept list goes back to its own file; the failed one is never written.
+    ASSERT_TRUE(g().SaveFormulas());
+    EXPECT_NE(Read().find("\"Typed\""), std::string::npos);
+    EXPECT_EQ(Read("bad.txt"), cases[2]);
 }
 
 TEST_F(GlobalFormulasTest, MissingFile) {
@@ -164,7 +161,7 @@ TEST_F(GlobalFormulasTest, MissingFile) {
     SaveLocalSetting("GENERAL", "GlobalFormulas", "missing.txt");
     EXPECT_FALSE(g().LoadFormulas());
     EXPECT_EQ(g().Count(), 0);
-    EXPECT_TRUE(g().Filename().empty());
+    EXPECT_EQ(g().Filename(), Path());
     ASSERT_EQ(Boxes(), 1u);
     EXPECT_NE(program.Messages().shown[0].text.find("missing.txt"), std::string::npos);
 }

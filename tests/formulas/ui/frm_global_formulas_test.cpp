@@ -66,6 +66,27 @@ TEST_F(FormulasNewUser, SeesTheFormulasWithTheirValuesAndCancelKeepsEditsOpen) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// A file that no longer reads leaves the grid and the formulas behind it on
+// the rows the user sees, and says why.
+TEST_F(FormulasNewUser, AFailedLoadKeepsTheRowsShown) {
+    Frm_GlobalFormulas window;
+    window.show();
+    QApplication::processEvents();
+    program.WriteFile("Shared/FORMULAS.TXT", "header\r\n0,\"9\",\"\",1,\"Cut\",\"1\",\"unclosed\r\n");
+    const std::size_t boxes = program.Messages().shown.size();
+    window.cmd_Doit[3]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(program.Messages().shown.size(), boxes + 1);
+    EXPECT_NE(program.Messages().shown.back().text.find("GlobalFormulas:Load"), std::string::npos);
+    const QAbstractItemModel* model = window.TDBGrid1->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(0, 2).data().toString(), "Two");
+    EXPECT_EQ(model->index(1, 2).data().toString(), "Six");
+    ASSERT_EQ(GlobalFormulas().Count(), 2);
+    EXPECT_EQ(GlobalFormulas().Formula(1), "1+1");
+    EXPECT_EQ(GlobalFormulas().Name(2), "Six");
+}
+
 // At the opening size every column's caption shows whole, the last one
 // ("Graph Style") too, with nothing to scroll.
 TEST_F(FormulasNewUser, EveryCaptionShowsWholeAtTheOpeningSize) {
