@@ -1,5 +1,6 @@
 #include "runtime/controls/formatted_text_box.h"
 
+#include <optional>
 #include <string>
 
 #include "base/dates/date_helpers.h"
@@ -8,6 +9,8 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/text/trim_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_number.h"
 #include "runtime/controls/text_controls.h"
 #include "runtime/units/units.h"
@@ -25,6 +28,24 @@ double ComparableNumber(const Variant& value) {
         return Val(value.TextValue());
     }
     return value.Number();
+}
+
+// A cleared box is 0. A date shown under one language may be read under
+// another (a folder shared by two computers), so the box reads the month
+// names of each. A text that reads in none is told and leaves the value as
+// it was: the box shows its date again rather than losing it.
+bool ReadDateBox(const std::string& text, Variant& value) {
+    if (TrimView(text).empty()) {
+        value = Variant(0.0);
+        return true;
+    }
+    const std::optional<double> date = ReadDateTimeInAnyLanguage(text);
+    if (!date) {
+        ShowAndTrace("Date+Time Error with: " + text, true, false);
+        return false;
+    }
+    value = Variant(*date);
+    return true;
 }
 
 }  // namespace
@@ -179,8 +200,12 @@ void CFTextBox::ConvertTextToValue() {
         Variant value;
         switch (formatKind_) {
             case FormatKindDateTime:
-                value =
-                    Variant(formatText_ == "LONGTIME" ? ParseTimeValue(Variant(text)) : DateTimeValue(Variant(text)));
+                if (formatText_ == "LONGTIME") {
+                    value = Variant(ParseTimeValue(Variant(text)));
+                } else if (!ReadDateBox(text, value)) {
+                    dirty_ = false;
+                    return;
+                }
                 break;
             case FormatKindNumber:
                 if (text.empty()) {

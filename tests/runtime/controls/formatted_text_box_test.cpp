@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "runtime/units/units.h"
 #include "runtime/units/units_fakes.h"
+#include "support/decimal_comma.h"
+#include "support/month_names.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 
@@ -128,6 +131,50 @@ TEST_F(FormattedTextBoxTest, ADateSetByTheProgramReadsAsItsSerial) {
     box.SetValue(Variant::Date(date));
     EXPECT_EQ(text.text, "31 Aug 2025");
     EXPECT_DOUBLE_EQ(box.ValueD(), date);
+}
+
+// A date box shown under one language and read under another (a folder
+// shared by two computers, or the language changed) keeps its day; a box
+// merely entered and left must not lose its date.
+TEST_F(FormattedTextBoxTest, ADateShownUnderAnyLanguageReadsBackAsTheSameDay) {
+    const test::LocaleRestored restored{LocaleProfile{}};
+    const double thisYear = DateSerial(Year(Now()), 4, 15);
+    struct {
+        const char* format;
+        double date;
+    } forms[] = {{"d mmm yyyy", DateSerial(2027, 4, 15)},
+                 {"d mmmm yyyy", DateSerial(2027, 2, 3)},
+                 {"d mmm yyyy hh:nn", DateSerial(2026, 12, 24) + TimeSerial(7, 45, 0)},
+                 {"d mmm", thisYear}};
+    for (const auto& form : forms) {
+        for (const test::Language& writer : test::Languages()) {
+            for (const test::Language& reader : test::Languages()) {
+                SetLocale(test::DecimalComma(writer.profile, ' '));
+                CFTextBox box;
+                box.Create(text, Variant(std::string(form.format) + "~DT"), std::nullopt, Variant::Date(form.date));
+                const std::string shown = text.text;
+                SCOPED_TRACE(std::string(form.format) + ", " + writer.name + " then " + reader.name + ": " + shown);
+                SetLocale(test::DecimalComma(reader.profile, ' '));
+                Type(box, text, shown);
+                box.LostFocus();
+                EXPECT_DOUBLE_EQ(box.ValueD(), form.date);
+            }
+        }
+    }
+    EXPECT_TRUE(program.Messages().shown.empty());
+}
+
+TEST_F(FormattedTextBoxTest, AnUnreadableDateKeepsTheBoxDate) {
+    const test::LocaleRestored restored{LocaleProfile{}};
+    SetLocale(test::DecimalComma(test::French(), ' '));
+    CFTextBox box;
+    const double date = DateSerial(2027, 4, 15);
+    box.Create(text, Variant("d mmm yyyy~DT"), std::nullopt, Variant::Date(date));
+    Type(box, text, "15 zorg 2027");
+    box.LostFocus();
+    EXPECT_TRUE(Shown("15 zorg 2027"));
+    EXPECT_DOUBLE_EQ(box.ValueD(), date);
+    EXPECT_EQ(text.text, "15 avr. 2027");
 }
 
 TEST_F(FormattedTextBoxTest, LongTimeIsReadAsADurationOnlyWhenSpelledInCapitals) {
