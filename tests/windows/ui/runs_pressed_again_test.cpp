@@ -43,6 +43,7 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/program_home.h"
 #include "comms/outbox/web_settings.h"
+#include "db/table_procedures.h"
 #include "draw/ui/frm_preview_reports.h"
 #include "editors/comments/comments_window.h"
 #include "editors/comments/ui/frm_comments.h"
@@ -72,6 +73,7 @@
 #include "schedule/schedule_window.h"
 #include "schedule/ui/frm_schedule.h"
 #include "schedule/ui/frm_schedule_output.h"
+#include "seasons/ui/frm_edit_season.h"
 #include "seasons/ui/frm_seasons.h"
 #include "support/many_sites.h"
 #include "support/ui/clicks.h"
@@ -610,6 +612,60 @@ TEST_F(RunsPressedAgain, EachRunStopsAtTheSecondPressAndNothingRunsTwice) {
         r.run();
         QApplication::processEvents();
         ExpectNoErrorReports();
+    }
+    main.close();
+}
+
+// The season editor on a new season of an empty datafile, with the
+// demonstration's datafile as the one its sites are copied from; answers
+// the new datafile.
+std::string EmptySeasonToCopyInto(frm_EditSeason& w, WalkMessages& messages) {
+    w.show();
+    QApplication::processEvents();
+    w.cmd_doit[6]->click();
+    w.Opt_Copy[1]->setChecked(true);
+    const std::string file = DataFullPath(w.txt_Seasons[kBoxDatafile]->text().toStdString());
+    messages.agree = true;
+    w.cmd_doit[8]->click();
+    w.Chk_AdjustDates->setChecked(false);
+    w.Cmb_SourceDatabaseName->setEditText("2025DATA.MDB");
+    return file;
+}
+
+// The site copy lets no event through: a press, a close or another
+// window's change of season made while it copies waits for its end, and
+// what it then does copies no site twice and leaves the source whole.
+TEST_F(RunsPressedAgain, TheSiteCopyTakesNoPressUntilItEndsAndNoSiteIsCopiedTwice) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    const long demo = Seasons().RID();
+    const std::string source = SeasonFile();
+    ASSERT_EQ(DCount(source, "*", "SITES"), 12);
+    struct Press {
+        const char* what;
+        std::function<void(frm_EditSeason&)> press;
+    };
+    const Press presses[] = {
+        {"Copy Sites pressed again", [](frm_EditSeason& w) { w.cmd_doit[16]->click(); }},
+        {"the close box", [](frm_EditSeason& w) { w.close(); }},
+        {"another window's change of season",
+         [demo](frm_EditSeason&) { Seasons().FindRidAndSynchronise(demo, "frm_Seasons"); }},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.what);
+        frm_EditSeason w;
+        const std::string file = EmptySeasonToCopyInto(w, *messages_);
+        ASSERT_NE(file, source);
+        ASSERT_EQ(DCount(file, "*", "SITES"), 0);
+        messages_->boxes.clear();
+        EXPECT_FALSE(PressDuringTheRunOf(
+            &w, [&w] { w.cmd_doit[16]->click(); }, [&] { p.press(w); }))
+            << "an event came through during the copy";
+        QApplication::processEvents();
+        EXPECT_EQ(DCount(file, "*", "SITES"), 12);
+        EXPECT_EQ(DCount(source, "*", "SITES"), 12);
+        ExpectNoErrorReports();
+        Seasons().FindRidAndSynchronise(demo, "");
     }
     main.close();
 }
