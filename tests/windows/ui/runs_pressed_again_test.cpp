@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -630,6 +631,40 @@ std::string EmptySeasonToCopyInto(frm_EditSeason& w, WalkMessages& messages) {
     w.Chk_AdjustDates->setChecked(false);
     w.Cmb_SourceDatabaseName->setEditText("2025DATA.MDB");
     return file;
+}
+
+// The paints a widget gets while a flag is set.
+class PaintsWhile : public QObject {
+public:
+    PaintsWhile(QWidget* widget, const bool& on) : on_(on) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += on_ && event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    const bool& on_;
+};
+
+// With no event let through, the progress line is painted as each site is
+// copied, not once the copy is over.
+TEST_F(RunsPressedAgain, TheSiteCopyPaintsItsProgressLineAsItCopies) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    frm_EditSeason w;
+    const std::string file = EmptySeasonToCopyInto(w, *messages_);
+    bool copying = false;
+    PaintsWhile paints(w.Pic_Status, copying);
+    copying = true;
+    w.cmd_doit[16]->click();
+    copying = false;
+    ASSERT_EQ(DCount(file, "*", "SITES"), 12);
+    EXPECT_GE(paints.count, 12);
+    ExpectNoErrorReports();
+    main.close();
 }
 
 // The site copy lets no event through: a press, a close or another
