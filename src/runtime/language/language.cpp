@@ -49,11 +49,12 @@ bool LanguageErrorReport(std::string_view tag) { return ErrorReport("MLanguage:"
 
 void LanguageTrace(int lineType, std::string_view text) { ProcedureTraceL(TraceLanguage, "MLanguage", lineType, text); }
 
-// The fields of a line with a separator and no quotes, split as ParseLine
-// splits it ("~", a tab or "," in that order), without copies; false for any
-// other line, and for one of more than 64 fields, which ParseLine then takes.
+// The fields of a line with a separator, split as ParseLine splits it ("~",
+// a tab or "," in that order), without copies; false for a line without one,
+// and for one of more than 64 fields, which ParseLine then takes. A field
+// wholly in double quotes may hold the separator; any other quote is part of
+// the text, so a caption keeps the words before a quoted name inside it.
 bool SplitPlainLine(std::string_view line, std::array<std::string_view, 5>& parts, int& count) {
-    if (line.find('"') != std::string_view::npos) return false;
     char separator = 0;
     for (char c : {'~', '\t', ','}) {
         if (line.find(c) != std::string_view::npos) {
@@ -62,15 +63,30 @@ bool SplitPlainLine(std::string_view line, std::array<std::string_view, 5>& part
         }
     }
     if (separator == 0) return false;
+    const auto blank = [](char c) { return c == ' '; };
     count = 0;
     std::size_t from = 0;
     for (;;) {
-        const std::size_t at = line.find(separator, from);
-        // Fields past the help text are never read: only counted.
-        if (count < static_cast<int>(parts.size())) {
-            parts[static_cast<std::size_t>(count)] =
-                line.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        std::string_view part;
+        std::size_t at = line.find(separator, from);
+        std::size_t open = from;
+        while (open < line.size() && blank(line[open])) ++open;
+        if (open < line.size() && line[open] == '"') {
+            // A quoted field ends at the next quote, when only blanks stand
+            // between it and a separator or the end of the line.
+            const std::size_t close = line.find('"', open + 1);
+            std::size_t after = close == std::string_view::npos ? close : close + 1;
+            while (after < line.size() && blank(line[after])) ++after;
+            if (after == line.size() || (after != std::string_view::npos && line[after] == separator)) {
+                part = line.substr(open + 1, close - open - 1);
+                at = after == line.size() ? std::string_view::npos : after;
+                open = std::string_view::npos;
+            }
         }
+        if (open != std::string_view::npos)
+            part = line.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        // Fields past the help text are never read: only counted.
+        if (count < static_cast<int>(parts.size())) parts[static_cast<std::size_t>(count)] = part;
         if (++count > 64) return false;
         if (at == std::string_view::npos) return true;
         from = at + 1;
@@ -310,7 +326,7 @@ bool LoadLanguageFile() {
             entry.kind = 0;
             entry.caption.clear();
             entry.help.clear();
-            // Most lines have no quotes: their fields are read in place.
+            // Lines with a separator are read in place.
             if (SplitPlainLine(line, parts, count)) {
                 check(count);
                 // The field array grows as ParseLine would have grown it: a

@@ -151,6 +151,9 @@ TEST_F(LanguageTest, EntriesAreReadFieldByField) {
         "14.6~7~Rounded",
         "16~0~The data go into the datafile of the season ",
         "17~4~ Irrigations:~ its help ",
+        "18~0~Choose \"Add to existing\" and a season",
+        "19~0~\"Farms+Sites\" and \"Readings\" add to a season~Use \"Add\"",
+        "20~0~\"Open quote~help",
     });
     const TextCase cases[] = {
         {7, true, "Close", ""},
@@ -164,6 +167,11 @@ TEST_F(LanguageTest, EntriesAreReadFieldByField) {
         // A text keeps its blanks: a message joins a name after the last.
         {16, true, "The data go into the datafile of the season ", ""},
         {17, true, " Irrigations:", " its help "},
+        // A quote inside a text is a character of it; only a field wholly in
+        // quotes loses them.
+        {18, true, "Choose \"Add to existing\" and a season", ""},
+        {19, true, "\"Farms+Sites\" and \"Readings\" add to a season", "Use \"Add\""},
+        {20, true, "\"Open quote", "help"},
         {0, true, "No number", ""},  // a field that is not a number reads as 0; first wins over the blank line
         {99999, false, "NT99999", "NH99999"},
     };
