@@ -90,6 +90,15 @@ protected:
         QApplication::processEvents();
         return window.Logic();
     }
+    // The window shown as a user opens it, with its options dialog opened
+    // from its button.
+    static frm_ScheduleOptions& OpenOptions(frm_Schedule& window) {
+        window.resize(1000, 500);
+        window.show();
+        window.Activate();
+        test::Press(window, "Options");
+        return window.Options();
+    }
     // A click on the row's site cell, which gives the panes the keys.
     static void ClickRow(frm_Schedule& window, const ScheduleWindowLogic& logic, std::int32_t row) {
         QApplication::setActiveWindow(&window);
@@ -878,11 +887,7 @@ TEST_F(ScheduleNewUser, ARedrawKeepsThePredictionsAndDrawsWhatFreshOnesDraw) {
 
 TEST_F(ScheduleNewUser, TheOptionsDialogStaysBesideAndItsChoicesRedraw) {
     frm_Schedule window;
-    window.resize(1000, 500);
-    window.show();
-    window.Activate();
-    test::Press(window, "Options");
-    frm_ScheduleOptions& options = window.Options();
+    frm_ScheduleOptions& options = OpenOptions(window);
     ASSERT_TRUE(options.isVisible());
     EXPECT_FALSE(options.isModal());
     EXPECT_TRUE(options.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -913,11 +918,7 @@ TEST_F(ScheduleNewUser, TheOptionsDialogStaysBesideAndItsChoicesRedraw) {
 // typed in the dialog stays as typed.
 TEST_F(ScheduleNewUser, SeasonDatesSetElsewhereReachTheOptionsAndTheSchedule) {
     frm_Schedule window;
-    window.resize(1000, 500);
-    window.show();
-    window.Activate();
-    test::Press(window, "Options");
-    frm_ScheduleOptions& options = window.Options();
+    frm_ScheduleOptions& options = OpenOptions(window);
     options.Opt_FromDate->button(0)->click();  // "Season start"
     UpdateSettings().SetSeasonStartDate(DateSerial(2025, 6, 2));
     test::Press(options, "Refresh");
@@ -956,11 +957,7 @@ TEST_F(ScheduleNewUser, TheOptionsStatusAndLayoutCaptionReadTheLanguageFile) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     ASSERT_TRUE(LoadLanguageFile());
     frm_Schedule window;
-    window.resize(1000, 500);
-    window.show();
-    window.Activate();
-    test::Press(window, "Options");
-    frm_ScheduleOptions& options = window.Options();
+    frm_ScheduleOptions& options = OpenOptions(window);
     EXPECT_EQ(options.lbl_Status->text().toStdString(), "lues...");
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(options.Lbl_SelectedLayout[static_cast<std::size_t>(k)]->text().toStdString(),
@@ -976,11 +973,7 @@ TEST_F(ScheduleNewUser, TheOptionsStatusAndLayoutCaptionReadTheLanguageFile) {
 // totals green below it, each band's bottom at the nearest whole unit.
 TEST_F(ScheduleNewUser, TheLayoutTabDrawsThePagesBandsAsTheSizesAreTyped) {
     frm_Schedule window;
-    window.resize(1000, 500);
-    window.show();
-    window.Activate();
-    test::Press(window, "Options");
-    frm_ScheduleOptions& options = window.Options();
+    frm_ScheduleOptions& options = OpenOptions(window);
     for (int tab = 0; tab < options.SSTab1->count(); ++tab)
         if (options.SSTab1->tabText(tab) == "Layout") options.SSTab1->setCurrentIndex(tab);
     ASSERT_EQ(options.SSTab1->tabText(options.SSTab1->currentIndex()), "Layout");
@@ -1095,11 +1088,7 @@ TEST_F(ScheduleNewUser, TheDripFactorChosenIsTheOneDrawnUnderEveryDecimalMark) {
 TEST_F(ScheduleNewUser, OnASeasonWithoutReadingsNoDateStandsBesideTheChoices) {
     ASSERT_GT(test::MakeEmptySeasonCurrent("Nothing yet"), 0);
     frm_Schedule window;
-    window.resize(1000, 500);
-    window.show();
-    window.Activate();
-    test::Press(window, "Options");
-    frm_ScheduleOptions& options = window.Options();
+    frm_ScheduleOptions& options = OpenOptions(window);
     QApplication::processEvents();
     for (std::size_t k = 0; k < options.lbl_Date.size(); ++k)
         EXPECT_EQ(options.lbl_Date[k]->text().toStdString(), "") << k;

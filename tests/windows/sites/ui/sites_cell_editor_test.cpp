@@ -77,6 +77,14 @@ protected:
             if (box->isVisible()) return box;
         return nullptr;
     }
+    // The editor opened on the cell by a click, its text selected to be typed
+    // over; null when none opened.
+    QPlainTextEdit* EditCell(int row, int column) {
+        Click(row, column);
+        QPlainTextEdit* box = Editor();
+        if (box != nullptr) box->selectAll();
+        return box;
+    }
     std::string Shown(int row, int column) {
         return Grid().model()->index(row, column).data().toString().toStdString();
     }
@@ -93,10 +101,8 @@ TEST_F(SitesCellEditor, TheEditorStaysOverItsCellAsColumnsAndTheWindowChangeSize
     if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     const int row = 3;
     const long site = SiteOfRow(row);
-    Click(row, kNameColumn);
-    QPlainTextEdit* box = Editor();
+    QPlainTextEdit* box = EditCell(row, kNameColumn);
     ASSERT_NE(box, nullptr);
-    box->selectAll();
     test::TypeKeys(*box, "Pear Row East");
     QHeaderView& headings = *Grid().horizontalHeader();
     QMdiSubWindow& frame = *FrameOf(sites);
@@ -162,10 +168,8 @@ TEST_F(SitesCellEditor, AFigureAndADateTypedInFrenchAreStoredAsMeant) {
     const long site = SiteOfRow(row);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
-        Click(row, c.column);
-        QPlainTextEdit* box = Editor();
+        QPlainTextEdit* box = EditCell(row, c.column);
         ASSERT_NE(box, nullptr) << "no editor";
-        box->selectAll();
         test::TypeKeys(*box, QString::fromUtf8(c.typed));
         test::PressKey(*box, Qt::Key_Return);
         EXPECT_NEAR(DLookUp(SeasonFile(), c.field, "SITES", "SITE=" + std::to_string(site)).Number(), c.stored, 1e-9);
@@ -210,10 +214,8 @@ TEST_F(SitesCellEditor, ARefusedSaveLeavesTheEditorOpenOnTheTextTyped) {
     FocusTakingMessages& told = *boxes;
     Program().SetUi(std::move(boxes));
     messages_ = nullptr;
-    Click(row, kNameColumn);
-    QPlainTextEdit* box = Editor();
+    QPlainTextEdit* box = EditCell(row, kNameColumn);
     ASSERT_NE(box, nullptr);
-    box->selectAll();
     const QString typed(120, 'x');
     test::TypeKeys(*box, typed);
     test::PressKey(*box, Qt::Key_Return);
@@ -241,10 +243,8 @@ TEST_F(SitesCellEditor, AnEditOpenAsTheGridReloadsGoesToItsOwnSite) {
     if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     const int row = 3;
     const long site = SiteOfRow(row);
-    Click(row, kNameColumn);
-    QPlainTextEdit* box = Editor();
+    QPlainTextEdit* box = EditCell(row, kNameColumn);
     ASSERT_NE(box, nullptr);
-    box->selectAll();
     test::TypeKeys(*box, "Pear Row East");
     // Another window takes the first site out; the reload moves every row up.
     ASSERT_TRUE(DoActionQuery("DELETE FROM SITES WHERE SITE=" + std::to_string(SiteOfRow(1)), SeasonFile()));
@@ -282,10 +282,8 @@ TEST_F(SitesCellEditor, AnEditOpenAsAnotherSeasonIsChosenIsDropped) {
     const int row = 3;
     const long site = SiteOfRow(row);
     const std::string before = Stored(site, "NAME");
-    Click(row, kNameColumn);
-    QPlainTextEdit* box = Editor();
+    QPlainTextEdit* box = EditCell(row, kNameColumn);
     ASSERT_NE(box, nullptr);
-    box->selectAll();
     test::TypeKeys(*box, "Pear Row East");
     ASSERT_TRUE(Seasons().FindRidAndSynchronise(empty, "test"));
     QApplication::processEvents();
@@ -344,10 +342,8 @@ TEST_F(SitesCellEditor, AClickElsewhereThatTheSaveRefusesKeepsTheEditAndItsSite)
     const long site = SiteOfRow(row);
     const std::string before = Stored(site, "NAME");
     const std::string other = Stored(SiteOfRow(6), "NAME");
-    Click(row, kNameColumn);
-    QPlainTextEdit* box = Editor();
+    QPlainTextEdit* box = EditCell(row, kNameColumn);
     ASSERT_NE(box, nullptr);
-    box->selectAll();
     const QString typed(120, 'x');
     test::TypeKeys(*box, typed);
     Click(6, kNameColumn);
@@ -388,10 +384,8 @@ TEST_F(SitesCellEditor, AClearedDateIsStoredAsNoDate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         for (const QString& typed : {QString("3 Apr 2026"), QString()}) {
-            Click(row, c.column);
-            QPlainTextEdit* box = Editor();
+            QPlainTextEdit* box = EditCell(row, c.column);
             ASSERT_NE(box, nullptr) << "no editor";
-            box->selectAll();
             if (typed.isEmpty()) {
                 test::PressKey(*box, Qt::Key_Delete);
             } else {
