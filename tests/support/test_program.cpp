@@ -142,4 +142,22 @@ void ExpectEachSays(ScriptedMessages& messages, std::span<const SaysCase> cases,
     }
 }
 
+bool ReplaceLanguageEntries(const std::string& file, std::span<const std::pair<const char*, const char*>> entries) {
+    std::ostringstream shipped;
+    shipped << std::ifstream(file, std::ios::binary).rdbuf();
+    std::string text = shipped.str();
+    for (const auto& [shippedEntry, other] : entries) {
+        const std::string entry(shippedEntry);
+        const auto at = text.find(entry);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << file << " has no entry " << entry;
+            return false;
+        }
+        text.replace(at, entry.size(), other);
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
 }  // namespace terva::test

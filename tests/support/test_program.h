@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/kernel/current_season.h"
@@ -74,6 +75,12 @@ enum class BoxShown { First, Last, Only };
 // Runs each case from no box shown and checks that the box named reads its
 // words.
 void ExpectEachSays(ScriptedMessages& messages, std::span<const SaysCase> cases, BoxShown box);
+
+// Rewrites the language file at `file` with each shipped entry (its whole
+// "ID~n~text" line start) swapped for another's, as a translation words it,
+// so a window's test reads its own texts in other words beside every other
+// shipped text. False, with a failure, when an entry is not in the file.
+bool ReplaceLanguageEntries(const std::string& file, std::span<const std::pair<const char*, const char*>> entries);
 
 // Keeps every line written. It admits every line unless the executable runs
 // on the quiet trace (TERVA_TEST_QUIET_TRACE=1): then errors only, as a

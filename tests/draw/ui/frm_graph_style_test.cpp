@@ -387,10 +387,6 @@ TEST_F(FrmGraphStyleTest, StandardColoursPutBackRedrawTheGraphWindow) {
 // are the language file's:
 // they were written in English whatever the file said.
 TEST_F(FrmGraphStyleTest, RelabelledBoxesAndTheCancelQuestionReadTheLanguageFile) {
-    const std::string file = program.Home() + "ENG.LNG";
-    std::ostringstream shipped;
-    shipped << std::ifstream(file, std::ios::binary).rdbuf();
-    std::string text = shipped.str();
     const std::pair<const char*, const char*> words[] = {
         {"27040~4~Vertical Axis", "27040~4~Axe vertical"},
         {"27043~4~Arrows", "27043~4~Fleches"},
@@ -400,12 +396,7 @@ TEST_F(FrmGraphStyleTest, RelabelledBoxesAndTheCancelQuestionReadTheLanguageFile
         {"27013~3~...~Back colour of all graphs", "27013~3~...~Fond de tous les graphiques"},
         {"27014~3~...~Edit automatic colours", "27014~3~...~Couleurs automatiques"},
     };
-    for (const auto& [english, french] : words) {
-        const auto at = text.find(english);
-        ASSERT_NE(at, std::string::npos) << english;
-        text.replace(at, std::string(english).size(), french);
-    }
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_TRUE(test::ReplaceLanguageEntries(program.Home() + "ENG.LNG", words));
     ASSERT_TRUE(LoadLanguageFile());
 
     const int axis = PlotStyles().AddStyle(1);

@@ -940,21 +940,12 @@ TEST_F(ScheduleNewUser, SeasonDatesSetElsewhereReachTheOptionsAndTheSchedule) {
 // The status line and the edited layout's caption on the tabs are in the
 // language file's words: they were written in English whatever it said.
 TEST_F(ScheduleNewUser, TheOptionsStatusAndLayoutCaptionReadTheLanguageFile) {
-    const std::string file = program.Home() + "ENG.LNG";
-    std::ostringstream shipped;
-    shipped << std::ifstream(file, std::ios::binary).rdbuf();
-    std::string text = shipped.str();
     const std::pair<const char*, const char*> words[] = {
         {"12180~0~loaded...", "12180~0~lues..."},
         {"12181~0~saved...", "12181~0~gardees..."},
         {"12184~7~Layout:", "12184~7~Mise en page :"},
     };
-    for (const auto& [english, french] : words) {
-        const auto at = text.find(english);
-        ASSERT_NE(at, std::string::npos) << english;
-        text.replace(at, std::string(english).size(), french);
-    }
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_TRUE(test::ReplaceLanguageEntries(program.Home() + "ENG.LNG", words));
     ASSERT_TRUE(LoadLanguageFile());
     frm_Schedule window;
     frm_ScheduleOptions& options = OpenOptions(window);

@@ -405,15 +405,9 @@ TEST_F(CommentsNewUser, SmallestSizeKeepsEveryControlInside) {
 // and the status says so in the language file's words: the edit status
 // display wrote its own English over them.
 TEST_F(CommentsNewUser, ACopiedCommentIsToldInTheLanguageFilesWords) {
-    const std::string file = program.Home() + "ENG.LNG";
-    std::ostringstream shipped;
-    shipped << std::ifstream(file, std::ios::binary).rdbuf();
-    std::string text = shipped.str();
-    const std::string entry = "50117~0~Copied from last week";
-    const auto at = text.find(entry);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, entry.size(), "50117~0~Taken from the week before");
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    const std::pair<const char*, const char*> words[] = {
+        {"50117~0~Copied from last week", "50117~0~Taken from the week before"}};
+    ASSERT_TRUE(test::ReplaceLanguageEntries(program.Home() + "ENG.LNG", words));
     ASSERT_TRUE(LoadLanguageFile());
 
     frm_Comments* window = Open();

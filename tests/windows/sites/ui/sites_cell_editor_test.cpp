@@ -85,6 +85,18 @@ protected:
         if (box != nullptr) box->selectAll();
         return box;
     }
+    // The shipped sites layout with one column's line made another, read
+    // again as a layout change is.
+    void ReplaceLayoutLine(const std::string& shipped, const std::string& other) {
+        const std::string file = program.Home() + "Reports/SITES.SPT";
+        std::string layout = test::ReadFile(file);
+        const auto at = layout.find(shipped);
+        ASSERT_NE(at, std::string::npos) << shipped;
+        layout.replace(at, shipped.size(), other);
+        program.WriteFile("Reports/SITES.SPT", layout);
+        Screens().ReLoadReports();
+        QApplication::processEvents();
+    }
     std::string Shown(int row, int column) {
         return Grid().model()->index(row, column).data().toString().toStdString();
     }
@@ -148,14 +160,7 @@ TEST_F(SitesCellEditor, AFigureAndADateTypedInFrenchAreStoredAsMeant) {
     // The next test's profile is the usual one, however this one ends.
     const test::LocaleRestored restore(before);
     // The shipped layout with its Full column open to typing.
-    const std::string file = program.Home() + "Reports/SITES.SPT";
-    std::string layout = test::ReadFile(file);
-    const std::string full = "Value,FULL, 1.7 ,AMT,Right,GGGG";
-    ASSERT_NE(layout.find(full), std::string::npos);
-    layout.replace(layout.find(full), full.size(), "Value,FULL, 1.7 ,AMT,Right,GGGGH");
-    program.WriteFile("Reports/SITES.SPT", layout);
-    Screens().ReLoadReports();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ReplaceLayoutLine("Value,FULL, 1.7 ,AMT,Right,GGGG", "Value,FULL, 1.7 ,AMT,Right,GGGGH"));
     const struct {
         int column;
         const char* field;
@@ -365,14 +370,8 @@ TEST_F(SitesCellEditor, AClickElsewhereThatTheSaveRefusesKeepsTheEditAndItsSite)
 TEST_F(SitesCellEditor, AClearedDateIsStoredAsNoDate) {
     if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
     // The shipped layout with its Refill column made one of the season's start.
-    const std::string file = program.Home() + "Reports/SITES.SPT";
-    std::string layout = test::ReadFile(file);
-    const std::string refill = "Value,REFILL, 1.7 ,AMT,Right,GGGG";
-    ASSERT_NE(layout.find(refill), std::string::npos);
-    layout.replace(layout.find(refill), refill.size(), "Value,SEASONSTART, 1.7 ,d mmm yyyy,Right,GGGGH");
-    program.WriteFile("Reports/SITES.SPT", layout);
-    Screens().ReLoadReports();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(
+        ReplaceLayoutLine("Value,REFILL, 1.7 ,AMT,Right,GGGG", "Value,SEASONSTART, 1.7 ,d mmm yyyy,Right,GGGGH"));
     constexpr int kStartColumn = 6;
     const struct {
         int column;
