@@ -121,17 +121,6 @@ std::string MPlotStyles::StyleField(int n, std::string_view defaultText) const {
     return fields_[static_cast<std::size_t>(n - 1)];
 }
 
-std::string MPlotStyles::StyleFieldNumber(int n, std::string_view defaultText) const {
-    const std::string field = StyleField(n, defaultText);
-    double value = 0;
-    try {
-        value = Val(field);
-    } catch (const VbError&) {
-        value = 0;
-    }
-    return NumberText(value);
-}
-
 std::size_t MPlotStyles::StyleTextSize() const {
     std::size_t size = StyleField(2, "Name").size() + StyleField(3, "Label").size() +
                        std::max<std::size_t>(StyleField(11, "").size(), 33);

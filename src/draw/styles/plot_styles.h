@@ -165,7 +165,6 @@ public:
     bool SetDefaultValues(std::string_view which);
     // Field n of the line being read, or the default.
     std::string StyleField(int n, std::string_view defaultText) const;
-    std::string StyleFieldNumber(int n, std::string_view defaultText) const;
 
     // --- What drawing reads --------------------------------------------------
     draw::Rgb Colour(int style) const override;
