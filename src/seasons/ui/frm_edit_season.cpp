@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -113,13 +114,15 @@ frm_EditSeason::frm_EditSeason(QWidget* parent) : QDialog(parent) {
     connect(lst_Seasons, &QListWidget::currentRowChanged, this, [this] { logic_->SeasonClicked(); });
     for (auto& [index, button] : cmd_doit) {
         connect(button, &QPushButton::clicked, this, [this, i = index] {
-            ReadChoices();
-            logic_->Command(i);
-            if (i != 0) DisplayStatus();
+            RunCommand([this, i] {
+                ReadChoices();
+                logic_->Command(i);
+                if (i != 0) DisplayStatus();
+            });
         });
     }
-    connect(cmd_Import, &QPushButton::clicked, this, [this] { logic_->ImportClicked(); });
-    connect(cmd_Sort, &QPushButton::clicked, this, [this] { logic_->SortClicked(); });
+    connect(cmd_Import, &QPushButton::clicked, this, [this] { RunCommand([this] { logic_->ImportClicked(); }); });
+    connect(cmd_Sort, &QPushButton::clicked, this, [this] { RunCommand([this] { logic_->SortClicked(); }); });
     connect(Cmb_SourceDatabaseName, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { logic_->SourceChosen(index); });
     connect(cmd_CopyMDB, &QPushButton::clicked, this, [this] {
@@ -133,6 +136,17 @@ frm_EditSeason::frm_EditSeason(QWidget* parent) : QDialog(parent) {
 }
 
 frm_EditSeason::~frm_EditSeason() = default;
+
+// A site copy lets no press through, so a press made while it copies waits
+// in the queue. It is taken here while the command still counts as
+// running, and starts nothing: it used to start the whole copy again.
+void frm_EditSeason::RunCommand(const std::function<void()>& command) {
+    if (running_) return;
+    running_ = true;
+    command();
+    QCoreApplication::processEvents();
+    running_ = false;
+}
 
 void frm_EditSeason::Build() {
     lst_Seasons = new QListWidget(this);

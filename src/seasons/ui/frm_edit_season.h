@@ -1,6 +1,7 @@
 #pragma once
 // "Edit Seasons": the modal season editor over EditSeasonLogic.
 #include <QDialog>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -69,6 +70,7 @@ private:
     void FitSize();
     int ListWidthForNames() const;
     void ListChanged();
+    void RunCommand(const std::function<void()>& command);
 
     std::unique_ptr<QtListBox> list_;
     std::unique_ptr<QtComboBox> source_;
@@ -78,6 +80,7 @@ private:
     QButtonGroup* emptyGroup_ = nullptr;
     bool showing_ = false;
     bool unloaded_ = false;
+    bool running_ = false;
 };
 
 // Opens the editor modally; with addMode on a new record.

@@ -669,7 +669,9 @@ TEST_F(RunsPressedAgain, TheSiteCopyPaintsItsProgressLineAsItCopies) {
 
 // The site copy lets no event through: a press, a close or another
 // window's change of season made while it copies waits for its end, and
-// what it then does copies no site twice and leaves the source whole.
+// what it then does copies no site twice and leaves the source whole. A
+// press of a run button made meanwhile starts nothing after it: "Copy
+// Sites" pressed again asked the copy's questions a second time.
 TEST_F(RunsPressedAgain, TheSiteCopyTakesNoPressUntilItEndsAndNoSiteIsCopiedTwice) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
@@ -693,12 +695,21 @@ TEST_F(RunsPressedAgain, TheSiteCopyTakesNoPressUntilItEndsAndNoSiteIsCopiedTwic
         ASSERT_NE(file, source);
         ASSERT_EQ(DCount(file, "*", "SITES"), 0);
         messages_->boxes.clear();
-        EXPECT_FALSE(PressDuringTheRunOf(
-            &w, [&w] { w.cmd_doit[16]->click(); }, [&] { p.press(w); }))
-            << "an event came through during the copy";
+        // The sites the copy had made when the press was taken: all of them
+        // unless it came through while the copy ran.
+        long sitesAtThePress = -1;
+        QTimer::singleShot(0, &w, [&] {
+            sitesAtThePress = DCount(file, "*", "SITES");
+            p.press(w);
+        });
+        w.cmd_doit[16]->click();
         QApplication::processEvents();
+        EXPECT_EQ(sitesAtThePress, 12) << "an event came through during the copy";
         EXPECT_EQ(DCount(file, "*", "SITES"), 12);
         EXPECT_EQ(DCount(source, "*", "SITES"), 12);
+        const auto asked = std::count_if(messages_->boxes.begin(), messages_->boxes.end(),
+                                         [](const auto& box) { return box.text.rfind("Copy sites from: ", 0) == 0; });
+        EXPECT_EQ(asked, 1) << "the copy's question";
         ExpectNoErrorReports();
         Seasons().FindRidAndSynchronise(demo, "");
     }
