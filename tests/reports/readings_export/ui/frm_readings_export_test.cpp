@@ -131,6 +131,31 @@ TEST_F(FrmReadingsExportTest, FirstLookShowsTheDefaultsAndTheSample) {
     EXPECT_GT(blue, 20);
 }
 
+// Print Setup turned to landscape lays the sample page on its side, and back
+// to portrait stands it up again; the box kept its portrait shape before.
+TEST_F(FrmReadingsExportTest, TheSampleTurnsWithThePrintersOrientation) {
+    window->SSTab1->setCurrentIndex(2);
+    test::ScriptedDialogs dialogs;
+    const auto setUp = [&](std::int16_t orientation) {
+        test::DialogAnswer answer;
+        PrinterDialogSettings chosen;
+        chosen.deviceName = "Laser1";
+        chosen.orientation = orientation;
+        answer.printer = chosen;
+        dialogs.answers.push_back(answer);
+        test::Press(*window, "Print Setup");
+        QApplication::processEvents();
+    };
+    const QSize portrait = window->Pic_Sample->size();
+    ASSERT_GT(portrait.height(), portrait.width());
+    setUp(2);
+    ASSERT_EQ(PrinterKeeper().Orientation(), 2);
+    EXPECT_EQ(window->Pic_Sample->size(), portrait.transposed());
+    Grab(*window, "landscape-sample");
+    setUp(1);
+    EXPECT_EQ(window->Pic_Sample->size(), portrait);
+}
+
 TEST_F(FrmReadingsExportTest, APreviewedPageOfTheDemoSites) {
     window->Opt_WhichSite->button(0)->click();
     window->Chk_SitePerPage->setChecked(false);
