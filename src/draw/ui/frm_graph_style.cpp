@@ -43,6 +43,56 @@ namespace {
 constexpr std::string_view kGraphStylePlace = "GraphStyle";
 
 constexpr int kFormTag = 27001;
+// The window's own block is full: its tabs, frames, options and labels take
+// theirs from a block of their own. The tabs are the IDs after the tab
+// control's.
+constexpr int kTabsTag = 27300;
+constexpr int kNameLabel = 27309;
+constexpr int kLabelLabel = 27310;
+constexpr int kZeroPointCheck = 27311;
+constexpr int kLineStyleFrame = 27312;
+constexpr int kLineStyleOptions = 27313;
+constexpr int kWidthLabel = 27320;
+constexpr int kShadeFrame = 27321;
+constexpr int kShadeOptions = 27322;
+constexpr int kTargetOnTopCheck = 27326;
+constexpr int kShadeRowLabels = 27327;
+constexpr int kLimitChecks = 27332;
+constexpr int kGoToStyleButton = 27337;
+constexpr int kDeltaTimeCheck = 27338;
+constexpr int kPdwuCheck = 27339;
+constexpr int kPlotAsFrame = 27340;
+constexpr int kPlotAsOptions = 27341;
+constexpr int kSymbolFrame = 27344;
+constexpr int kSymbolOptions = 27345;
+constexpr int kFilledCheck = 27352;
+constexpr int kSizeLabel = 27353;
+constexpr int kWhichAxisFrame = 27354;
+constexpr int kAxisOptions = 27355;
+constexpr int kDetailsButton = 27360;
+constexpr int kMaximumLabel = 27361;
+constexpr int kMinimumLabel = 27362;
+constexpr int kAxisTitleLabel = 27363;
+constexpr int kNumericFormatLabel = 27364;
+constexpr int kPositionTopLabel = 27365;
+constexpr int kPositionBottomLabel = 27366;
+constexpr int kHideAxisCheck = 27367;
+constexpr int kMarkToAxisCheck = 27368;
+constexpr int kAutomaticCheck = 27369;
+constexpr int kFillStyleFrame = 27370;
+constexpr int kFillStyleOptions = 27371;
+constexpr int kRestoreFrame = 27379;
+constexpr int kColourLabel = 27380;
+constexpr int kFillLabel = 27381;
+constexpr int kTypeLabel = 27382;
+// chk_Plot(3) on the Symbols tab reads as chk_Plot(4) on the Lines tab.
+constexpr int kPlotCheck = 27031;
+
+template <class W>
+W* Tagged(W* widget, int tag) {
+    SetTag(widget, tag);
+    return widget;
+}
 
 QPointer<Frm_GraphStyle>& Loaded() {
     static QPointer<Frm_GraphStyle> window;
@@ -74,12 +124,13 @@ std::optional<int> ChosenData(QComboBox* combo) {
     return combo->currentData().toInt();
 }
 
-QButtonGroup* Options(QWidget* owner, const char* name, const std::vector<const char*>& captions, QLayout* into,
-                      std::vector<QRadioButton*>* made = nullptr) {
+// The buttons' IDs follow each other from the first's.
+QButtonGroup* Options(QWidget* owner, const char* name, int firstTag, const std::vector<const char*>& captions,
+                      QLayout* into, std::vector<QRadioButton*>* made = nullptr) {
     auto* group = new QButtonGroup(owner);
     for (std::size_t i = 0; i < captions.size(); ++i) {
         auto* button = new QRadioButton(QString::fromLatin1(captions[i]), owner);
-        Element(button, name, static_cast<int>(i));
+        Element(button, name, static_cast<int>(i), firstTag + static_cast<int>(i));
         group->addButton(button, static_cast<int>(i));
         into->addWidget(button);
         if (made) made->push_back(button);
@@ -105,14 +156,14 @@ Frm_GraphStyle::Frm_GraphStyle(QWidget* parent)
 
     Txt_Style[4] = new QLineEdit(this);
     Element(Txt_Style[4], "Txt_Style", 4);
-    auto* nameLabel = new QLabel(QStringLiteral("N&ame:"), this);
+    auto* nameLabel = Tagged(new QLabel(QStringLiteral("N&ame:"), this), kNameLabel);
     nameLabel->setBuddy(Txt_Style[4]);
     Lbl_StyleNumber = new QLabel(this);
     Named(Lbl_StyleNumber, "Lbl_StyleNumber");
     Lbl_StyleNumber->setMinimumWidth(40);
 
     SSTab1 = new QTabWidget(this);
-    Named(SSTab1, "SSTab1");
+    Named(SSTab1, "SSTab1", kTabsTag);
     BuildTabs();
     BuildExample();
     QHBoxLayout* buttons = BuildCommands();
@@ -283,11 +334,11 @@ QCheckBox* Frm_GraphStyle::AddCheck(int n, const char* caption, int tag, QLayout
     return box;
 }
 
-QLineEdit* Frm_GraphStyle::AddText(int n, const char* label, QGridLayout* grid, int row) {
+QLineEdit* Frm_GraphStyle::AddText(int n, const char* label, int tag, QGridLayout* grid, int row) {
     auto* box = new QLineEdit(this);
     Element(box, "Txt_Style", n);
     Txt_Style[n] = box;
-    auto* caption = new QLabel(QString::fromLatin1(label), this);
+    auto* caption = Tagged(new QLabel(QString::fromLatin1(label), this), tag);
     caption->setBuddy(box);
     grid->addWidget(caption, row, 0);
     grid->addWidget(box, row, 1);
@@ -313,7 +364,7 @@ QLabel* Frm_GraphStyle::AddColourLabel(int slot, int width) {
 
 void Frm_GraphStyle::BuildTextTab() {
     auto* grid = new QGridLayout(AddPage("Text"));
-    AddText(5, "&Label:", grid, 0);
+    AddText(5, "&Label:", kLabelLabel, grid, 0);
     auto* boxes = new QGridLayout;
     const std::tuple<int, const char*, int> checks[] = {{1, "Start Label", 27035},
                                                         {15, "End Label", 27022},
@@ -322,7 +373,7 @@ void Frm_GraphStyle::BuildTextTab() {
                                                         {11, "Units", 209},
                                                         {19, "Value on last", 27090},
                                                         {20, "Value on legend", 27091},
-                                                        {23, "Do not plot point if value = zero", 0}};
+                                                        {23, "Do not plot point if value = zero", kZeroPointCheck}};
     int at = 0;
     for (const auto& [n, caption, tag] : checks) {
         auto* holder = new QHBoxLayout;
@@ -336,10 +387,10 @@ void Frm_GraphStyle::BuildTextTab() {
 
 void Frm_GraphStyle::BuildLinesTab() {
     auto* layout = new QHBoxLayout(AddPage("Lines"));
-    auto* frame = new QGroupBox(QStringLiteral("Style"), this);
+    auto* frame = Tagged(new QGroupBox(QStringLiteral("Style"), this), kLineStyleFrame);
     auto* styles = new QGridLayout(frame);
     auto* column = new QVBoxLayout;
-    opt_DrawStyle = Options(this, "opt_DrawStyle",
+    opt_DrawStyle = Options(this, "opt_DrawStyle", kLineStyleOptions,
                             {"Solid", "Dash", "Dot", "Dash dot", "Dash-dot-dot", "Invisible", "Inside solid"}, column);
     styles->addLayout(column, 0, 0);
     layout->addWidget(frame);
@@ -348,7 +399,7 @@ void Frm_GraphStyle::BuildLinesTab() {
     Lst_UserWidth = new QComboBox(this);
     Named(Lst_UserWidth, "Lst_UserWidth");
     FillCombo(Lst_UserWidth, StyleLineWidthEntries());
-    side->addWidget(new QLabel(QStringLiteral("Width:"), this));
+    side->addWidget(Tagged(new QLabel(QStringLiteral("Width:"), this), kWidthLabel));
     side->addWidget(Lst_UserWidth);
     side->addStretch();
     layout->addLayout(side);
@@ -359,13 +410,14 @@ void Frm_GraphStyle::BuildLinesTab() {
 void Frm_GraphStyle::BuildMiscellaneousTab() {
     auto* layout = new QHBoxLayout(AddPage("Miscellaneous"));
     auto* shade = new QGroupBox(QStringLiteral("Shade Limits"), this);
-    Named(shade, "Frame_ShadeLimits");
+    Named(shade, "Frame_ShadeLimits", kShadeFrame);
     auto* shadeLayout = new QGridLayout(shade);
     auto* kinds = new QVBoxLayout;
-    opt_ShadeLimits = Options(this, "opt_ShadeLimits", {"None", "Permanent", "Annual", "Use site"}, kinds);
+    opt_ShadeLimits =
+        Options(this, "opt_ShadeLimits", kShadeOptions, {"None", "Permanent", "Annual", "Use site"}, kinds);
     shadeLayout->addLayout(kinds, 0, 0, 5, 1);
     chk_ShadeLimits = new QCheckBox(QStringLiteral("Target on top"), this);
-    Named(chk_ShadeLimits, "chk_ShadeLimits");
+    Named(chk_ShadeLimits, "chk_ShadeLimits", kTargetOnTopCheck);
     shadeLayout->addWidget(chk_ShadeLimits, 5, 0);
     const std::pair<int, const char*> rows[] = {
         {9, "Above Full:"}, {10, "Full<->Refill:"}, {14, "Upper<->Lower:"}, {11, "Stress:"}, {13, "Below PWP:"}};
@@ -379,7 +431,7 @@ void Frm_GraphStyle::BuildMiscellaneousTab() {
         auto* button = new QPushButton(QStringLiteral("..."), this);
         Element(button, "Cmd_ShadeColour", index);
         button->setFixedWidth(32);
-        shadeLayout->addWidget(new QLabel(QString::fromLatin1(caption), this), r, 1);
+        shadeLayout->addWidget(Tagged(new QLabel(QString::fromLatin1(caption), this), kShadeRowLabels + r), r, 1);
         shadeLayout->addWidget(label, r, 2);
         shadeLayout->addWidget(button, r, 3);
         ++r;
@@ -395,9 +447,9 @@ void Frm_GraphStyle::BuildMiscellaneousTab() {
     r = 0;
     for (const auto& [n, caption] : lines) {
         auto* holder = new QHBoxLayout;
-        AddCheck(n, caption, 0, holder);
+        AddCheck(n, caption, kLimitChecks + r, holder);
         auto* go = new QPushButton(QStringLiteral("style"), this);
-        Element(go, "Cmd_GoToStyle", n);
+        Element(go, "Cmd_GoToStyle", n, kGoToStyleButton);
         Cmd_GoToStyle[n] = go;
         limits->addLayout(holder, r, 0);
         limits->addWidget(go, r, 1);
@@ -405,14 +457,14 @@ void Frm_GraphStyle::BuildMiscellaneousTab() {
         connect(go, &QPushButton::clicked, this, [this, n = n] { logic_.GoToStyle(n); });
     }
     auto* more = new QHBoxLayout;
-    AddCheck(7, "Plot Delta-time", 0, more);
+    AddCheck(7, "Plot Delta-time", kDeltaTimeCheck, more);
     limits->addLayout(more, r++, 0, 1, 2);
     auto* pdwu = new QHBoxLayout;
-    AddCheck(8, "PDWU value on RZ1", 0, pdwu);
+    AddCheck(8, "PDWU value on RZ1", kPdwuCheck, pdwu);
     limits->addLayout(pdwu, r++, 0, 1, 2);
-    auto* plotAs = new QGroupBox(QStringLiteral("Plot as..."), this);
+    auto* plotAs = Tagged(new QGroupBox(QStringLiteral("Plot as..."), this), kPlotAsFrame);
     auto* plotAsLayout = new QVBoxLayout(plotAs);
-    opt_PlotBar = Options(this, "opt_PlotBar", {"Line", "Bar", "Drip block"}, plotAsLayout);
+    opt_PlotBar = Options(this, "opt_PlotBar", kPlotAsOptions, {"Line", "Bar", "Drip block"}, plotAsLayout);
     Cmb_Nudge = new QComboBox(this);
     Named(Cmb_Nudge, "Cmb_Nudge");
     FillCombo(Cmb_Nudge, StyleNudgeEntries());
@@ -431,30 +483,30 @@ void Frm_GraphStyle::BuildMiscellaneousTab() {
 void Frm_GraphStyle::BuildSymbolsTab() {
     auto* layout = new QHBoxLayout(AddPage("Symbols"));
     auto* frame = new QGroupBox(QStringLiteral("Symbol"), this);
-    Named(frame, "Frame_Symbol");
+    Named(frame, "Frame_Symbol", kSymbolFrame);
     auto* symbols = new QGridLayout(frame);
     auto* column = new QVBoxLayout;
-    opt_Symbol = Options(this, "opt_Symbol",
+    opt_Symbol = Options(this, "opt_Symbol", kSymbolOptions,
                          {"Automatic", "Symbol 1", "Symbol 2", "Symbol 3", "Symbol 4", "Symbol 5", "Symbol 6"}, column);
     symbols->addLayout(column, 0, 0);
     Chk_Filled = new QCheckBox(QStringLiteral("Filled"), this);
-    Named(Chk_Filled, "Chk_Filled");
+    Named(Chk_Filled, "Chk_Filled", kFilledCheck);
     symbols->addWidget(Chk_Filled, 1, 0);
     layout->addWidget(frame);
     auto* side = new QGridLayout;
     auto* plot = new QHBoxLayout;
-    AddCheck(3, "Plot", 0, plot);
+    AddCheck(3, "Plot", kPlotCheck, plot);
     side->addLayout(plot, 0, 0, 1, 2);
     Txt_Symbolsize = new QLineEdit(this);
     Named(Txt_Symbolsize, "Txt_Symbolsize");
-    auto* sizeLabel = new QLabel(QStringLiteral("&Size:"), this);
+    auto* sizeLabel = Tagged(new QLabel(QStringLiteral("&Size:"), this), kSizeLabel);
     sizeLabel->setBuddy(Txt_Symbolsize);
     side->addWidget(sizeLabel, 1, 0);
     side->addWidget(Txt_Symbolsize, 1, 1);
     Cmb_SymbolLineWidth = new QComboBox(this);
     Named(Cmb_SymbolLineWidth, "Cmb_SymbolLineWidth");
     FillCombo(Cmb_SymbolLineWidth, StyleLineWidthEntries());
-    side->addWidget(new QLabel(QStringLiteral("Width:"), this), 2, 0);
+    side->addWidget(Tagged(new QLabel(QStringLiteral("Width:"), this), kWidthLabel), 2, 0);
     side->addWidget(Cmb_SymbolLineWidth, 2, 1);
     side->setRowStretch(3, 1);
     layout->addLayout(side);
@@ -467,35 +519,35 @@ void Frm_GraphStyle::BuildSymbolsTab() {
 void Frm_GraphStyle::BuildScalesTab() {
     auto* layout = new QHBoxLayout(AddPage("Scales"));
     auto* frame = new QGroupBox(QStringLiteral("Which axis"), this);
-    Named(frame, "Frame_WhichAxis");
+    Named(frame, "Frame_WhichAxis", kWhichAxisFrame);
     auto* axes = new QVBoxLayout(frame);
-    opt_Xaxis = Options(this, "opt_Xaxis",
+    opt_Xaxis = Options(this, "opt_Xaxis", kAxisOptions,
                         {"Use LH Axis", "Use own axis", "Move to RZ1", "Move to date axis", "Use axis"}, axes);
     Cmb_AxisStyles = new QComboBox(this);
     Named(Cmb_AxisStyles, "Cmb_AxisStyles");
     axes->addWidget(Cmb_AxisStyles);
     Cmd_GoToStyle[0] = new QPushButton(QStringLiteral("details"), this);
-    Element(Cmd_GoToStyle[0], "Cmd_GoToStyle", 0);
+    Element(Cmd_GoToStyle[0], "Cmd_GoToStyle", 0, kDetailsButton);
     axes->addWidget(Cmd_GoToStyle[0]);
     layout->addWidget(frame);
     auto* grid = new QGridLayout;
-    AddText(1, "Maximum", grid, 0);
-    AddText(2, "Minimum", grid, 1);
-    AddText(6, "Axis title", grid, 2);
+    AddText(1, "Maximum", kMaximumLabel, grid, 0);
+    AddText(2, "Minimum", kMinimumLabel, grid, 1);
+    AddText(6, "Axis title", kAxisTitleLabel, grid, 2);
     Cmb_Formats = new QComboBox(this);
     Element(Cmb_Formats, "Cmb_Formats", 0);
     Cmb_Formats->setEditable(true);
     for (const char* format : {"0", "0.0", "0.00", "0%", "dd-mmm", "General"})
         Cmb_Formats->addItem(QString::fromLatin1(format));
-    grid->addWidget(new QLabel(QStringLiteral("Numeric Format"), this), 3, 0);
+    grid->addWidget(Tagged(new QLabel(QStringLiteral("Numeric Format"), this), kNumericFormatLabel), 3, 0);
     grid->addWidget(Cmb_Formats, 3, 1);
-    AddText(8, "position top", grid, 4);
-    AddText(9, "position bottom", grid, 5);
+    AddText(8, "position top", kPositionTopLabel, grid, 4);
+    AddText(9, "position bottom", kPositionBottomLabel, grid, 5);
     // The "position" captions are enabled with their boxes.
     for (int row : {4, 5}) Named(grid->itemAtPosition(row, 0)->widget(), "lbl_Position");
     auto* checks = new QHBoxLayout;
-    AddCheck(17, "Hide axis", 0, checks);
-    AddCheck(22, "Mark to axis", 0, checks);
+    AddCheck(17, "Hide axis", kHideAxisCheck, checks);
+    AddCheck(22, "Mark to axis", kMarkToAxisCheck, checks);
     grid->addLayout(checks, 6, 0, 1, 2);
     cmd_Doit[5] = new QPushButton(QStringLiteral("Stack"), this);
     Element(cmd_Doit[5], "cmd_Doit", 5, kFormTag + 6);
@@ -524,7 +576,7 @@ QGridLayout* Frm_GraphStyle::AddColourPage(const char* caption, int slot, int au
     Element(pick, "Cmd_GetColor", slot);
     QCheckBox*& automatic = chk_AutoColour[static_cast<std::size_t>(slot)];
     automatic = new QCheckBox(QStringLiteral("Automatic"), this);
-    Element(automatic, "chk_AutoColour", slot);
+    Element(automatic, "chk_AutoColour", slot, kAutomaticCheck);
     QPushButton*& editAutomatic = Cmd_GetColor[static_cast<std::size_t>(autoButton)];
     editAutomatic = new QPushButton(QStringLiteral("..."), this);
     Element(editAutomatic, "Cmd_GetColor", autoButton, kFormTag + 13);
@@ -545,12 +597,12 @@ QGridLayout* Frm_GraphStyle::AddColourPage(const char* caption, int slot, int au
 void Frm_GraphStyle::BuildFillTab() {
     auto* grid = AddColourPage("Fill", 1, 6);
     auto* frame = new QGroupBox(QStringLiteral("Fill style"), this);
-    Named(frame, "Frame_FillStyle");
+    Named(frame, "Frame_FillStyle", kFillStyleFrame);
     auto* styles = new QGridLayout(frame);
     std::vector<QRadioButton*> made;
     auto* holder = new QHBoxLayout;
     opt_FillStyle = Options(
-        this, "opt_FillStyle",
+        this, "opt_FillStyle", kFillStyleOptions,
         {"Solid", "Transparent", "Horizontal", "Vertical", "Diagonal", "Diagonal", "Cross", "Cross"}, holder, &made);
     for (std::size_t i = 0; i < made.size(); ++i)
         styles->addWidget(made[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
@@ -561,16 +613,17 @@ void Frm_GraphStyle::BuildFillTab() {
 
 void Frm_GraphStyle::BuildColourTab() {
     auto* grid = AddColourPage("Colour", 0, 5);
-    auto* frame = new QGroupBox(QStringLiteral("Restore default colours"), this);
+    auto* frame = Tagged(new QGroupBox(QStringLiteral("Restore default colours"), this), kRestoreFrame);
     auto* restore = new QGridLayout(frame);
     for (int slot : {2, 3}) {
         QLabel* colour = AddColourLabel(slot, 60);
         QCheckBox*& automatic = chk_AutoColour[static_cast<std::size_t>(slot)];
         automatic = new QCheckBox(QStringLiteral("Automatic"), this);
-        Element(automatic, "chk_AutoColour", slot);
+        Element(automatic, "chk_AutoColour", slot, kAutomaticCheck);
         automatic->setEnabled(false);
-        restore->addWidget(new QLabel(slot == 2 ? QStringLiteral("Colour") : QStringLiteral("Fill"), this), slot - 2,
-                           0);
+        restore->addWidget(Tagged(new QLabel(slot == 2 ? QStringLiteral("Colour") : QStringLiteral("Fill"), this),
+                                  slot == 2 ? kColourLabel : kFillLabel),
+                           slot - 2, 0);
         restore->addWidget(colour, slot - 2, 1);
         restore->addWidget(automatic, slot - 2, 2);
     }
@@ -592,7 +645,7 @@ void Frm_GraphStyle::BuildTypeTab() {
     Lst_Type = new QComboBox(this);
     Named(Lst_Type, "Lst_Type");
     FillCombo(Lst_Type, StyleTypeEntries());
-    auto* label = new QLabel(QStringLiteral("&Type:"), this);
+    auto* label = Tagged(new QLabel(QStringLiteral("&Type:"), this), kTypeLabel);
     label->setBuddy(Lst_Type);
     grid->addWidget(label, 0, 0);
     grid->addWidget(Lst_Type, 0, 1);

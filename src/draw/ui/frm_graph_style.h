@@ -84,7 +84,7 @@ private:
     void BuildTypeTab();
     QWidget* AddPage(const char* caption);
     QCheckBox* AddCheck(int n, const char* caption, int tag, QLayout* into);
-    QLineEdit* AddText(int n, const char* label, QGridLayout* grid, int row);
+    QLineEdit* AddText(int n, const char* label, int tag, QGridLayout* grid, int row);
     QLabel* AddColourLabel(int slot, int width);
     QGridLayout* AddColourPage(const char* caption, int slot, int autoButton);
     void ShowControls();

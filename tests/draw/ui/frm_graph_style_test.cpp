@@ -3,10 +3,13 @@
 // type of axis styles, the example drawn, and the close box.
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -421,6 +424,54 @@ TEST_F(FrmGraphStyleTest, RelabelledBoxesAndTheCancelQuestionReadTheLanguageFile
     test::Press(*window, "Cancel");
     ASSERT_EQ(program.Messages().shown.size(), 1U);
     EXPECT_EQ(program.Messages().shown.front().text, "Perdre les styles ?");
+}
+
+// The tabs, frames, options, labels and the boxes and buttons without a
+// caption of their own were written in English whatever the language file
+// said. A caption several controls share shows on each; the options and rows
+// of a run take their IDs in order, so the last of a run shows its own text.
+TEST_F(FrmGraphStyleTest, TabsFramesOptionsAndLabelsReadTheLanguageFile) {
+    struct Case {
+        const char* english;
+        const char* translated;
+        const char* shown;
+        int controls;
+    };
+    const Case cases[] = {
+        {"27303~9~Miscellaneous", "27303~9~Divers", "Divers", 1},
+        {"27308~9~Type", "27308~9~Genre", "Genre", 1},
+        {"27354~6~Which axis", "27354~6~Quel axe", "Quel axe", 1},
+        {"27379~6~Restore default colours", "27379~6~Couleurs d'origine", "Couleurs d'origine", 1},
+        {"27313~5~Solid", "27313~5~Plein", "Plein", 1},
+        {"27358~5~Move to date axis", "27358~5~Vers l'axe des dates", "Vers l'axe des dates", 1},
+        {"27378~5~Cross", "27378~5~Croix", "Croix", 1},
+        {"27331~7~Below PWP:", "27331~7~Sous PWP:", "Sous PWP:", 1},
+        {"27353~7~&Size:", "27353~7~&Taille:", "&Taille:", 1},
+        {"27320~7~Width:", "27320~7~Largeur:", "Largeur:", 2},
+        {"27336~4~PWP", "27336~4~Point de fletrissement", "Point de fletrissement", 1},
+        {"27369~4~Automatic", "27369~4~Automatique", "Automatique", 4},
+        {"27337~3~style", "27337~3~allure", "allure", 5},
+        {"27360~3~details", "27360~3~details de l'axe", "details de l'axe", 1},
+    };
+    std::vector<std::pair<const char*, const char*>> words;
+    for (const Case& c : cases) words.emplace_back(c.english, c.translated);
+    ASSERT_TRUE(test::ReplaceLanguageEntries(program.Home() + "ENG.LNG", words));
+    ASSERT_TRUE(LoadLanguageFile());
+
+    auto* window = new Frm_GraphStyle;
+    window->show();
+    const auto showing = [window](const QString& text) {
+        int n = 0;
+        for (const auto* b : window->findChildren<QAbstractButton*>()) n += b->text() == text ? 1 : 0;
+        for (const auto* g : window->findChildren<QGroupBox*>()) n += g->title() == text ? 1 : 0;
+        for (const auto* l : window->findChildren<QLabel*>()) n += l->text() == text ? 1 : 0;
+        for (int tab = 0; tab < window->SSTab1->count(); ++tab) n += window->SSTab1->tabText(tab) == text ? 1 : 0;
+        return n;
+    };
+    for (const Case& c : cases) EXPECT_EQ(showing(QString::fromLatin1(c.shown)), c.controls) << c.english;
+    // The English of the run's neighbours stays where it was.
+    EXPECT_EQ(window->SSTab1->tabText(0), "Text");
+    EXPECT_EQ(showing("Diagonal"), 2);
 }
 
 // Every change turns the status line's ground over between the standard
