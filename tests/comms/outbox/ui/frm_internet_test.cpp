@@ -28,6 +28,7 @@
 #include <tuple>
 
 #include "base/paths/file_paths.h"
+#include "comms/messages/send_email.h"
 #include "comms/outbox/outbox_service.h"
 #include "comms/transfer/cftp.h"
 #include "comms/transfer/ftp_service.h"
@@ -438,6 +439,107 @@ TEST_F(InternetWindowTest, AMessageQueuedAgainShowsInTheBoxesAndAnEditKeepsIt) {
     ASSERT_EQ(outbox.Sms().size(), 1U);
     EXPECT_EQ(outbox.Sms()[0].message, "Deficit 35 mm");
     w.close();
+}
+
+// The redirections switched off, or a test sent, while a run sends the
+// first of two messages: the second went to the grower itself, or the test
+// went out in the middle of the run with the settings saved under it. The
+// settings a send reads are off for the run, which ends as it began.
+TEST_F(InternetWindowTest, SettingsChangedDuringASendLeaveTheRunAsItBegan) {
+    ASSERT_TRUE(test::UseDemoSeason(program));
+    struct Case {
+        const char* change;
+        bool email;
+        std::function<void(Frm_Internet&)> act;
+    };
+    auto click = [](QWidget* w) { test::ClickAt(w, w->rect().center()); };
+    // Choosing a grower is a command: it takes the window's settings in.
+    auto chooseGrower = [](Frm_Internet& w, std::size_t tab) {
+        QComboBox* growers = w.Cmb_Farm[tab];
+        growers->setCurrentIndex(growers->count() - 1);
+        emit growers->activated(growers->currentIndex());
+    };
+    const Case cases[] = {
+        {"e-mail redirection off", true,
+         [&](Frm_Internet& w) {
+             click(w.checks["Chk_ChangeTo"]);
+             chooseGrower(w, 0);
+         }},
+        {"SMS redirection off", false,
+         [&](Frm_Internet& w) {
+             click(w.checks["Chk_ChangeSMSTo"]);
+             chooseGrower(w, 1);
+         }},
+        {"test e-mail sent", true, [&](Frm_Internet& w) { click(w.Cmd_Test[0]); }},
+        {"test SMS sent", false, [&](Frm_Internet& w) { click(w.Cmd_Test[1]); }},
+    };
+    const char* settingsBoxes[] = {"Txt_ReplyTo",       "Txt_ChangeToEmail", "Txt_ChangeToSMS",
+                                   "txt_SMSUserID",     "txt_SMSPassword",   "Txt_SMSAPI_ID",
+                                   "Txt_SMSSendNumber", "Txt_CountryPrefix", "Txt_InternationalPrefix"};
+    const char* settingsChecks[] = {"Chk_KeepCopies", "Chk_ChangeTo", "Chk_ChangeSMSTo", "Chk_KeepSMSCopies",
+                                    "Chk_TraceSMS"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Frm_Internet w;
+        w.show();
+        w.Activate();
+        w.texts["txt_EmailFrom"]->setText("office@consult.test");
+        w.texts["Txt_SMTPServer"]->setText("smtp.consult.test");
+        w.texts["txt_SMSUserID"]->setText("u");
+        w.texts["txt_SMSPassword"]->setText("p");
+        w.texts["Txt_SMSAPI_ID"]->setText("k");
+        w.checks["Chk_ChangeTo"]->setChecked(true);
+        w.texts["Txt_ChangeToEmail"]->setText("test@consult.test");
+        w.checks["Chk_ChangeSMSTo"]->setChecked(true);
+        w.texts["Txt_ChangeToSMS"]->setText("0499999999");
+        w.Txt_Test[0]->setText("me@consult.test");
+        w.Txt_Test[1]->setText("0488888888");
+        program.Messages().answers.assign(8, vbOK);
+        for (const char* grower : {"Ann", "Bob"}) {
+            w.Logic().Emails().push_back({grower, "", std::string(grower) + "@farm.test", "Week", "Deficit", "1", "1"});
+            w.Logic().Sms().push_back({grower, "", "Deficit", "0411111111", "1", "1"});
+        }
+        std::vector<std::string> sentTo;
+        std::vector<std::string> onDuringTheRun;
+        auto during = [&] {
+            if (sentTo.size() != 1) return;
+            for (const char* name : settingsBoxes)
+                if (w.texts[name]->isEnabled()) onDuringTheRun.emplace_back(name);
+            for (const char* name : settingsChecks)
+                if (w.checks[name]->isEnabled()) onDuringTheRun.emplace_back(name);
+            for (QAbstractButton* mode : w.opt_SMTPSendMode->buttons())
+                if (mode->isEnabled()) onDuringTheRun.emplace_back(mode->text().toStdString());
+            for (QWidget* other : std::initializer_list<QWidget*>{w.Cmb_SMSProvider, w.Cmd_Test[0], w.Cmd_Test[1]})
+                if (other->isEnabled()) onDuringTheRun.push_back(other->objectName().toStdString());
+            c.act(w);
+        };
+        w.Logic().sendMail = [&](CSendEmail& mail) {
+            sentTo.push_back(mail.EmailTo);
+            during();
+            return true;
+        };
+        w.Logic().sendSms = [&](CSMS&, std::string_view number, std::string_view) {
+            sentTo.emplace_back(number);
+            during();
+            return true;
+        };
+        w.Logic().EnableControls();
+        w.Logic().refresh();
+        QApplication::processEvents();
+        QPushButton* send = c.email ? w.Cmd_DoEmail[0] : w.Cmd_DoSMS[0];
+        ASSERT_TRUE(send->isEnabled());
+        send->click();
+        const std::vector<std::string> expected =
+            c.email ? std::vector<std::string>{"\"ANN\" <test@consult.test>", "\"BOB\" <test@consult.test>"}
+                    : std::vector<std::string>{"0499999999", "0499999999"};
+        EXPECT_EQ(sentTo, expected);
+        EXPECT_EQ(onDuringTheRun, std::vector<std::string>{});
+        EXPECT_TRUE(w.checks["Chk_ChangeTo"]->isChecked());
+        EXPECT_TRUE(w.checks["Chk_ChangeSMSTo"]->isChecked());
+        EXPECT_TRUE(w.Cmd_Test[0]->isEnabled());
+        EXPECT_TRUE(w.texts["Txt_ReplyTo"]->isEnabled());
+        w.close();
+    }
 }
 
 }  // namespace
