@@ -11,6 +11,7 @@
 #include "base/vb/vb_number.h"
 #include "draw/printer_keeper.h"
 #include "reports/report_writer.h"
+#include "runtime/language/language.h"
 #include "seasons/seasons.h"
 
 namespace terva {
@@ -19,6 +20,8 @@ namespace {
 
 // No selection, no page numbers, a device context, no print to file.
 constexpr std::int32_t kPrintDialogFlags = 0x8010C;
+// A report goes to a file through the window's own export.
+constexpr std::int32_t kUseExportText = 23265;
 
 }  // namespace
 
@@ -54,7 +57,7 @@ bool ReportWriter::OpenPrinter() {
         designer_.SettingUp = settingUp;
 
         if (toFile) {
-            MyMsgBox("Use Export-to-File");
+            MyMsgBox(GetLanguageText(kUseExportText));
             return false;
         }
         NameNextDocument(FileNameWithoutExtension(FileNameOfPath(def_.FileName)),

@@ -100,5 +100,14 @@ TEST_F(PrinterRunTest, PrintToFileIsRefusedWithAMessage) {
     EXPECT_EQ(Calls(Paper(), "StartDoc"), 0);
 }
 
+TEST_F(PrinterRunTest, ThePrintToFileRefusalReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n23265~0~Exportez vers un fichier\r\n");
+    DialogAnswer answer = Copies(1);
+    answer.printer->flags = 0x20;
+    dialogs.answers.push_back(answer);
+    writer.PrintReport(page, 0, 1);
+    EXPECT_TRUE(program.Shown("Exportez vers un fichier"));
+}
+
 }  // namespace
 }  // namespace terva::test
