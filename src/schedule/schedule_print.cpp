@@ -33,6 +33,8 @@ constexpr double kTwipsPerCm = 567;
 // cell; the first and last columns are twice as wide.
 constexpr float kSummaryCell = 1;
 constexpr float kSummaryEdge = 2;
+// A day down the sites-across style.
+constexpr const char* kSummaryDay = "ddd, d mmm";
 
 std::int32_t Nearest(double value) { return static_cast<std::int32_t>(RoundHalfEven(value)); }
 
@@ -219,6 +221,12 @@ void ScheduleWindowLogic::SizeSummaryCells(int style) {
     };
     float cell = std::max({kSummaryCell, cm("Start"), cm("Quantity")});
     float edge = kSummaryEdge;
+    // Dates down the first column: day and month names are longer in some
+    // languages than in English.
+    if (style == 2) {
+        for (std::int16_t p = 1; p <= gains_.PeriodsCount(); ++p)
+            edge = std::max(edge, cm(FormatDateTime(gains_.PeriodDate(p), kSummaryDay)));
+    }
     CSites& sites = Seasons().Sites();
     for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
         const std::string& name = Records_[static_cast<std::size_t>(r)].Name;
@@ -424,7 +432,7 @@ void ScheduleWindowLogic::PrintTotalsRecord(int style, std::int32_t index) {
             }
             if (last) cell(FormatVolume(gains_.SiteVolume(index), false), kSummaryEdge);
         } else if (style == 2) {
-            cell(FormatDateTime(gains_.PeriodDate(s16(index)), "ddd, d mmm"), summaryEdge_);
+            cell(FormatDateTime(gains_.PeriodDate(s16(index)), kSummaryDay), summaryEdge_);
             for (std::int32_t r = summaryFirst_; r <= std::min(fi_RecordCount, summaryLast_); ++r) {
                 if (!found(r)) continue;
                 cell(gains_.SiteStartTime(r, s16(index)), summaryCell_);

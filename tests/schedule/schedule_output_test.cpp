@@ -23,6 +23,7 @@
 #include "schedule/schedule_web_files.h"
 #include "schedule_fixture.h"
 #include "seasons/seasons.h"
+#include "support/decimal_comma.h"
 #include "support/html5_check.h"
 
 namespace terva::test {
@@ -414,6 +415,43 @@ TEST_F(ScheduleOutputTest, SpareStyleDrawsOnlyFrameHeaderRuleAndFooter) {
     EXPECT_NE(log.find("Printed: "), std::string::npos);
     EXPECT_EQ(log.find("beta"), std::string::npos);
     EXPECT_EQ(log.find("Site"), std::string::npos);
+}
+
+// The summaries' one-line cells hold their texts whole where the language
+// writes longer day and month names: the first column of the sites-across
+// style held "Tue, 10 Feb" but cut "mar., 10 févr." at its left.
+TEST_F(ScheduleOutputTest, SummaryCellsHoldTheirTextsWholeUnderLongerNames) {
+    LocaleRestored restored(Locale());
+    LocaleProfile french = Locale();
+    french.dayShort = {"dim.", "lun.", "mar.", "mer.", "jeu.", "ven.", "sam."};
+    french.monthShort = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
+                         "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
+    SetLocale(french);
+    ScheduleWindowLogic& w = ReadyThreeDays();
+    for (const int style : {1, 2}) {
+        Page().ClearLog();
+        w.PrintReport(style, kOutputPreview);
+        int dated = 0;
+        for (const draw::DeviceCall& c : Page().Calls()) {
+            int l = 0, t = 0, r = 0, b = 0;
+            const std::size_t open = c.args.find('"'), close = c.args.rfind("\" flags=");
+            if (c.op != "DrawText" || open == std::string::npos || close == std::string::npos ||
+                std::sscanf(c.args.c_str(), "%d,%d-%d,%d", &l, &t, &r, &b) != 4)
+                continue;
+            const std::string text = c.args.substr(open + 1, close - open - 1);
+            const int flags = std::atoi(c.args.c_str() + close + 8);
+            if (flags & draw::DtWordBreak) continue;
+            // The recording page's font: each character 0.6 of its height wide.
+            const int height = std::atoi(c.args.c_str() + c.args.find('/', c.args.find("font=")) + 1);
+            const auto chars = std::count_if(text.begin(), text.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+            EXPECT_LE(chars * static_cast<int>(std::lround(0.6 * height)), r - l)
+                << "style " << style << ": \"" << text << "\" cut by its cell " << c.args;
+            if (text.find("févr.") != std::string::npos) ++dated;
+        }
+        if (style == 2) {
+            EXPECT_EQ(dated, 4) << "the heading and a row per day";
+        }
+    }
 }
 
 // --- Web pages ------------------------------------------------------------------
