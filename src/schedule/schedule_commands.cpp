@@ -140,7 +140,14 @@ void ScheduleWindowLogic::DoOutput(int destination) {
                 // The printer refuses every style alike: it says so once.
                 if (choice.destination == kOutputPrinter) break;
             }
-            if (choice.destination == kOutputPreview && PreviewPageCount() > 1) ShowPreviewPage(1);
+            // A page count left by an earlier preview would count pages this one has not.
+            if (choice.destination == kOutputPreview) {
+                if (PreviewPageCount() > 1) {
+                    ShowPreviewPage(1);
+                } else {
+                    Status(dateWindowNote_);
+                }
+            }
             // The output loaded the printer layout over the screen's.
             fb_LayoutReloadRequired = true;
             if (choice.destination == kOutputWeb && Outbox()) {

@@ -178,6 +178,33 @@ TEST_F(ScheduleOutputNewUser, PreviewsTheGrowersScheduleAsAPage) {
     window.close();
 }
 
+// The status line counts the pages of the preview shown: a preview of one
+// page after one of several said "Page 1 of 3" over its only page.
+TEST_F(ScheduleOutputNewUser, TheStatusLineCountsThePagesOfThePreviewShown) {
+    frm_Schedule window;
+    window.resize(1000, 800);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    const auto status = [&] { return window.lbl_status[0]->text().toStdString(); };
+    for (const int style : {4, 0}) {
+        bool seen = false;
+        AnswerDialog(window, style, kOutputPreview, &seen);
+        window.MenuItem(kMenuFile, 1)->trigger();
+        ASSERT_TRUE(seen) << style;
+        QApplication::processEvents();
+        if (style == 4) {
+            ASSERT_GT(logic.PreviewPageCount(), 1);
+            EXPECT_EQ(status(), "Page 1 of " + std::to_string(logic.PreviewPageCount()));
+        } else {
+            ASSERT_EQ(logic.PreviewPageCount(), 1);
+            EXPECT_EQ(status().find("Page "), std::string::npos) << status();
+        }
+    }
+    window.close();
+}
+
 // Out of a preview the diagram comes back: by "Refresh", and by the window
 // closed with its "Close" and opened again. Its panes, bars and boxes show
 // and "Preview" previews again.
