@@ -20,6 +20,7 @@
 #include "forecast/forecast_internal.h"
 #include "forecast/forecast_io.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 #include "runtime/system/questions.h"
 #include "runtime/units/value_formats.h"
 
@@ -32,6 +33,19 @@ namespace {
 // A test file of more rows than this is a mistyped interval.
 constexpr double kMaxGeneratedRows = 1000000;
 constexpr std::size_t kMaxAdjustedFileBytes = 256u << 20;
+
+constexpr std::int32_t kFileText = 175;
+constexpr std::int32_t kGenerateText = 36225;
+constexpr std::int32_t kFormatText = 36226;
+constexpr std::int32_t kOverwriteText = 36227;
+constexpr std::int32_t kRainOnText = 36228;
+constexpr std::int32_t kRain1Text = 36229;
+constexpr std::int32_t kRain2Text = 36230;
+constexpr std::int32_t kAverageETText = 36231;
+constexpr std::int32_t kPerDayText = 36232;
+constexpr std::int32_t kStartDatesText = 36233;
+constexpr std::int32_t kFromText = 36234;
+constexpr std::int32_t kOutputInText = 36235;
 
 // A figure of the csv file with a point under every language: its commas
 // part the fields.
@@ -78,8 +92,9 @@ void CForecast::GenerateRainfallFile(int ai_Location, int ai_Scenario, std::stri
         const std::string rain1 = Format(ad_Rain * 0.3, "0.00");
         const std::string rain2 = Format(ad_Rain * 0.7, "0.00");
 
-        std::string question = "Generate csv file: " + generatedFilename_ + "\r\nFormat: " + method.Name;
-        if (FileExistsAPI(path)) question += "\r\n(overwrite existing file)";
+        std::string question = GetLanguageText(kGenerateText) + " " + generatedFilename_ + "\r\n" +
+                               GetLanguageText(kFormatText) + " " + method.Name;
+        if (FileExistsAPI(path)) question += "\r\n" + GetLanguageText(kOverwriteText);
         if (!AskYesNo(question)) return;
 
         std::vector<std::string_view> names;
@@ -93,6 +108,7 @@ void CForecast::GenerateRainfallFile(int ai_Location, int ai_Scenario, std::stri
             }
         }
         std::string out = "DateTime," + fields + "\r\n";
+        const std::string rainOn = " " + GetLanguageText(kRainOnText) + " ";
         std::string note1, note2;
         double etSum = 0;
         for (long long r = 1; r <= static_cast<long long>(rows); ++r) {
@@ -106,7 +122,7 @@ void CForecast::GenerateRainfallFile(int ai_Location, int ai_Scenario, std::stri
                     if (r == rainRow1 || r == rainRow2) {
                         const std::string& text = r == rainRow1 ? rain1 : rain2;
                         out += FilePoint(text);
-                        (r == rainRow1 ? note1 : note2) = text + " mm on " + FormatDateTime(t, "dd mmm yyyy  HH:MM");
+                        (r == rainRow1 ? note1 : note2) = text + rainOn + FormatDateTime(t, "dd mmm yyyy  HH:MM");
                     } else {
                         out += "0";
                     }
@@ -127,8 +143,11 @@ void CForecast::GenerateRainfallFile(int ai_Location, int ai_Scenario, std::stri
             Raise(vberr::PathFileAccess, "Cannot write " + path + " (" + why + ")");
         }
         const std::string etNote =
-            method.ETColumn > 0 ? "Average ET=" + MyFormat(Variant(etSum / 8), 2) + " mm/day" : "";
-        MyMsgBox("File: " + generatedFilename_ + "\r\nRain 1: " + note1 + "\r\nRain 2: " + note2 + "\r\n" + etNote);
+            method.ETColumn > 0
+                ? GetLanguageText(kAverageETText) + MyFormat(Variant(etSum / 8), 2) + " " + GetLanguageText(kPerDayText)
+                : "";
+        MyMsgBox(GetLanguageText(kFileText) + " " + generatedFilename_ + "\r\n" + GetLanguageText(kRain1Text) + " " +
+                 note1 + "\r\n" + GetLanguageText(kRain2Text) + " " + note2 + "\r\n" + etNote);
     } catch (...) {
         ErrorReport("GenerateRainfallFile()");
     }
@@ -140,8 +159,8 @@ void CForecast::AdjustDate(int ai_Location, int ai_Scenario, std::string_view as
         const std::string source = LocationScenarioFullFile(ai_Location, ai_Scenario);
         const std::string copy = AddFileNameSuffix(source, "adjustdate");
         const int headers = locations_[ai_Location].Scenarios[ai_Scenario].Headers;
-        if (!AskYesNo("Start all dates in: " + source + "\r\nFrom: " + std::string(as_Start) +
-                      "\r\nOutput in: " + copy)) {
+        if (!AskYesNo(GetLanguageText(kStartDatesText) + " " + source + "\r\n" + GetLanguageText(kFromText) + " " +
+                      std::string(as_Start) + "\r\n" + GetLanguageText(kOutputInText) + " " + copy)) {
             return;
         }
         // A start that is not a date would move every line to nonsense.

@@ -1,6 +1,7 @@
 #include "forecast/forecast_window.h"
 
 #include "base/kernel/message_box.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
@@ -8,7 +9,7 @@ void ForecastWindowHooks::ShowModal() const {
     if (showModal) {
         showModal();
     } else {
-        MyMsgBox("The forecast window is not available.");
+        MyMsgBox(GetLanguageText(kForecastWindowMissingText));
     }
 }
 
@@ -16,7 +17,7 @@ void ForecastWindowHooks::EditLocation(long location) const {
     if (editLocation) {
         editLocation(location);
     } else {
-        MyMsgBox("The forecast window is not available.");
+        MyMsgBox(GetLanguageText(kForecastWindowMissingText));
     }
 }
 

@@ -2,9 +2,13 @@
 // The forecast window (rain and weather forecasts), for windows below it that
 // open it: shown modally by whoever set it. Unset, asking for it tells the
 // user the window is not there.
+#include <cstdint>
 #include <functional>
 
 namespace terva {
+
+// The box of a forecast window not there.
+inline constexpr std::int32_t kForecastWindowMissingText = 36224;
 
 struct ForecastWindowHooks {
     std::function<void()> showModal;

@@ -8,6 +8,7 @@
 #include "forecast/forecast_window.h"
 #include "formulas/evaluate.h"
 #include "readings/extra/extra_sources.h"
+#include "runtime/language/language.h"
 #include "seasons/sites/site_services.h"
 
 namespace terva {
@@ -52,7 +53,7 @@ void OpenForecastWindow(long location) {
     if (ForecastWindowOpener()) {
         ForecastWindowOpener()(location);
     } else {
-        MyMsgBox("The forecast window is not available.");
+        MyMsgBox(GetLanguageText(kForecastWindowMissingText));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/files/file_ops.h"
 #include "support/decimal_comma.h"
 #include "support/month_names.h"
+#include "support/test_program.h"
 
 namespace terva::test {
 namespace {
@@ -71,6 +72,36 @@ TEST_F(ForecastDataTest, GeneratingAsksFirstAndWritesNothingOnNo) {
     f->GenerateRainfallFile(1, 1, "1 Jun 2024", 9, 3.5);
     EXPECT_TRUE(program.Shown("(overwrite existing file)"));
     EXPECT_TRUE(program.Shown("Rain 1: 2.70 mm on 03 Jun 2024  11:00"));
+}
+
+// The questions and the box of a test file are in the language file's words.
+TEST_F(ForecastDataTest, TheTestFilesQuestionsAndBoxReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n175~0~Fichier:\r\n36225~0~Generer le fichier csv:\r\n36226~0~Methode:\r\n"
+                      "36227~0~(il sera remplace)\r\n36228~0~mm le\r\n36229~0~Pluie 1:\r\n36230~0~Pluie 2:\r\n"
+                      "36231~0~ET moyenne=\r\n36232~0~mm/jour\r\n36233~0~Decaler les dates de:\r\n"
+                      "36234~0~Depuis:\r\n36235~0~Copie:\r\n");
+    downloads.fields = {"rain,et,temp", 2, 3, 0, 0, 1};
+    const std::string source = Data("rain.csv", "1 Jun 2024,1\r\n");
+    auto f = Store({{.file = "rain.csv", .method = 8}});
+    const std::string name = "OpenMeteo_GEN_01_Jun_2024.csv";
+    const auto generate = [&] { f->GenerateRainfallFile(1, 1, "1 Jun 2024", 12, 3.5); };
+    const SaysCase cases[] = {
+        {"the question", generate, "Generer le fichier csv: " + name + "\r\nMethode: OpenMeteo ?"},
+        {"the question over a file there", generate,
+         "Generer le fichier csv: " + name + "\r\nMethode: OpenMeteo\r\n(il sera remplace) ?"},
+        {"the dates moved", [&] { f->AdjustDate(1, 1, "1 Jul 2024"); },
+         "Decaler les dates de: " + source +
+             "\r\nDepuis: 1 Jul 2024\r\nCopie: " + SharedFullPath("rain_adjustdate.CSV") + " ?"},
+    };
+    ExpectEachSays(program.Messages(), cases, BoxShown::First);
+    const SaysCase written[] = {
+        {"the file written", generate,
+         "Fichier: " + name +
+             "\r\nPluie 1: 3.60 mm le 02 Jun 2024  00:00\r\nPluie 2: 8.40 mm le 05 Jun 2024  00:00"
+             "\r\nET moyenne=0.00 mm/jour"},
+    };
+    ExpectEachSays(program.Messages(), written, BoxShown::Last);
 }
 
 TEST_F(ForecastDataTest, AdjustDateMovesEveryDatedLineToTheStart) {

@@ -3,10 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "base/paths/file_paths.h"
+#include "forecast/forecast_window.h"
 #include "seasons/seasons_fixture.h"
 #include "seasons/sites/sites.h"
+#include "support/test_program.h"
 
 namespace terva {
 namespace {
@@ -34,6 +37,19 @@ TEST_F(ForecastWiringTest, ASiteNamesItsWeatherLocation) {
         // As formulas and layouts read it.
         EXPECT_EQ(Seasons().Sites().GetFieldByNumber(987).ToText(), name) << site;
     }
+}
+
+// Without the window (no main window registered it), asking for it says so
+// in the language file's words.
+TEST_F(ForecastWiringTest, AWindowNotThereIsToldInTheLanguageFilesWords) {
+    program.WriteFile("ENG.LNG", "header~\r\n36224~0~Pas de fenetre des previsions.\r\n");
+    const auto opener = std::exchange(ForecastWindowOpener(), nullptr);
+    const test::SaysCase cases[] = {
+        {"shown plainly", [] { ForecastWindow().ShowModal(); }, "Pas de fenetre des previsions."},
+        {"on a location", [] { ForecastWindow().EditLocation(3); }, "Pas de fenetre des previsions."},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+    ForecastWindowOpener() = opener;
 }
 
 }  // namespace
