@@ -289,6 +289,8 @@ public:
     // --- Cell values ---------------------------------------------------------
     // The cell text of the current column; numbers come back in value.
     std::string OutputText(double& value);
+    // The number in the current column's format; a date column shows day 0
+    // and below as no date.
     std::string FormatValue(double value);
     // Chooses the cell's colours for a negative value, a past date or a
     // schedule value set by hand; true when a back colour was chosen.

@@ -71,6 +71,9 @@ std::string CScreens::FormatValue(double value) {
     try {
         if (value < kMissingBelow || value >= kTooLarge) return "-";
         const LayoutItem& item = Item();
+        // Day 0 and the missing mark are no date: shown empty, as a date box
+        // shows them, not as 30 Dec 1899 or a day of 1812.
+        if (item.IsDate && value <= 0) return {};
         if (item.Scaled) {
             std::int16_t irrigationUnits = 9;
             return MyFormatN(Variant(value), "", item.FormatN, item.ShowUnits, irrigationUnits);

@@ -407,5 +407,31 @@ TEST_F(SitesCellEditor, AClearedDateIsStoredAsNoDate) {
     ExpectNoErrorReports();
 }
 
+// A date field holding day 0 (an earlier build wrote it for a cleared date)
+// or the missing mark shows no date, as a date box shows it; a date column
+// of a layout formula the same. It showed "30 Dec 1899" or a day of 1812.
+TEST_F(SitesCellEditor, ADateOfDayZeroOrMissingShowsNoDate) {
+    constexpr int kStartColumn = 6;
+    ASSERT_NO_FATAL_FAILURE(
+        ReplaceLayoutLine("Value,REFILL, 1.7 ,AMT,Right,GGGG", "Value,SEASONSTART, 1.7 ,d mmm yyyy,Right,GGGG"));
+    const int row = 3;
+    const long site = SiteOfRow(row);
+    const struct {
+        const char* stored;
+        const char* start;
+        const char* next;
+    } cases[] = {{"0", "", ""}, {"-32000", "", ""}, {"46115", "3 Apr 2026", "3 Apr"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(DoActionQuery(std::string("UPDATE SITES SET SEASONSTART = ") + c.stored +
+                                      ", SCHEDULEDATE = " + c.stored + " WHERE SITE = " + std::to_string(site),
+                                  SeasonFile()));
+        ASSERT_TRUE(test::Press(*sites, "Refresh"));
+        EXPECT_EQ(Shown(row, kStartColumn), c.start);
+        EXPECT_EQ(Shown(row, kNextIrrigationColumn), c.next);
+    }
+    ExpectNoErrorReports();
+}
+
 }  // namespace
 }  // namespace terva
