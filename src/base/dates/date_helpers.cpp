@@ -13,6 +13,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
@@ -186,14 +187,11 @@ double DateTimeValue(const Variant& value) {
     if (value.IsNull() || value.IsEmpty() || value.Length() == 0) return 0;
     if (value.IsDate()) return value.Number();
     const std::string text = value.ToText();
-    double time = 0;
-    try {
-        time = TimeValueText(text);
-    } catch (...) {
-        ShowAndTrace("Date+Time Error with: " + text, true, false);
-        return 0;
-    }
-    return time + DateValue(value);
+    // A date the program showed under another language (a folder shared by
+    // two computers, a file written under French) is still the same day.
+    if (const std::optional<double> date = ReadDateTimeInAnyLanguage(text)) return *date;
+    ShowAndTrace("Date+Time Error with: " + text, true, false);
+    return 0;
 }
 
 bool GetDateTimeValue(std::string& text) {

@@ -25,9 +25,9 @@ double YYYYMMDD2YMD(const Variant& value, int& year, int& month, int& day);
 // The date part of a value read as a date (the time dropped).
 double DateValue(const Variant& value);
 
-// Date and time of a value together. Null, Empty and "" give 0 quietly; a
-// text whose time does not read shows "Date+Time Error with: " + the text and
-// gives 0.
+// Date and time of a value together, a text read in the user's language,
+// English, French or German. Null, Empty and "" give 0 quietly; a text that
+// does not read shows "Date+Time Error with: " + the text and gives 0.
 double DateTimeValue(const Variant& value);
 
 // Replaces a non-empty text by the number text of its date and time; False

@@ -2,6 +2,7 @@
 
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
 #include "readings/vcr_data.h"
@@ -85,7 +86,7 @@ bool VcrGridStore::TextReads(int row, long column, std::string_view text, std::s
     const std::string trimmed = Trim(text, blanks::kSpaceTab);
     if (trimmed.empty()) return true;
     if (row == s_.DateRow()) {
-        if (ReadDateTime(trimmed)) return true;
+        if (ReadDateTimeInAnyLanguage(trimmed)) return true;
         message = "Date+Time Error with: " + trimmed;
         return false;
     }

@@ -9,6 +9,9 @@
 #include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
+#include "support/decimal_comma.h"
+#include "support/month_names.h"
 #include "support/test_program.h"
 
 namespace terva {
@@ -123,6 +126,23 @@ TEST_F(TamsorDatesTest, DateTimeValueFollowsTheProfile) {
     p.dateOrder = DateOrder::MDY;
     SetLocale(p);
     EXPECT_DOUBLE_EQ(DateTimeValue("4/3/2010 6:00 PM"), DateSerial(2010, 4, 3) + 0.75);
+}
+
+// A date shown under one language reads as the same day under each, its
+// time kept: it was refused, and stored by its callers as day 0.
+TEST_F(TamsorDatesTest, DateTimeValueReadsADateShownUnderAnotherLanguage) {
+    const test::LocaleRestored restore(Locale());
+    const double when = DateSerial(2027, 4, 15) + T(8, 30);
+    for (const test::Language& user : test::Languages()) {
+        for (const test::Language& shown : test::Languages()) {
+            SCOPED_TRACE(std::string(shown.name) + " read under " + user.name);
+            SetLocale(shown.profile);
+            const std::string text = Format(Variant::Date(when), "d mmm yyyy hh:mm");
+            SetLocale(user.profile);
+            EXPECT_DOUBLE_EQ(DateTimeValue(text), when) << text;
+        }
+    }
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(TamsorDatesTest, GetDateTimeValue) {

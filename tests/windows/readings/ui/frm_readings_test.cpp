@@ -28,6 +28,7 @@
 #include "base/text/line_parsing.h"
 #include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
+#include "base/vb/vb_format.h"
 #include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "draw/ui/qt_surfaces.h"
@@ -39,6 +40,7 @@
 #include "runtime/units/units.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
+#include "support/decimal_comma.h"
 #include "support/month_names.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -591,6 +593,47 @@ TEST_F(ReadingsWindowUser, TiledOnASmallScreenItKeepsItsHalfAndEveryDateFits) {
         w.close();
     }
     SetLocale(LocaleProfile{});
+}
+
+// A date typed into the date row as the grid shows dates under one language
+// is stored as that day under each language: a French user's "25/févr./26"
+// and an English file's "25/Feb/26" read under French. Such a date was
+// refused as no date, or stored as day 0.
+TEST_F(ReadingsWindowUser, ADateShownUnderOneLanguageIsReadUnderEvery) {
+    const test::LocaleRestored restore(LocaleProfile{});
+    const double day = DateSerial(2026, 2, 25);
+    for (const test::Language& user : test::Languages()) {
+        for (const test::Language& shown : test::Languages()) {
+            SCOPED_TRACE(std::string(shown.name) + " read under " + user.name);
+            SetLocale(shown.profile);
+            const QString typed = QString::fromStdString(Format(Variant::Date(day), "d/mmm/yy"));
+            SetLocale(user.profile);
+            program.Messages().shown.clear();
+            Frm_Readings w;
+            Open(w);
+            Frm_ReadingsLogic& logic = w.Logic();
+            CVCRData& store = Store();
+            const long last = store.RecordCount();
+            const int row = logic.DateRow();
+            logic.SetCell(5, 1);
+            Key(&w, Qt::Key_End);
+            ASSERT_EQ(logic.DataColumn(), last);
+            const GridSpan& cell = logic.ColSpan(logic.DisplayColumn(last));
+            const std::size_t grid = row > Frm_ReadingsLogic::fi_FixedRows ? 1 : 0;
+            Click(w.Pic_Grid[grid], QPoint(cell.Start + 10, logic.RowSpan(row).Start + 5));
+            ASSERT_EQ(logic.CurrentRow(), row);
+            ASSERT_TRUE(w.txt_DataEntry->isVisible());
+            w.txt_DataEntry->selectAll();
+            Type(w.txt_DataEntry, typed);
+            Key(w.txt_DataEntry, Qt::Key_Return);
+            EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+            EXPECT_DOUBLE_EQ(std::trunc(store.Value(store.DateRow(), last).Number()), day);
+            SetLocale(user.profile);
+            EXPECT_THAT(store.Text(store.DateRow(), last), HasSubstr(Format(Variant::Date(day), "d/mmm/yy")));
+            w.close();
+            store.SetLoaded(false);
+        }
+    }
 }
 
 // A window wider than the site's columns: the room right of the last column
