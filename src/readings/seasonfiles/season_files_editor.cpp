@@ -60,10 +60,54 @@ std::string StoredNumberText(double value) {
     return std::string(PlainNumberText(value, buffer));
 }
 
-// A scale box's text: a number, else a date ("1/6" is 1 June this year).
+// A value scale box's text: a number, else a date.
 double ScaleValue(const std::string& text) {
     if (auto number = TypedNumber(text)) return *number;
     if (auto date = ReadDateTime(text)) return *date;
+    return 0;
+}
+
+// "1/6/2026", "1.6.2026" or "1/6": the day first, as an earlier build wrote
+// the scale's dates with the user's separator; the clock's year when there
+// is none. nullopt for any other text or a day the month does not have.
+std::optional<double> DayFirstDate(std::string_view text) {
+    int parts[3] = {0, 0, 0};
+    std::size_t widths[3] = {0, 0, 0};
+    std::size_t count = 0;
+    char separator = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (widths[count] == 4) return std::nullopt;
+            parts[count] = parts[count] * 10 + (c - '0');
+            ++widths[count];
+        } else if ((c == '/' || c == '.' || c == '-') && (separator == 0 || c == separator) && count < 2 &&
+                   widths[count] > 0) {
+            separator = c;
+            ++count;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || widths[count] == 0 || widths[0] > 2 || widths[1] > 2) return std::nullopt;
+    if (count == 1 && separator != '/') return std::nullopt;  // "1.6" is a number
+    int year = count == 2 ? parts[2] : Year(Today());
+    if (count == 2 && widths[2] == 2) year += year < 30 ? 2000 : 1900;
+    if ((count == 2 && widths[2] != 2 && widths[2] != 4) || year < 100) return std::nullopt;
+    const int month = parts[1];
+    const int day = parts[0];
+    if (month < 1 || month > 12 || day < 1) return std::nullopt;
+    const double date = DateSerial(year, month, day);
+    if (Day(date) != day) return std::nullopt;
+    return date;
+}
+
+// A scale date as the settings keep it, "1 Jun 2026", under any language;
+// one an earlier build wrote day first; a day number.
+double ScaleDate(const std::string& text) {
+    const std::string t = Trim(text, blanks::kSpaceTab, blanks::kSpaceTabCr);
+    if (auto date = DayFirstDate(t)) return *date;
+    if (auto number = TypedNumber(t)) return *number;
+    if (auto date = ReadDateTimeInAnyLanguage(t)) return *date;
     return 0;
 }
 
@@ -109,8 +153,8 @@ void SeasonFilesEditor::ControlsLoad() {
         o.formula = Setting(keys::SeasonFileFormula);
         o.ymax = ScaleValue(Setting(keys::SeasonFileYmax));
         o.ymin = ScaleValue(Setting(keys::SeasonFileYmin));
-        o.xmin = ScaleValue(Setting(keys::SeasonFileXmin));
-        o.xmax = ScaleValue(Setting(keys::SeasonFileXmax));
+        o.xmin = ScaleDate(Setting(keys::SeasonFileXmin));
+        o.xmax = ScaleDate(Setting(keys::SeasonFileXmax));
         o.columnWidth[0] = static_cast<int>(NumberOrZero(Setting(keys::SeasonFileColumnWidth0)));
         o.columnWidth[1] = static_cast<int>(NumberOrZero(Setting(keys::SeasonFileColumnWidth1)));
         o.columnWidth[2] = static_cast<int>(NumberOrZero(Setting(keys::SeasonFileColumnWidth2)));
@@ -124,7 +168,10 @@ void SeasonFilesEditor::ControlsSave() {
             SaveLocalSetting(key, Variant(value));
         };
         const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
-        const auto date = [](double d) { return Format(Variant::Date(d), "d/m/yyyy"); };
+        // English month names: the folder's settings read the same under
+        // every language, where "d/m/yyyy" took the user's separator and
+        // read as another day, or none, under another language.
+        const auto date = [](double d) { return EnglishDateText(d); };
         save(keys::SeasonFileFile, o.file);
         save(keys::SeasonFileYmax, StoredNumberText(o.ymax));
         save(keys::SeasonFileYmin, StoredNumberText(o.ymin));

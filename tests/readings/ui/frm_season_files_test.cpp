@@ -31,11 +31,13 @@
 #include "draw/ui/qt_surfaces.h"
 #include "formulas/evaluate.h"
 #include "options/graph_options.h"
+#include "readings/readings_keys.h"
 #include "runtime/settings/settings.h"
 #include "runtime/ui/qt_elided_label.h"
 #include "runtime/ui/qt_unbound_grid.h"
 #include "runtime/units/units.h"
 #include "support/decimal_comma.h"
+#include "support/month_names.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -558,6 +560,63 @@ TEST_F(FrmSeasonFilesTest, ValuesAndScalesTypedWithADecimalCommaKeepTheirFractio
     EXPECT_EQ(again.TDBGrid1->model()->index(0, 2).data().toString(), "2,5");
     EXPECT_NEAR(again.Logic().Options().ymax, 7.15, 1e-9);
     EXPECT_EQ(again.txt_YScale[0]->text(), "7,15");
+}
+
+// The time scale's dates kept by one language are the same days under
+// another: typed under each, and as an earlier build kept them, "d/m/yyyy"
+// with the user's separator. Under an order of m/d/y, or a separator of
+// ".", they read as another day or as none, and the scale fell back to a
+// year from today.
+TEST_F(FrmSeasonFilesTest, TheTimeScaleKeptUnderOneLanguageIsTheSameUnderAnother) {
+    const test::LocaleRestored restore(Locale());
+    LocaleProfile american;
+    american.dateOrder = DateOrder::MDY;
+    LocaleProfile german = test::German();
+    german.dateSeparator = '.';
+    const test::Language languages[] = {
+        {"English", LocaleProfile{}}, {"American", american}, {"French", test::French()}, {"German", german}};
+    const double start = DateSerial(2026, 3, 15);
+    const double end = DateSerial(2026, 11, 2);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    for (const test::Language& writer : languages) {
+        for (const test::Language& reader : languages) {
+            SCOPED_TRACE(std::string(writer.name) + " read under " + reader.name);
+            SetLocale(writer.profile);
+            {
+                Frm_EditDWU w;
+                w.show();
+                QApplication::processEvents();
+                for (int i = 0; i < 2; ++i) {
+                    QLineEdit* box = w.txt_XScale[static_cast<std::size_t>(i)];
+                    box->setFocus();
+                    box->setText(i == 0 ? "15 Mar 2026" : "2 Nov 2026");
+                    QApplication::sendEvent(box, &press);
+                    QApplication::processEvents();
+                }
+                ASSERT_DOUBLE_EQ(w.Logic().Options().xmin, start);
+                w.close();
+            }
+            SetLocale(reader.profile);
+            Frm_EditDWU again;
+            again.show();
+            QApplication::processEvents();
+            EXPECT_DOUBLE_EQ(again.Logic().Options().xmin, start);
+            EXPECT_DOUBLE_EQ(again.Logic().Options().xmax, end);
+            EXPECT_EQ(again.txt_XScale[0]->text().toStdString(), Format(Variant::Date(start), "d/m/yyyy"));
+            again.close();
+        }
+    }
+    // As an earlier build kept them: the day first, whatever the reader's order.
+    for (const char* kept : {"15/3/2026", "15.3.2026"}) {
+        SCOPED_TRACE(kept);
+        SaveLocalSetting(keys::SeasonFileXmin, Variant(std::string(kept)));
+        SetLocale(american);
+        Frm_EditDWU w;
+        w.show();
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(w.Logic().Options().xmin, start);
+        w.close();
+    }
 }
 
 }  // namespace
