@@ -599,9 +599,11 @@ void PostGainsLogic::Cmd_SetValues_Click(int index) {
             case 1:
                 for (IrrigationRecord& r : rows_) r.dateTime = boxes_[1].Text();
                 break;
-            case 2:
-                for (IrrigationRecord& r : rows_) r.amount = boxes_[2].Text();
+            case 2: {
+                const std::string amount = RowsAmount();
+                for (IrrigationRecord& r : rows_) r.amount = amount;
                 break;
+            }
             case 3:
                 if (!CheckSaveIrrigationFile()) return;
                 LoadFromGroup();
@@ -613,6 +615,21 @@ void PostGainsLogic::Cmd_SetValues_Click(int index) {
         rowsChanged_ = true;
         RowsToGrid();
     });
+}
+
+std::string PostGainsLogic::RowsAmount() {
+    CFTextBox& box = boxes_[2];
+    const std::string shown = box.Text();
+    // Hours and minutes stay as they read.
+    if (shown.empty() || box.SubType() == 2) return shown;
+    // A file holds the figure alone with a point, not rounded to the box's
+    // places: its unit label read back as no amount, and a decimal comma
+    // split the line at the delimiter.
+    std::int16_t code = box.FormatCode();
+    std::int16_t units = box.SubType();
+    const double figure = StandardToUser(code, box.ValueD(), units);
+    char buffer[64];
+    return std::string(PlainNumberText(figure, buffer));
 }
 
 void PostGainsLogic::Cmd_Now_Click() { boxes_[4].SetValue(Variant(Now())); }

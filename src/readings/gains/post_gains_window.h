@@ -221,6 +221,8 @@ private:
     std::string Delimiter() const;
     std::string FolderOf(int kind) const;
     void ApplyPresets(int layout);
+    // The amount box as a row's amount: the figure shown, as a file holds it.
+    std::string RowsAmount();
     void RowsToGrid();
     bool Fail(const char* step);
     enum class GainPosted { Posted, NotPosted, SaveFailed };

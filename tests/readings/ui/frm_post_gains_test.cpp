@@ -43,7 +43,9 @@
 #include "runtime/units/units.h"
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
+#include "support/decimal_comma.h"
 #include "support/demo_season_open.h"
+#include "support/month_names.h"
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -51,6 +53,7 @@
 #include "support/ui/names_whole.h"
 #include "support/ui/press.h"
 #include "support/ui/typed_cell.h"
+#include "support/ui/typed_entries.h"
 #include "support/ui/when_shown.h"
 
 namespace terva {
@@ -578,6 +581,59 @@ TEST_F(FrmPostGainsTest, ARowTypedBelowTheLastJoinsTheRows) {
     EXPECT_EQ(GridTexts(w), (std::vector<std::string>{"0/5/22/2/2026 06:30/12"}));
     EXPECT_TRUE(w.Logic().RowsChanged());
     EXPECT_EQ(model->rowCount(), 2);
+}
+
+// Rows filled from the sites list take the date and amount boxes through
+// their "Copy" buttons, are saved and posted. The amount went in as the box
+// shows it, "12.5 mm", which the posting read as no amount and passed over;
+// under a decimal comma "12,5" also split the line at the delimiter.
+TEST_F(FrmPostGainsTest, AnAmountCopiedIntoTheRowsIsPostedAsShown) {
+    FirstStart();
+    const LocaleProfile usual = Locale();
+    const test::LocaleRestored restore(usual);
+    LocaleProfile french = test::French();
+    french.decimal = ',';
+    french.thousands = ' ';
+    const struct {
+        const char* name;
+        LocaleProfile profile;
+        QString date, amount;
+        int day;
+    } cases[] = {{"English", usual, "21 Feb 2026 07:00", "12.5", 21},
+                 {"French", french, "22 f\xC3\xA9vr. 2026 07:00", "12,5", 22}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLocale(c.profile);
+        Frm_PostGains w;
+        w.resize(1000, 560);
+        w.show();
+        w.opt_GainType->button(1)->click();
+        w.opt_Type->button(1)->click();
+        w.Chk_Pause->setChecked(false);
+        const int shiraz = w.Cmb_Sites->findText("Shiraz", Qt::MatchContains);
+        ASSERT_GE(shiraz, 0);
+        w.Cmb_Sites->setCurrentIndex(shiraz);
+        emit w.Cmb_Sites->activated(shiraz);
+        ASSERT_EQ(w.Lst_Sites->count(), 1);
+        test::Press(w, "Fill the rows: one row for each site in the sites list");
+        test::TypeInto(w.Txt_Edit[1], c.date);
+        test::TypeInto(w.Txt_Edit[2], c.amount);
+        for (int copy : {1, 2}) w.Cmd_SetValues[copy]->click();
+        const std::string date = c.date.toStdString();
+        EXPECT_EQ(GridTexts(w), (std::vector<std::string>{"1/5/" + date + "/12.5"}));
+        w.Cmb_File[1]->setEditText("COPIED.IRR");
+        test::Press(w, "Save");
+        const std::string saved = test::ReadFile(program.Home() + "COPIED.IRR");
+        EXPECT_EQ(saved.substr(0, 4), " 5 ,");
+        EXPECT_TRUE(saved.ends_with(" 07:00,12.5\r\n")) << saved;
+        program.Messages().shown.clear();
+        test::Press(w, "Post");
+        ASSERT_FALSE(program.Messages().shown.empty());
+        EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n1 irrigation posted");
+        EXPECT_DOUBLE_EQ(Delivered(5, DateSerial(2026, 2, c.day) + 7.0 / 24), 12.5);
+        w.Chk_ConfirmSave->setChecked(false);
+        w.close();
+    }
 }
 
 TEST_F(FrmPostGainsTest, CaptionsComeFromTheShippedLanguageFile) {
