@@ -208,6 +208,10 @@ bool PostGainsLogic::LoadIrrigationFile() {
 }
 
 bool PostGainsLogic::SaveIrrigationFile() {
+    // Rows filled from the sites list are named "???" until the user names
+    // them: a wildcard names no file, so the save asks for one.
+    if (!savingAs_ && c_.cmbFile[1] && c_.cmbFile[1]->Text().find_first_of("?*") != std::string::npos)
+        return SaveIrrigationFileAs();
     return Guarded("FPostGains:SaveIrrigationFile", false, [&] {
         const std::string delimiter = Delimiter();
         const int layout = choices_.fileFormat;
@@ -252,7 +256,8 @@ bool PostGainsLogic::SaveIrrigationFileAs() {
 
 bool PostGainsLogic::CheckSaveIrrigationFile() {
     if (!rowsChanged_) return true;
-    const int answer = choices_.confirmSave ? AskYesNoCancel(rowsFile_) : vbYes;
+    // The question names the file a Yes writes: the irrigation-file box's.
+    const int answer = choices_.confirmSave ? AskYesNoCancel(IrrigationFilePath()) : vbYes;
     if (answer == vbCancel) return false;
     if (answer == vbYes) return SaveIrrigationFile();
     rowsChanged_ = false;

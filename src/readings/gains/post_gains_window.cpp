@@ -541,7 +541,10 @@ void PostGainsLogic::Cmd_File_Click(int index) {
                 break;
             case 1: SaveIrrigationFile(); break;
             case 2: SaveIrrigationFileAs(); break;
-            case 3: LoadFromListBox(); break;
+            case 3:
+                // The fill replaces the rows: changed ones are offered for saving first.
+                if (CheckSaveIrrigationFile()) LoadFromListBox();
+                break;
             default: break;
         }
     });

@@ -47,6 +47,7 @@
 #include "support/demo_season_open.h"
 #include "support/month_names.h"
 #include "support/program_trace_file.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/controls_inside.h"
@@ -634,6 +635,46 @@ TEST_F(FrmPostGainsTest, AnAmountCopiedIntoTheRowsIsPostedAsShown) {
         w.Chk_ConfirmSave->setChecked(false);
         w.close();
     }
+}
+
+// Rows typed, then the rows filled from the sites list, then the window
+// closed: the fill asks first about the rows it replaces (it replaced them
+// unasked), and the rows it names "???" are saved under the name the user
+// gives (a file "???" was written, the question naming another file).
+TEST_F(FrmPostGainsTest, RowsReplacedOrUnnamedAreOfferedForSavingUnderTheirName) {
+    FirstStart();
+    test::ScriptedDialogs dialogs;
+    Frm_PostGains w;
+    w.resize(1000, 560);
+    w.show();
+    w.opt_Type->button(1)->click();
+    test::TypeIntoCell(*w.TDBGrid1, 0, 1, "5");
+    const std::vector<std::string> typed = GridTexts(w);
+    ASSERT_EQ(typed.size(), 1u);
+    const QString fill = "Fill the rows: one row for each site in the sites list";
+    const std::string monday = "Save changes: " + program.Home() + "MONDAY.IRR ?";
+    program.Messages().answers = {vbCancel};
+    test::Press(w, fill);
+    EXPECT_TRUE(program.Shown(monday));
+    EXPECT_EQ(GridTexts(w), typed);
+    program.Messages().answers = {vbNo};
+    test::Press(w, fill);
+    EXPECT_EQ(GridTexts(w).size(), 12u);
+    EXPECT_EQ(w.Cmb_File[1]->currentText(), "???");
+    EXPECT_FALSE(std::filesystem::exists(program.Home() + "MONDAY.IRR"));
+    program.Messages().shown.clear();
+    program.Messages().answers = {vbYes};
+    test::DialogAnswer list;
+    list.fileName = program.Home() + "LIST.IRR";
+    dialogs.answers.push_back(list);
+    test::Press(w, "Close");
+    EXPECT_TRUE(program.Shown("Save changes: " + program.Home() + "??? ?"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "save");
+    EXPECT_FALSE(std::filesystem::exists(program.Home() + "???"));
+    EXPECT_EQ(test::ReadFile(program.Home() + "LIST.IRR").substr(0, 19), " 11 ,1 Jan 2000,99\r");
+    EXPECT_EQ(w.Cmb_File[1]->currentText(), "LIST.IRR");
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(FrmPostGainsTest, CaptionsComeFromTheShippedLanguageFile) {
