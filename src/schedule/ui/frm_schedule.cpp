@@ -372,7 +372,12 @@ void frm_Schedule::SetPaneBand(int pane, std::int32_t top, std::int32_t height) 
 
 void frm_Schedule::ShowPane(int pane, bool visible) {
     if (pane == 6) return;
-    Pic_ListBox.at(static_cast<std::size_t>(pane))->setVisible(visible);
+    QWidget* shown = Pic_ListBox.at(static_cast<std::size_t>(pane));
+    if (shown->isHidden() != visible) return;
+    shown->setVisible(visible);
+    // The ground's colours follow the panes shown: all of it is painted again,
+    // not only where the pane lay.
+    Pic_ViewPort->update();
 }
 
 IScrollBar& frm_Schedule::Bar(int bar) { return *bars_.at(static_cast<std::size_t>(bar)); }

@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -202,6 +204,43 @@ TEST_F(ScheduleOutputNewUser, TheStatusLineCountsThePagesOfThePreviewShown) {
             EXPECT_EQ(status().find("Page "), std::string::npos) << status();
         }
     }
+    window.close();
+}
+
+// The panes' ground under the page is painted again as they hide: the
+// white right of the last column and the totals' yellow under them stayed
+// on the screen beside a previewed page, where the window's grey belongs.
+TEST_F(ScheduleOutputNewUser, ThePreviewedPageLiesOnTheGreyEverywhere) {
+    frm_Schedule window;
+    window.resize(1400, 800);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    QWidget& ground = *window.Pic_ViewPort;
+    // The ground beyond every pane: right of the last column, below the totals.
+    QRegion bare(ground.rect());
+    for (int pane = 0; pane < 6; ++pane) bare -= window.Pic_ListBox[static_cast<std::size_t>(pane)]->geometry();
+    ASSERT_FALSE(bare.isEmpty());
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } painted;
+    ground.installEventFilter(&painted);
+    bool seen = false;
+    AnswerDialog(window, 0, kOutputPreview, &seen);
+    window.MenuItem(kMenuFile, 1)->trigger();
+    ASSERT_TRUE(seen);
+    QApplication::processEvents();
+    ground.removeEventFilter(&painted);
+    ASSERT_FALSE(window.Pic_ListBox[3]->isVisible());
+    EXPECT_TRUE((bare - painted.region).isEmpty()) << "the ground left unpainted beside the page";
+    const QRegion beside = bare - window.Pic_ListBox[0]->geometry();
+    ASSERT_FALSE(beside.isEmpty());
+    const QImage image = ground.grab().toImage();
+    EXPECT_EQ(image.pixelColor(beside.begin()->center()), ground.palette().window().color());
     window.close();
 }
 
