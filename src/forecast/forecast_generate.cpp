@@ -2,6 +2,7 @@
 // data file with every date moved to start on another day.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
@@ -80,7 +81,15 @@ void CForecast::GenerateRainfallFile(int ai_Location, int ai_Scenario, std::stri
         if (!(interval > 0) || !std::isfinite(interval)) {
             Raise(vberr::InvalidCall, "The method " + method.Name + " has no time between rows");
         }
-        const double start = DateTimeValue(Variant(std::string(as_Start)));
+        // A start that is no date would write a week of 1899 under that
+        // day's name: it is told, and nothing is written.
+        const std::optional<double> read = ReadDateTimeInAnyLanguage(as_Start);
+        if (!read) {
+            generatedFilename_.clear();
+            ShowAndTrace("Date+Time Error with: " + std::string(as_Start), true, false);
+            return;
+        }
+        const double start = *read;
         generatedFilename_ = method.Name + "_GEN_" + FormatDateTime(start, "dd_mmm_yyyy") + ".csv";
         const std::string path = SharedFullPath(generatedFilename_);
 

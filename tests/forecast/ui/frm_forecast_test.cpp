@@ -758,6 +758,44 @@ std::vector<int> WordLefts(const QImage& image, const QRect& row, QRgb back, int
     return lefts;
 }
 
+// The test rain file starts at the date in the start box, written under any
+// language; one that is no date is told and nothing is written, where a week
+// of 1899 went into a file named for 30 Dec 1899.
+TEST_F(FrmForecastTest, TheTestRainFileStartsAtTheStartDateOrIsNotWritten) {
+    FirstStart();
+    Frm_Forecast w;
+    w.show();
+    QApplication::processEvents();
+    auto* start = qobject_cast<QLineEdit*>(w.Control("Txt_StartDate"));
+    ASSERT_NE(start, nullptr);
+    const struct {
+        const char* typed;
+        const char* file;  // "" when none is written
+    } cases[] = {{"15 Apr 2027", "_GEN_15_Apr_2027.csv"},
+                 {"15 avr. 2027", "_GEN_15_Apr_2027.csv"},
+                 {"31/02/2027", ""},
+                 {"", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        program.Messages().shown.clear();
+        start->setText(QString::fromUtf8(c.typed));
+        qobject_cast<QAbstractButton*>(w.Control("Cmd_Generate"))->click();
+        QApplication::processEvents();
+        const std::string name = TextOf(w, "Txt_GenerateFilename").toStdString();
+        if (*c.file != 0) {
+            EXPECT_TRUE(name.ends_with(c.file)) << name;
+            EXPECT_TRUE(FileExistsAPI(program.Home() + "Shared/" + name)) << name;
+            EXPECT_TRUE(w.Control("Cmd_ViewGenerateFile")->isEnabled());
+        } else {
+            EXPECT_TRUE(program.Shown(std::string("Date+Time Error with: ") + c.typed));
+            EXPECT_EQ(name, "");
+            EXPECT_FALSE(w.Control("Cmd_ViewGenerateFile")->isEnabled());
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(program.Home() + "Shared"))
+        EXPECT_EQ(entry.path().filename().string().find("1899"), std::string::npos) << entry.path();
+}
+
 // The period total stands under the events' values; its help beside it,
 // a row up beside a wide total, three rows tall above it for an
 // explanation, never over another control and never cut.
