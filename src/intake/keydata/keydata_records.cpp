@@ -180,11 +180,24 @@ bool KeydataSet::Copy(int index, std::string_view dateFormat, std::string_view c
             value = first.Values[static_cast<std::size_t>(index - 2)].ToText();
             label = std::string(columnCaption);
         }
+        // Today is read back from the text the format shows, week-day names
+        // and all; a format that leaves no date to read is refused, where
+        // every row was given day 0 and posted on 30 Dec 1899.
+        double typedToday = 0;
+        if (index == 1) {
+            std::string shown = value;
+            StripDayOfWeek(shown);
+            const std::optional<double> read = ReadDateTimeInAnyLanguage(shown);
+            if (!read) {
+                MyMsgBox(GetLanguageText(kDateTimeErrorText) + " " + value);
+                return false;
+            }
+            typedToday = *read;
+        }
         if (!AskYesNo(GetLanguageText(kCopyText) + " " + label + " = " + value + " " + GetLanguageText(kCopyToText) +
                       " " + std::to_string(activeCount_) + " " + GetLanguageText(kCopySitesText)))
             return false;
         const double firstDate = first.PostDate;
-        const double typedToday = index == 1 ? DateTimeValue(Variant(value)) : 0.0;
         const Variant item = index >= 2 ? first.Values[static_cast<std::size_t>(index - 2)] : Variant();
         for (int p = 0; p < activeCount_; ++p) {
             KeydataRecord& r = RowRecord(p);

@@ -282,6 +282,37 @@ TEST_F(ImportKeydataWindowTest, ADateThatReadsAsNoDateIsRefusedAndTheRowKeepsIts
     EXPECT_EQ(dayZero.date, 0) << "a column was posted on 30 Dec 1899";
 }
 
+// "Enter today in all cells" reads today back from the date as the chosen
+// format shows it, a week-day name and all; a format that shows no date to
+// read is told and every row keeps its date. Such a date was stored as day
+// 0, and the readings posted on 30 Dec 1899.
+TEST_F(ImportKeydataWindowTest, TodayCopiedUnderEachDateFormatIsTodayOrRefused) {
+    QAbstractItemModel* model = window->TDBGrid1->model();
+    const struct {
+        const char* format;
+        const char* shown;  // in "d mmm yyyy" after the copy
+        bool refused;
+    } cases[] = {
+        {"d mmm yyyy", "27 Feb 2026", false},
+        {"dddd, d mmmm yyyy", "27 Feb 2026", false},
+        {"yyyy", "20 Feb 2026", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        window->Cmb_DateFormat->setCurrentText("d mmm yyyy");
+        for (int r = 0; r < model->rowCount(); ++r) ASSERT_TRUE(model->setData(model->index(r, 4), "20 Feb 2026"));
+        window->Cmb_DateFormat->setCurrentText(c.format);
+        program.Messages().shown.clear();
+        test::Press(*window, "Enter today in all cells");
+        ASSERT_EQ(program.Messages().shown.size(), 1u);
+        EXPECT_EQ(program.Messages().shown[0].text.rfind(c.refused ? "Date+Time Error with: " : "Copy ", 0), 0u)
+            << program.Messages().shown[0].text;
+        window->Cmb_DateFormat->setCurrentText("d mmm yyyy");
+        for (int r = 0; r < model->rowCount(); ++r)
+            EXPECT_EQ(model->data(model->index(r, 4)).toString().toStdString(), c.shown) << r;
+    }
+}
+
 // A keydata value typed with a decimal comma, as a language writing one
 // types it, posts that number; a text stays a text. "22,5" went into the
 // readings as 22 (its leading number) after the grid showed it as typed.
