@@ -9,10 +9,13 @@
 #include "base/text/case_text.h"
 #include "draw/printer_keeper.h"
 #include "runtime/controls/common_dialog.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
 namespace {
+
+constexpr std::int32_t kNoDialogText = 35112;
 
 // One refused setting does not stop the others; the first refusal is kept
 // to be said once, when all have been tried.
@@ -26,7 +29,7 @@ void Quietly(std::exception_ptr& first, const std::function<void()>& step) {
 
 ICommonDialogUi& DialogUi() {
     ICommonDialogUi* ui = CommonDialogUi();
-    if (ui == nullptr) Raise(5, "No printer dialog available");
+    if (ui == nullptr) Raise(5, GetLanguageText(kNoDialogText));
     return *ui;
 }
 
@@ -50,32 +53,8 @@ bool Cancelled(const ErrorInfo& e) { return e.number == cdlCancel; }
 }  // namespace
 
 std::string CDoPrinter::PapersizeText(std::int16_t ai_PaperSize) {
-    switch (ai_PaperSize) {
-        case 1: return "Letter, 8 1/2 x 11 in";
-        case 2: return "Letter Small, 8 1/2 x 11 in";
-        case 3: return "Tabloid, 11 x 17 in";
-        case 4: return "Ledger, 17 x 11 in";
-        case 5: return "Legal, 8 1/2 x 14 in";
-        case 6: return "Statement, 5 1/2 x 8 1/2 in";
-        case 7: return "Executive, 7 1/2 x 10 1/2 in";
-        case 8: return "A3, 297 x 420 mm";
-        case 9: return "A4, 210 x 297 mm";
-        case 10: return "A4 Small, 210 x 297 mm";
-        case 11: return "A5, 148 x 210 mm";
-        case 12: return "B4, 250 x 354 mm";
-        case 13: return "B5, 182 x 257 mm";
-        case 14: return "Folio, 8 1/2 x 13 in";
-        case 15: return "Quarto, 215 x 275 mm";
-        case 16: return "10 x 14 in";
-        case 17: return "11 x 17 in";
-        case 18: return "Note, 8 1/2 x 11 in";
-        case 19: return "Envelope #9, 3 7/8 x 8 7/8 in";
-        case 20: return "Envelope #10, 4 1/8 x 9 1/2 in";
-        case 21: return "Envelope #11, 4 1/2 x 10 3/8 in";
-        case 22: return "Envelope #12, 4 1/2 x 11 in";
-        case 27: return "Envelope DL, 110 x 220 mm";
-        default: return std::to_string(ai_PaperSize);
-    }
+    const bool named = (ai_PaperSize >= 1 && ai_PaperSize <= 22) || ai_PaperSize == 27;
+    return named ? GetLanguageText(kPaperSizeNames + ai_PaperSize) : std::to_string(ai_PaperSize);
 }
 
 bool CDoPrinter::SaveCurrentPrinter() {
@@ -206,7 +185,8 @@ bool CDoPrinter::PrintSetup(std::intptr_t al_hWnd) {
         SetPrintQuality(dialog.printQuality);
         return true;
     } catch (...) {
-        if (!Cancelled(CurrentError())) MyMsgBox("PrintSetup");
+        // The box says what failed, where the procedure's name alone told the user nothing.
+        if (!Cancelled(CurrentError())) ErrorReport("CDoPrinter:PrintSetup", true, true);
         return false;
     }
 }

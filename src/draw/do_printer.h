@@ -7,6 +7,9 @@
 
 namespace terva {
 
+// A paper size's name is the language file's text of this ID plus its code.
+inline constexpr std::int32_t kPaperSizeNames = 35120;
+
 class CDoPrinter {
 public:
     bool SaveCurrentPrinter();
@@ -27,6 +30,7 @@ public:
                        std::int16_t ai_PaperSize);
     bool GetPrinter(std::intptr_t al_hWnd, std::int32_t al_Flags, std::int16_t& ai_Copies, bool& ab_ToFile,
                     std::int16_t& ai_FromPage, std::int16_t& ai_ToPage);
+    // The name of a paper size; a code without one gives the code.
     static std::string PapersizeText(std::int16_t ai_PaperSize);
 
 private:

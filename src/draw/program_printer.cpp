@@ -9,15 +9,20 @@
 #include "base/kernel/trace.h"
 #include "base/text/case_text.h"
 #include "base/vb/rgb_colours.h"
+#include "draw/do_printer.h"
 #include "draw/printer_keeper.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/progress.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
 namespace {
 
 constexpr const char* Tag = "CSetDefaultPrinter";
+
+constexpr std::int32_t kPaperSizeRefusedText = 35113;
+constexpr std::int32_t kSettingPaperSizeText = 35114;
 
 void Trace(int type, const std::string& text) { ProcedureTraceL(TraceGeneral, Tag, type, text); }
 
@@ -65,12 +70,12 @@ std::string CSetDefaultPrinter::PaperBinText(std::int16_t ai_Bin) {
 
 std::string CSetDefaultPrinter::PapersizeText(std::int16_t ai_PaperSize) {
     switch (ai_PaperSize) {
-        case 1: return "Letter, 8 1/2 x 11 in";
-        case 2: return "Letter Small, 8 1/2 x 11 in";
-        case 8: return "A3, 297 x 420 mm";
-        case 9: return "A4, 210 x 297 mm";
-        case 10: return "A4 Small, 210 x 297 mm";
-        case 11: return "A5, 148 x 210 mm";
+        case 1:
+        case 2:
+        case 8:
+        case 9:
+        case 10:
+        case 11: return CDoPrinter::PapersizeText(ai_PaperSize);
         default: return "PaperSize=" + std::to_string(ai_PaperSize);
     }
 }
@@ -152,8 +157,8 @@ void CSetDefaultPrinter::SetPaperSize(std::int16_t ai_PaperSize) {
     Trace(TraceDetail1, "Let PaperSize(" + std::to_string(ai_PaperSize) + ")");
     Guarded("CSetDefaultPrinter:LetPaperSize:" + std::to_string(ai_PaperSize), [&] {
         if (ai_PaperSize < 1 || ai_PaperSize > 41) {
-            MyMsgBox("Problem setting PaperSize = " + PapersizeText(ai_PaperSize) + "(" + std::to_string(ai_PaperSize) +
-                     ")");
+            MyMsgBox(GetLanguageText(kPaperSizeRefusedText) + " " + PapersizeText(ai_PaperSize) + "(" +
+                     std::to_string(ai_PaperSize) + ")");
             return;
         }
         IPrinterKeeper& printer = PrinterKeeper();
@@ -162,7 +167,7 @@ void CSetDefaultPrinter::SetPaperSize(std::int16_t ai_PaperSize) {
             printer.SetPaperSize(ai_PaperSize);
         } catch (...) {
             const ErrorInfo error = CurrentError();
-            MyMsgBox(error.description + " setting PaperSize to:" + PapersizeText(ai_PaperSize));
+            MyMsgBox(error.description + " " + GetLanguageText(kSettingPaperSizeText) + PapersizeText(ai_PaperSize));
         }
         Trace(TraceDetail1, "PaperSize now " + std::to_string(printer.PaperSize()));
     });

@@ -117,11 +117,15 @@ TEST_F(DoPrinterTest, CancelledPrintSetupLeavesTheNotedChoice) {
     EXPECT_TRUE(program.Messages().shown.empty());
 }
 
+// The box says what failed, in the language file's words; the procedure's
+// name alone was all it said.
 TEST_F(DoPrinterTest, PrintSetupWithoutADialogSaysSo) {
+    program.WriteFile("ENG.LNG", "header~\r\n35112~0~Pas de boite d'impression\r\n");
     SetCommonDialogUi(nullptr);
     EXPECT_FALSE(d.DoPrinterSetup(0, 0, "", 1, 9));
     ASSERT_EQ(program.Messages().shown.size(), 1U);
-    EXPECT_EQ(program.Messages().shown[0].text, "PrintSetup");
+    EXPECT_EQ(program.Messages().shown[0].text.rfind("Pas de boite d'impression\r\nCDoPrinter:PrintSetup\r\n", 0), 0U)
+        << program.Messages().shown[0].text;
 }
 
 TEST_F(DoPrinterTest, GetPrinterHandsBackTheChoice) {

@@ -92,6 +92,31 @@ TEST_F(ProgramPrinterTest, TextsAndMessages) {
     EXPECT_EQ(printer->colorMode, 1);
 }
 
+// The paper names and the boxes of a paper size refused are the language
+// file's; a code without a name is no text of it.
+TEST_F(ProgramPrinterTest, PaperNamesAndTheirBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n35113~0~Format refuse:\r\n35114~0~pour le format\r\n35129~0~A4 (21 x 29,7 cm)\r\n"
+                      "35131~0~A5 (14,8 x 21 cm)\r\n35147~0~Enveloppe DL\r\n");
+    const std::pair<std::string, std::string> texts[] = {
+        {CDoPrinter::PapersizeText(9), "A4 (21 x 29,7 cm)"},
+        {CDoPrinter::PapersizeText(27), "Enveloppe DL"},
+        {CDoPrinter::PapersizeText(23), "23"},
+        {CSetDefaultPrinter::PapersizeText(11), "A5 (14,8 x 21 cm)"},
+        {CSetDefaultPrinter::PapersizeText(27), "PaperSize=27"},
+    };
+    for (const auto& [got, expected] : texts) EXPECT_EQ(got, expected);
+    g.SetPaperSize(42);
+    ASSERT_EQ(program.Messages().shown.size(), 1U);
+    EXPECT_EQ(program.Messages().shown[0].text, "Format refuse: PaperSize=42(42)");
+    printer->PrinterDevice().LineTo(1, 1);
+    g.SetPaperSize(11);
+    ASSERT_EQ(program.Messages().shown.size(), 2U);
+    EXPECT_NE(program.Messages().shown[1].text.find(" pour le formatA5 (14,8 x 21 cm)"), std::string::npos)
+        << program.Messages().shown[1].text;
+    g.EndDoc();
+}
+
 TEST_F(ProgramPrinterTest, PageCannotChangeWhileADocumentIsPrinting) {
     printer->PrinterDevice().LineTo(1, 1);
     ASSERT_TRUE(printer->DocumentOpen());
