@@ -159,7 +159,7 @@ void CSendEmail::TraceD(std::string_view as_Text) {
 }
 
 void CSendEmail::LogMessage(std::string_view as_Text) {
-    fs_TraceFilename = WithTrailingSlash(App().Path()) + "traceSMTP.txt";
+    fs_TraceFilename = WithTrailingSlash(App().Path()) + std::string(kSmtpTraceFile);
     int file = 0;
     if (!OpenFile(fs_TraceFilename, file, OpenAppend)) return;
     PrintLine(file, FormatDateTime(Now(), "dd mmm yyyy hh:nn:ss") + ": " + std::string(as_Text));

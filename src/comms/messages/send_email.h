@@ -32,6 +32,10 @@ std::string PercentEncoded(std::string_view text, std::string_view keep = {});
 // The recipients of a "," list; a "," inside a quoted name does not split.
 std::vector<std::string> SplitRecipients(std::string_view to);
 
+// The SMTP trace of the program folder, as written and as viewed: the names
+// of this system's files keep their letter case.
+inline constexpr std::string_view kSmtpTraceFile = "traceSMTP.txt";
+
 // One rule of the HTML body's style table.
 struct EmailStyle {
     std::string StyleName;

@@ -25,6 +25,7 @@
 
 #include "base/kernel/program_context.h"
 #include "base/vb/rgb_colours.h"
+#include "comms/messages/send_email.h"
 #include "comms/messages/sms.h"
 #include "comms/outbox/outbox_service.h"
 #include "comms/transfer/cftp.h"
@@ -449,7 +450,7 @@ QGroupBox* Frm_Internet::BuildMailFrame(QWidget* page) {
     m->addWidget(Txt_Test[0], row, 1, 1, 2);
     m->addWidget(Cmd_Test[0], row++, 3);
     m->setColumnStretch(1, 1);
-    connect(view, &QPushButton::clicked, this, [] { ShellEdit("tracesmtp.txt"); });
+    connect(view, &QPushButton::clicked, this, [] { ShellEdit(kSmtpTraceFile); });
     return mail;
 }
 

@@ -542,5 +542,28 @@ TEST_F(InternetWindowTest, SettingsChangedDuringASendLeaveTheRunAsItBegan) {
     }
 }
 
+// "view" beside "trace - tracesmtp.txt" opened a file of another letter case
+// than the sender writes, so the trace a test had just written never showed.
+TEST_F(InternetWindowTest, ViewBesideTheTraceOpensTheTraceATestWrote) {
+    const std::string editor = program.WriteFile("ed.sh", "#!/bin/sh\necho \"$1\" > \"$0.out\"\n");
+    fs::permissions(editor, fs::perms::owner_all);
+    SaveLocalSetting("GENERAL", "TextEditor", editor);
+    Frm_Internet w;
+    w.show();
+    w.Activate();
+    w.SSTab1->setCurrentIndex(3);
+    w.checks["Chk_TraceEmail"]->click();
+    w.Txt_Test[0]->setText("me@consult.test");
+    program.Messages().answers = {vbOK};
+    ASSERT_TRUE(test::Press(w, "Sending emails", "test"));
+    ASSERT_TRUE(test::Press(w, "Sending emails", "view"));
+    std::ifstream in(editor + ".out");
+    const std::string opened((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string trace = program.Home() + "traceSMTP.txt";
+    EXPECT_EQ(opened, trace + "\n");
+    EXPECT_NE(test::ReadFile(trace).find("UserTo: me@consult.test"), std::string::npos);
+    w.close();
+}
+
 }  // namespace
 }  // namespace terva
