@@ -17,6 +17,7 @@
 #include "runtime/files/file_lines.h"
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
@@ -25,6 +26,18 @@ using lookup_detail::FileNumberGuard;
 namespace {
 
 constexpr int kMaxEntries = 32767;
+
+constexpr std::int32_t kNoFileNameText = 183;
+constexpr std::int32_t kAddedText = 184;
+constexpr std::int32_t kUnassignedText = 185;
+constexpr std::int32_t kLookupFileText = 186;
+constexpr std::int32_t kMustBeEditedText = 187;
+constexpr std::int32_t kTooManyText = 188;
+constexpr std::int32_t kExternalIDText = 189;
+constexpr std::int32_t kOfEntryText = 190;
+constexpr std::int32_t kNotNumberText = 191;
+constexpr std::int32_t kNotLoadedText = 192;
+constexpr std::int32_t kNotWrittenText = 193;
 
 // The text before the first "'" (the whole text when there is none).
 std::string_view BeforeQuote(std::string_view text) { return text.substr(0, text.find('\'')); }
@@ -50,7 +63,7 @@ bool CLookupSimple::InitialiseLookup(std::string_view file, std::string_view hea
         file_.assign(file);
         sortBy_ = sortBy;
         if (file_.empty()) {
-            MyMsgBox("No Lookup filename");
+            MyMsgBox(GetLanguageText(kNoFileNameText));
         } else if (!FileExistsAPI(AppFullPath(file_))) {
             loaded_ = true;
             dirty_ = true;
@@ -90,7 +103,7 @@ void CLookupSimple::AddEntry(std::string_view line) {
     if (quote != std::string_view::npos) comment.assign(TrimView(line.substr(quote + 1)));
     const std::vector<std::string_view> fields = SplitView(TrimView(BeforeQuote(line)), ',');
     if (fields.size() < 2) return;
-    if (static_cast<int>(entries_.size()) >= kMaxEntries) Raise(vberr::Overflow, "Too many entries");
+    if (static_cast<int>(entries_.size()) >= kMaxEntries) Raise(vberr::Overflow, GetLanguageText(kTooManyText));
     Entry entry{Trim(fields[0]), Trim(fields[1]), std::move(comment)};
     if (fields.size() >= 3) entry.comment.assign(fields[2]);
     entries_.push_back(std::move(entry));
@@ -108,8 +121,9 @@ void CLookupSimple::DoLookup(std::int32_t externalId, std::int32_t& ourId) {
                 if (!badIdShown_) {
                     badIdShown_ = true;
                     try {
-                        Raise(vberr::TypeMismatch, "The external ID '" + e.external + "' of entry " +
-                                                       std::to_string(i + 1) + " is not a number");
+                        Raise(vberr::TypeMismatch, GetLanguageText(kExternalIDText) + " '" + e.external + "' " +
+                                                       GetLanguageText(kOfEntryText) + " " + std::to_string(i + 1) +
+                                                       " " + GetLanguageText(kNotNumberText));
                     } catch (...) {
                         ErrorRoutine("DoLookup:" + std::to_string(externalId));
                     }
@@ -125,7 +139,7 @@ void CLookupSimple::DoLookup(std::int32_t externalId, std::int32_t& ourId) {
             }
         }
         if (!found) {
-            if (static_cast<int>(entries_.size()) >= kMaxEntries) Raise(vberr::Overflow, "Too many entries");
+            if (static_cast<int>(entries_.size()) >= kMaxEntries) Raise(vberr::Overflow, GetLanguageText(kTooManyText));
             const std::string id = std::to_string(externalId);
             entries_.push_back({id, invalidValue_, externalName_ + "=" + id + "/" + ourName_ + "= ???"});
             ourId = 999999;
@@ -148,8 +162,9 @@ bool CLookupSimple::InvalidValuesPresent() {
             SaveLookup();
         }
         if (placeholders == 0) return false;
-        MyMsgBox(std::to_string(newAdded_) + " new entrie(s) added\r\n" + std::to_string(placeholders) +
-                 " entrie(s) =" + invalidValue_ + "\r\nLookup file: " + file_ + "\r\nMust be edited");
+        MyMsgBox(std::to_string(newAdded_) + " " + GetLanguageText(kAddedText) + "\r\n" + std::to_string(placeholders) +
+                 " " + GetLanguageText(kUnassignedText) + invalidValue_ + "\r\n" + GetLanguageText(kLookupFileText) +
+                 " " + file_ + "\r\n" + GetLanguageText(kMustBeEditedText));
         return true;
     } catch (...) {
         ErrorRoutine("InvalidValuesPresent");
@@ -160,14 +175,15 @@ bool CLookupSimple::InvalidValuesPresent() {
 bool CLookupSimple::SaveLookup() {
     if (!dirty_) return true;
     try {
-        if (!loaded_) Raise(vberr::PathFileAccess, "The file did not load, so it is not written over");
+        if (!loaded_) Raise(vberr::PathFileAccess, GetLanguageText(kNotLoadedText));
         SortLookup();
         const std::string target = NativePath(AppFullPath(file_));
         std::string text = header_ + "\r\n";
         for (const Entry& e : entries_) text += e.external + "," + e.own + " '" + e.comment + "\r\n";
         // A crash leaves the old file or the new one.
         if (const auto replaced = ini::ReplaceFileContents(target, text); !replaced) {
-            Raise(vberr::PathFileAccess, target + " cannot be written: " + ini::WriteErrorText(replaced.error));
+            Raise(vberr::PathFileAccess,
+                  target + " " + GetLanguageText(kNotWrittenText) + " " + ini::WriteErrorText(replaced.error));
         }
         dirty_ = false;
         return true;

@@ -52,6 +52,44 @@ TEST_F(IdMap, AnEmptyNameIsRefused) {
     EXPECT_EQ(program.Messages().shown[0].text, "No Lookup filename");
 }
 
+// The boxes and the problems told are the language file's.
+TEST_F(IdMap, BoxesAndProblemsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n183~0~Pas de fichier de correspondance\r\n184~0~ajoutees\r\n185~0~a remplir =\r\n"
+                      "186~0~Fichier:\r\n187~0~A corriger\r\n189~0~L'identifiant\r\n190~0~de la ligne\r\n"
+                      "191~0~n'est pas un nombre\r\n192~0~Fichier non lu, donc pas recrit\r\n");
+    std::int32_t id = -1;
+    const test::SaysCase cases[] = {
+        {"no file name", [&] { map.InitialiseLookup("", kHeader, 0); }, "Pas de fichier de correspondance"},
+        {"an ID to fill in",
+         [&] {
+             map.InitialiseLookup("map.txt", kHeader, 0);
+             map.DoLookup(4711, id);
+             map.InvalidValuesPresent();
+         },
+         "1 ajoutees\r\n1 a remplir =999999\r\nFichier: map.txt\r\nA corriger"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+    const std::pair<const char*, std::string> problems[] = {
+        {"an ID that is no number", "L'identifiant 'x12' de la ligne 1 n'est pas un nombre"},
+        {"a file not read", "Fichier non lu, donc pas recrit"},
+    };
+    program.WriteFile("bad.txt", std::string(kHeader) + "\r\nx12, 1003\r\n");
+    ASSERT_TRUE(map.InitialiseLookup("bad.txt", kHeader, 0));
+    program.Messages().shown.clear();
+    map.DoLookup(12, id);
+    program.WriteFile("empty.txt", "");
+    CLookupSimple unread;
+    EXPECT_FALSE(unread.InitialiseLookup("empty.txt", kHeader, 1));
+    program.Messages().shown.pop_back();
+    unread.DoLookup(5, id);
+    unread.InvalidValuesPresent();
+    ASSERT_EQ(Boxes(), 3u);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(program.Messages().shown[i].text.rfind(problems[i].second, 0), 0u)
+            << problems[i].first << ": " << program.Messages().shown[i].text;
+}
+
 TEST_F(IdMap, EntriesCommentsAndTheHeaderOfTheFile) {
     program.WriteFile("map.txt",
                       "Probe, Site 'how probes map\r\n"
