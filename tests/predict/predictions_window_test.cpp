@@ -402,6 +402,30 @@ TEST_F(PredictionsTest, AFormulaErrorShowsTheEvaluatorsTextAndNoBox) {
     EXPECT_EQ(view.TextOf("Lbl_Value").text, "42");
 }
 
+// The formula check's date is read under any language; one that does not
+// read is told and no value is shown, where the value at 30 Dec 1899 was.
+TEST_F(PredictionsTest, TheFormulaCheckAtADateThatDoesNotReadShowsNoValue) {
+    Open();
+    view.TextOf("txt_Formula", 0).text = "2 * 21";
+    const struct {
+        const char* date;
+        const char* shown;
+        bool told;
+    } cases[] = {{"15 avr. 2026 08:00", "42", false}, {"31/02/2026", "", true}, {"15 Apr 2026", "42", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        program.Messages().shown.clear();
+        view.TextOf("Lbl_Value").text = "-";
+        view.TextOf("txt_Formula", 1).text = c.date;
+        logic.txt_Formula_LostFocus();
+        EXPECT_EQ(view.TextOf("Lbl_Value").text, c.shown);
+        ASSERT_EQ(program.Messages().shown.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(program.Messages().shown[0].text, std::string("Date+Time Error with: ") + c.date);
+        }
+    }
+}
+
 TEST_F(PredictionsTest, TheViewMenuMirrorsAndFlipsTheChartBoxes) {
     Open();
     test::FakeMenuArray menu(8);

@@ -1,13 +1,16 @@
 #include "predict/predictions/predictions_window.h"
 
 #include <cmath>
+#include <optional>
 
 #include "base/dates/date_helpers.h"
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "base/paths/file_paths.h"
 #include "base/text/line_parsing.h"
+#include "base/text/trim_text.h"
 #include "base/text/typed_number.h"
+#include "base/vb/date_words.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
@@ -307,7 +310,17 @@ void PredictionsLogic::CalculateFormula(int which) {
             formula = FormulaFieldText(view_.List("Cmb_Limits", which).Text());
         } else {
             formula = view_.Text("txt_Formula", 0).Text();
-            vq.SetCurrentDate(DateTimeValue(Variant(view_.Text("txt_Formula", 1).Text())));
+            // A date that does not read is told and nothing is worked out: at
+            // day 0 the value shown would be that of 30 Dec 1899.
+            const std::string date = view_.Text("txt_Formula", 1).Text();
+            const std::optional<double> when =
+                TrimView(date).empty() ? std::optional<double>(0.0) : ReadDateTimeInAnyLanguage(date);
+            if (!when) {
+                ShowAndTrace("Date+Time Error with: " + date, true, false);
+                view_.Text("Lbl_Value").SetText("");
+                return;
+            }
+            vq.SetCurrentDate(*when);
         }
         // A formula that does not compile is told in the value label, not
         // in a box.
