@@ -1,5 +1,6 @@
 #include "comms/messages/send_email.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,15 @@ MailOpener& Opener() {
 std::int32_t PortOf(std::string_view text) {
     const double value = NumberOrZero(std::string(text));
     return value > 0 && value <= 65535 ? static_cast<std::int32_t>(value) : 0;
+}
+
+// A body on the log's one line: a box's text breaks its lines with LF alone,
+// a pasted one may with CR.
+std::string OnLogLine(std::string_view text) {
+    std::string line = CRLFToBar(text);
+    std::replace(line.begin(), line.end(), '\r', '|');
+    std::replace(line.begin(), line.end(), '\n', '|');
+    return line;
 }
 
 // A settings file as it may leave the computer: the two stored passwords
@@ -371,7 +381,7 @@ bool CSendEmail::LogEmail() {
         // The log is shared: English months whatever the language, so every
         // line of a month's log reads the same way.
         PrintLine(number, FormatDateTimeInEnglish(Now(), "dd mmm yyyy hh:nn") + ", " + CommaToSemicolon(EmailTo) +
-                              ", " + EmailSubject + ", " + CRLFToBar(EmailBody));
+                              ", " + EmailSubject + ", " + OnLogLine(EmailBody));
         CloseFileNumber(number);
     } catch (...) {
         CloseFileNumber(number);

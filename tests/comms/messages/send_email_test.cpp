@@ -224,19 +224,26 @@ TEST_F(SendEmailTest, TheFailureBoxReadsTheLanguageFile) {
     EXPECT_TRUE(program.Shown("Erreur d'envoi du courriel"));
 }
 
+// A body typed in the outbox's box breaks its lines with LF alone: the log
+// took those breaks as they were and split the mail over several lines.
 TEST_F(SendEmailTest, TheLogKeepsEachSentMailOnOneLine) {
     SaveSharedSetting("Web", "ChangeLogName", Variant("0"));
     program.SetNow(46000.5);
-    CSendEmail mail;
-    mail.SendMode = 1;
-    mail.KeepCopies = -1;
-    mail.EmailTo = "Jo Park <jo@farm.test>,ops@farm.test";
-    mail.EmailSubject = "Dam, north";
-    mail.EmailBody = "Line 1\r\nLine 2";
-    ASSERT_TRUE(mail.Send());
-    ASSERT_TRUE(mail.Send());
-    const std::string line = "09 Dec 2025 12:00, Jo Park <jo@farm.test>;ops@farm.test, Dam, north, Line 1|Line 2\r\n";
-    EXPECT_EQ(test::ReadFile(ChangeLogName(1)), "Date/Time, To, Subject, Body\r\n" + line + line);
+    for (const char* body : {"Line 1\r\nLine 2", "Line 1\nLine 2", "Line 1\rLine 2"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(body)));
+        std::filesystem::remove(ChangeLogName(1));
+        CSendEmail mail;
+        mail.SendMode = 1;
+        mail.KeepCopies = -1;
+        mail.EmailTo = "Jo Park <jo@farm.test>,ops@farm.test";
+        mail.EmailSubject = "Dam, north";
+        mail.EmailBody = body;
+        ASSERT_TRUE(mail.Send());
+        ASSERT_TRUE(mail.Send());
+        const std::string line =
+            "09 Dec 2025 12:00, Jo Park <jo@farm.test>;ops@farm.test, Dam, north, Line 1|Line 2\r\n";
+        EXPECT_EQ(test::ReadFile(ChangeLogName(1)), "Date/Time, To, Subject, Body\r\n" + line + line);
+    }
 }
 
 TEST_F(SendEmailTest, TheSmtpTraceListsTheSettingsWithoutThePassword) {
