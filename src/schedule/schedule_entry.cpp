@@ -9,6 +9,7 @@
 #include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/vb/date_words.h"
 #include "base/vb/rgb_colours.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_number.h"
@@ -53,9 +54,10 @@ bool ReadsAsShownTime(const std::string& text, std::int16_t code) {
 // colon and store as the hours alone.
 bool HoldsATime(const std::string& text) { return text.find(':') != std::string::npos && !IsDateText(text); }
 
+// A date the schedule showed under another language reads as well.
 bool ReadsAsDate(const std::string& text) {
     if (text.find_first_not_of(" \t") == std::string::npos) return true;
-    return IsDate(std::string_view(text));
+    return ReadDateTimeInAnyLanguage(text).has_value();
 }
 
 }  // namespace

@@ -197,6 +197,23 @@ TEST_F(ScheduleEntryTest, ATypedDateIsStoredAndMarkedAsSetByHand) {
     EXPECT_EQ(Option(site, 51), 1);
 }
 
+// A date with the months of English, French or German is stored as that day
+// whatever the user's language, as the date boxes read it; one of another
+// language was refused as no date.
+TEST_F(ScheduleEntryTest, ADateTypedWithAnotherLanguagesMonthIsThatDay) {
+    for (const char* typed : {"15 mars 2026", "15 M\u00e4rz 2026", "15 Mrz 2026", "15 Mar 2026"}) {
+        SCOPED_TRACE(typed);
+        ScheduleWindowLogic& w = Ready();
+        w.ConfigureDataEntry(1, w.fi_ScheduleDateColumn);
+        w.Txt_DataEntry_Change(w.fi_EntryBox, typed);
+        program.Messages().shown.clear();
+        ASSERT_TRUE(w.SaveDataEntry());
+        EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+        EXPECT_DOUBLE_EQ(CDbl(Field(site, "SCHEDULEDATE")), DateSerial(2026, 3, 15));
+        window.reset();
+    }
+}
+
 struct RefusedCase {
     const char* what;
     bool dateColumn;
