@@ -172,14 +172,21 @@ Frm_Internet::Frm_Internet(QWidget* parent) : QDialog(parent), logic_(TheOutbox(
     };
     logic_.focus = [this](std::string_view name) {
         const QString n = ToQt(name);
+        QWidget* box = nullptr;
         if (n == "Txt_EmailTo")
-            Txt_EmailTo->setFocus();
+            box = Txt_EmailTo;
         else if (n == "txt_SMSNumber")
-            txt_SMSNumber->setFocus();
+            box = txt_SMSNumber;
         else if (n == "Txt_ChangeToEmail")
-            texts["Txt_ChangeToEmail"]->setFocus();
+            box = texts["Txt_ChangeToEmail"];
         else if (n.startsWith("Cmb_Farm"))
-            Cmb_Farm[n.endsWith("(1)") ? 1 : 0]->setFocus();
+            box = Cmb_Farm[n.endsWith("(1)") ? 1 : 0];
+        if (box == nullptr) return;
+        // A box the run holds off takes the cursor once the run has ended.
+        if (box->isEnabled())
+            box->setFocus();
+        else
+            QTimer::singleShot(0, box, [box] { box->setFocus(); });
     };
     logic_.unload = [this] { Unload(); };
     logic_.hide = [this] {

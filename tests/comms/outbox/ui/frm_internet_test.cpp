@@ -565,5 +565,33 @@ TEST_F(InternetWindowTest, ViewBesideTheTraceOpensTheTraceATestWrote) {
     w.close();
 }
 
+// A redirected run without its test address stops and puts the cursor in the
+// address box, which the run holds off while it sends: the cursor lands once
+// the run has ended and the box is on again.
+TEST_F(InternetWindowTest, ARedirectedRunWithoutItsAddressPutsTheCursorInTheAddressBox) {
+    Frm_Internet w;
+    w.show();
+    w.Activate();
+    w.texts["txt_EmailFrom"]->setText("office@consult.test");
+    w.texts["Txt_SMTPServer"]->setText("smtp.consult.test");
+    w.checks["Chk_ChangeTo"]->setChecked(true);
+    w.Logic().Emails().push_back({"Ann", "", "ann@farm.test", "Week", "Deficit", "1", "1"});
+    int sent = 0;
+    w.Logic().sendMail = [&](CSendEmail&) { return ++sent > 0; };
+    w.Logic().EnableControls();
+    w.Logic().refresh();
+    w.SSTab1->setCurrentIndex(1);
+    QApplication::processEvents();
+    program.Messages().answers = {vbOK};
+    ASSERT_TRUE(test::Press(w, "Send all emails"));
+    QApplication::processEvents();
+    EXPECT_EQ(sent, 0);
+    EXPECT_TRUE(program.Shown("need 'change email address'"));
+    QLineEdit* address = w.texts["Txt_ChangeToEmail"];
+    EXPECT_TRUE(address->isEnabled());
+    EXPECT_EQ(w.focusWidget(), address);
+    w.close();
+}
+
 }  // namespace
 }  // namespace terva
