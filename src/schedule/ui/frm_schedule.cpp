@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "base/kernel/errors.h"
 #include "base/kernel/message_box.h"
 #include "draw/ui/qt_surfaces.h"
@@ -318,6 +320,16 @@ void frm_Schedule::ShowProgress(const std::string& text) {
 }
 
 void frm_Schedule::EnableControls(bool enabled) {
+    // A control going off with the keyboard hands it along the main window's
+    // chain, out into another window, which then came to the front: the
+    // rows (or a previewed page) keep it here.
+    QWidget* focus = focusWidget();
+    if (!enabled && focus &&
+        (focus == cmb_Farm || focus == Cmb_Season ||
+         std::find(cmd_doit.begin(), cmd_doit.end(), focus) != cmd_doit.end())) {
+        QWidget* work = Pic_ListBox[2]->isHidden() ? static_cast<QWidget*>(Pic_ListBox[0]) : Pic_ListBox[2];
+        work->setFocus(Qt::OtherFocusReason);
+    }
     for (int i : {0, 1, 2, 4, 5}) cmd_doit[static_cast<std::size_t>(i)]->setEnabled(enabled);
     cmb_Farm->setEnabled(enabled);
     Cmb_Season->setEnabled(enabled);

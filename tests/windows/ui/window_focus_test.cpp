@@ -5,6 +5,7 @@
 // the window's controls and back to it; leaving the window and coming back
 // gives the keyboard back to it.
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -28,6 +30,7 @@
 #include "db/quillon.h"
 #include "intake/keydata/ui/frm_import_keydata.h"
 #include "schedule/ui/frm_schedule.h"
+#include "schedule/ui/frm_schedule_output.h"
 #include "seasons/ui/frm_seasons.h"
 #include "support/ui/clicks.h"
 #include "support/ui/first_start.h"
@@ -355,6 +358,40 @@ TEST_F(WindowFocusTest, AWindowClosedAndShownAgainLeavesTheKeyboardWhereItWorks)
         }
         // Left open behind the next case's window.
         alt(c.key, c.letter);
+    }
+    main.close();
+}
+
+// The schedule's "Preview" pressed, for one style and for all: the controls
+// that go off while it runs take the keyboard from the pressed button, and
+// hand it on to the rows or the page, not along the main window's chain into
+// another window; the seasons window had come to the front over the preview.
+TEST_F(WindowFocusTest, TheSchedulesPreviewKeepsTheKeyboardInTheSchedule) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main);
+    if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
+    ChildWindows().Open(window_names::kSchedule);
+    QApplication::processEvents();
+    frm_Schedule* schedule = OpenChild<frm_Schedule>(main);
+    ASSERT_NE(schedule, nullptr);
+    QMdiSubWindow* frame = FrameNamed(main, window_names::kSchedule, true);
+    for (const int style : {0, 4}) {
+        SCOPED_TRACE(style);
+        QPushButton* preview = schedule->cmd_doit[4];
+        preview->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(main.focusWidget(), preview);
+        QTimer::singleShot(0, [schedule, style] {
+            Frm_ScheduleOutput& d = schedule->OutputDialog();
+            d.Opt_ReportStyle->button(style)->setChecked(true);
+            d.Cmd_DoIt[kOutputPreview]->click();
+        });
+        preview->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(schedule->Logic().fb_Previewing);
+        EXPECT_EQ(main.MdiArea()->activeSubWindow(), frame);
+        EXPECT_TRUE(schedule->isAncestorOf(main.focusWidget())) << "the keyboard is in " << Name(main.focusWidget());
+        EXPECT_TRUE(preview->isEnabled());
     }
     main.close();
 }
