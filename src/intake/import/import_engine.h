@@ -188,7 +188,8 @@ public:
     const ImportItem& Item(int n) const { return items_[static_cast<std::size_t>(ItemOK(n) ? n : 0)]; }
 
     // --- Fixed lists ----------------------------------------------------------
-    static const std::vector<std::string>& ImportFormatNames();
+    // In the language file's words: the list keeps the format's code, not its name.
+    static std::vector<std::string> ImportFormatNames();
     static const std::vector<std::string>& ReadingsFieldNames();
     static const std::vector<std::string>& FrequencyChoices();
     static const std::vector<std::string>& DateStyleNames();

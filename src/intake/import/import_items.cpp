@@ -14,6 +14,7 @@
 #include "intake/import/import_site.h"
 #include "intake/import/import_text.h"
 #include "runtime/files/file_numbers.h"
+#include "runtime/language/language.h"
 
 namespace terva {
 
@@ -134,9 +135,11 @@ void CImport::SwapItems(int a, int b) {
 
 // --- Fixed lists
 
-const std::vector<std::string>& CImport::ImportFormatNames() {
-    static const std::vector<std::string> names{"Numeric",  "Text",     "Date", "Time",
-                                                "DateTime", "YYYYMMDD", "HHMM", "MMMM"};
+std::vector<std::string> CImport::ImportFormatNames() {
+    // Format code 0 to 7.
+    constexpr std::int32_t kFirstFormatName = 42181;
+    std::vector<std::string> names;
+    for (std::int32_t code = 0; code < 8; ++code) names.push_back(GetLanguageText(kFirstFormatName + code));
     return names;
 }
 

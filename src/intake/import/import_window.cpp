@@ -61,6 +61,9 @@ constexpr std::int32_t kDataFileTitleText = 42121;
 constexpr std::int32_t kCheckCaptionText = 42122;
 constexpr std::int32_t kToCurrentSiteText = 42123;
 constexpr std::int32_t kReadingsDeletedText = 42124;
+constexpr std::int32_t kDeleteAllColumnsText = 42189;
+constexpr std::int32_t kDeleteLastColumnsText = 42190;
+constexpr std::int32_t kNoMeterScalingText = 42191;
 constexpr int kSharedFolderKind = FolderShared;
 constexpr int kSeasonFolderKind = FolderSeason;
 
@@ -165,7 +168,7 @@ void ImportWindowLogic::Load() {
         };
         if (c_.Cmb_ParseCharacter) frm_SystemOptions::LoadDelimiters(*c_.Cmb_ParseCharacter);
         std::vector<std::pair<std::string, int>> entries;
-        const auto& formats = CImport::ImportFormatNames();
+        const std::vector<std::string> formats = CImport::ImportFormatNames();
         for (std::size_t i = 0; i < formats.size(); ++i) entries.emplace_back(formats[i], static_cast<int>(i));
         fill(c_.Cmb_ImportFormats, entries);
         entries.clear();
@@ -177,12 +180,15 @@ void ImportWindowLogic::Load() {
         fill(c_.Cmb_WhichDWU, {{"ProbeDWU", 0}, {"EstimatedDWU", 1}});
         fill(c_.Cmb_AutomaticThresholdFormula, {{"0", 0}, {"SiteGDWU * 0.2", 0}, {"Cotton.DWU * 0.2", 0}});
         if (c_.Cmb_AutomaticThresholdFormula) c_.Cmb_AutomaticThresholdFormula->SetText("SiteGDWU*0.2");
-        entries.assign(1, {"all", 0});
-        for (int n = 1; n <= 4; ++n) entries.emplace_back("last " + std::to_string(n), n);
-        for (int n = 5; n <= 50; n += 5) entries.emplace_back("last " + std::to_string(n), n);
+        // The choice is kept by its count, so its words are the language file's.
+        entries.assign(1, {GetLanguageText(kDeleteAllColumnsText), 0});
+        const std::string last = GetLanguageText(kDeleteLastColumnsText) + " ";
+        for (int n = 1; n <= 4; ++n) entries.emplace_back(last + std::to_string(n), n);
+        for (int n = 5; n <= 50; n += 5) entries.emplace_back(last + std::to_string(n), n);
         fill(c_.Cmb_DeleteColumns, entries);
         if (c_.Cmb_DeleteColumns) c_.Cmb_DeleteColumns->SetListIndex(0);
-        fill(c_.Cmb_ItemOption2, {{"[none]", 0}, {"Emitters=Position", 1}, {"Emitters-from-EmitSpacing", 2}});
+        fill(c_.Cmb_ItemOption2,
+             {{GetLanguageText(kNoMeterScalingText), 0}, {"Emitters=Position", 1}, {"Emitters-from-EmitSpacing", 2}});
         LoadColumnFieldNames();
         view_.swatches = PreviewSwatches{};
         fill(c_.Cmb_StartingAt, {{"06:00", 0}, {"08:00", 0}, {"09:00", 0}, {"12:00", 0}, {"00:00", 0}});

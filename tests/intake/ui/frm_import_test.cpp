@@ -209,6 +209,40 @@ TEST_F(ImportWindowTest, FirstLookPreviewNewItemAndImport) {
 
 // "Import" pressed a second time on the same file: the site's readings as
 // the first press left them, no reading twice.
+// The lists that keep a code or a count, not their words, show the language
+// file's words; the format chosen is still its code.
+TEST_F(ImportWindowTest, ListsKeptByTheirCodeReadTheLanguageFile) {
+    window.reset();
+    const std::pair<const char*, const char*> words[] = {
+        {"42181~0~Numeric", "42181~0~Nombre"}, {"42188~0~MMMM", "42188~0~Mois"},
+        {"42189~0~all", "42189~0~toutes"},     {"42190~0~last", "42190~0~les dernieres"},
+        {"42191~0~[none]", "42191~0~[aucun]"},
+    };
+    ASSERT_TRUE(test::ReplaceLanguageEntries(program.Home() + "ENG.LNG", words));
+    ASSERT_TRUE(LoadLanguageFile());
+    window = std::make_unique<Frm_Import>();
+    window->show();
+    window->Activate();
+    QApplication::processEvents();
+    const auto items = [](const QComboBox* combo) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < combo->count(); ++i) texts.push_back(combo->itemText(i).toStdString());
+        return texts;
+    };
+    const std::vector<std::string> formats = items(window->Cmb_ImportFormats);
+    ASSERT_EQ(formats.size(), 8u);
+    EXPECT_EQ(formats.front(), "Nombre");
+    EXPECT_EQ(formats[1], "Text");
+    EXPECT_EQ(formats.back(), "Mois");
+    const std::vector<std::string> deletes = items(window->Cmb_DeleteColumns);
+    ASSERT_GE(deletes.size(), 6u);
+    EXPECT_EQ(deletes[0], "toutes");
+    EXPECT_EQ(deletes[1], "les dernieres 1");
+    EXPECT_EQ(deletes[5], "les dernieres 5");
+    EXPECT_EQ(items(window->Cmb_ItemOption2).front(), "[aucun]");
+    EXPECT_EQ(window->Cmb_ImportFormats->itemData(7).toInt(), 7);
+}
+
 TEST_F(ImportWindowTest, ImportPressedTwiceLeavesTheReadingsAsOncePressed) {
     // Every record of the file, not only those after the site's last reading.
     if (window->Chk_LatestDate->isChecked()) window->Chk_LatestDate->click();
