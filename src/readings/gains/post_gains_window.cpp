@@ -70,6 +70,7 @@ double ReadExactNumber(const std::string& text) {
     return NumberOrZero(text);
 }
 
+constexpr const char* kDateBoxFormat = "d mmm yyyy HH:NN";
 // The formats of the value boxes; a date-time format ends in "~DT".
 constexpr const char* kBoxFormats[10] = {
     "", "d mmm yyyy HH:NN~DT", "IRR", "DWU", "d mmm yyyy HH:NN~DT", "IRR", "HH:MM~DT", "", "", "d mmm yyyy HH:NN~DT"};
@@ -763,9 +764,14 @@ void PostGainsLogic::Txt_Edit_LostFocus(int index) {
 void PostGainsLogic::Txt_DateFormat_Change() {
     if (!c_.txtDateFormat) return;
     try {
-        const std::string format = c_.txtDateFormat->Text();
-        boxes_[4].SetFormat(format, true);
-        boxes_[1].SetFormat(format, true);
+        // An emptied box leaves the dates their own format, not a serial number.
+        const std::string typed = c_.txtDateFormat->Text();
+        const std::string format = typed.empty() ? std::string(kDateBoxFormat) : typed;
+        // Each box shows its date in the format as it is typed.
+        for (std::size_t box : {4u, 1u}) {
+            boxes_[box].SetFormat(format, true);
+            boxes_[box].SetValue(boxes_[box].Value());
+        }
     } catch (...) {
         // A format being typed may not read yet.
     }

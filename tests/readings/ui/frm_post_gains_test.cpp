@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -675,6 +676,28 @@ TEST_F(FrmPostGainsTest, RowsReplacedOrUnnamedAreOfferedForSavingUnderTheirName)
     EXPECT_EQ(test::ReadFile(program.Home() + "LIST.IRR").substr(0, 19), " 11 ,1 Jan 2000,99\r");
     EXPECT_EQ(w.Cmb_File[1]->currentText(), "LIST.IRR");
     EXPECT_FALSE(w.isVisible());
+}
+
+// A date format typed on the Options tab shows at once in the date boxes it
+// is for, "Date:" and the From file tab's "Date"; they kept their format
+// until their date changed.
+TEST_F(FrmPostGainsTest, ADateFormatTypedShowsInTheDateBoxes) {
+    FirstStart();
+    Frm_PostGains w;
+    w.resize(1000, 560);
+    w.show();
+    const double date = w.Logic().Box(4).ValueD();
+    test::TypeInto(w.Txt_DateFormat, "yyyy-mm-dd hh:nn");
+    const QRegularExpression shown("^20[0-9][0-9]-[01][0-9]-[0-3][0-9] 08:00$");
+    for (int box : {4, 1}) {
+        SCOPED_TRACE(box);
+        EXPECT_TRUE(shown.match(w.Txt_Edit[box]->text()).hasMatch()) << w.Txt_Edit[box]->text().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(w.Logic().Box(4).ValueD(), date);
+    // Emptied, the boxes show their dates in their own format.
+    test::TypeInto(w.Txt_DateFormat, "");
+    EXPECT_TRUE(w.Txt_Edit[4]->text().endsWith(" 08:00")) << w.Txt_Edit[4]->text().toStdString();
+    EXPECT_DOUBLE_EQ(w.Logic().Box(4).ValueD(), date);
 }
 
 TEST_F(FrmPostGainsTest, CaptionsComeFromTheShippedLanguageFile) {
