@@ -255,7 +255,7 @@ bool CSendEmail::SendUsingDefault() {
     }
     if (!opened) {
         fs_ErrorMessage = "The mail program cannot be started";
-        MyMsgBox(GetLanguageText(kMailErrorText));
+        if (!CallerTellsFailure) MyMsgBox(GetLanguageText(kMailErrorText));
     }
     Trace(TraceExit, "/SendUsingDefault()");
     return opened;

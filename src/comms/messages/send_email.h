@@ -89,6 +89,9 @@ public:
     std::int16_t KeepCopies = 0;
     std::int16_t TraceEmail = 0;
     bool UserCancel = false;
+    // The caller shows EmailMessage of a failed send itself, so the mail
+    // program's own failure box would tell the user twice.
+    bool CallerTellsFailure = false;
 
     // The port's text: its value when above 0, else 0 ("[auto]").
     void SetSMTPPort(std::string_view as_Port);

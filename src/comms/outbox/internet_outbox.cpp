@@ -69,7 +69,11 @@ InternetOutbox::InternetOutbox()
 InternetOutbox::~InternetOutbox() = default;
 
 CSendEmail& InternetOutbox::Mail() {
-    if (!mail_) mail_ = std::make_unique<CSendEmail>();
+    if (!mail_) {
+        mail_ = std::make_unique<CSendEmail>();
+        // The run says why a send failed in its one box.
+        mail_->CallerTellsFailure = true;
+    }
     return *mail_;
 }
 
@@ -419,6 +423,7 @@ void InternetOutbox::SendTest(int index) {
             const std::string when = FormatDateTime(Now(), "HH:MM ddd, d mmm yyyy");
             if (index == 0) {
                 CSendEmail mail;
+                mail.CallerTellsFailure = true;
                 mail.EmailTo = to;
                 mail.EmailSubject = "[TERVA] test email";
                 mail.EmailBody = "test email sent at " + when;

@@ -593,5 +593,34 @@ TEST_F(InternetWindowTest, ARedirectedRunWithoutItsAddressPutsTheCursorInTheAddr
     w.close();
 }
 
+// With the user's own mail program and none that starts, a test or a run's
+// failure was told twice: "Error sending email", then the reason. The window
+// tells it once, with the reason.
+TEST_F(InternetWindowTest, AMailProgramThatDoesNotStartIsToldOnce) {
+    SetMailOpener([](const std::string&) { return false; });
+    const char* presses[] = {"test", "Send all emails"};
+    for (const char* press : presses) {
+        SCOPED_TRACE(press);
+        Frm_Internet w;
+        w.show();
+        w.Activate();
+        w.opt_SMTPSendMode->button(1)->click();
+        w.texts["txt_EmailFrom"]->setText("office@consult.test");
+        w.Txt_Test[0]->setText("me@consult.test");
+        w.Logic().Emails().push_back({"Ann", "", "ann@farm.test", "Week", "Deficit", "1", "1"});
+        w.Logic().EnableControls();
+        w.Logic().refresh();
+        QApplication::processEvents();
+        program.Messages().shown.clear();
+        program.Messages().answers.assign(4, vbOK);
+        ASSERT_TRUE(std::string(press) == "test" ? test::Press(w, "Sending emails", press) : test::Press(w, press));
+        std::vector<std::string> boxes;
+        for (const auto& shown : program.Messages().shown) boxes.push_back(shown.text);
+        EXPECT_EQ(boxes, std::vector<std::string>{"email not sent:reason=The mail program cannot be started"});
+        w.close();
+    }
+    SetMailOpener(nullptr);
+}
+
 }  // namespace
 }  // namespace terva
