@@ -176,7 +176,10 @@ double DateValue(const Variant& value) {
                 CheckDateRange(value.Number());
                 return std::trunc(value.Number());
             }
-            return DateValueText(value.ToText());
+            const std::string text = value.ToText();
+            // As DateTimeValue: a date shown under another language is that day.
+            if (const std::optional<double> date = ReadDateTimeInAnyLanguage(text)) return std::trunc(*date);
+            return DateValueText(text);
         } catch (...) {
             if (!TamsorErrorReport("DateValue:" + value.ToText())) return 0;
         }

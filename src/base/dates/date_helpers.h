@@ -22,7 +22,8 @@ double HHMMS2HMS(const Variant& value, int& hours, int& minutes, int& seconds);
 // of any other length uses the year, month and day passed in.
 double YYYYMMDD2YMD(const Variant& value, int& year, int& month, int& day);
 
-// The date part of a value read as a date (the time dropped).
+// The date part of a value read as a date (the time dropped), a text read
+// in the user's language, English, French or German.
 double DateValue(const Variant& value);
 
 // Date and time of a value together, a text read in the user's language,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -130,7 +131,7 @@ TEST_F(TamsorDatesTest, DateTimeValueFollowsTheProfile) {
 
 // A date shown under one language reads as the same day under each, its
 // time kept: it was refused, and stored by its callers as day 0.
-TEST_F(TamsorDatesTest, DateTimeValueReadsADateShownUnderAnotherLanguage) {
+TEST_F(TamsorDatesTest, DateTimeValueAndDateValueReadADateShownUnderAnotherLanguage) {
     const test::LocaleRestored restore(Locale());
     const double when = DateSerial(2027, 4, 15) + T(8, 30);
     for (const test::Language& user : test::Languages()) {
@@ -140,6 +141,7 @@ TEST_F(TamsorDatesTest, DateTimeValueReadsADateShownUnderAnotherLanguage) {
             const std::string text = Format(Variant::Date(when), "d mmm yyyy hh:mm");
             SetLocale(user.profile);
             EXPECT_DOUBLE_EQ(DateTimeValue(text), when) << text;
+            EXPECT_DOUBLE_EQ(DateValue(text), std::trunc(when)) << text;
         }
     }
     EXPECT_TRUE(Shown().empty());
