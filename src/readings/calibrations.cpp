@@ -166,7 +166,10 @@ bool CCalibrations::Initialise() {
 bool CCalibrations::CalibratedValue(double& value, const Variant& serial, int depthRow) {
     try {
         if (NoSerial(serial) || ShowsCounts()) return true;
+        zeroSlope_ = false;
         if (Calibrate(value, SerialNumber(serial), depthRow)) return true;
+        // The same answer until the next Initialise.
+        if (zeroSlope_) return false;
     } catch (...) {
         Report("CalibratedValue");
     }
@@ -176,7 +179,9 @@ bool CCalibrations::CalibratedValue(double& value, const Variant& serial, int de
 
 bool CCalibrations::CalibratedCount(double& value, double serial, int depthRow) {
     try {
+        zeroSlope_ = false;
         if (Calibrate(value, serial, depthRow)) return true;
+        if (zeroSlope_) return false;
     } catch (...) {
         Report("CalibratedValue");
     }
@@ -195,6 +200,14 @@ bool CCalibrations::Calibrate(double& value, double sn, int depthRow) {
     const CalibrationSlot& slot = slots_[static_cast<std::size_t>(currentSlot_)];
     const double slope = slot.Slope[static_cast<std::size_t>(depthRow)];
     const double intercept = slot.Intercept[static_cast<std::size_t>(depthRow)];
+    // A slope of 0 turns every count into the intercept, no soil water at
+    // all: the depth is not calibrated (LoadCalibrations told the user).
+    // Depth row 0 holds no equation and converts to 0 as it always did.
+    if (slope == 0 && depthRow >= 1) {
+        if (Tracing()) Trace("/CalibratedValue():EXIT:slope 0");
+        zeroSlope_ = true;
+        return false;
+    }
     if (countRatio_) {
         // A water-drum count of 0 has no ratio: not calibrated, no box
         // (every cell of the reading would raise one).
@@ -379,6 +392,7 @@ bool CCalibrations::LoadCalibrations(std::int32_t serial) {
         return false;
     }
     CalibrationSlot& slot = slots_[static_cast<std::size_t>(currentSlot_)];
+    std::vector<std::int16_t> zeroSlopes;
     for (int d = 1; d <= kDepthRows; ++d) {
         const auto at = static_cast<std::size_t>(d);
         slot.Slope[at] = 1;
@@ -390,6 +404,8 @@ bool CCalibrations::LoadCalibrations(std::int32_t serial) {
             if (e.soilType == soil) {
                 slot.Slope[at] = static_cast<float>(e.slope);
                 slot.Intercept[at] = static_cast<float>(e.intercept);
+                if (slot.Slope[at] == 0 && std::find(zeroSlopes.begin(), zeroSlopes.end(), soil) == zeroSlopes.end())
+                    zeroSlopes.push_back(soil);
                 found = true;
                 break;
             }
@@ -401,7 +417,28 @@ bool CCalibrations::LoadCalibrations(std::int32_t serial) {
     }
     slot.Serial = serial;
     currentSerial_ = serial;
+    TellZeroSlopes(serial, zeroSlopes);
     return true;
+}
+
+// Once for each equation in a run of the program: every load of a site
+// looks its serials up again.
+void CCalibrations::TellZeroSlopes(std::int32_t serial, const std::vector<std::int16_t>& soilTypes) {
+    if (zeroSlopesFile_ != databaseName_) {
+        zeroSlopesFile_ = databaseName_;
+        zeroSlopesTold_.clear();
+    }
+    std::string told;
+    for (const std::int16_t soil : soilTypes) {
+        if (!zeroSlopesTold_.insert({serial, soil}).second) continue;
+        told += (told.empty() ? "" : ", ") + std::to_string(soil);
+    }
+    if (told.empty()) return;
+    // Slopes kept as 0 came from an earlier version under a decimal comma.
+    ShowAndTrace("The calibration of SN=" + std::to_string(serial) + " for soil type " + told +
+                     " has a slope of 0: readings at that depth are not calibrated (NoCals). Enter the slope in "
+                     "Probe > Calibrations, or import its calibration file again.",
+                 true, true);
 }
 
 CCalibrations& Calibrations() { return Program().Object<CCalibrations>(); }

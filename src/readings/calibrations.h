@@ -12,7 +12,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/kernel/program_context.h"
@@ -84,6 +86,8 @@ private:
     bool LoadCalibrations(std::int32_t serial);
     // "No calibrations for SN=..." to the trace, never a box.
     void NoCalibrations(const std::string& text) const;
+    // Equations whose slope is 0, in a box once for each.
+    void TellZeroSlopes(std::int32_t serial, const std::vector<std::int16_t>& soilTypes);
 
     std::vector<CalibrationSlot> slots_;
     int highestSlot_ = -1;
@@ -117,6 +121,10 @@ private:
     int missingSlot_ = -1;
     std::string missingFileTold_;
     std::vector<std::int32_t> serialsWithout_;
+    // The conversion failed on a slope of 0, not for want of equations.
+    bool zeroSlope_ = false;
+    std::set<std::pair<std::int32_t, std::int16_t>> zeroSlopesTold_;
+    std::string zeroSlopesFile_;
     std::optional<db::Connection::Stamp> serialsStamp_;
     std::string serialsFile_;
 };

@@ -102,6 +102,28 @@ TEST_F(CalibrationsTest, SoilWaterGoesBackToTheCount) {
     EXPECT_EQ(value, 10);
 }
 
+// A slope of 0 made every count its intercept, shown as soil water; the
+// update pass converts through its own entry.
+TEST_F(CalibrationsTest, ASlopeOfZeroCalibratesNothingAndIsToldOnce) {
+    UpdateSettings().SetDisplayMode(0);
+    Equation(77, 1, 0, 3);
+    for (int load = 0; load < 2; ++load) {
+        cals.Initialise();
+        double value = 1000;
+        EXPECT_FALSE(cals.CalibratedValue(value, Variant(77), 1)) << load;
+        EXPECT_EQ(value, 1000) << load;
+        EXPECT_FALSE(cals.CalibratedCount(value, 77, 1)) << load;
+        EXPECT_EQ(value, 1000) << load;
+    }
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_NE(program.Messages().shown.front().text.find("SN=77 for soil type 1 has a slope of 0"), std::string::npos)
+        << program.Messages().shown.front().text;
+    // Another serial still converts.
+    double value = 12000;
+    EXPECT_TRUE(cals.CalibratedValue(value, Variant(4999), 1));
+    EXPECT_NEAR(value, 25, 1e-4);
+}
+
 TEST_F(CalibrationsTest, DepthsWithoutAnEquationForTheirSoilKeepTheCount) {
     cals.SetSoilType(2, 3);  // serial 4999 has no soil type 3
     cals.Initialise();

@@ -54,6 +54,7 @@
 #include <string>
 #include <vector>
 
+#include "db/data_hooks.h"
 #include "db/quillon.h"
 #include "draw/ui/frm_select_row.h"
 #include "draw/ui/qt_surfaces.h"
@@ -243,6 +244,38 @@ TEST_F(ReadingsDrive, EveryRowLabelLiesWhollyInsideItsCellOnTheScreen) {
     logic.SetCell(cellRow, cellColumn);
     EXPECT_TRUE(estimatedShown) << "the demonstration site shows the EstimatedDWU row";
     EXPECT_GT(inkedCells, 5) << "the labels are on the screen";
+    main.close();
+}
+
+// A probe whose equations have a slope of 0 (an earlier version stored them
+// so under a decimal comma) gave every reading its intercept as soil water,
+// 0 for the demonstration's probe, without a word. Its readings now show
+// NoCals, and one box names the probe and its soil types.
+TEST_F(ReadingsDrive, ReadingsOfAProbeWhoseSlopeIsZeroShowNoCalsAndAreToldOnce) {
+    MDIForm_Terva& main = Start();
+    ASSERT_TRUE(DoActionQuery("UPDATE CALIBRATIONS SET Slope = 0", CalibrationsDatabaseName()));
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(1, "test"));
+    ShowReadings(main);
+    Frm_ReadingsLogic& logic = readings->Logic();
+    // The newest probe reading in view: the one with a serial.
+    long reading = 0;
+    for (int c = logic.Cols(); c > Frm_ReadingsLogic::FixedCols && reading == 0; --c) {
+        logic.SetCell(logic.SNRow(), logic.DataColumnOf(c));
+        if (!logic.CurrentCellText().empty()) reading = logic.DataColumnOf(c);
+    }
+    ASSERT_GT(reading, 0) << "a probe reading in view";
+    for (int r = logic.SNRow() - 3; r < logic.SNRow(); ++r) {
+        logic.SetCell(r, reading);
+        EXPECT_EQ(logic.CurrentCellText(), "NoCals") << "depth row " << r;
+    }
+    // Another site of the same probe is not told again.
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(2, "test"));
+    QApplication::processEvents();
+    const auto told = std::count_if(messages_->boxes.begin(), messages_->boxes.end(), [](const auto& box) {
+        return box.text.find("has a slope of 0") != std::string::npos;
+    });
+    EXPECT_EQ(told, 1);
+    ExpectNoErrorReports();
     main.close();
 }
 
