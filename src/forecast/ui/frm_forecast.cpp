@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QStyle>
@@ -194,6 +195,22 @@ QVBoxLayout* Page(QWidget*& page) {
     return new QVBoxLayout(page);
 }
 
+// The scenario page, taller than the others by a fifth of a laptop's
+// screen: it scrolls when the window is made lower than it, so the window
+// fits such a screen.
+QScrollArea* Scrolled(QWidget* page) {
+    auto* area = new QScrollArea;
+    area->setObjectName(page->objectName());
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    // What stands on it reaches past the area while it scrolls.
+    page->setProperty("ScrolledContent", true);
+    area->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
+    return area;
+}
+
 // A frame of captions and controls added to a layout; the column of the
 // controls (or another) takes the width.
 QGridLayout* FrameGrid(QBoxLayout* into, const char* caption, const char* name, int tag, int stretch = 0,
@@ -248,7 +265,33 @@ Frm_Forecast::Frm_Forecast(QWidget* parent, CForecast* forecast, IForecastWindow
     logic_->Load();
     PlaceAmount(periodPlace_);
     Connect();
-    WindowLoadState(this, kPlaceSection, 12600, 8400, 0);
+    const QSize whole = WholeSize();
+    const auto twips = [](int pixels, double perPixel) {
+        return static_cast<std::int32_t>(std::lround(pixels * perPixel));
+    };
+    WindowLoadState(this, kPlaceSection, std::max<std::int32_t>(12600, twips(whole.width(), TwipsPerPixelX())),
+                    std::max<std::int32_t>(8400, twips(whole.height(), TwipsPerPixelY())), 0);
+}
+
+// The size at which no page scrolls: the window opens so where the screen
+// has room for it.
+QSize Frm_Forecast::WholeSize() {
+    // Laid out at its least size, the pages' width is known; a page of
+    // wrapped help is the taller the narrower it is.
+    resize(minimumSizeHint());
+    layout()->activate();
+    const QWidget* shown = SSTab1->currentWidget();
+    const QSize room = shown ? shown->size() : QSize();
+    int lacking = 0;
+    for (int t = 0; t < SSTab1->count(); ++t) {
+        const auto* area = qobject_cast<QScrollArea*>(SSTab1->widget(t));
+        const QWidget* page = area ? area->widget() : nullptr;
+        if (page == nullptr) continue;
+        int height = page->minimumSizeHint().height();
+        if (page->hasHeightForWidth()) height = std::max(height, page->heightForWidth(room.width()));
+        lacking = std::max(lacking, height - room.height());
+    }
+    return size() + QSize(0, lacking);
 }
 
 Frm_Forecast* Frm_Forecast::Loaded() { return TheWindow().data(); }
@@ -275,7 +318,7 @@ void Frm_Forecast::Build() {
     // Every tab's caption shows: the window is no narrower than its tab bar.
     SSTab1->setUsesScrollButtons(false);
     SSTab1->addTab(BuildLocationsTab(), "Locations");
-    SSTab1->addTab(BuildScenariosTab(), "Scenarios");
+    SSTab1->addTab(Scrolled(BuildScenariosTab()), "Scenarios");
     SSTab1->addTab(BuildValuesTab(), "Values");
     SSTab1->addTab(BuildDownloadTab(), "Download");
     SSTab1->addTab(BuildMethodsTab(), "Methods");

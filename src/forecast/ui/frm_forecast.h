@@ -73,6 +73,7 @@ private:
     QWidget* BuildFilesTab();
     QWidget* BuildSchedulingTab();
     void IndexControls();
+    QSize WholeSize();
     void Connect();
     // Runs the handler on the user's act on the control: a row or entry
     // chosen, text typed, a click.

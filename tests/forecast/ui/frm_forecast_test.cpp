@@ -978,6 +978,51 @@ TEST_F(FrmForecastTest, AScenariosEventsFillTheListPaintedOnceWithTheSameRows) {
     w.reject();
 }
 
+// The scenario page is the tallest: the window could be made no lower than
+// it, so on a laptop's screen (768 pixels less a task bar) its bottom row,
+// Close among it, lay below the screen's edge. Opened where there is room,
+// every page still shows whole; made lower, the scenario page scrolls and
+// its last box can still be reached.
+TEST_F(FrmForecastTest, TheWindowShowsEveryPageWholeAndFitsALowScreen) {
+    FirstStart();
+    Frm_Forecast w;
+    w.show();
+    QApplication::processEvents();
+    const QRect screen = w.screen()->availableGeometry();
+    ASSERT_GE(screen.height(), 760) << "room for the whole window";
+    EXPECT_GE(w.frameGeometry().top(), screen.top()) << "opened on the screen";
+    EXPECT_LE(w.frameGeometry().bottom(), screen.bottom()) << "opened on the screen";
+    const auto bar = [&](int tab) -> QScrollBar* {
+        auto* area = qobject_cast<QAbstractScrollArea*>(w.SSTab1->widget(tab));
+        return area ? area->verticalScrollBar() : nullptr;
+    };
+    for (int t = 0; t < w.SSTab1->count(); ++t) {
+        w.SSTab1->setCurrentIndex(t);
+        QApplication::processEvents();
+        if (QScrollBar* b = bar(t)) {
+            EXPECT_EQ(b->maximum(), 0) << "page " << t << " scrolls when opened";
+        }
+    }
+    // The inside a 1366 x 768 screen leaves under its title bar and a task bar.
+    constexpr int kLaptopInside = 660;
+    EXPECT_LE(w.minimumSizeHint().height(), kLaptopInside);
+    w.resize(w.width(), kLaptopInside);
+    QApplication::processEvents();
+    EXPECT_EQ(w.height(), kLaptopInside);
+    w.SSTab1->setCurrentIndex(TabScenarios);
+    QApplication::processEvents();
+    QScrollBar* b = bar(TabScenarios);
+    ASSERT_NE(b, nullptr) << "the scenario page scrolls";
+    EXPECT_GT(b->maximum(), 0);
+    b->setValue(b->maximum());
+    QApplication::processEvents();
+    QWidget* last = w.Control("Cmb_AssociatedScenario");
+    ASSERT_NE(last, nullptr);
+    const QRect shown(last->mapTo(&w, QPoint(0, 0)), last->size());
+    EXPECT_TRUE(w.SSTab1->geometry().contains(shown)) << "scrolled to the end, its last box shows";
+    w.reject();
+}
+
 // The total's help explains a period outside the file in three lines of
 // dates: the window keeps the size it opened with when the user turns to
 // the values and types dates, and every line of the help shows whole.
