@@ -386,6 +386,12 @@ void frm_Schedule::ShowPane(int pane, bool visible) {
     if (pane == 6) return;
     QWidget* shown = Pic_ListBox.at(static_cast<std::size_t>(pane));
     if (shown->isHidden() != visible) return;
+    // The keyboard of a pane hidden under a previewed page goes to the page:
+    // left on the hidden pane, it went along the main window's chain into
+    // another window once the output dialog closed.
+    QWidget* keys = window()->focusWidget();
+    if (!visible && pane != 0 && keys && (keys == shown || shown->isAncestorOf(keys)))
+        Pic_ListBox[0]->setFocus(Qt::OtherFocusReason);
     shown->setVisible(visible);
     // The ground's colours follow the panes shown: all of it is painted again,
     // not only where the pane lay.

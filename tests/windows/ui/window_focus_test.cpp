@@ -362,11 +362,12 @@ TEST_F(WindowFocusTest, AWindowClosedAndShownAgainLeavesTheKeyboardWhereItWorks)
     main.close();
 }
 
-// The schedule's "Preview" pressed, for one style and for all: the controls
-// that go off while it runs take the keyboard from the pressed button, and
-// hand it on to the rows or the page, not along the main window's chain into
-// another window; the seasons window had come to the front over the preview.
-TEST_F(WindowFocusTest, TheSchedulesPreviewKeepsTheKeyboardInTheSchedule) {
+// The schedule previewed by its "Preview" button and by File > Preview
+// from the rows: the button that goes off while the output runs, and the
+// rows hidden under the page, hand the keyboard to the rows or the page the
+// user sees, not along the main window's chain into another window; the
+// seasons window had come to the front over the preview.
+TEST_F(WindowFocusTest, TheSchedulesPreviewKeepsTheKeyboardOnWhatItShows) {
     MDIForm_Terva main;
     StartOnTheScreen(main);
     if (!TakesTheKeyboard(main)) GTEST_SKIP() << "no keyboard focus on this platform";
@@ -375,23 +376,38 @@ TEST_F(WindowFocusTest, TheSchedulesPreviewKeepsTheKeyboardInTheSchedule) {
     frm_Schedule* schedule = OpenChild<frm_Schedule>(main);
     ASSERT_NE(schedule, nullptr);
     QMdiSubWindow* frame = FrameNamed(main, window_names::kSchedule, true);
-    for (const int style : {0, 4}) {
-        SCOPED_TRACE(style);
-        QPushButton* preview = schedule->cmd_doit[4];
-        preview->setFocus(Qt::MouseFocusReason);
+    const struct {
+        int style;
+        int orientation;  // 1 portrait, 2 landscape
+        bool byButton;
+    } cases[] = {{0, 1, true}, {4, 1, true}, {0, 2, true}, {0, 1, false}, {4, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.style) + " " + std::to_string(c.orientation) +
+                     (c.byButton ? " button" : " menu"));
+        // Back to the rows, the keyboard where the user last pressed.
+        schedule->cmd_doit[3]->click();
         QApplication::processEvents();
-        ASSERT_EQ(main.focusWidget(), preview);
-        QTimer::singleShot(0, [schedule, style] {
+        QWidget* pressed = c.byButton ? static_cast<QWidget*>(schedule->cmd_doit[4]) : schedule->Pic_ListBox[2];
+        pressed->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(main.focusWidget(), pressed);
+        QTimer::singleShot(0, [schedule, c] {
             Frm_ScheduleOutput& d = schedule->OutputDialog();
-            d.Opt_ReportStyle->button(style)->setChecked(true);
+            d.Opt_ReportStyle->button(c.style)->setChecked(true);
+            d.Opt_Orientation->button(c.orientation)->setChecked(true);
             d.Cmd_DoIt[kOutputPreview]->click();
         });
-        preview->click();
+        if (c.byButton) {
+            schedule->cmd_doit[4]->click();
+        } else {
+            schedule->MenuItem(kMenuFile, 1)->trigger();
+        }
         QApplication::processEvents();
         ASSERT_TRUE(schedule->Logic().fb_Previewing);
         EXPECT_EQ(main.MdiArea()->activeSubWindow(), frame);
-        EXPECT_TRUE(schedule->isAncestorOf(main.focusWidget())) << "the keyboard is in " << Name(main.focusWidget());
-        EXPECT_TRUE(preview->isEnabled());
+        QWidget* keys = main.focusWidget();
+        EXPECT_TRUE(schedule->isAncestorOf(keys) && keys->isVisible()) << "the keyboard is in " << Name(keys);
+        EXPECT_TRUE(schedule->cmd_doit[4]->isEnabled());
     }
     main.close();
 }
