@@ -159,11 +159,7 @@ void PostGainsLogic::Activate() {
         if (c_.cmbSites) seasons_.LoadSiteNames(*c_.cmbSites);
         if (c_.lstSites) seasons_.LoadSiteNames(*c_.lstSites);
         if (c_.cmbDelimiter) frm_SystemOptions::LoadDelimiters(*c_.cmbDelimiter);
-        if (unitsCaption) {
-            unitsCaption(0, GetLanguageText(38032) + " (" + UnitLabel(11) + ")");
-            unitsCaption(1, GetLanguageText(38033) + " (" + UnitLabel(13) + ")");
-            unitsCaption(3, GetLanguageText(39103) + " (" + UnitLabel(13) + ")");
-        }
+        ShowUnitsCaptions();
         ControlsLoad();
         boxes_[2].SetSubType(static_cast<std::int16_t>(choices_.units));
         // The amount boxes read what is typed in the chosen units from the start.
@@ -193,6 +189,21 @@ void PostGainsLogic::Activate() {
         SetPostingControls();
     });
     suppressed_ = false;
+}
+
+void PostGainsLogic::ShowUnitsCaptions() {
+    if (!unitsCaption) return;
+    unitsCaption(0, GetLanguageText(38032) + " (" + UnitLabel(11) + ")");
+    unitsCaption(1, GetLanguageText(38033) + " (" + UnitLabel(13) + ")");
+    unitsCaption(3, GetLanguageText(39103) + " (" + UnitLabel(13) + ")");
+}
+
+void PostGainsLogic::UnitsChanged() {
+    // The units window keeps this window's date format too: the box shows
+    // what it stored, so a close does not write the old one back over it.
+    if (c_.txtDateFormat) c_.txtDateFormat->SetText(Setting(keys::PostGainsDateFormat));
+    ShowUnitsCaptions();
+    for (std::size_t box : {2u, 3u, 5u}) boxes_[box].SetValue(boxes_[box].Value());
 }
 
 void PostGainsLogic::ControlsLoad() {
@@ -521,7 +532,10 @@ void PostGainsLogic::Cmd_Doit_Click(int index) {
             case 8:
                 skipActivation_ = true;
                 Trace(TraceDetail1, "call frm_International.Show");
-                if (showUnits) showUnits();
+                if (showUnits) {
+                    showUnits();
+                    UnitsChanged();
+                }
                 break;
             default: break;
         }

@@ -221,6 +221,10 @@ private:
     std::string Delimiter() const;
     std::string FolderOf(int kind) const;
     void ApplyPresets(int layout);
+    // The units options' captions, with the units they are in.
+    void ShowUnitsCaptions();
+    // After the display units window: its units and date format shown here.
+    void UnitsChanged();
     // The amount box as a row's amount: the figure shown, as a file holds it.
     std::string RowsAmount();
     void RowsToGrid();

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include "demo/demo_generator.h"
 #include "demo/demo_install.h"
 #include "options/graph_options.h"
+#include "options/ui/frm_international.h"
 #include "readings/gains/post_gains_window.h"
 #include "readings/ui/frm_update.h"
 #include "readings/ui/update_tree_click.h"
@@ -698,6 +700,37 @@ TEST_F(FrmPostGainsTest, ADateFormatTypedShowsInTheDateBoxes) {
     test::TypeInto(w.Txt_DateFormat, "");
     EXPECT_TRUE(w.Txt_Edit[4]->text().endsWith(" 08:00")) << w.Txt_Edit[4]->text().toStdString();
     EXPECT_DOUBLE_EQ(w.Logic().Box(4).ValueD(), date);
+}
+
+// "Units" opens the display units window, which keeps this window's date
+// format ("Posting gains") beside the units. Back from it, the units options
+// and the amount box show the new depth unit, and a close keeps the date
+// format chosen there; the window kept the old ones and its close wrote the
+// old format back over the new.
+TEST_F(FrmPostGainsTest, UnitsAndTheDateFormatChosenInTheUnitsWindowStay) {
+    FirstStart();
+    Frm_PostGains w;
+    w.resize(1000, 560);
+    w.show();
+    ASSERT_EQ(w.opt_unitsButton[0]->text(), "&Depth (mm)");
+    w.Logic().showUnits = [&w] {
+        frm_International units(&w);
+        units.findChild<QLineEdit*>("txt_Label_AMT")->setText("in");
+        units.findChild<QSpinBox*>("spn_Places_AMT")->setValue(2);
+        units.findChild<QLineEdit*>("txt_Factor_AMT")->setText("25.4");
+        units.findChild<QComboBox*>("cmb_PostGainsDateFormat")->setEditText("d/m/yyyy hh:nn");
+        units.findChild<QPushButton*>("cmd_OK")->click();
+    };
+    test::Press(w, "Units");
+    EXPECT_EQ(w.opt_unitsButton[0]->text(), "&Depth (in)");
+    EXPECT_EQ(w.Txt_Edit[2]->text(), "0.98 in");
+    EXPECT_EQ(w.Txt_DateFormat->text(), "d/m/yyyy hh:nn");
+    test::Press(w, "Close");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(GetLocalSetting("PostGains", "DateFormat", "").ToText(), "d/m/yyyy hh:nn");
+    // The next test starts from the units a first start reads.
+    SaveLocalSetting("UNITS", "AMT", "mm,0,1");
+    InitialiseUnits();
 }
 
 TEST_F(FrmPostGainsTest, CaptionsComeFromTheShippedLanguageFile) {
