@@ -49,6 +49,9 @@ void ScheduleWindowLogic::MouseDown(int pane, int button, int /*shift*/, float x
     // would make its site current under the run, and the highlight would
     // stay there after the run went back to its own.
     if (RunHold::Busy()) return;
+    // A previewed page is only read: its hits are not the screen's, and the
+    // status line keeps its page count.
+    if (fb_Previewing) return;
     RunStep(canvas_.errorReport, "MouseDown", [&] {
         Drag.StartX = Nearest(x);
         Drag.StartY = Nearest(y);
@@ -140,6 +143,7 @@ void ScheduleWindowLogic::MouseDown(int pane, int button, int /*shift*/, float x
 }
 
 void ScheduleWindowLogic::MouseMove(int pane, int button, int /*shift*/, float x, float y) {
+    if (fb_Previewing) return;
     RunStep(canvas_.errorReport, "MouseMove", [&] {
         canvas_.fi_Canvas = static_cast<std::int16_t>(pane);
         if (button == 0) {
@@ -230,7 +234,7 @@ void ScheduleWindowLogic::PlotDragMarker(bool show) {
 
 void ScheduleWindowLogic::MouseUp(int pane, int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
     // Its press did nothing either.
-    if (RunHold::Busy()) return;
+    if (RunHold::Busy() || fb_Previewing) return;
     const bool ran = RunStep(canvas_.errorReport, "MouseUp", [&] {
         if (EditExtraIndex() >= 0) {
             ClearEditExtra();

@@ -46,6 +46,7 @@
 #include "support/program_trace_file.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
+#include "support/ui/clicks.h"
 #include "support/ui/controls_inside.h"
 #include "support/ui/demo_season.h"
 #include "support/ui/press.h"
@@ -203,6 +204,40 @@ TEST_F(ScheduleOutputNewUser, TheStatusLineCountsThePagesOfThePreviewShown) {
             ASSERT_EQ(logic.PreviewPageCount(), 1);
             EXPECT_EQ(status().find("Page "), std::string::npos) << status();
         }
+    }
+    window.close();
+}
+
+// The mouse over a previewed page leaves the page and its count on the
+// status line: a move wrote "{}" over "Page 1 of 5" and a press "nothing";
+// neither button leaves the preview.
+TEST_F(ScheduleOutputNewUser, TheMouseOverAPreviewedPageChangesNothing) {
+    frm_Schedule window;
+    window.resize(1000, 800);
+    window.show();
+    window.Activate();
+    QApplication::processEvents();
+    ScheduleWindowLogic& logic = window.Logic();
+    bool seen = false;
+    AnswerDialog(window, 4, kOutputPreview, &seen);
+    window.MenuItem(kMenuFile, 1)->trigger();
+    ASSERT_TRUE(seen);
+    QApplication::processEvents();
+    ASSERT_GT(logic.PreviewPageCount(), 1);
+    const std::string count = "Page 1 of " + std::to_string(logic.PreviewPageCount());
+    ASSERT_EQ(window.lbl_status[0]->text().toStdString(), count);
+    QWidget* page = window.Pic_ListBox[0];
+    const QPoint at(page->width() / 3, 60);
+    test::MouseAt(page, QEvent::MouseMove, at, Qt::NoButton);
+    EXPECT_EQ(window.lbl_status[0]->text().toStdString(), count) << "moved over the page";
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        test::MouseAt(page, QEvent::MouseButtonPress, at, button);
+        test::MouseAt(page, QEvent::MouseMove, at + QPoint(15, 5), button);
+        test::MouseAt(page, QEvent::MouseButtonRelease, at + QPoint(15, 5), Qt::NoButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(logic.fb_Previewing) << button;
+        EXPECT_EQ(logic.PreviewPageShown(), 1) << button;
+        EXPECT_EQ(window.lbl_status[0]->text().toStdString(), count) << button;
     }
     window.close();
 }
