@@ -7,6 +7,7 @@
 
 #include "base/paths/file_paths.h"
 #include "base/paths/program_home.h"
+#include "demo/demo_generator.h"
 #include "demo/demo_install.h"
 #include "draw/styles/plot_styles.h"
 #include "options/graph_options.h"

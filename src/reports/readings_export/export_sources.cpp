@@ -67,6 +67,7 @@ public:
     }
     std::string BigLoopMessage() override { return Seasons().BigLoopMessage(); }
     long BigLoopCount() override { return Seasons().BigLoopCount(); }
+    bool BigLoopReadingsKept() override { return Seasons().BigLoopReadingsKept(); }
     bool BigLoopMoveFirst() override { return Seasons().BigLoopMoveFirst(); }
     bool BigLoopMoveNext() override { return Seasons().BigLoopMoveNext(); }
     void BigLoopEnd() override { Seasons().BigLoopEnd(); }

@@ -75,6 +75,8 @@ public:
     virtual bool BigLoopCreate(int whichSeasons, int whichSites, long id) = 0;
     virtual std::string BigLoopMessage() = 0;
     virtual long BigLoopCount() = 0;
+    // The batch was not made because the user kept unsaved readings.
+    virtual bool BigLoopReadingsKept() { return false; }
     virtual bool BigLoopMoveFirst() = 0;
     // Lets the window handle its events between two sites.
     virtual bool BigLoopMoveNext() = 0;

@@ -182,8 +182,10 @@ void ReadingsExportLogic::DoCommand(int command) {
             SetButtons();
             return false;
         };
+        batchMade_ = false;
         auto done = [&] {
-            Status(PrintedStatus(GetLanguageText(kDoneCaption) + "..."));
+            // A run that found no site to go over has not finished a report.
+            if (batchMade_) Status(PrintedStatus(GetLanguageText(kDoneCaption) + "..."));
             running_ = 0;
             SetButtons();
         };

@@ -240,6 +240,8 @@ private:
     std::int16_t running_ = 0;
     std::int16_t outputMode_ = 0;
     bool textRun_ = false;
+    // A batch was made since the command began: the run went over sites.
+    bool batchMade_ = false;
     int pageNumber_ = 0;
     int targetPage_ = 1;
     bool pageDone_ = false;

@@ -35,6 +35,7 @@ constexpr std::int32_t kUseExportText = 46195;
 constexpr std::int32_t kLatestCountText = 46196;
 constexpr std::int32_t kFontSizeText = 46197;
 constexpr std::int32_t kNoRoomText = 46198;
+constexpr std::int32_t kNoSitesText = 46193;
 
 }  // namespace
 
@@ -211,6 +212,11 @@ bool ReadingsExportLogic::InitialiseReadingsExport() {
         if (seasons_.BigLoopCreate(whichSeasons_, whichSites_, batchID_)) {
             go = textRun_ ? AskYesNo("Export " + seasons_.BigLoopMessage()) : true;
             running_ = 1;
+            batchMade_ = true;
+        } else if (seasons_.BigLoopCount() == 0 && !seasons_.BigLoopReadingsKept()) {
+            // A season without sites, or a choice that holds none: said,
+            // where the run ended as though it had printed.
+            MyMsgBox(GetLanguageText(kNoSitesText), vbExclamation);
         }
         SetButtons();
         return go;

@@ -37,8 +37,10 @@
 #include "db/table_procedures.h"
 #include "demo/demo_generator.h"
 #include "demo/demo_install.h"
+#include "draw/printer_keeper.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/frm_preview.h"
+#include "draw/ui/frm_preview_reports.h"
 #include "draw/ui/qt_surfaces.h"
 #include "editors/comments/ui/frm_comments.h"
 #include "editors/crops/frm_crops.h"
@@ -58,6 +60,7 @@
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "reports/allocation/ui/frm_allocation.h"
+#include "reports/readings_export/ui/frm_readings_export.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "schedule/schedule_prediction.h"
@@ -70,6 +73,7 @@
 #include "support/database_contents.h"
 #include "support/demo_season_open.h"
 #include "support/program_trace_file.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
 #include "support/ui/clicks.h"
@@ -324,6 +328,39 @@ TEST_F(OwnSeason, TheGraphPreviewOfTwoSitesWithoutReadingsStepsBetweenThem) {
     EXPECT_NE(first.find("Block 1"), std::string::npos) << first;
     EXPECT_NE(second.find("Block 2"), std::string::npos) << second;
     NoErrorReports("preview");
+    test::Press(window, "Close");
+}
+
+// The readings report of a season without sites: Print, Preview, File and
+// Clipboard each say there is no site, once, and the status line does not
+// call it a finished report, where each ended as though it had printed.
+TEST_F(OwnSeason, TheReadingsReportOfASeasonWithoutSitesSaysThereIsNone) {
+    season_ = test::MakeEmptySeasonCurrent("Bare 2026-27");
+    ASSERT_NE(season_, 0);
+    NoErrorReports("season");
+    Frm_ReadingsExport window;
+    window.show();
+    QApplication::processEvents();
+    const QImage before = window.Pic_Status->Image();
+    for (const char* command : {"Print", "Preview", "File", "Clipboard"}) {
+        SCOPED_TRACE(command);
+        test::ScriptedDialogs dialogs;
+        test::DialogAnswer printer;
+        printer.printer = PrinterDialogSettings{};
+        printer.printer->deviceName = PrinterKeeper().PrinterName();
+        dialogs.answers.push_back(printer);
+        if (std::string(command) == "Preview") {
+            test::WhenShown([] { return qobject_cast<Frm_PreviewReports*>(QApplication::activeModalWidget()); },
+                            [&](QWidget& shown) { static_cast<QDialog&>(shown).reject(); });
+        }
+        test::Press(window, command);
+        QApplication::processEvents();
+        ASSERT_EQ(program.Messages().shown.size(), 1U);
+        EXPECT_EQ(program.Messages().shown[0].text,
+                  "No sites to report: choose the seasons and sites on the Sites tab");
+        program.Messages().shown.clear();
+        EXPECT_TRUE(window.Pic_Status->Image() == before) << "the status line changed";
+    }
     test::Press(window, "Close");
 }
 
