@@ -418,7 +418,7 @@ bool GpsCoordinateFiles::ExportKML(const std::string& path) {
             WriteFileLine(3, "   <IconStyle>");
             WriteFileLine(4, "    <scale>1.0</scale>");
             WriteFileLine(4, "    <Icon>");
-            WriteFileLine(5, "     <href>" + Setting(icon) + "</href>");
+            WriteFileLine(5, "     <href>" + XMLEscape(Setting(icon)) + "</href>");
             WriteFileLine(4, "    </Icon>");
             WriteFileLine(3, "   </IconStyle>");
             WriteFileLine(2, "  </Style>");
@@ -427,7 +427,7 @@ bool GpsCoordinateFiles::ExportKML(const std::string& path) {
         const double baseLatitude = NumberOf(w_.c.baseCoordinate[1]);
         const std::string owner = XMLEscape(w_.c.owner);
         WriteFileLine(0, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
-        WriteFileLine(0, "<kml xmlns=\"" + Setting(keys::GpsKmlNamespace) + "\">");
+        WriteFileLine(0, "<kml xmlns=\"" + XMLEscape(Setting(keys::GpsKmlNamespace)) + "\">");
         WriteFileLine(1, " <Document>");
         WriteFileLine(2, "  <open>1</open>");
         style("site", keys::GpsSiteIcon);
@@ -510,8 +510,8 @@ bool GpsCoordinateFiles::ExportGPX(const std::string& path) {
     return WriteExport("FGPS:ExportGPX", path, [&] {
         w_.ScanNodes(0);
         WriteFileLine(0, "<?xml version=\"1.0\"?>");
-        WriteFileLine(0, "<gpx  Version=" + gps::Quoted("1.0") +
-                             " creator=" + gps::Quoted("VOMA/Terva - " + Setting(keys::GpsMakerAddress)) + " >");
+        WriteFileLine(0, "<gpx  Version=" + gps::Quoted("1.0") + " creator=" +
+                             gps::Quoted(XMLEscape("VOMA/Terva - " + Setting(keys::GpsMakerAddress))) + " >");
         WriteFileLine(0, "<time>" + LocalTimeText(now ? now() : std::time(nullptr)) + "</time>");
         WriteFileLine(0, "<bounds minlat=" + gps::Quoted(FormatCoordinate(w_.fd_NodeMin[1])) +
                              " minlon=" + gps::Quoted(FormatCoordinate(w_.fd_NodeMin[0])) +

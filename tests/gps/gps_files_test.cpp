@@ -12,9 +12,11 @@
 
 #include "base/kernel/program_context.h"
 #include "gps/gps_files.h"
+#include "gps/gps_keys.h"
 #include "gps/gps_window_fixture.h"
 #include "platform/zip/zip_archive.h"
 #include "runtime/language/language.h"
+#include "runtime/settings/setting_key.h"
 #include "runtime/units/text_conversions.h"
 #include "support/kill_midway.h"
 
@@ -74,6 +76,29 @@ TEST_F(GpsFilesTest, ExportWritesTheCheckedKmlAndGpxFiles) {
     EXPECT_EQ(RunTool("xmllint --noout '" + kml + "' '" + gpx + "'", log), 0) << ReadFile(log);
     EXPECT_EQ(RunTool("xmllint --noout --relaxng '" + kFixtures + "kml20.rng' '" + kml + "'", log), 0) << ReadFile(log);
     EXPECT_EQ(RunTool("xmllint --noout --relaxng '" + kFixtures + "gpx10.rng' '" + gpx + "'", log), 0) << ReadFile(log);
+}
+
+// A name holding a control character and addresses holding "&" and a quote
+// still make files every XML reader takes: each was written as it stood.
+TEST_F(GpsFilesTest, ControlCharactersAndMarkupInSettingsKeepTheFilesWellFormed) {
+    if (!HasTool("xmllint")) GTEST_SKIP() << "xmllint is not installed";
+    SaveLocalSetting(keys::GpsSiteIcon, Variant(std::string("https://maps.example/icon?size=2&kind=gauge")));
+    SaveLocalSetting(keys::GpsMakerAddress, Variant(std::string("https://example.com/?a=1&b=\"2\"")));
+    Owner("Owner");
+    for (int i = 1; i <= gps->tree.Count(); ++i) {
+        if (gps->tree.Node(i).key.starts_with("G")) gps->tree.Node(i).text = "Barker\x01Sons";
+    }
+    const std::string kml = program.Home() + "marks.kml";
+    const std::string gpx = program.Home() + "marks.gpx";
+    ASSERT_TRUE(files->ExportKML(kml));
+    ASSERT_TRUE(files->ExportGPX(gpx));
+    const std::string log = program.Home() + "xmllint.txt";
+    for (const std::string& file : {kml, gpx}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(RunTool("xmllint --noout '" + file + "'", log), 0) << ReadFile(log);
+        EXPECT_NE(ReadFile(file).find("Barker Sons"), std::string::npos);
+    }
+    EXPECT_NE(ReadFile(kml).find("<href>https://maps.example/icon?size=2&amp;kind=gauge</href>"), std::string::npos);
 }
 
 TEST_F(GpsFilesTest, MapToolsReadTheExportedNamesUnescaped) {

@@ -351,7 +351,12 @@ std::string XMLEscape(std::string_view text) {
             case '\'': result += "&apos;"; break;
             case '"': result += "&quot;"; break;
             case '\t': result += ' '; break;
-            default: result += c;
+            case '\r':
+            case '\n': result += c; break;
+            default:
+                // Other control characters have no place in an XML file:
+                // one would make every reader refuse the whole file.
+                result += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
         }
     }
     return result;

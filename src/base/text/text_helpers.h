@@ -76,6 +76,8 @@ long ValueLength(const Variant& value);
 int TextByteLength(std::string_view text);
 
 std::string URLEncode(std::string_view text);
+// The five markup characters as entities; a tab or another control
+// character but a line end becomes a blank.
 std::string XMLEscape(std::string_view text);
 
 // Bit flags: TestBit counts from 0 (n from 0 to 30), AddBit and BitIsSet

@@ -249,6 +249,12 @@ TEST(TamsorText, Escapes) {
     EXPECT_EQ(XMLEscape("a<b & 'c'"), "a&lt;b &amp; &apos;c&apos;");
     EXPECT_EQ(XMLEscape("\"x\">\ty\r\n"), "&quot;x&quot;&gt; y\r\n");
     EXPECT_EQ(XMLEscape("&amp;"), "&amp;amp;");
+    EXPECT_EQ(XMLEscape(std::string("a\x01"
+                                    "b\x1F"
+                                    "\x7F\0"
+                                    "c",
+                                    7)),
+              std::string("a b \x7F c"));
 }
 
 TEST(TamsorText, Bits) {
