@@ -61,15 +61,16 @@ std::string OnLogLine(std::string_view text) {
     return line;
 }
 
-// A settings file as it may leave the computer: the two stored passwords
-// blanked.
+// A settings file as it may leave the computer: the two stored passwords and
+// the two service keys blanked (an SMS gateway's API key alone may send).
 std::string WithoutPasswords(const std::string& text) {
     std::string out;
     for (const auto& line : Split(text, '\n')) {
         std::string key = line.substr(0, line.find('='));
         while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
         for (auto& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (line.find('=') != std::string::npos && (key == "smtppassword" || key == "smspassword")) {
+        if (line.find('=') != std::string::npos &&
+            (key == "smtppassword" || key == "smspassword" || key == "smsapi_id" || key == "openweatherkey")) {
             out += line.substr(0, line.find('=') + 1);
             if (!line.empty() && line.back() == '\r') out += '\r';
         } else {
@@ -434,8 +435,7 @@ bool CSendEmail::SendTrace(std::string_view, std::string_view as_File, std::int1
         if (!as_File.empty()) {
             AttachFile(AppFullPath(as_File));
         } else {
-            // The settings files go out as copies without the two stored
-            // passwords.
+            // The settings files go out as copies without their secrets.
             const std::string folder = WithTrailingSlash(App().Path()) + "support";
             CreateLocalDirectoriesIfNotExist(folder);
             std::string files = SystemOptions().TraceFile();

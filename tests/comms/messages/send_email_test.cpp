@@ -265,9 +265,13 @@ TEST_F(SendEmailTest, TheSmtpTraceListsTheSettingsWithoutThePassword) {
     EXPECT_TRUE(std::filesystem::exists(program.Home() + "email_UseDefault_0_0_0.htm"));
 }
 
+// The gateway's API key (all a Clickatell account needs to send) and the
+// weather service's key went to support as they were stored.
 TEST_F(SendEmailTest, SupportMailCarriesTheSettingsWithoutPasswords) {
     SaveSharedSetting("Web", "SMTPPassword", Variant("oHgwQQkVa"));
     SaveSharedSetting("Web", "SMSPassword", Variant("T@Fw r0Otad"));
+    SaveSharedSetting("Web", "SMSAPI_ID", Variant("k3yClick8"));
+    SaveLocalSetting("Web", "OpenWeatherKey", Variant("Zq7weatherKey"));
     SaveLocalSetting("Web", "TestEmail", Variant("me@farm.test"));
     CSendEmail mail;
     mail.EmailTo = "help@veldamo.example";
@@ -281,6 +285,10 @@ TEST_F(SendEmailTest, SupportMailCarriesTheSettingsWithoutPasswords) {
     EXPECT_NE(shared.find("SMTPPassword="), std::string::npos);
     EXPECT_EQ(shared.find("oHgwQQkVa"), std::string::npos);
     EXPECT_EQ(shared.find("T@Fw r0Otad"), std::string::npos);
+    EXPECT_NE(shared.find("SMSAPI_ID="), std::string::npos);
+    EXPECT_EQ(shared.find("k3yClick8"), std::string::npos);
+    EXPECT_NE(local.find("OpenWeatherKey="), std::string::npos);
+    EXPECT_EQ(local.find("Zq7weatherKey"), std::string::npos);
     // The originals keep their passwords.
     EXPECT_NE(test::ReadFile(GOptions().SharedINIFile()).find("oHgwQQkVa"), std::string::npos);
     ASSERT_EQ(opened.size(), 1U);
