@@ -2,6 +2,7 @@
 // records of their own, or, for a site that keeps gains in keydata rows
 // (option 41), as values in those rows of the reading of that day.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "base/dates/date_helpers.h"
@@ -9,6 +10,7 @@
 #include "base/kernel/message_box.h"
 #include "base/text/line_parsing.h"
 #include "base/text/text_helpers.h"
+#include "base/vb/date_words.h"
 #include "runtime/language/language.h"
 #include "seasons/sites/sites.h"
 
@@ -23,9 +25,11 @@ constexpr int kTypeEstimate = 14;
 constexpr int kTypeFlood = 26;
 constexpr double kFiveMinutes = 5.0 / 1440;
 
-double GainDate(const Variant& value) {
+// nullopt for a text that reads as no date in any language: as day 0 the
+// gain would go in on 30 Dec 1899.
+std::optional<double> GainDate(const Variant& value) {
     if (value.IsDate()) return value.Number();
-    if (value.IsText() && !IsPlainNumber(value.TextValue())) return DateTimeValue(value);
+    if (value.IsText() && !IsPlainNumber(value.TextValue())) return ReadDateTimeInAnyLanguage(value.TextValue());
     return NumberOrZero(value);
 }
 
@@ -57,7 +61,12 @@ bool CSites::PostGain(const Variant& date, const Variant& amount, const Variant&
             if (showMessages) MyMsgBox(GetLanguageText(12011));
             return false;
         }
-        const double when = GainDate(date);
+        const std::optional<double> read = GainDate(date);
+        if (!read) {
+            if (showMessages) ShowAndTrace("Date+Time Error with: " + date.ToText(), true, false);
+            return false;
+        }
+        const double when = *read;
         DoAreaStuff();
         const SiteArea& a = area_;
         double mm = kMissing;

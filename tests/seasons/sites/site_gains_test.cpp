@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/vb/vb_date.h"
 #include "runtime/language/language.h"
 #include "seasons/sites/site_values_fixture.h"
 
@@ -105,6 +106,26 @@ TEST_F(SiteGainsTest, GainsInKeydataRowsGoIntoTheReadingOfThatDay) {
 
     readings->appendOk = false;
     EXPECT_FALSE(Post(Variant(kDay + 9), Variant(6.0), 1, 0));
+}
+
+// A date given as text is read under any language; one that reads as no
+// date posts nothing, told when messages are shown, where the gain went in
+// on 30 Dec 1899.
+TEST_F(SiteGainsTest, ADateTextIsReadOrThePostIsRefused) {
+    ASSERT_TRUE(Post(Variant(std::string("15 mars 2026 08:00")), Variant(8.0), 0, 0));
+    ASSERT_EQ(readings->records.size(), 1u);
+    EXPECT_DOUBLE_EQ(readings->RecordField(0, "DATE").Number(), DateSerial(2026, 3, 15) + 8.0 / 24);
+    readings->records.clear();
+    for (const bool messages : {true, false}) {
+        SCOPED_TRACE(messages);
+        program.Messages().shown.clear();
+        EXPECT_FALSE(Post(Variant(std::string("31/02/2026")), Variant(8.0), 0, 0, 0, false, messages));
+        EXPECT_TRUE(readings->records.empty());
+        ASSERT_EQ(program.Messages().shown.size(), messages ? 1u : 0u);
+        if (messages) {
+            EXPECT_EQ(program.Messages().shown[0].text, "Date+Time Error with: 31/02/2026");
+        }
+    }
 }
 
 TEST_F(SiteGainsTest, MissingDateOrAmount) {
