@@ -27,6 +27,8 @@ constexpr std::int32_t kStandardKeptText = 51106;
 // The words of the mail's status.
 constexpr std::int32_t kMailSentStatus = 50118;
 constexpr std::int32_t kMailNotSentStatus = 50119;
+constexpr std::int32_t kSmsSentStatus = 51108;
+constexpr std::int32_t kSmsNotSentStatus = 51109;
 
 // Size and modification time: what tells a rewritten file from the one read.
 std::string FileStamp(const std::string& path) {
@@ -77,6 +79,16 @@ void CommentsLogic::DoCommand(int index) {
                 } else {
                     Status(GetLanguageText(kMailNotSentStatus), static_cast<std::int32_t>(StatusColour(3)));
                     CommentsTrace("email not sent", TraceError);
+                }
+                break;
+            case 5:
+                CommentsTrace("--send sms:cmd=5", TraceDetail1);
+                if (program_.SendSMS(Text())) {
+                    Status(GetLanguageText(kSmsSentStatus), static_cast<std::int32_t>(StatusColour(2)));
+                    CommentsTrace("sms sent", TraceDetail1);
+                } else {
+                    Status(GetLanguageText(kSmsNotSentStatus), static_cast<std::int32_t>(StatusColour(3)));
+                    CommentsTrace("sms not sent", TraceError);
                 }
                 break;
             default: break;

@@ -16,7 +16,7 @@ std::int32_t Centred(std::int32_t top, std::int32_t rowHeight, std::int32_t ownH
 }  // namespace
 
 CommentsLayout LayOutComments(std::int32_t innerWidth, std::int32_t innerHeight, std::int32_t m, const ControlSizes& s,
-                              const std::array<bool, 5>& commandVisible) {
+                              const std::array<bool, 6>& commandVisible) {
     CommentsLayout out;
     const std::int32_t w = s.commandWidth;
 

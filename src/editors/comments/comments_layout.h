@@ -42,7 +42,7 @@ struct ControlSizes {
 struct CommentsLayout {
     std::array<TwipBox, 5> siteButtons;  // index 1 to 4; 0 unused
     TwipBox parent;                      // Cmb_Parent
-    std::array<TwipBox, 5> commands;     // Cmd_DoCommand(0) .. (4)
+    std::array<TwipBox, 6> commands;     // Cmd_DoCommand(0) .. (5)
     TwipBox source;                      // Cmb_Source
     TwipBox editStatus;                  // Pic_EditStatus(0), around "Save"
     TwipBox text;                        // txt_Edit
@@ -72,6 +72,6 @@ inline constexpr std::int32_t kDoubleClickHeight = 4350;
 // width or height is ever negative: where space runs out it becomes 0.
 CommentsLayout LayOutComments(std::int32_t innerWidth, std::int32_t innerHeight, std::int32_t margin,
                               const ControlSizes& sizes = {},
-                              const std::array<bool, 5>& commandVisible = {true, true, true, true, true});
+                              const std::array<bool, 6>& commandVisible = {true, true, true, true, true, true});
 
 }  // namespace terva::comments

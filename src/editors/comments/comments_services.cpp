@@ -46,6 +46,7 @@ public:
     void CopyCommentToReadings() override { Seasons().Sites().CopyCommentToReadings(); }
     bool RemoveFromToDoGroup(long site) override { return Groups().RemoveFromToDoGroup(site); }
     bool SendEmail(const std::string& text) override { return Seasons().Sites().SendEmail(text); }
+    bool SendSMS(const std::string& text) override { return Seasons().Sites().SendSMS(text); }
 
     void LoadNames(IListControl& combo, std::string_view caller) override {
         if (CVCRData* store = Store()) store->LoadNames(combo, caller);

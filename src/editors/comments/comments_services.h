@@ -44,6 +44,8 @@ public:
     virtual bool RemoveFromToDoGroup(long site) = 0;
     // Says itself when the farm has no address.
     virtual bool SendEmail(const std::string& text) = 0;
+    // The same to the farm's mobile, which it says when missing.
+    virtual bool SendSMS(const std::string& text) = 0;
 
     // --- The readings store of the current site
     virtual void LoadNames(IListControl& combo, std::string_view caller) = 0;

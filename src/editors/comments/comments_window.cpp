@@ -258,6 +258,8 @@ void CommentsLogic::ControlsEnable() {
         view_.SetEnabled("Cmd_DoCommand", 2, dirty);
         view_.SetEnabled("Cmd_DoCommand", 3, !Text().empty());
         view_.SetEnabled("Cmd_DoCommand", 4, !program_.SharedSetting(keys::WebSMTPServer).empty());
+        // An SMS goes to the mobile of the site's grower.
+        view_.SetEnabled("Cmd_DoCommand", 5, program_.SiteRID() > 0);
         for (int b = 1; b <= 4; ++b) {
             view_.SetVisible("cmd_GoToSite", b, true);
             view_.SetEnabled("cmd_GoToSite", b, bar_.ButtonEnabled(b));

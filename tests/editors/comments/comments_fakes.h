@@ -78,6 +78,10 @@ public:
         toDo.erase(id);
         return true;
     }
+    bool SendSMS(const std::string& text) override {
+        texted.push_back(text);
+        return sendOk;
+    }
     bool SendEmail(const std::string& text) override {
         mailed.push_back(text);
         return sendOk;
@@ -176,6 +180,7 @@ public:
     std::vector<std::string> synchronised;
     std::vector<std::string> writes;
     std::vector<std::string> mailed;
+    std::vector<std::string> texted;
     std::vector<std::string> edited;
 };
 

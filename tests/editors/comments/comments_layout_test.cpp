@@ -17,7 +17,9 @@ TEST(CommentsLayout, TheDefaultWindowPlacesEveryRowAsDesigned) {
     EXPECT_EQ(l.commands[1], (TwipBox{5220, 780, 975, 330}));
     EXPECT_EQ(l.commands[2].top, 1170);
     EXPECT_EQ(l.editStatus, (TwipBox{5160, 720, 1095, 450}));
-    EXPECT_EQ(l.source, (TwipBox{5220, 2220, 975, 315}));
+    // "SMS" under "Email", then the text's source.
+    EXPECT_EQ(l.commands[5].top, l.commands[4].Bottom());
+    EXPECT_EQ(l.source, (TwipBox{5220, 2550, 975, 315}));
     // The text down to the standard comments row.
     const int yB = 3960 - 60 - 315 - 315;
     EXPECT_EQ(l.text, (TwipBox{60, 330, 5220 - 120, yB - 330}));
@@ -36,7 +38,7 @@ TEST(CommentsLayout, TheDefaultWindowPlacesEveryRowAsDesigned) {
 }
 
 TEST(CommentsLayout, AnInvisibleCommandTakesNoRoom) {
-    const CommentsLayout l = LayOutComments(6255, 3960, 60, {}, {true, true, true, true, false});
+    const CommentsLayout l = LayOutComments(6255, 3960, 60, {}, {true, true, true, true, false, true});
     const CommentsLayout all = LayOutComments(6255, 3960, 60);
     EXPECT_EQ(l.source.top, all.source.top - 330);
 }

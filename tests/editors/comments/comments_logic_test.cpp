@@ -335,6 +335,28 @@ TEST_F(CommentsLogicTest, EmailGoesWithTheTextAndSaysHowItWent) {
     EXPECT_EQ(view.statuses.at(0), "email not sent");
 }
 
+// "SMS" sends the text to the grower of the site shown and says how it went;
+// without a site there is no grower to send to.
+TEST_F(CommentsLogicTest, AnSmsGoesWithTheTextAndSaysHowItWent) {
+    data.site = 0;
+    logic.Activate();
+    EXPECT_FALSE(view.Enabled("Cmd_DoCommand", 5));
+    data.site = 7;
+    logic.ControlsEnable();
+    EXPECT_TRUE(view.Enabled("Cmd_DoCommand", 5));
+
+    Type("Irrigate 20 mm");
+    for (const bool sent : {true, false}) {
+        data.sendOk = sent;
+        view.statuses.clear();
+        logic.DoCommand(5);
+        ASSERT_FALSE(view.statuses.empty());
+        EXPECT_EQ(view.statuses.at(0), sent ? "SMS sent" : "SMS not sent");
+    }
+    EXPECT_EQ(data.texted, (std::vector<std::string>{"Irrigate 20 mm", "Irrigate 20 mm"}));
+    EXPECT_TRUE(data.mailed.empty());
+}
+
 // The mail's statuses are in the words of the language file.
 TEST_F(CommentsLogicTest, TheMailStatusesReadTheLanguageFile) {
     program.WriteFile("ENG.LNG", "header~\r\n50118~0~courriel parti\r\n50119~0~courriel non parti\r\n");

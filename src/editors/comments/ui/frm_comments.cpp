@@ -33,6 +33,7 @@ namespace terva {
 namespace {
 
 constexpr const char* kSection = "COMMENTS";
+constexpr int kSmsButtonText = 51107;
 
 int PxX(std::int32_t twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelX())); }
 int PxY(std::int32_t twips) { return static_cast<int>(std::lround(twips / TwipsPerPixelY())); }
@@ -122,9 +123,11 @@ void frm_Comments::Build() {
     Lbl_Characters->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Cmd_Check = Button(this, "Cmd_Check", -1, QStringLiteral("c"), 50106);
 
-    const char* commands[] = {"Close", "Save", "Cancel", "Standard", "Email"};
-    for (int i = 0; i < 5; ++i) {
-        Cmd_DoCommand[static_cast<std::size_t>(i)] = Button(this, "Cmd_DoCommand", i, commands[i], 50101 + i);
+    const char* commands[] = {"Close", "Save", "Cancel", "Standard", "Email", "SMS"};
+    // "SMS" has its words in the window's second block: the first is full.
+    for (int i = 0; i < 6; ++i) {
+        Cmd_DoCommand[static_cast<std::size_t>(i)] =
+            Button(this, "Cmd_DoCommand", i, commands[i], i < 5 ? 50101 + i : kSmsButtonText);
     }
     Cmd_DoCommand[1]->raise();
     Cmb_Source = Combo(this, "Cmb_Source");
@@ -168,7 +171,7 @@ void frm_Comments::Connect() {
                 [&logic, i] { logic.cmd_GoToSite_Click(i); });
     }
     connect(Cmb_Parent, &QComboBox::currentIndexChanged, this, [&logic] { logic.Cmb_Parent_Click(); });
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         connect(Cmd_DoCommand[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
                 [&logic, i] { logic.Cmd_DoCommand_Click(i); });
     }
@@ -234,7 +237,7 @@ comments::ControlSizes frm_Comments::Sizes() const {
 void frm_Comments::Resize() {
     if (Outer()->isMinimized()) return;
     const comments::ControlSizes s = Sizes();
-    std::array<bool, 5> visible{};
+    std::array<bool, 6> visible{};
     for (std::size_t i = 0; i < visible.size(); ++i) visible[i] = !Cmd_DoCommand[i]->isHidden();
     const comments::CommentsLayout l = comments::LayOutComments(TwX(width()), TwY(height()), 60, s, visible);
     for (int i = 1; i <= 4; ++i)

@@ -34,7 +34,7 @@ public:
     QPlainTextEdit* txt_Edit = nullptr;
     QLabel* Lbl_Characters = nullptr;
     QPushButton* Cmd_Check = nullptr;
-    std::array<QPushButton*, 5> Cmd_DoCommand{};
+    std::array<QPushButton*, 6> Cmd_DoCommand{};
     QComboBox* Cmb_Source = nullptr;
     QWidget* Pic_EditStatus = nullptr;
     QComboBox* Cmb_Comments = nullptr;

@@ -273,6 +273,28 @@ TEST_F(CommentsNewUser, EmailWithoutTheGrowersAddressSaysSoAndSendsNothing) {
     EXPECT_EQ(window->lbl_Status->text(), "changed") << "the edit status follows the message";
 }
 
+// "SMS" under "Email": the demonstration's growers have no mobile number,
+// which the box names, and the status says no SMS went.
+TEST_F(CommentsNewUser, AnSmsWithoutTheGrowersMobileSaysSoAndSendsNothing) {
+    frm_Comments* window = Open();
+    ASSERT_NE(window, nullptr);
+    QAbstractButton* sms = test::ButtonShowing(*window, "SMS");
+    ASSERT_NE(sms, nullptr);
+    EXPECT_TRUE(sms->isVisible());
+    EXPECT_EQ(sms->toolTip(), "Send comment as an SMS to the grower's mobile");
+    EXPECT_EQ(sms->geometry().top(), window->Cmd_DoCommand[4]->geometry().bottom() + 1);
+    ExpectInside(window);
+    window->txt_Edit->setPlainText("Irrigate 20 mm");
+    const std::string farm = Seasons().Sites().GetFieldS("FarmName");
+    ASSERT_TRUE(Seasons().Sites().GetFieldS("Mobile").empty());
+
+    program.Messages().shown.clear();
+    test::Press(*window, "SMS");
+    EXPECT_TRUE(program.Shown("No mobile number for: " + farm));
+    EXPECT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(window->lbl_Status->text(), "changed") << "the edit status follows the message";
+}
+
 TEST_F(CommentsNewUser, ClosingWithChangedTextCanBeRefusedAndThePlaceIsKept) {
     frm_Comments* window = Open();
     ASSERT_NE(window, nullptr);
