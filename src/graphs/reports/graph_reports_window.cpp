@@ -36,6 +36,7 @@ constexpr const char* kTag = "FGraphReports:";
 // The words of the window's warnings.
 constexpr std::int32_t kShortScalesText = 25661;
 constexpr std::int32_t kMarginsKeptText = 25662;
+constexpr std::int32_t kPrintCancelledText = 25663;
 
 std::string Proc(const char* name) { return std::string(kTag) + name; }
 
@@ -329,13 +330,13 @@ void GraphReportsLogic::DoCommand(int command) {
                 skipActivate_ = true;
                 if (!host_.GetPrinter(copies)) {
                     RunTrace("user cancel Frm_CommonDialog.GetPrinter()");
-                    Status("print cancel...");
+                    Status(GetLanguageText(kPrintCancelledText));
                     break;
                 }
                 RunTrace("numcopies=" + std::to_string(copies));
                 if (!Initialise(1)) {
+                    // No site, no printer or no PDF file: its box said which.
                     RunTrace("probably user cancel pdf SaveAs");
-                    Status("pdf cancel...");
                     break;
                 }
                 // The print dialog's copies are made here, one run each:

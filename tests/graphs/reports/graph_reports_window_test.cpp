@@ -182,12 +182,9 @@ TEST_F(GraphReportsWindowTest, EveryCommandKeepsTheScaleModesAlsoWhenCancelled) 
         bool loop;
         bool printer;
         const char* status;
-    } const cases[] = {{1, 1, true, true, ""},
-                       {1, -1, true, true, "print cancel..."},
-                       {1, 1, true, false, "pdf cancel..."},
-                       {4, 1, true, true, ""},
-                       {4, 1, false, true, ""},
-                       {5, 1, true, true, ""},
+    } const cases[] = {{1, 1, true, true, ""},  {1, -1, true, true, "Print cancelled"},
+                       {1, 1, true, false, ""}, {4, 1, true, true, ""},
+                       {4, 1, false, true, ""}, {5, 1, true, true, ""},
                        {0, 1, true, true, ""}};
     for (const auto& c : cases) {
         host.copies = c.copies;
