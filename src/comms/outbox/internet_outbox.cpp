@@ -371,6 +371,15 @@ const std::vector<OutboxRule>& InternetOutbox::Rules() {
         {"Txt_InternationalPrefix", 0, never, idle},
         {"Cmd_Test(0)", 0, never, idle},
         {"Cmd_Test(1)", 0, never, idle},
+        // The boxes show the message in hand; typed into between two
+        // messages, they wrote it over the next one to go.
+        {"Txt_EmailTo", 0, never, idle},
+        {"Txt_EmailSubject", 0, never, idle},
+        {"txt_EmailBody", 0, never, idle},
+        {"Cmb_Farm(0)", 0, never, idle},
+        {"txt_SMSNumber", 0, never, idle},
+        {"Txt_SMSMessage", 0, never, idle},
+        {"Cmb_Farm(1)", 0, never, idle},
         // A send goes on with the service and the folder it began with.
         {"Cmb_FTPService", 0, never, idle},
         {"Cmd_FTPService", 0, never, idle},

@@ -141,7 +141,8 @@ void InternetOutbox::ClearSMSFields() {
 }
 
 void InternetOutbox::EmailFieldsChanged() {
-    if (loading_) return;
+    // A run's rows go as they were queued.
+    if (loading_ || commandState_ != Idle) return;
     const int row = FirstSelected(emails_);
     if (row == 0) return;
     OutboxEmailRow& r = emails_[static_cast<std::size_t>(row - 1)];
@@ -153,7 +154,7 @@ void InternetOutbox::EmailFieldsChanged() {
 }
 
 void InternetOutbox::SMSFieldsChanged() {
-    if (loading_) return;
+    if (loading_ || commandState_ != Idle) return;
     const int row = FirstSelected(sms_);
     if (row == 0) return;
     OutboxSmsRow& r = sms_[static_cast<std::size_t>(row - 1)];

@@ -453,22 +453,18 @@ TEST_F(InternetWindowTest, SettingsChangedDuringASendLeaveTheRunAsItBegan) {
         std::function<void(Frm_Internet&)> act;
     };
     auto click = [](QWidget* w) { test::ClickAt(w, w->rect().center()); };
-    // Choosing a grower is a command: it takes the window's settings in.
-    auto chooseGrower = [](Frm_Internet& w, std::size_t tab) {
-        QComboBox* growers = w.Cmb_Farm[tab];
-        growers->setCurrentIndex(growers->count() - 1);
-        emit growers->activated(growers->currentIndex());
-    };
+    // A log-name option stays on during a run and saves the boxes as shown.
+    auto saveSettings = [&](Frm_Internet& w) { click(w.Opt_ArchiveChange->button(2)); };
     const Case cases[] = {
         {"e-mail redirection off", true,
          [&](Frm_Internet& w) {
              click(w.checks["Chk_ChangeTo"]);
-             chooseGrower(w, 0);
+             saveSettings(w);
          }},
         {"SMS redirection off", false,
          [&](Frm_Internet& w) {
              click(w.checks["Chk_ChangeSMSTo"]);
-             chooseGrower(w, 1);
+             saveSettings(w);
          }},
         {"test e-mail sent", true, [&](Frm_Internet& w) { click(w.Cmd_Test[0]); }},
         {"test SMS sent", false, [&](Frm_Internet& w) { click(w.Cmd_Test[1]); }},
@@ -620,6 +616,64 @@ TEST_F(InternetWindowTest, AMailProgramThatDoesNotStartIsToldOnce) {
         w.close();
     }
     SetMailOpener(nullptr);
+}
+
+// Typing in a message's boxes while the selected messages go: the boxes
+// still held the message just sent, and the typing wrote all of it over the
+// next selected row, which went to the first grower a second time. The
+// boxes are off for the run; each row goes as it was queued.
+TEST_F(InternetWindowTest, TypingDuringASendLeavesTheNextMessageAsQueued) {
+    struct Case {
+        const char* queue;
+        std::function<QWidget*(Frm_Internet&)> box;
+    };
+    const Case cases[] = {
+        {"e-mail address", [](Frm_Internet& w) -> QWidget* { return w.Txt_EmailTo; }},
+        {"e-mail text", [](Frm_Internet& w) -> QWidget* { return w.txt_EmailBody; }},
+        {"SMS number", [](Frm_Internet& w) -> QWidget* { return w.txt_SMSNumber; }},
+        {"SMS text", [](Frm_Internet& w) -> QWidget* { return w.Txt_SMSMessage; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        const bool email = std::string(c.queue).starts_with("e-mail");
+        Frm_Internet w;
+        ShowWithSms(w, {{"Ann", "0411111111", true}, {"Bob", "0422222222", true}});
+        w.texts["txt_EmailFrom"]->setText("office@consult.test");
+        w.texts["Txt_SMTPServer"]->setText("smtp.consult.test");
+        w.Logic().Emails().push_back({"Ann", "", "ann@farm.test", "Ann's week", "Ann 20 mm", "1", "1", true});
+        w.Logic().Emails().push_back({"Bob", "", "bob@farm.test", "Bob's week", "Bob 35 mm", "2", "2", true});
+        std::vector<std::string> sent;
+        auto typeLater = [&] {
+            if (sent.size() != 1) return;
+            QTimer::singleShot(0, &w, [&] {
+                QWidget* box = c.box(w);
+                box->setFocus();
+                test::TypeKeys(*box, "x");
+            });
+        };
+        w.Logic().sendMail = [&](CSendEmail& mail) {
+            sent.push_back(mail.EmailTo + " " + mail.EmailSubject + " " + mail.EmailBody);
+            typeLater();
+            return true;
+        };
+        w.Logic().sendSms = [&](CSMS&, std::string_view number, std::string_view text) {
+            sent.push_back(std::string(number) + " " + std::string(text));
+            typeLater();
+            return true;
+        };
+        w.Logic().EnableControls();
+        w.Logic().refresh();
+        w.SSTab1->setCurrentIndex(email ? 1 : 2);
+        QApplication::processEvents();
+        QPushButton* send = email ? w.Cmd_DoEmail[1] : w.Cmd_DoSMS[1];
+        ASSERT_TRUE(send->isEnabled());
+        send->click();
+        const std::vector<std::string> expected =
+            email ? std::vector<std::string>{"ann@farm.test Ann's week Ann 20 mm", "bob@farm.test Bob's week Bob 35 mm"}
+                  : std::vector<std::string>{"0411111111 t", "0422222222 t"};
+        EXPECT_EQ(sent, expected);
+        w.close();
+    }
 }
 
 }  // namespace
