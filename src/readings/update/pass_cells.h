@@ -344,8 +344,21 @@ public:
         return store_->passColumns_ && at.physical != kNoColumn &&
                store_->passColumns_[at.physical + 3].type != kTypeInCell;
     }
+    // At each column from `from` to `to` in turn, full less the number
+    // source holds there, a null where it is blank, as Number and Null write
+    // them; other(at) where it holds something else, which writes through
+    // the store. Nothing else writes to the store meanwhile. The marks,
+    // stamps and journal entries are those of the writes one by one, the
+    // store's running state held in locals between them: a pass writes a
+    // deficit at every column, most of them changed on a first pass.
+    template <class Else>
+    void DifferencesAlong(const StoredNumbers& source, double full, long from, long to, Else&& other) const;
 
 private:
+    // DifferencesAlong's columns from `from` while each is read and written
+    // in place; answers the first column it left. Out of line: its loop has
+    // the registers to itself.
+    long StraightDifferences(const StoredNumbers& source, double full, long from, long to) const;
     std::ptrdiff_t CellAt(const Place& at) const;
     CVCRData* store_;
     int row_;
@@ -362,6 +375,7 @@ public:
     bool At(const Place& at, Variant::Kind& kind, double& number) const;
 
 private:
+    friend class CVCRData::RowWrites;
     const CVCRData* store_;
     // The row's first cell in the grid; -1 when the row has no cells.
     std::ptrdiff_t start_ = -1;
@@ -375,6 +389,7 @@ public:
     StoredKind At(const Place& at, double& value) const;
 
 private:
+    friend class CVCRData::RowWrites;
     RowCells cells_;
     // No such row: every column is blank.
     bool noRow_ = false;
@@ -524,6 +539,127 @@ inline void CVCRData::RowWrites::Null(const Place& at) const {
     if (cell == kNoCell) return store_->SetNullAsCell(row_, at.column);
     store_->MarkDirtyAt(at.physical, at.column,
                         store_->PutCell(static_cast<std::size_t>(cell), Variant::Kind::Null, 0));
+}
+
+template <class Else>
+void CVCRData::RowWrites::DifferencesAlong(const StoredNumbers& source, double full, long from, long to,
+                                           Else&& other) const {
+    CVCRData& s = *store_;
+    // The rows' cells and the columns' places read straight, where both
+    // rows are in place and every column is in the store's index; else
+    // column by column.
+    const bool straight = start_ >= 0 && !source.noRow_ && source.cells_.start_ >= 0 && s.passWriteRows_ &&
+                          s.passColumns_ && from >= 1 && to >= from &&
+                          static_cast<std::size_t>(to) + 3 < s.columnBound_;
+    long c = from;
+    while (c <= to) {
+        if (straight) c = StraightDifferences(source, full, c, to);
+        if (c > to) return;
+        // A column the straight walk leaves, written one by one.
+        const Place at = s.PlaceOf(c++);
+        double stored = 0;
+        switch (source.At(at, stored)) {
+            case StoredKind::Number: Number(at, full - stored); break;
+            case StoredKind::Blank: Null(at); break;
+            case StoredKind::Other: other(at); break;
+        }
+    }
+}
+
+[[gnu::noinline]] inline long CVCRData::RowWrites::StraightDifferences(const StoredNumbers& source, double full,
+                                                                       long from, long to) const {
+    CVCRData& s = *store_;
+    // Each array taken at the place a column's index finds in it.
+    const std::int32_t* const index = s.columnIndex_.data() + 3;
+    const PassColumn* const types = s.passColumns_ + 3;
+    // A column whose type only its cell tells goes through the gain
+    // handling, where there is any (PlainWriteColumn).
+    const bool gainCheck = s.handleDeliveredGainSource_ != 1 && s.parent_ != nullptr;
+    const Variant::Kind* const inKinds = s.kinds_.data() + source.cells_.start_;
+    const double* const inNumbers = s.numbers_.data() + source.cells_.start_;
+    Variant::Kind* const outKinds = s.kinds_.data() + start_;
+    double* const outNumbers = s.numbers_.data() + start_;
+    char* const dirty = s.dirty_.data() + 3;
+    char* const populated = s.populated_.data() + 3;
+    std::uint64_t* const stamps = s.stamps_.data() + 3;
+    // Past it a change's stamp no longer fits a journal entry; with no entry
+    // held the journal starts again at the first change.
+    const std::uint64_t base = s.changesBase_, limit = s.changesHeld_ == 0 ? 0 : base + UINT32_MAX;
+    std::uint64_t counter = s.stampCounter_;
+    // The changed columns of a stretch, put into the journal after it.
+    constexpr long kStretch = 64;
+    std::array<Change, kStretch> changed;
+    bool restart = false;
+    long c = from, p = kNoColumn;
+    while (c <= to && !restart) {
+        const long end = std::min(to, c + kStretch - 1);
+        std::size_t count = 0;
+        for (; c <= end; ++c) {
+            p = index[c];
+            if (p == kNoColumn || (gainCheck && types[p].type == kTypeInCell) || outKinds[p] == Variant::Kind::Text)
+                break;
+            // As StoredNumber reads the source's cell.
+            Variant::Kind kind = Variant::Kind::Number;
+            double value = 0;
+            const Variant::Kind in = inKinds[p];
+            if (in == Variant::Kind::Number || in == Variant::Kind::Date)
+                value = full - inNumbers[p];
+            else if (in == Variant::Kind::Empty || in == Variant::Kind::Null)
+                kind = Variant::Kind::Null;
+            else if (in == Variant::Kind::Boolean)
+                value = full - (inNumbers[p] != 0 ? -1.0 : 0.0);
+            else
+                break;
+            // PutCellIn, then MarkDirtyAt: the column's marks and its stamp.
+            const bool same = outKinds[p] == kind &&
+                              std::bit_cast<std::uint64_t>(outNumbers[p]) == std::bit_cast<std::uint64_t>(value);
+            if (!same) {
+                outNumbers[p] = value;
+                outKinds[p] = kind;
+            }
+            if (populated[p] != 0) populated[p] = 0;
+            if (dirty[p] != 1) dirty[p] = 1;
+            if (same) {
+                ++counter;
+                continue;
+            }
+            if (counter + 1 > limit) [[unlikely]] {
+                // A journal to start again, through the store's routines.
+                restart = true;
+                break;
+            }
+            stamps[p] = ++counter;
+            changed[count++] = {static_cast<std::uint32_t>(counter - base), static_cast<std::int32_t>(c)};
+        }
+        if (count > 0) {
+            // Restamp's journal entries, in order.
+            s.columnStampBound_ = base + changed[count - 1].stamp;
+            Change* const changes = s.changes_.data();
+            const std::size_t size = s.changes_.size();
+            std::size_t held = s.changesHeld_, last = s.changesLast_, i = 0;
+            // Runs of writes to one column take one entry.
+            if (changes[last].column == changed[0].column) changes[last].stamp = changed[i++].stamp;
+            for (; i < count; ++i) {
+                // As JournalColumn.
+                last = last + 1 < size ? last + 1 : 0;
+                if (held == size)
+                    s.changesFrom_ = base + changes[last].stamp;
+                else
+                    ++held;
+                changes[last] = changed[i];
+            }
+            s.changesHeld_ = held;
+            s.changesLast_ = last;
+        }
+        if (c <= end && !restart) break;
+    }
+    s.stampCounter_ = counter;
+    // MarkWritten: the lowest column written is the first.
+    if (c > from) s.MarkWritten(from);
+    if (!restart) return c;
+    // Its cell is written already.
+    s.MarkDirtyAt(p, c, true);
+    return c + 1;
 }
 
 inline CVCRData::RowNumbers::RowNumbers(CVCRData& store, int row) : store_(&store), row_(row) {

@@ -482,7 +482,11 @@ void CUpdateEngine::SetDeficits(long from, long to, int run) {
         return false;
     };
     if (!kept) {
-        for (; col_ <= to; ++col_) write(store.PlaceOf(col_));
+        deficits.DifferencesAlong(rz1, fullRZ1_, col_, to, [&](const CVCRData::Place& at) {
+            col_ = at.column;
+            SetDeficit();
+        });
+        col_ = std::max(col_, to + 1);
         return;
     }
     const std::uint64_t cellWrites = store.CellWrites();

@@ -903,6 +903,55 @@ TEST_F(UpdatePassTest, AQuietKeydataPeriodLeavesWhatTheWalksStepsLeave) {
     }
 }
 
+// A quiet pass writes the deficits along their row in place while each
+// RZ1 and deficit cell is a number or a blank, and goes on one by one
+// through the store where one is not; a traced one writes each through the
+// store. Both leave the same cells, stamps, marks and change journal.
+TEST_F(UpdatePassTest, QuietDeficitsLeaveWhatDeficitsWrittenOneByOneLeave) {
+    struct Case {
+        std::string name;
+        // A text in the deficit row, or a number as a text in the RZ1 row of
+        // a column no walk writes (0: none).
+        long textDeficitAt = 0, textRZ1At = 0;
+    };
+    const Case cases[] = {
+        {"numbers and blanks"},
+        {"a text deficit", 3},
+        {"a text RZ1", 0, 4},
+        {"both", 7, 4},
+    };
+    const auto marks = [&](std::uint64_t since) { return StampsAndJournal(since, true); };
+    const auto script = [&](const Case& c, bool traced) {
+        if (traced)
+            Program().SetTraceSink(std::make_unique<test::RecordingTrace>());
+        else
+            Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+        Fresh();
+        // Column 4 has a type no walk writes; the columns after the last
+        // reading are filled after the deficits and written again.
+        Columns({{1, 0, 18.6}, {3, 1}, {3, 2}, {9, 3}, {3, 4}, {1, 5, 18.2}, {3, 6}, {3, 7}, {1, 8, 17.9}, {3, 9}});
+        store.SetCell(store.EffectiveRow(), 2, Variant(2.0));
+        if (c.textDeficitAt > 0) store.SetCell(store.DeficitRow(), c.textDeficitAt, Variant(std::string("none")));
+        if (c.textRZ1At > 0) store.SetCell(store.RZ1Row(), c.textRZ1At, Variant(std::string("150")));
+        std::vector<std::vector<std::string>> after;
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::uint64_t since = store.LatestStamp();
+            EXPECT_TRUE(Run()) << c.name;
+            after.push_back(marks(since));
+        }
+        return after;
+    };
+    for (const Case& c : cases) {
+        const auto quiet = script(c, false), traced = script(c, true);
+        ASSERT_EQ(quiet.size(), traced.size()) << c.name;
+        for (std::size_t pass = 0; pass < quiet.size(); ++pass) {
+            ASSERT_EQ(quiet[pass].size(), traced[pass].size()) << c.name << ", pass " << pass + 1;
+            for (std::size_t i = 0; i < quiet[pass].size(); ++i)
+                EXPECT_EQ(quiet[pass][i], traced[pass][i]) << c.name << ", pass " << pass + 1 << ", entry " << i;
+        }
+    }
+}
+
 // Counts under serial 4999 or 4997 (slope 0.002, intercept 1: 12000 is 25 %
 // soil water) or 4998 (slope 0.001) at every depth of two probe readings,
 // the soil type 1 at each.
