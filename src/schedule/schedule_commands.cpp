@@ -15,6 +15,7 @@
 #include "runtime/system/run_hold.h"
 #include "runtime/units/units.h"
 #include "schedule/outbox.h"
+#include "schedule/schedule_keep_site.h"
 #include "schedule/schedule_window.h"
 #include "seasons/seasons.h"
 
@@ -228,10 +229,13 @@ void ScheduleWindowLogic::EditRecommendations() {
 
 bool ScheduleWindowLogic::MenuChecked(int menu, int index) const {
     if (menu == kMenuSite) {
-        if (Seasons().RID() <= 0 || Seasons().Sites().CurrentRID() <= 0) return false;
-        if (index == 6) return Seasons().Sites().SiteOption(SiteOptScheduleAmountManual) != 0;
-        if (index == 7) return Seasons().Sites().SiteOption(SiteOptScheduleDateManual) != 0;
-        return false;
+        if (index != 6 && index != 7) return false;
+        if (Seasons().RID() <= 0 || fi_CurrentRecord < 1 || fi_CurrentRecord > fi_RecordCount) return false;
+        // The row highlighted names the site, whichever site another window
+        // has made current meanwhile.
+        KeepCurrentSite keep;
+        if (!Seasons().Sites().FindRID(Record(fi_CurrentRecord).SiteID, false)) return false;
+        return Seasons().Sites().SiteOption(index == 6 ? SiteOptScheduleAmountManual : SiteOptScheduleDateManual) != 0;
     }
     if (menu == kMenuShowRZ1) return index == 0 ? showRZ1Line_ : showRZ1Label_;
     // The pumping places follow the unit, whoever set it.
@@ -345,7 +349,12 @@ void ScheduleWindowLogic::MenuClick(int menu, int index) {
                         const int option = index == 6 ? 52 : 51;
                         const bool ticked = MenuChecked(kMenuSite, index);
                         const bool inputsKept = PredictionInputsKept();
-                        sites.SetSiteOption(option, ticked ? 0 : 1);
+                        {
+                            // Written to the row's site, as the tick was read.
+                            KeepCurrentSite keep;
+                            if (!sites.FindRID(Record(fi_CurrentRecord).SiteID, false)) break;
+                            sites.SetSiteOption(option, ticked ? 0 : 1);
+                        }
                         MutableRecords().at(static_cast<std::size_t>(fi_CurrentRecord)).Calculated = false;
                         if (inputsKept) KeepPredictionInputs();
                         ScreenShowCurrentRecordAndSubTotals();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <tuple>
 
 #include "layouts/layout_editor.h"
 #include "layouts/screens.h"
@@ -359,6 +360,32 @@ TEST_F(ScheduleCommandsTest, SetByHandItemsFlipTheSiteOptionsAndTheCellFollows) 
         ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
         EXPECT_EQ(Seasons().Sites().SiteOption(c.option), 0) << c.option;
         EXPECT_EQ(w.GetCellCheckBox(1, c.box), 0) << c.option;
+    }
+}
+
+// The set-by-hand items act on the row highlighted when another window has
+// made another site of the listing current: they flipped that other site's
+// option, out of sight, and ticked from it.
+TEST_F(ScheduleCommandsTest, SetByHandItemsActOnTheHighlightedRowWhateverSiteIsCurrent) {
+    ScheduleWindowLogic& w = Ready();
+    ASSERT_GE(w.RecordCount(), 2);
+    ASSERT_TRUE(w.SetCurrentRecord(1));
+    const long shown = w.Record(1).SiteID, elsewhere = w.Record(2).SiteID;
+    ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(elsewhere, "SITES"));
+    w.Activate();
+    ASSERT_EQ(w.fi_CurrentRecord, 1);
+    const auto option = [](long site, int number) {
+        EXPECT_TRUE(Seasons().Sites().FindRID(site, false));
+        return Seasons().Sites().SiteOption(number);
+    };
+    for (const auto& [item, number, box] : {std::tuple{6, 52, 1}, std::tuple{7, 51, 2}}) {
+        EXPECT_FALSE(w.MenuChecked(kMenuSite, item));
+        w.MenuClick(kMenuSite, item);
+        EXPECT_TRUE(w.MenuChecked(kMenuSite, item)) << item;
+        EXPECT_EQ(w.GetCellCheckBox(1, box), 1) << item;
+        EXPECT_EQ(option(shown, number), 1) << item;
+        EXPECT_EQ(option(elsewhere, number), 0) << item;
+        ASSERT_TRUE(Seasons().Sites().FindRID(elsewhere, false));
     }
 }
 
