@@ -122,6 +122,17 @@ struct ImportItem {
     double minimum = 99999;
 };
 
+// An item's period figures as they stood before a line, put back when the
+// line fails part way so that no part of it is kept.
+struct ImportAccumulators {
+    double value = 0;
+    double total = 0;
+    double totalOffset = 0;
+    std::int32_t count = 0;
+    double maximum = 0;
+    double minimum = 0;
+};
+
 // The full path of a definition name: a relative name in the shared folder,
 // a full one as it stands; empty, with the reason, for a name that leads out
 // of the shared folder.
@@ -292,6 +303,7 @@ private:
     std::string inputFile_;
     std::vector<std::string> commentLines_;
     std::vector<ImportItem> items_;
+    std::vector<ImportAccumulators> beforeLine_;
     int numItems_ = 0;
     // The file whose last load failed (read part way, or no definition at
     // all) and why: never saved over.

@@ -276,6 +276,11 @@ CImport::LineState CImport::CheckFrequency() {
 }
 
 bool CImport::LoadRecord(LineState state) {
+    beforeLine_.resize(items_.size());
+    for (std::size_t n = 0; n < items_.size(); ++n) {
+        const ImportItem& it = items_[n];
+        beforeLine_[n] = {it.value, it.total, it.totalOffset, it.count, it.maximum, it.minimum};
+    }
     try {
         CEvaluate& vq = VQ();
         const double gdwu = vq.GDWU();
@@ -341,6 +346,17 @@ bool CImport::LoadRecord(LineState state) {
         vq.SetGDWU(gdwu);
         return true;
     } catch (...) {
+        // The items read before the failing one keep nothing of this line.
+        for (std::size_t n = 0; n < items_.size() && n < beforeLine_.size(); ++n) {
+            ImportItem& it = items_[n];
+            const ImportAccumulators& was = beforeLine_[n];
+            it.value = was.value;
+            it.total = was.total;
+            it.totalOffset = was.totalOffset;
+            it.count = was.count;
+            it.maximum = was.maximum;
+            it.minimum = was.minimum;
+        }
         ErrorReport("LoadRecord()");
         return false;
     }

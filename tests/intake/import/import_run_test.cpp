@@ -471,6 +471,26 @@ TEST_F(RunTest, ACellThatIsNoNumberStopsTheImportAtItsLine) {
     }
 }
 
+// A bad cell met while a period is gathered: the part period kept at the
+// end holds the lines before it whole, and nothing of the bad line, in
+// every item, whether the item comes before or after the bad cell.
+TEST_F(RunTest, ALineThatFailsInAPeriodLeavesNoPartOfItInThePartPeriod) {
+    struct Case {
+        const char* bad;
+        double r1, r2;
+    };
+    for (const Case& c : {Case{"2024-03-01 11:00,x,1,abc", 1, 2}, Case{"2024-03-01 11:00,x,abc,2", 1, 2}}) {
+        SCOPED_TRACE(c.bad);
+        site.records.clear();
+        EXPECT_FALSE(
+            Run(Definition({"O5~1~Col3~R1~0~~G~0~2", "O6~1~Col4~R2~0~~G~0~2"}, "FREQ1~1~24:00~FreqUnits~00:00"),
+                Lines({"h", "2024-03-01 09:00,x,0,0", "2024-03-01 10:00,x,1,2", c.bad})));
+        ASSERT_EQ(site.records.size(), 1u);
+        EXPECT_EQ(site.Value(0, "R1"), c.r1);
+        EXPECT_EQ(site.Value(0, "R2"), c.r2);
+    }
+}
+
 TEST_F(RunTest, CheckOfSeveralSitesSummarisesTheFiles) {
     engine.ImportClear();
     engine.SetImportDefinitionFile("");
