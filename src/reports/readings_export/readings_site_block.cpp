@@ -206,13 +206,17 @@ void ReadingsExportLogic::OutputTextItem(int row, int column) {
         // A serial or a date wider than its cell takes a smaller font
         // rather than lose its first digits to the cell's edge or wrap.
         const float keptSize = dev_->FontSize();
-        if ((row == rows_.sn || row == rows_.date) && column != -3) {
+        const bool oneLine = (row == rows_.sn || row == rows_.date) && column != -3;
+        if (oneLine) {
             for (float size = keptSize; size > 4 && dev_->TextExtent(text).x > rect.right - rect.left;) {
                 size = std::max(4.0F, size - 0.5F);
                 dev_->SetFontSize(size);
             }
         }
-        int flags = draw::DtWordBreak | draw::DtExpandTabs | align;
+        // Shrunk to its cell by the page's measure, a date the printer lays
+        // out a hair wider still stays on its line: wrapped, it kept its day
+        // and lost its month ("13" for "13 sept.").
+        int flags = (oneLine ? draw::DtSingleLine : draw::DtWordBreak) | draw::DtExpandTabs | align;
         // A comment wider than its cell starts at the cell's left on one line
         // and is cut at its right: aligned right and wrapped, the cell showed
         // the end of its first word only ("meters" for "Tensiometers checked").

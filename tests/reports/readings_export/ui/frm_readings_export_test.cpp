@@ -18,9 +18,14 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
+#include <regex>
 
 #include "base/paths/file_paths.h"
+#include "base/vb/locale_profile.h"
 #include "draw/printer_keeper.h"
 #include "draw/program_printer.h"
 #include "draw/recording_device.h"
@@ -33,6 +38,7 @@
 #include "seasons/season_register_source.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/site_source.h"
+#include "support/decimal_comma.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
 #include "support/ui/artefacts.h"
@@ -249,6 +255,47 @@ TEST_F(FrmReadingsExportTest, APrintedSitesLaterPagesNameTheSite) {
         }
     }
     EXPECT_GE(pages, 2) << "the demonstration site's season fits on one page";
+}
+
+// Printed under French the reading dates are longer ("13 sept."): each
+// stands whole on its one line, where one that only just fitted its cell
+// was wrapped, its day alone on the row and its month cut off below.
+TEST_F(FrmReadingsExportTest, PrintedUnderFrenchEveryDateKeepsItsMonthBesideItsDay) {
+    if (test::CommandOutput("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext is not installed";
+    const LocaleProfile before = Locale();
+    LocaleProfile french = before;
+    if (!TakeTimeNamesOfLocale("fr_FR.UTF-8", french)) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    french.decimal = ',';
+    SetLocale(french);
+    const test::LocaleRestored restore(before);
+    const std::string pdf = program.Home() + "french.pdf";
+    SetPrinterKeeper(
+        std::make_unique<QtPrinterKeeper>(std::vector<std::pair<std::string, std::string>>{{"Terva-PDF", pdf}}));
+    test::ScriptedDialogs dialogs;
+    AnswerThePdfPrinter(dialogs);
+    test::Press(*window, "Print");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    struct Word {
+        double x1, y, x2;
+        std::string text;
+    };
+    std::vector<Word> words;
+    const std::string boxes = test::CommandOutput("pdftotext -f 1 -l 1 -bbox '" + pdf + "' - 2>/dev/null");
+    const std::regex word("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4]});
+    }
+    int months = 0;
+    for (const Word& month : words) {
+        if (month.text != "sept.") continue;
+        ++months;
+        const bool besideItsDay = std::any_of(words.begin(), words.end(), [&](const Word& day) {
+            return std::isdigit(static_cast<unsigned char>(day.text[0])) && std::abs(day.y - month.y) < 0.5 &&
+                   day.x2 <= month.x1 && month.x1 - day.x2 < 6;
+        });
+        EXPECT_TRUE(besideItsDay) << "a month alone at " << month.x1 << "," << month.y;
+    }
+    EXPECT_GE(months, 5);
 }
 
 TEST_F(FrmReadingsExportTest, TheCurrentSiteAsTextOnTheClipboardAndInAFile) {
