@@ -51,6 +51,11 @@ constexpr std::int32_t kRowText = 33210;
 constexpr std::int32_t kDateAndTimeText = 33211;
 constexpr std::int32_t kNothingSavedText = 33212;
 constexpr std::int32_t kReplaceItText = 33213;
+// The box of lines a load could not read, and what a run posted.
+constexpr std::int32_t kLinesOfText = 33144;
+constexpr std::int32_t kNotReadFirstAtText = 33145;
+constexpr std::int32_t kLineText = 33146;
+constexpr std::int32_t kPostedTexts[3][2] = {{33147, 33148}, {33149, 33150}, {33151, 33152}};
 
 void Trace(int type, std::string_view text) { ProcedureTraceL(TracePost, kModule, type, text); }
 
@@ -91,8 +96,8 @@ std::string ShownAmount(std::string text) {
 // What was posted, by its kind (0 rain, 1 irrigation, 2 flood): a rain is no
 // irrigation.
 std::string PostedSummary(long count, int gainType) {
-    const char* kind = gainType == 0 ? "rain" : gainType == 2 ? "flood irrigation" : "irrigation";
-    return std::to_string(count) + " " + kind + (count == 1 ? "" : "s") + " posted";
+    const int kind = gainType == 0 ? 0 : gainType == 2 ? 2 : 1;
+    return std::to_string(count) + " " + GetLanguageText(kPostedTexts[kind][count == 1 ? 0 : 1]);
 }
 
 }  // namespace
@@ -189,7 +194,8 @@ bool PostGainsLogic::LoadIrrigationFile() {
         for (std::size_t i = static_cast<std::size_t>(Skip()); i < lines.size(); ++i) {
             IrrigationRecord record;
             const LineResult read = InputIrrigationRecord(lines[i], layout, postSeason_, &lookup_, options, record);
-            if (read.status == LineRead::Bad && bad++ == 0) first = "line " + std::to_string(i + 1) + ": " + read.why;
+            if (read.status == LineRead::Bad && bad++ == 0)
+                first = GetLanguageText(kLineText) + " " + std::to_string(i + 1) + ": " + read.why;
             rows_.push_back(std::move(record));
         }
         rowsFile_ = path;
@@ -197,7 +203,8 @@ bool PostGainsLogic::LoadIrrigationFile() {
         ok = true;
         // One word for the whole file, not a box a line.
         if (bad > 0) {
-            MyMsgBox(std::to_string(bad) + " line(s) of " + path + " could not be read, the first at " + first,
+            MyMsgBox(std::to_string(bad) + " " + GetLanguageText(kLinesOfText) + " " + path + " " +
+                         GetLanguageText(kNotReadFirstAtText) + " " + first,
                      vbExclamation);
         }
     });

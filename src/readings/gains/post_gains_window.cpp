@@ -41,6 +41,12 @@ constexpr const SettingKey* kColumnKeys[4] = {&keys::PostGainsColumnBlock, &keys
                                               &keys::PostGainsColumnTervaSite, &keys::PostGainsColumnFactor};
 constexpr const char* kModule = "PostGains";
 constexpr std::int32_t kListBackColour = 255 | (251 << 8) | (240 << 16);
+// The mode label, the statuses of a site shown and of a list, a stop.
+constexpr std::int32_t kUserEntryModeText = 33140;
+constexpr std::int32_t kFromFileModeText = 33141;
+constexpr std::int32_t kPostingToStatus = 33142;
+constexpr std::int32_t kSitesCountStatus = 33143;
+constexpr std::int32_t kPostingStoppedStatus = 38114;
 
 void Trace(int type, std::string_view text) { ProcedureTraceL(TracePost, kModule, type, text); }
 
@@ -329,7 +335,7 @@ void PostGainsLogic::RefreshSitesListBox() {
         suppressed_ = true;
         seasons_.LoadChoiceSites(choices_.whichSite, id, *c_.lstSites);
         suppressed_ = was;
-        Status(std::to_string(c_.lstSites->ListCount()) + " site(s)");
+        Status(std::to_string(c_.lstSites->ListCount()) + " " + GetLanguageText(kSitesCountStatus));
     });
 }
 
@@ -383,7 +389,7 @@ void PostGainsLogic::SetPostingControls() {
     if (buttons) buttons_ = *buttons;
     const PostingButtons& last = buttons_;
     const bool userEntry = choices_.type == 0;
-    if (c_.lblPostMode) c_.lblPostMode->SetText(userEntry ? "User entry" : "Post from file");
+    if (c_.lblPostMode) c_.lblPostMode->SetText(GetLanguageText(userEntry ? kUserEntryModeText : kFromFileModeText));
     if (postingControls) postingControls(last, userEntry, userEntry || postingMode_ != PostingIdle);
 }
 
@@ -439,7 +445,7 @@ void PostGainsLogic::ShowCurrentSite() {
             }
         }
     }
-    Status("Posting to: " + name);
+    Status(GetLanguageText(kPostingToStatus) + " " + name);
     Trace(TraceDetail2, "ShowCurrentSite():Seasons.Sites.RID=" + std::to_string(site));
     if (!eventPump) return;
     const long season = seasons_.CurrentSeason();
@@ -797,7 +803,7 @@ bool PostGainsLogic::QueryUnload() {
         // window closes once it has ended.
         if (postingMode_ != PostingIdle) {
             postingMode_ = PostingIdle;
-            Status("Posting stopped");
+            Status(GetLanguageText(kPostingStoppedStatus));
             return false;
         }
         Controls_Save();

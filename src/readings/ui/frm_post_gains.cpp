@@ -658,7 +658,6 @@ void Frm_PostGains::PostingControls(bool post, bool close, bool skip, bool pause
     // A run posts to the set and season it began with: their boxes wait too.
     for (QComboBox* box : {Cmb_Sites, Cmb_Groups, Cmb_Farms, Cmb_Crops, cmb_PostYear[0], cmb_PostYear[1]})
         box->setEnabled(which);
-    lbl_PostMode->setText(userEntry ? QStringLiteral("User entry") : QStringLiteral("Post from file"));
     Txt_Edit[4]->setEnabled(dateAmount);
     Txt_Edit[5]->setEnabled(dateAmount);
     for (int i : {7, 8}) {

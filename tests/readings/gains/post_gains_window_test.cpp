@@ -313,6 +313,8 @@ TEST_F(PostGainsTest, ATypedGainIsPostedAtEachSiteAsOftenAsAsked) {
 
 TEST_F(PostGainsTest, TheRefusalsOfAnEntryReadTheLanguageFile) {
     program.WriteFile("ENG.LNG", "header~\r\n33206~0~Combien =\r\n33207~0~Intervalle nul\r\n");
+    // The opening read the shipped words.
+    ReLoadLanguage({});
     const double d = 45400.25;
     const struct {
         std::string howMany, interval, said;
@@ -572,7 +574,13 @@ TEST_F(PostGainsTest, ARecordThatCannotBePostedGoesToTheRejectFile) {
 // The posting's statuses are in the words of the language file, around the
 // sites they name.
 TEST_F(PostGainsTest, TheStatusesReadTheLanguageFile) {
-    program.WriteFile("ENG.LNG", "header~\r\n39119~0~Montant nul du site :\r\n39123~0~Poste dans :\r\n");
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n39119~0~Montant nul du site :\r\n39123~0~Poste dans :\r\n33141~0~Depuis un "
+                      "fichier\r\n33142~0~Poste vers :\r\n33143~0~site(s) list\xC3\xA9(s)\r\n33149~0~irrigation "
+                      "post\xC3\xA9"
+                      "e\r\n33144~0~ligne(s) de\r\n33145~0~illisible(s), la premi\xC3\xA8re \xC3\xA0 la\r\n33146~0~"
+                      "ligne\r\n");
+    ReLoadLanguage({});
     program.SetNow(45400.5);
     WriteIrr("REJ.IRR", "3,1/4/2024 07:00,0\r\n2,1/4/2024 08:00,6\r\n");
     logic.Choices().fileFormat = LayoutSite;
@@ -582,6 +590,21 @@ TEST_F(PostGainsTest, TheStatusesReadTheLanguageFile) {
     ASSERT_EQ(seasons.posted.size(), 1u);
     EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(),
                             [](const std::string& s) { return s.rfind("Poste dans : ", 0) == 0; }));
+    EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(),
+                            [](const std::string& s) { return s.rfind("Poste vers : ", 0) == 0; }));
+    EXPECT_TRUE(
+        program.Messages().shown.back().text.ends_with("\r\n1 irrigation post\xC3\xA9"
+                                                       "e"));
+    EXPECT_EQ(mode.text, "Depuis un fichier");
+    logic.Opt_Which_Click(1);
+    EXPECT_TRUE(StatusSaid("1 site(s) list\xC3\xA9(s)"));
+    WriteIrr("BAD.IRR", "x,1/4/2024 07:00,1\r\n");
+    program.Messages().shown.clear();
+    ASSERT_TRUE(logic.LoadIrrigationFile());
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    const std::string box = program.Messages().shown[0].text;
+    EXPECT_EQ(box.rfind("1 ligne(s) de ", 0), 0u) << box;
+    EXPECT_NE(box.find(" illisible(s), la premi\xC3\xA8re \xC3\xA0 la ligne 1: "), std::string::npos) << box;
 }
 
 TEST_F(PostGainsTest, AnUnreadableLookupPostsNothing) {
