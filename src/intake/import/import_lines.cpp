@@ -14,6 +14,7 @@
 #include "base/text/text_helpers.h"
 #include "base/text/trim_text.h"
 #include "base/vb/date_words.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
@@ -31,6 +32,25 @@ namespace terva {
 namespace {
 
 constexpr int kImportSection = 7;
+
+// A data cell's number. Loggers write a decimal point whatever the language
+// of the computer that reads the file, and a file written under a decimal
+// comma holds "7,5": a point number is read with its point, and a lone
+// comma that groups no thousands is a decimal mark, so one file gives the
+// same figures under every language.
+std::optional<double> CellNumber(std::string_view text) {
+    if (IsPointNumberText(text)) return Val(text);
+    const char thousands = Locale().thousands;
+    if (Locale().decimal == '.' && !ThousandsSeparatorsPlaced(text)) {
+        std::string swapped(text);
+        const std::size_t at = swapped.find(thousands);
+        if (at != std::string::npos && swapped.find(thousands, at + 1) == std::string::npos) {
+            swapped[at] = '.';
+            if (IsPointNumberText(swapped)) return Val(swapped);
+        }
+    }
+    return ParseLocaleNumber(text);
+}
 // Where a line's problem is, what it is, and the date settings missing.
 constexpr std::int32_t kLinesInText = 42161;
 constexpr std::int32_t kLinesLineText = 42155;
@@ -210,7 +230,7 @@ double CImport::ColumnValue(const ImportItem& item) {
                 ReadingAt() + ", " + GetLanguageText(kLinesColumnText) + " " + std::to_string(item.sourceColumn);
         return 0;
     }
-    if (const std::optional<double> number = ParseLocaleNumber(text)) return *number;
+    if (const std::optional<double> number = CellNumber(text)) return *number;
     std::string shown(text.substr(0, 40));
     for (char& c : shown) {
         if (static_cast<unsigned char>(c) < 0x20) c = '?';

@@ -491,6 +491,40 @@ TEST_F(RunTest, ALineThatFailsInAPeriodLeavesNoPartOfItInThePartPeriod) {
     }
 }
 
+// A logger's file holds decimal points, a file saved under a decimal comma
+// "7,5" between semicolons: each reads the same figure under English, German
+// (thousands ".") and French (thousands " "); a grouping placed as such is
+// still read as thousands.
+TEST_F(RunTest, DataFileNumbersReadTheSameUnderEveryLanguage) {
+    struct Case {
+        char decimal, thousands;
+        const char* line;
+        double expected;
+    };
+    const Case cases[] = {
+        {'.', ',', "2024-03-01 10:00;x;7,5", 7.5},        {',', '.', "2024-03-01 10:00,x,7.5", 7.5},
+        {',', ' ', "2024-03-01 10:00,x,7.5", 7.5},        {',', '.', "2024-03-01 10:00,x,1234.5", 1234.5},
+        {',', ' ', "2024-03-01 10:00;x;7,5", 7.5},        {'.', ',', "2024-03-01 10:00,x,\"1,250\"", 1250},
+        {',', '.', "2024-03-01 10:00;x;1.234,5", 1234.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.decimal) + " " + c.line);
+        LocaleProfile profile;
+        profile.decimal = c.decimal;
+        profile.thousands = c.thousands;
+        site.records.clear();
+        SetLocale(profile);
+        const bool imported =
+            Run(Definition({"O5~1~Col3~R1"}, std::string("DELIMIT~0~") +
+                                                 (std::string(c.line).find(';') != std::string::npos ? ";" : ",")),
+                Lines({"h", c.line}));
+        SetLocale(LocaleProfile{});
+        ASSERT_TRUE(imported);
+        ASSERT_EQ(site.records.size(), 1u);
+        EXPECT_EQ(site.Value(0, "R1"), c.expected);
+    }
+}
+
 TEST_F(RunTest, CheckOfSeveralSitesSummarisesTheFiles) {
     engine.ImportClear();
     engine.SetImportDefinitionFile("");
