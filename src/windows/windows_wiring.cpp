@@ -4,6 +4,7 @@
 #include "transfer/run/transfer_window.h"
 #include "windows/child_windows.h"
 #include "windows/command_window.h"
+#include "windows/graphs/graphs_window.h"
 #include "windows/graphs/graphs_window_program.h"
 #include "windows/main_window_hooks.h"
 #include "windows/readings/readings_grid.h"
@@ -24,6 +25,11 @@ void WireWindowsLayer() {
     // An import or a deletion of readings changes the columns the grid shows.
     ImportWindowHooksOf().reConfigureReadings = [] {
         if (Frm_ReadingsLogic* window = LoadedReadingsWindow()) window->ReConfigure();
+    };
+    // The graph window lists the readings too: a deleted one left there
+    // could still be stepped to and stayed drawn.
+    ImportWindowHooksOf().readingsDeleted = [] {
+        if (Frm_GraphsLogic* window = LoadedGraphsWindow()) window->MyRefresh2("DeleteReadings", 1);
     };
     // The transfer at start and exit, and the backup offered at exit.
     MainWindowHooksOf().autoTransferFiles = [](int direction) {

@@ -1085,6 +1085,7 @@ void ImportWindowLogic::Cmd_DeleteReadings_Click() {
         const int howMany = c_.Cmb_DeleteColumns ? Get_Value(*c_.Cmb_DeleteColumns) : -1;
         if (season_.DeleteAllColumns(howMany)) {
             if (ImportWindowHooksOf().reConfigureReadings) ImportWindowHooksOf().reConfigureReadings();
+            if (ImportWindowHooksOf().readingsDeleted) ImportWindowHooksOf().readingsDeleted();
             ShowFileStatus();
             ShowStatus(GetLanguageText(kReadingsDeletedText));
         }

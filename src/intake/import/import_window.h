@@ -28,10 +28,12 @@ class Device;
 }
 
 // The windows above the intake layer that the import window reaches: the
-// readings window takes the new columns, the update options show their gain
-// tab. Set by the layers that own them.
+// readings window takes the new columns, the graph window drops deleted
+// readings, the update options show their gain tab. Set by the layers that
+// own them.
 struct ImportWindowHooks {
     std::function<void()> reConfigureReadings;
+    std::function<void()> readingsDeleted;
     std::function<void(int tab)> showUpdateOptions;
 };
 ImportWindowHooks& ImportWindowHooksOf();

@@ -1988,6 +1988,34 @@ TEST_F(FollowTest, TheOpenGraphWindowsDatesFollowAColumnDeletedOrInserted) {
     main.close();
 }
 
+// The import window's "Delete..." of the last readings: the open graph
+// window's dates and its current reading follow the readings window's, and
+// no deleted reading stays on its date list.
+TEST_F(FollowTest, TheOpenGraphWindowFollowsReadingsDeletedFromTheImportWindow) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kGraphs, window_names::kReadings});
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    auto* import = ShowChild<Frm_Import>(main, "Frm_Import");
+    ASSERT_TRUE(readings && graphs && import);
+    const std::vector<std::string> before = Items(*readings->Cmb_GoToDate);
+    ASSERT_EQ(Items(*graphs->cmb_GoToDate), before);
+    ASSERT_GE(before.size(), 4u);
+    QComboBox& howMany = *import->Cmb_DeleteColumns;
+    howMany.setCurrentIndex(howMany.findData(2));
+    ASSERT_EQ(howMany.currentData().toInt(), 2);
+    messages_->agree = true;
+    import->Cmd_DeleteReadings->click();
+    messages_->agree = false;
+    QApplication::processEvents();
+    ASSERT_EQ(readings->Cmb_GoToDate->count(), static_cast<int>(before.size()) - 2);
+    EXPECT_EQ(Items(*graphs->cmb_GoToDate), Items(*readings->Cmb_GoToDate));
+    EXPECT_EQ(graphs->cmb_GoToDate->currentText(), readings->Cmb_GoToDate->currentText());
+    EXPECT_EQ(graphs->cmb_GoToDate->findText(QString::fromStdString(before.back())), -1);
+    ExpectNoErrorReports();
+    main.close();
+}
+
 // Every text the windows print while a step runs.
 std::vector<std::string> PrintedWhile(const std::function<void()>& step) {
     std::vector<draw::DrawnCall> drawn;
