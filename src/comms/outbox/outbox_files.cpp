@@ -347,7 +347,7 @@ bool InternetOutbox::SendFiles(int command) {
         if (stopRequested_) break;
         if (pumpEvents) pumpEvents();
     }
-    Status(std::to_string(filesSent_) + " files(s) sent..." + FailedText(failed), 2);
+    Status(std::to_string(filesSent_) + " files(s) sent..." + FailedText(failed), failed == 0 ? 2 : 3);
     Trace(std::to_string(filesSent_) + " files(s) sent:" + FailedText(failed), TraceLog);
     // Rows left behind make the run short of everything: the automatic run
     // then keeps the window, and the rows, open.

@@ -354,7 +354,8 @@ bool InternetOutbox::SendQueueRun(Rows& rows, const MessageQueue& q, int command
         if (stopRequested_) break;
     }
     q.clearFields();
-    Status(std::to_string(sent) + q.sent + FailedText(failed), 2);
+    // A run that left rows behind is no success, also by its colour.
+    Status(std::to_string(sent) + q.sent + FailedText(failed), failed == 0 ? 2 : 3);
     commandState_ = Idle;
     return failed == 0;
 }

@@ -34,6 +34,7 @@
 #include "comms/transfer/ftp_service.h"
 #include "editors/farms/frm_farms.h"
 #include "runtime/settings/settings.h"
+#include "runtime/system/owner.h"
 #include "schedule/outbox.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_program.h"
@@ -613,6 +614,13 @@ TEST_F(InternetWindowTest, AMailProgramThatDoesNotStartIsToldOnce) {
         std::vector<std::string> boxes;
         for (const auto& shown : program.Messages().shown) boxes.push_back(shown.text);
         EXPECT_EQ(boxes, std::vector<std::string>{"email not sent:reason=The mail program cannot be started"});
+        // The run's count of none sent showed in the colour of success.
+        if (std::string(press) != "test") {
+            EXPECT_EQ(w.Lbl_Status->text().toStdString(), "0 email(s) sent... (1 failed)");
+            const std::uint32_t warning = StatusColour(3);
+            EXPECT_EQ(w.Lbl_Status->palette().color(QPalette::Window),
+                      QColor(warning & 0xFF, (warning >> 8) & 0xFF, (warning >> 16) & 0xFF));
+        }
         w.close();
     }
     SetMailOpener(nullptr);
