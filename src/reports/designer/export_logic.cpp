@@ -55,6 +55,7 @@ using keys::ExportSection;
 constexpr float kTwipsPerCm = 566.929F;
 // "Up to page": a preview's walk over the sites ends at the page it shows.
 constexpr std::int32_t kUpToPageText = 158;
+constexpr std::int32_t kLoseChangesText = 23266;
 
 std::string LocalText(std::string_view key, std::string_view fallback) {
     return GetLocalSetting(ExportSection, key, Variant(std::string(fallback))).ToText();
@@ -393,7 +394,7 @@ bool ExportLogic::LoadRPTFile(std::string name) {
         if (FileExtensionUpper(name).empty()) name += ".rpt";
         const std::string full = ReportsFullPath(name);
         if (EqualNoCase(full, definitionFile_) && IsDirty()) {
-            if (!AskYesNo("Lose changes to:" + definitionFile_)) return false;
+            if (!AskYesNo(GetLanguageText(kLoseChangesText) + definitionFile_)) return false;
             ClearDirty();
         }
         if (!SaveFileIfDirty()) return false;

@@ -12,6 +12,7 @@
 #include "reports/designer/export_logic.h"
 #include "reports/print/print_fixture.h"
 #include "reports/run_fixture.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
 #include "schedule/outbox.h"
@@ -279,6 +280,16 @@ TEST_F(ExportLogicTest, ReopeningWithChangesAsksAndNoKeepsEverything) {
     EXPECT_EQ(program.Messages().shown[0].text, "Lose changes to:" + file + " ?");
     EXPECT_TRUE(logic.IsDirty());
     EXPECT_EQ(logic.Definition().ItemCount, 3);
+
+    // The question takes its words from the language file.
+    program.WriteFile("ENG.LNG", "header~\r\n23266~0~Perdre les changements de :\r\n");
+    ReLoadLanguage({});
+    program.Messages().shown.clear();
+    program.Messages().answers.push_back(vbNo);
+    EXPECT_FALSE(logic.LoadRPTFile(file));
+    ASSERT_EQ(program.Messages().shown.size(), 1u);
+    EXPECT_EQ(program.Messages().shown[0].text, "Perdre les changements de :" + file + " ?");
+    EXPECT_TRUE(logic.IsDirty());
 }
 
 TEST_F(ExportLogicTest, AnUnreadableDefinitionKeepsTheShownOneWhole) {
