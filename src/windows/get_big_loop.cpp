@@ -47,11 +47,17 @@ void GetBigLoopLogic::Choose(IOptionGroup& group, int index) {
 }
 
 void GetBigLoopLogic::SetWhichSeason(int choice) {
-    Guarded("FGetBigLoop:WhichSeason", [&] { Choose(c_.whichSeason, choice); });
+    Guarded("FGetBigLoop:WhichSeason", [&] {
+        Choose(c_.whichSeason, choice);
+        askedSeason_ = choice;
+    });
 }
 
 void GetBigLoopLogic::SetWhichSite(int choice) {
-    Guarded("FGetBigLoop:WhichSite", [&] { Choose(c_.whichSite, choice); });
+    Guarded("FGetBigLoop:WhichSite", [&] {
+        Choose(c_.whichSite, choice);
+        askedSite_ = choice;
+    });
 }
 
 IListControl& GetBigLoopLogic::ListOf(int siteChoice) const {
@@ -66,9 +72,13 @@ void GetBigLoopLogic::Activate() {
     Guarded("FGetBigLoop:Activate", [&] {
         BusyScope busy(busy_);
         c_.status.SetText("");
-        Choose(c_.whichSeason, static_cast<int>(GetLocalSettingNumber(keys::GetBigLoopWhichSeason)));
+        // The choice the caller set for this showing stands over the saved
+        // one: a crop's copy to its sites offered every site of the season.
+        const int season = askedSeason_.value_or(static_cast<int>(GetLocalSettingNumber(keys::GetBigLoopWhichSeason)));
+        Choose(c_.whichSeason, season);
         source_.LoadAll(Chosen(c_.whichSeason), c_);
-        Choose(c_.whichSite, static_cast<int>(GetLocalSettingNumber(keys::GetBigLoopWhichSite)));
+        const int site = askedSite_.value_or(static_cast<int>(GetLocalSettingNumber(keys::GetBigLoopWhichSite)));
+        Choose(c_.whichSite, site);
         const std::pair<IListControl*, const SettingKey*> lists[] = {{&c_.groups, &keys::GetBigLoopGroup},
                                                                      {&c_.farms, &keys::GetBigLoopFarm},
                                                                      {&c_.crops, &keys::GetBigLoopCrop}};
@@ -76,6 +86,10 @@ void GetBigLoopLogic::Activate() {
             const double id = GetLocalSettingNumber(*key);
             SetValue(*list, Variant(static_cast<long>(id)));
         }
+        if (askedID_ && site >= BigLoopGroup && site <= BigLoopCrop) SetValue(ListOf(site), Variant(bigLoopID_));
+        askedSeason_.reset();
+        askedSite_.reset();
+        askedID_ = false;
         ok_ = false;
     });
 }

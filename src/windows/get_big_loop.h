@@ -4,6 +4,7 @@
 // the season register. The last choice is kept in the local settings.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace terva {
@@ -76,7 +77,10 @@ public:
     int WhichSite() const { return whichSite_; }
     void SetWhichSite(int choice);
     long BigLoopID() const { return bigLoopID_; }
-    void SetBigLoopID(long id) { bigLoopID_ = id; }
+    void SetBigLoopID(long id) {
+        bigLoopID_ = id;
+        askedID_ = true;
+    }
     bool Busy() const { return busy_; }
 
     // The dialog hides; set by the window.
@@ -95,6 +99,9 @@ private:
     int whichSite_ = BigLoopAllSites;
     long bigLoopID_ = -1;
     bool busy_ = false;
+    // What the caller set for the next showing, over the saved choice.
+    std::optional<int> askedSeason_, askedSite_;
+    bool askedID_ = false;
 };
 
 }  // namespace terva

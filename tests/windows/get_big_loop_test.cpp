@@ -77,9 +77,6 @@ protected:
 };
 
 TEST_F(GetBigLoopTest, FirstUseOffersTheCurrentSeasonAndAllSites) {
-    logic.SetWhichSeason(2);
-    logic.SetWhichSite(5);
-    logic.SetBigLoopID(33);
     logic.Activate();
     EXPECT_EQ(Chosen(seasonOption), 2);
     EXPECT_EQ(Chosen(siteOption), 0);
@@ -90,10 +87,33 @@ TEST_F(GetBigLoopTest, FirstUseOffersTheCurrentSeasonAndAllSites) {
     EXPECT_FALSE(logic.OK());
     EXPECT_FALSE(logic.Busy());
     // A site choice that needs no list keeps the caller's ID.
+    logic.SetBigLoopID(33);
     logic.Cmd_Doit_Click(0);
     EXPECT_EQ(source.built, std::make_tuple(2, 0, 33L));
     EXPECT_TRUE(logic.OK());
     EXPECT_EQ(hidden, 1);
+}
+
+// The crops window asks for the sites of its crop: the showing offers them,
+// whatever was saved ("All" copied a crop into every site of the season),
+// and a showing the caller sets nothing for offers the saved choice again.
+TEST_F(GetBigLoopTest, TheCallersChoiceIsOfferedOverTheSavedOne) {
+    logic.Activate();
+    groups.listIndex = 0;
+    logic.Cmb_Click(BigLoopGroup);
+    logic.Cmd_Doit_Click(0);
+    ASSERT_EQ(Saved("WhichSite"), "3");
+    logic.SetWhichSeason(2);
+    logic.SetWhichSite(5);
+    logic.SetBigLoopID(15);
+    logic.Activate();
+    EXPECT_EQ(Chosen(siteOption), 5);
+    EXPECT_EQ(crops.listIndex, 1);
+    logic.Cmd_Doit_Click(0);
+    EXPECT_EQ(source.built, std::make_tuple(2, 5, 15L));
+    logic.Activate();
+    EXPECT_EQ(Chosen(siteOption), 5) << "the choice just made, saved";
+    EXPECT_EQ(crops.listIndex, 1);
 }
 
 TEST_F(GetBigLoopTest, OptionsKeepEachOtherConsistent) {

@@ -451,12 +451,26 @@ TEST_F(CropsEditorNewUser, CopiesApplesDatesIntoTheSeasonOfItsSites) {
     w.Txt_Crop[11]->setText("20 Sep 2019");
     emit w.Txt_Crop[11]->textEdited("20 Sep 2019");
     w.cmd_doit[8]->setFocus();
+    const std::string file = Seasons().Sites().RDatabaseName().ToText();
+    const auto count = [&](const char* where) {
+        RecordsetPtr rs;
+        long n = 0;
+        EXPECT_TRUE(OpenRecordset(file, std::string("SELECT SITE FROM SITES WHERE ") + where, 2, n, rs));
+        return n;
+    };
+    const long apples = count("CropNum = 1");
+    ASSERT_GT(apples, 0);
+    ASSERT_GT(count("CropNum <> 1"), 0);
     bool chosen = false;
     QTimer::singleShot(0, [&] {
         Frm_GetBigLoop& chooser = GetBigLoopDialog();
         QApplication::processEvents();
         Save(chooser, "Frm_Crops_copy_chooser");
         chosen = true;
+        // It opens on the crop's sites, not on every site of the season.
+        EXPECT_TRUE(chooser.Opt_WhichSite[5]->isChecked());
+        EXPECT_TRUE(chooser.Cmb_Crops->currentText().startsWith("Apples"))
+            << chooser.Cmb_Crops->currentText().toStdString();
         test::Press(chooser, "Copy");
     });
     test::Press(w, "Copy");
@@ -464,13 +478,15 @@ TEST_F(CropsEditorNewUser, CopiesApplesDatesIntoTheSeasonOfItsSites) {
     EXPECT_TRUE(program.Shown("Copy selected values from: Apples"));
     EXPECT_EQ(w.Logic().BusyCommand(), kCropIdle);
     EXPECT_TRUE(w.cmd_doit[6]->isEnabled());
-    // Sites 1 and 2 grow apples.
-    const std::string file = Seasons().Sites().RDatabaseName().ToText();
+    // Sites 1 and 2 grow apples; no other site took Apples' crop or dates.
+    EXPECT_EQ(count("CropNum = 1"), apples);
     RecordsetPtr rs;
     long n = 0;
     ASSERT_TRUE(OpenRecordset(file, "SELECT PDATE FROM SITES WHERE CropNum = 1", 2, n, rs));
     ASSERT_GT(n, 0);
     for (; !rs->Eof(); rs->MoveNext()) EXPECT_EQ(Format(rs->Value(0), "d mmm yyyy"), "20 Sep 2025");
+    ASSERT_TRUE(OpenRecordset(file, "SELECT PDATE FROM SITES WHERE CropNum <> 1", 2, n, rs));
+    for (; !rs->Eof(); rs->MoveNext()) EXPECT_NE(Format(rs->Value(0), "d mmm yyyy"), "20 Sep 2025");
 }
 
 // Under a decimal comma a limit, the crop factor or the DWU formula typed as
