@@ -51,6 +51,19 @@ std::optional<double> CellNumber(std::string_view text) {
     }
     return ParseLocaleNumber(text);
 }
+
+// A date serial's number: "45352,5" written under a decimal comma is the
+// same noon as "45352.5", not midnight; anything else reads as far as it is
+// a number.
+double SerialNumber(std::string_view text) {
+    const std::size_t comma = text.find(',');
+    if (comma != std::string_view::npos && text.find(',', comma + 1) == std::string_view::npos) {
+        std::string swapped(text);
+        swapped[comma] = '.';
+        if (IsPointNumberText(swapped)) return Val(swapped);
+    }
+    return Val(text);
+}
 // Where a line's problem is, what it is, and the date settings missing.
 constexpr std::int32_t kLinesInText = 42161;
 constexpr std::int32_t kLinesLineText = 42155;
@@ -298,7 +311,7 @@ bool CImport::AnalyseDate() {
                 currentDate_ = DateSerial(2000, 1, 1) + Rounded(ConvertToNumber(col[1])) +
                                static_cast<double>(static_cast<float>(ConvertToNumber(col[2]))) / 1440.0;
                 break;
-            case StyleNumeric: currentDate_ = Val(FieldText(col[1])); break;
+            case StyleNumeric: currentDate_ = SerialNumber(FieldText(col[1])); break;
             default: break;
         }
         // Dates run from year 100 to 9999.

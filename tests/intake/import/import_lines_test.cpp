@@ -105,11 +105,15 @@ TEST_F(LinesTest, DateStyleExamples) {
         {6, "8766,90", DateSerial(2024, 1, 1) + TimeSerial(1, 30, 0)},
         {2, "2024,13,1", DateSerial(2025, 1, 1)},
         {5, "Tue, 5 Mar 2024 14:00", DateSerial(2024, 3, 5) + TimeSerial(14, 0, 0)},
+        // A serial saved under a decimal comma keeps its time of day.
+        {7, "45352.5", DateSerial(2024, 3, 1) + TimeSerial(12, 0, 0)},
+        {7, "45352,75;3", DateSerial(2024, 3, 1) + TimeSerial(18, 0, 0)},
+        {7, "45352", DateSerial(2024, 3, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         engine.Settings().DateStyle = static_cast<std::int16_t>(c.style);
-        engine.Settings().ParseCharacter = c.style == 5 ? ";" : ",";
+        engine.Settings().ParseCharacter = c.style == 5 || c.style == 7 ? ";" : ",";
         for (int i = 1; i <= 6; ++i) engine.Settings().DateColumn[i] = static_cast<std::int16_t>(i);
         if (c.style == 2) engine.Settings().DateColumn[4] = engine.Settings().DateColumn[5] = 0;
         engine.SetInputFile(program.WriteFile("import/one.csv", c.line + "\r\n"));
