@@ -733,6 +733,53 @@ TEST_F(FrmPostGainsTest, UnitsAndTheDateFormatChosenInTheUnitsWindowStay) {
     InitialiseUnits();
 }
 
+// A billing-file line: the valve in characters 1-5, its total in 48-57.
+std::string BillingLine(int valve, const std::string& total) {
+    std::string line(57, ' ');
+    const std::string v = std::to_string(valve);
+    line.replace(5 - v.size(), v.size(), v);
+    line.replace(57 - total.size(), total.size(), total);
+    return "MIR5000 BILLING\r\nheader 2\r\nheader 3\r\nheader 4\r\n" + line + "\r\n";
+}
+
+// "Generate Irrigation File" on the Motorola tab converts two billing files
+// and asks whether to take the file it wrote for posting: No leaves the
+// irrigation-file box and the layout as they were, Yes puts the file there
+// in the Motorola layout, and the post puts valve 5's rise on site 5.
+TEST_F(FrmPostGainsTest, AGeneratedIrrigationFileIsTakenForPostingOnlyOnYes) {
+    FirstStart();
+    program.WriteFile("billing/BL260222.071", BillingLine(5, "40"));
+    program.WriteFile("billing/BL260222.153", BillingLine(5, "46.5"));
+    Frm_PostGains w;
+    w.resize(1000, 560);
+    w.show();
+    w.opt_GainType->button(1)->click();
+    w.opt_Type->button(1)->click();
+    w.Chk_Pause->setChecked(false);
+    w.Cmb_Folder[0]->setEditText("billing");
+    const QString before = w.Cmb_File[1]->currentText();
+    const auto generate = [&](int answer) {
+        program.Messages().shown.clear();
+        program.Messages().answers = {vbOK, vbOK, answer};
+        test::Press(w, "Generate Irrigation File");
+    };
+    generate(vbNo);
+    ASSERT_EQ(program.Messages().shown.size(), 3u);
+    EXPECT_EQ(program.Messages().shown[2].text, "Choose as the irrigation file to post:BL260222.IRR");
+    EXPECT_EQ(w.Cmb_LastFile->currentText(), "BL260222.153");
+    EXPECT_EQ(w.Cmb_File[1]->currentText(), before);
+    EXPECT_EQ(w.Opt_FileFormat->checkedId(), 0);
+    // Again from the first file: the same file is written, and taken.
+    w.Cmb_LastFile->setEditText("");
+    generate(vbYes);
+    EXPECT_EQ(w.Cmb_File[1]->currentText(), "BL260222.IRR");
+    EXPECT_EQ(w.Opt_FileFormat->checkedId(), 3);
+    program.Messages().shown.clear();
+    test::Press(w, "Post");
+    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n1 irrigation posted");
+    EXPECT_DOUBLE_EQ(Delivered(5, DateSerial(2026, 2, 22) + 15.5 / 24), 6.5);
+}
+
 TEST_F(FrmPostGainsTest, CaptionsComeFromTheShippedLanguageFile) {
     std::filesystem::create_directories(std::filesystem::path(GOptions().SharedINIFile()).parent_path());
     Frm_PostGains w;
