@@ -33,25 +33,6 @@ namespace {
 
 constexpr int kImportSection = 7;
 
-// A data cell's number. Loggers write a decimal point whatever the language
-// of the computer that reads the file, and a file written under a decimal
-// comma holds "7,5": a point number is read with its point, and a lone
-// comma that groups no thousands is a decimal mark, so one file gives the
-// same figures under every language.
-std::optional<double> CellNumber(std::string_view text) {
-    if (IsPointNumberText(text)) return Val(text);
-    const char thousands = Locale().thousands;
-    if (Locale().decimal == '.' && !ThousandsSeparatorsPlaced(text)) {
-        std::string swapped(text);
-        const std::size_t at = swapped.find(thousands);
-        if (at != std::string::npos && swapped.find(thousands, at + 1) == std::string::npos) {
-            swapped[at] = '.';
-            if (IsPointNumberText(swapped)) return Val(swapped);
-        }
-    }
-    return ParseLocaleNumber(text);
-}
-
 // A date serial's number: "45352,5" written under a decimal comma is the
 // same noon as "45352.5", not midnight; anything else reads as far as it is
 // a number.
@@ -243,7 +224,7 @@ double CImport::ColumnValue(const ImportItem& item) {
                 ReadingAt() + ", " + GetLanguageText(kLinesColumnText) + " " + std::to_string(item.sourceColumn);
         return 0;
     }
-    if (const std::optional<double> number = CellNumber(text)) return *number;
+    if (const std::optional<double> number = import_text::CellNumber(text)) return *number;
     std::string shown(text.substr(0, 40));
     for (char& c : shown) {
         if (static_cast<unsigned char>(c) < 0x20) c = '?';

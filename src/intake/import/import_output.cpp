@@ -173,7 +173,10 @@ bool CImport::ScalingConfigure(int n) {
     if (!ItemOK(n) || n == 0) return false;
     ImportItem& it = items_[static_cast<std::size_t>(n)];
     try {
-        const double plain = it.ScaleFactor.empty() ? 1.0 : NumberOrZero(it.ScaleFactor);
+        // A factor written under a decimal comma ("0,5", by an older version
+        // or by hand) is that figure, not 0, which made every value 0.
+        const std::optional<double> read = import_text::CellNumber(it.ScaleFactor);
+        const double plain = it.ScaleFactor.empty() ? 1.0 : read ? *read : NumberOrZero(it.ScaleFactor);
         it.scale = plain;
         it.meterMode = ItemOption(2, n);
         bool ok = true;

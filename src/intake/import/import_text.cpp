@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "base/text/case_text.h"
+#include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
+#include "base/vb/locale_profile.h"
 #include "base/vb/vb_number.h"
 
 namespace terva::import_text {
@@ -17,6 +19,25 @@ int WholeNumber(double v) {
 }
 
 }  // namespace
+
+// Loggers write a decimal point whatever the language
+// of the computer that reads the file, and a file written under a decimal
+// comma holds "7,5": a point number is read with its point, and a lone
+// comma that groups no thousands is a decimal mark, so one file gives the
+// same figures under every language.
+std::optional<double> CellNumber(std::string_view text) {
+    if (IsPointNumberText(text)) return Val(text);
+    const char thousands = Locale().thousands;
+    if (Locale().decimal == '.' && !ThousandsSeparatorsPlaced(text)) {
+        std::string swapped(text);
+        const std::size_t at = swapped.find(thousands);
+        if (at != std::string::npos && swapped.find(thousands, at + 1) == std::string::npos) {
+            swapped[at] = '.';
+            if (IsPointNumberText(swapped)) return Val(swapped);
+        }
+    }
+    return ParseLocaleNumber(text);
+}
 
 double LeadingNumber(std::string_view text) {
     try {

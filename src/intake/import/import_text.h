@@ -1,6 +1,7 @@
 #pragma once
 // Small text rules of import definitions: column fields and the split of a
 // definition line into its fields and comment.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,11 @@ namespace terva::import_text {
 
 // The number at the start of the text; 0 when none, or beyond the range.
 double LeadingNumber(std::string_view text);
+// A data cell's or scale factor's number, the same under every language: a
+// point number with its point, a lone comma that groups no thousands as the
+// decimal mark, anything else by the regional settings; none when it is no
+// number.
+std::optional<double> CellNumber(std::string_view text);
 
 // "COL" (any case) + a number gives the number; otherwise the number at the
 // start of the text (0 when none).

@@ -279,6 +279,25 @@ TEST_F(RunTest, ScaleAndSourcesOfValues) {
     EXPECT_EQ(site.Value(0, "R3"), 9);
 }
 
+// A scale factor kept with a decimal comma, by an older version or typed
+// into the file by hand, scales by that figure under every language; it
+// read as 0 and so made every value 0.
+TEST_F(RunTest, AScaleFactorWithADecimalCommaScalesByItsFigure) {
+    for (const LocaleProfile& profile : {LocaleProfile{}, test::DecimalComma(LocaleProfile{}, ' ')}) {
+        SCOPED_TRACE(std::string(1, profile.decimal));
+        site.records.clear();
+        SetLocale(profile);
+        const bool imported =
+            Run(Definition({"O5~1~Col3~R1~0~0,5", "O6~1~Col3~R2~0~1,000"}), Lines({"h", "2024-03-01 10:00,x,8"}));
+        SetLocale(LocaleProfile{});
+        ASSERT_TRUE(imported);
+        ASSERT_EQ(site.records.size(), 1u);
+        EXPECT_EQ(site.Value(0, "R1"), 4);
+        // Placed as thousands under English it is a thousand, under French one.
+        EXPECT_EQ(site.Value(0, "R2"), profile.decimal == '.' ? 8000 : 8);
+    }
+}
+
 TEST_F(RunTest, FormulaVariablesAreAsBeforeTheRun) {
     CEvaluate& vq = VQ();
     vq.SetCurrentDate(DateSerial(2020, 1, 1));
