@@ -446,7 +446,14 @@ void PostGainsLogic::PostGainsManual() {
 class PostGainsFileRun {
 public:
     PostGainsFileRun(PostGainsLogic& w, std::vector<std::string> lines, std::size_t first)
-        : w_(w), lines_(std::move(lines)), next_(first), options_(w.LookupOptions()) {}
+        : w_(w),
+          lines_(std::move(lines)),
+          next_(first),
+          options_(w.LookupOptions()),
+          layout_(w.choices_.fileFormat),
+          accumulate_(w.choices_.accumulate),
+          postAfterDate_(w.choices_.postAfterDate),
+          lastPosted_(w.boxes_[9].ValueD()) {}
 
     struct Record {
         IrrigationRecord record;
@@ -475,6 +482,12 @@ private:
     std::vector<std::string> lines_;
     std::size_t next_;
     IrrigationLookupOptions options_;
+    // The file's choices as the run began: a pause lets the user change the
+    // boxes, and the rest of the file was read in another layout.
+    int layout_;
+    int accumulate_;
+    bool postAfterDate_;
+    double lastPosted_;
     int pendingCount_ = 0;
     double pendingTotal_ = 0;
     bool pendingFactorMissing_ = false;
@@ -488,8 +501,8 @@ private:
 std::optional<std::pair<PostGainsFileRun::Line, bool>> PostGainsFileRun::ReadLine() {
     if (next_ >= lines_.size()) return std::nullopt;
     Line line;
-    const LineResult read = InputIrrigationRecord(lines_[next_++], w_.choices_.fileFormat, w_.postSeason_, &w_.lookup_,
-                                                  options_, line.record);
+    const LineResult read =
+        InputIrrigationRecord(lines_[next_++], layout_, w_.postSeason_, &w_.lookup_, options_, line.record);
     line.amount = FileAmount(line.record.amount);
     // Each line is divided by the factor of its own lookup row, so a record
     // of several lines never takes another row's factor.
@@ -506,21 +519,21 @@ std::optional<std::pair<PostGainsFileRun::Line, bool>> PostGainsFileRun::ReadLin
 
 void PostGainsFileRun::Flush(Record& out) {
     double total = pendingTotal_;
-    if (w_.choices_.accumulate == 2 && pendingCount_ > 0) total /= pendingCount_;
+    if (accumulate_ == 2 && pendingCount_ > 0) total /= pendingCount_;
     out.record = pending_;
     out.record.amount = FileAmountText(total);
     out.factorMissing = pendingFactorMissing_;
 }
 
 bool PostGainsFileRun::GetAccumulatedData(Record& out) {
-    const bool separate = w_.choices_.accumulate == 0;
+    const bool separate = accumulate_ == 0;
     while (true) {
         std::optional<std::pair<Line, bool>> next = ReadLine();
         if (next && next->second) {
             Line& line = next->first;
-            if (w_.choices_.postAfterDate) {
+            if (postAfterDate_) {
                 const double when = ReadDateTimeInAnyLanguage(line.record.dateTime).value_or(0);
-                if (when <= w_.boxes_[9].ValueD()) continue;
+                if (when <= lastPosted_) continue;
             }
             if (separate) {
                 out.record = line.record;

@@ -565,6 +565,40 @@ TEST_F(FrmPostGainsTest, AnIrrigationFileIsLoadedPostedAndPausedAtEachSite) {
     EXPECT_FALSE(w.isVisible());
 }
 
+// Paused at the first record of a "Site, Date, Amount" file, the user picks
+// another layout and "Total" on the File options tab, then goes on: the run
+// reads the rest of its file as it began. The next line was read as
+// "Season, Site, Date, Amount", its gain lost and rejected.
+TEST_F(FrmPostGainsTest, AFileRunKeepsTheChoicesItBeganWithThroughAPause) {
+    FirstStart();
+    program.WriteFile("MONDAY.IRR", "5,22/2/2026 06:30,12\r\n6,22/2/2026 07:00,14.5\r\n6,22/2/2026 09:00,1\r\n");
+    Frm_PostGains w;
+    w.resize(1000, 560);
+    w.show();
+    w.opt_GainType->button(1)->click();
+    w.opt_Type->button(1)->click();
+    w.Opt_FileFormat->button(1)->click();
+    w.txt_Skip->setText("0");
+    w.Chk_Pause->setChecked(true);
+    int pauses = 0;
+    WhenPaused(w, [&] {
+        if (pauses++ == 0) {
+            w.Opt_FileFormat->button(0)->click();
+            w.Opt_Accumulate->button(1)->click();
+        }
+        test::Press(w, "Post");
+        return pauses < 3;
+    });
+    program.Messages().answers = {vbNo};
+    test::Press(w, "Post");
+    EXPECT_EQ(pauses, 3);
+    EXPECT_EQ(program.Messages().shown.back().text, "Posting finished\r\n3 irrigations posted");
+    const double day = DateSerial(2026, 2, 22);
+    EXPECT_DOUBLE_EQ(Delivered(6, day + 7.0 / 24), 14.5);
+    EXPECT_DOUBLE_EQ(Delivered(6, day + 9.0 / 24), 1);
+    EXPECT_FALSE(std::filesystem::exists(program.Home() + "REJECT_MONDAY.IRR"));
+}
+
 // A row typed into the grid as a user types it: a site into the row marked
 // "*", then its date and amount on the row that made.
 TEST_F(FrmPostGainsTest, ARowTypedBelowTheLastJoinsTheRows) {
