@@ -317,6 +317,8 @@ const std::vector<OutboxRule>& InternetOutbox::Rules() {
         {"Cmd_DoFile(2)", 0, never, [](O o) { return SelectedCount(o.files_) > 0 && o.commandState_ == Idle; }},
         {"Cmd_DoFile(3)", 0, never, idle},
         {"Cmd_DoFile(4)", 0, never, idle},
+        // It fetches over the one connection and queues files: not under a run.
+        {"Cmd_DoFile(6)", 0, never, idle},
         {"Cmd_DoFile(5)", 59008, in(CheckingFolders),
          [](O o) { return !o.files_.empty() && o.StateAllows(CheckingFolders); }},
         {"Cmd_DoFTP(1)", 0, never, [](O o) { return o.commandState_ == Idle && o.Transfer().Connected(); }},

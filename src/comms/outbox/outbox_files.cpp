@@ -274,6 +274,12 @@ bool InternetOutbox::DoFileCommand(int command) {
                 }
                 break;
             case 6:
+                // Not under a run: it fetches over the one connection, and
+                // the run's state stays the window's until the run ends.
+                if (commandState_ != Idle) {
+                    Trace("/DoFileCommand()", TraceExit);
+                    return true;
+                }
                 if (HoldSending(hold) && Ask("Check that .css, .js, icons.png are on server") && ConfigureFTP(true))
                     CheckSpecialRemoteFiles(true);
                 break;

@@ -684,5 +684,41 @@ TEST_F(InternetWindowTest, TypingDuringASendLeavesTheNextMessageAsQueued) {
     }
 }
 
+// "Check Special" pressed while the e-mails went asked its question, fetched
+// over the one transfer connection and ended by setting the window idle
+// under the run: its buttons came back on, and a second "Send all emails"
+// started a run inside the first. It is off while any run goes.
+TEST_F(InternetWindowTest, CheckSpecialDuringASendStartsNothing) {
+    Frm_Internet w;
+    w.show();
+    w.Activate();
+    w.texts["txt_EmailFrom"]->setText("office@consult.test");
+    w.texts["Txt_SMTPServer"]->setText("smtp.consult.test");
+    for (const char* grower : {"Ann", "Bob"})
+        w.Logic().Emails().push_back({grower, "", std::string(grower) + "@farm.test", "Week", "Deficit", "1", "1"});
+    program.Messages().shown.clear();
+    program.Messages().answers.assign(4, vbNo);
+    int sent = 0;
+    bool stillRunning = false;
+    w.Logic().sendMail = [&](CSendEmail&) {
+        if (++sent == 1) {
+            QPushButton* special = w.Cmd_DoFile[6];
+            test::ClickAt(special, special->rect().center());
+            stillRunning = !w.Cmd_DoIt[0]->isEnabled() && !w.Txt_EmailTo->isEnabled();
+        }
+        return true;
+    };
+    w.Logic().EnableControls();
+    w.Logic().refresh();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.Cmd_DoFile[6]->isEnabled());
+    w.Cmd_DoEmail[0]->click();
+    EXPECT_EQ(sent, 2);
+    EXPECT_TRUE(program.Messages().shown.empty()) << program.Messages().shown.front().text;
+    EXPECT_TRUE(stillRunning);
+    EXPECT_TRUE(w.Cmd_DoFile[6]->isEnabled());
+    w.close();
+}
+
 }  // namespace
 }  // namespace terva
