@@ -178,7 +178,9 @@ public:
     void UpdateEveryColumnNext() { everyColumnNext_ = true; }
     // Writes one field of the record with the ID (the newest column's when
     // id is 0 or less; that ID comes back in id). False when it was not
-    // written (the failure is reported here).
+    // written (the failure is reported here). The store's own cell of the
+    // field takes the value too, unmarked, so that the next save of the
+    // column does not write the old value back.
     bool SaveField(long& id, std::string_view field, const Variant& value);
     Variant GetField(long id, std::string_view field);
     bool CheckComments(int show);
@@ -620,6 +622,9 @@ private:
     Variant::Kind KindAt(std::ptrdiff_t cell) const { return kinds_[static_cast<std::size_t>(cell)]; }
     double NumberAt(std::ptrdiff_t cell) const { return numbers_[static_cast<std::size_t>(cell)]; }
     void Put(int dataRow, long physical, const Variant& value);
+    // The cell of the field in the column of the record with the ID, as the
+    // record now holds it; nothing when the store has neither.
+    void HoldWrittenField(long id, std::string_view field, const Variant& value);
     // The slower paths of the inlined accessors: a type or date that is
     // not a plain number, a stored value that is not one, a row shown under
     // the display mode.

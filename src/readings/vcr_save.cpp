@@ -10,6 +10,7 @@
 #include "base/kernel/program_context.h"
 #include "base/kernel/trace.h"
 #include "base/text/bool_text.h"
+#include "base/text/case_text.h"
 #include "base/text/line_parsing.h"
 #include "base/text/trim_text.h"
 #include "base/vb/vb_number.h"
@@ -663,12 +664,30 @@ bool CVCRData::SaveField(long& id, std::string_view field, const Variant& value)
         }
         std::string table;
         if (!PlainName(field) || !TableRef(table)) Raise(vberr::InvalidCall, "Not a field of the readings table");
-        return DoActionQuery("UPDATE " + table + " SET [" + std::string(field) + "] = " + Literal(value) +
-                                 " WHERE ID=" + std::to_string(id),
-                             databaseName_);
+        if (!DoActionQuery("UPDATE " + table + " SET [" + std::string(field) + "] = " + Literal(value) +
+                               " WHERE ID=" + std::to_string(id),
+                           databaseName_))
+            return false;
+        HoldWrittenField(id, field, value);
+        return true;
     } catch (...) {
         Report("SaveField: " + std::string(field) + " Value:" + value.ToText());
         return false;
+    }
+}
+
+void CVCRData::HoldWrittenField(long id, std::string_view field, const Variant& value) {
+    for (long c = 1; c <= recordCount_; ++c) {
+        if (ColumnID(c) != id) continue;
+        const long p = Physical(c);
+        for (int r = 1; r <= fieldCount_; ++r) {
+            const CGraphLine& line = rows_[static_cast<std::size_t>(r)];
+            if (!EqualNoCase(line.Name, field) || p == kNoColumn || line.DataRow < 0 || line.DataRow >= gridRows_)
+                continue;
+            Put(line.DataRow, p, value);
+            return;
+        }
+        return;
     }
 }
 

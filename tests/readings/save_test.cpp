@@ -416,6 +416,21 @@ TEST_F(ReadingsTest, SingleFieldsAreWrittenAndReadExactly) {
     EXPECT_FALSE(store.ReadingsDirty());
 }
 
+// A comment written into a reading's record (the site's pending comment
+// copied, or one typed in the comments window) outlives a later edit and
+// save of that reading: the store wrote its own, older comment back.
+TEST_F(ReadingsTest, AFieldWrittenAloneOutlivesTheNextSaveOfItsColumn) {
+    AddReadings({1, 1});
+    Load();
+    long id = 2;
+    ASSERT_TRUE(store.SaveField(id, "COMMENT3", Variant("irrigate Tuesday")));
+    EXPECT_FALSE(store.ReadingsDirty());
+    store.SetCell(store.FirstProbeRow(), 2, Variant(321));
+    ASSERT_TRUE(store.SaveReadings());
+    EXPECT_EQ(DLookUp(file, "COMMENT3", "R10", "ID=2").ToText(), "irrigate Tuesday");
+    EXPECT_DOUBLE_EQ(DMax(file, "R1", "R10", "ID=2"), 321);
+}
+
 TEST_F(ReadingsTest, CommentsAreComparedWithTheSite) {
     AddReadings({1});
     Exec("UPDATE R10 SET COMMENT3 = ' dry '");
