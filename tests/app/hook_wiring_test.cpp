@@ -295,6 +295,7 @@ std::vector<HookGroup> HookTable() {
          FunctionMembers<ImportWindowHooks>(),
          {
              HOOK(ImportWindowHooksOf(), reConfigureReadings),
+             HOOK(ImportWindowHooksOf(), readingsDeleted),
              HOOK(ImportWindowHooksOf(), showUpdateOptions),
          }},
         {"UpdateOptionsHooksOf()",
