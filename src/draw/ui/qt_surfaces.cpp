@@ -51,12 +51,21 @@ QtPictureSurface::QtPictureSurface(QWidget* parent) : QtPictureBox(parent) {
     // drew it (a scroll, a key, a chosen date), not only after a Refresh.
     device_->onDrawing = [this] { update(); };
     device_->onResize = [this](int w, int h) {
-        resize(w, h);
+        if (fixedToDrawing_) {
+            setFixedSize(w, h);
+        } else {
+            resize(w, h);
+        }
         // Hidden (a window being maximised), the box hears of its new size
         // only when shown: the image takes it now, so the drawing that
         // follows fills the whole picture.
         if (FitImage()) device_->SetImage(&BackingImage());
     };
+}
+
+void QtPictureSurface::FixToDrawing(int width, int height) {
+    fixedToDrawing_ = true;
+    setFixedSize(width, height);
 }
 
 void QtPictureSurface::paintEvent(QPaintEvent* event) {

@@ -47,6 +47,10 @@ public:
     // painted at once while its window is being resized, the box reached the
     // screen clipped to the window's old size.
     void SetRefreshAtOnce(bool atOnce) { refreshAtOnce_ = atOnce; }
+    // Fixed at width x height, the box still takes the size its drawing
+    // asks for (a page sample turned to landscape) and keeps that fixed: a
+    // plain resize is held to the old fixed size and squeezes the drawing.
+    void FixToDrawing(int width, int height);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<QtDevice> device_;
     bool banded_ = false;
     bool refreshAtOnce_ = true;
+    bool fixedToDrawing_ = false;
     int bandTop_ = 0;
     int bandHeight_ = 0;
     void PlaceBand(int top, int height);

@@ -34,6 +34,7 @@
 #include "base/vb/vb_date_read.h"
 #include "base/vb/vb_format.h"
 #include "draw/image_codec.h"
+#include "draw/printer_keeper.h"
 #include "draw/styles/plot_styles.h"
 #include "draw/ui/frm_preview_reports.h"
 #include "draw/ui/qt_image_codec.h"
@@ -141,6 +142,42 @@ TEST_F(AllocationNewUser, SeesTheTabsTheDefaultsAndTheFoundDates) {
     w.SSTab1->setCurrentIndex(6);
     QApplication::processEvents();
     EXPECT_EQ(w.Txt_margin[6]->text().toStdString(), allocation::MarginText(20.0));
+}
+
+// Print Setup turned to landscape lays the page sample on its side, and back
+// to portrait stands it up again; the fixed box squeezed the landscape page.
+TEST_F(AllocationNewUser, ThePageSampleTurnsWithThePrintersOrientation) {
+    struct Keeper {
+        Keeper() {
+            auto keeper = std::make_unique<MemoryPrinterKeeper>();
+            keeper->printerName = "Laser1";
+            SetPrinterKeeper(std::move(keeper));
+        }
+        ~Keeper() { SetPrinterKeeper(nullptr); }
+    } keeper;
+    frm_Allocation w(nullptr);
+    w.show();
+    w.SSTab1->setCurrentIndex(2);
+    QApplication::processEvents();
+    test::ScriptedDialogs dialogs;
+    const auto setUp = [&](std::int16_t orientation) {
+        test::DialogAnswer answer;
+        PrinterDialogSettings chosen;
+        chosen.deviceName = "Laser1";
+        chosen.orientation = orientation;
+        answer.printer = chosen;
+        dialogs.answers.push_back(answer);
+        test::Press(w, "Print Setup");
+        QApplication::processEvents();
+    };
+    const QSize portrait = w.Pic_Sample->size();
+    ASSERT_GT(portrait.height(), portrait.width());
+    setUp(2);
+    ASSERT_EQ(PrinterKeeper().Orientation(), 2);
+    EXPECT_EQ(w.Pic_Sample->size(), portrait.transposed());
+    Save(w, "allocation-landscape-sample");
+    setUp(1);
+    EXPECT_EQ(w.Pic_Sample->size(), portrait);
 }
 
 // A season whose sites have no reading yet: their last-reading date is

@@ -328,7 +328,8 @@ QWidget* frm_Allocation::BuildPrintTab() {
     font->addWidget(cmd_GetFont);
     grid->addLayout(font, 6, 1, 1, 3);
     Pic_Sample = Named(new draw::QtPictureSurface, "Pic_Sample");
-    Pic_Sample->setFixedSize(100, 134);
+    // A portrait page's 1500 x 2000 twips; the sample turns with the printer.
+    Pic_Sample->FixToDrawing(100, 134);
     grid->addWidget(Pic_Sample, 0, 2, 5, 1, Qt::AlignTop);
     cmd_docmd[3] = Element(new QPushButton("Print &Setup"), "cmd_docmd", 3, 50212);
     grid->addWidget(cmd_docmd[3], 5, 2);

@@ -242,16 +242,9 @@ QWidget* Frm_ReadingsExport::BuildPageTab() {
 
     Pic_Sample = new draw::QtPictureSurface;
     Pic_Sample->setObjectName("Pic_Sample");
-    // 1500 x 2000 twips, as the sample sizes itself for a portrait page.
-    Pic_Sample->setFixedSize(100, 134);
-    // The sample sizes itself to the printer's orientation; a fixed box
-    // would keep the portrait shape and squeeze a landscape page into it.
-    if (auto* dev = dynamic_cast<draw::QtDevice*>(&Pic_Sample->Dev())) {
-        dev->onResize = [box = Pic_Sample, inner = std::move(dev->onResize)](int w, int h) {
-            box->setFixedSize(w, h);
-            if (inner) inner(w, h);
-        };
-    }
+    // 1500 x 2000 twips, as the sample sizes itself for a portrait page; it
+    // turns with the printer's orientation.
+    Pic_Sample->FixToDrawing(100, 134);
     grid->addWidget(Pic_Sample, 0, 1, 3, 1, Qt::AlignTop | Qt::AlignHCenter);
     grid->setColumnStretch(1, 1);
     return page;
