@@ -12,6 +12,7 @@
 #include "reports/readings_export/stored_choices.h"
 #include "runtime/controls/controls.h"
 #include "runtime/controls/list_routines.h"
+#include "runtime/language/language.h"
 #include "runtime/system/questions.h"
 #include "runtime/system/run_hold.h"
 
@@ -20,6 +21,8 @@ namespace terva {
 namespace {
 
 namespace k = keys::export_mdb;
+
+constexpr std::int32_t kNoSitesText = 46193;
 
 }  // namespace
 
@@ -226,6 +229,11 @@ void ExportMDBLogic::Cmd_DoIt_Click(int index) {
         IControl* crops = c_.cmbCrops;
         const long id = seasons_.BatchID(choices_.whichSite, farms, groups, crops);
         if (!seasons_.BigLoopCreate(choices_.whichSeason, choices_.whichSite, id)) {
+            // A season without sites, or a choice that holds none: said,
+            // where the export ended without a word.
+            if (seasons_.BigLoopCount() == 0 && !seasons_.BigLoopReadingsKept()) {
+                MyMsgBox(GetLanguageText(kNoSitesText), vbExclamation);
+            }
             EndAt(ExportIdle);
             return;
         }

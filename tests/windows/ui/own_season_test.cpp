@@ -60,7 +60,9 @@
 #include "readings/update_settings.h"
 #include "readings/vcr_data.h"
 #include "reports/allocation/ui/frm_allocation.h"
+#include "reports/readings_export/ui/frm_export_mdb.h"
 #include "reports/readings_export/ui/frm_readings_export.h"
+#include "runtime/ui/qt_picture_box.h"
 #include "runtime/units/code_tables.h"
 #include "runtime/units/units.h"
 #include "schedule/schedule_prediction.h"
@@ -331,37 +333,52 @@ TEST_F(OwnSeason, TheGraphPreviewOfTwoSitesWithoutReadingsStepsBetweenThem) {
     test::Press(window, "Close");
 }
 
-// The readings report of a season without sites: Print, Preview, File and
-// Clipboard each say there is no site, once, and the status line does not
-// call it a finished report, where each ended as though it had printed.
-TEST_F(OwnSeason, TheReadingsReportOfASeasonWithoutSitesSaysThereIsNone) {
+// The readings report and the database export of a season without sites:
+// Print, Preview, File, Clipboard, Export Sites and Export Readings each say
+// there is no site, once, and leave the status line as it was, where each
+// ended without a word (the report's as though it had printed).
+TEST_F(OwnSeason, TheReadingsReportAndExportOfASeasonWithoutSitesSayThereIsNone) {
     season_ = test::MakeEmptySeasonCurrent("Bare 2026-27");
     ASSERT_NE(season_, 0);
     NoErrorReports("season");
-    Frm_ReadingsExport window;
-    window.show();
+    Frm_ReadingsExport report;
+    report.show();
+    Frm_ExportMDB database;
+    database.show();
     QApplication::processEvents();
-    const QImage before = window.Pic_Status->Image();
-    for (const char* command : {"Print", "Preview", "File", "Clipboard"}) {
-        SCOPED_TRACE(command);
+    struct Run {
+        QWidget* window;
+        QtPictureBox* status;
+        const char* command;
+    };
+    const Run runs[] = {{&report, report.Pic_Status, "Print"},
+                        {&report, report.Pic_Status, "Preview"},
+                        {&report, report.Pic_Status, "File"},
+                        {&report, report.Pic_Status, "Clipboard"},
+                        {&database, database.Pic_Status, "Export Sites"},
+                        {&database, database.Pic_Status, "Export Readings"}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.command);
+        const QImage before = run.status->Image();
         test::ScriptedDialogs dialogs;
         test::DialogAnswer printer;
         printer.printer = PrinterDialogSettings{};
         printer.printer->deviceName = PrinterKeeper().PrinterName();
         dialogs.answers.push_back(printer);
-        if (std::string(command) == "Preview") {
+        if (std::string(run.command) == "Preview") {
             test::WhenShown([] { return qobject_cast<Frm_PreviewReports*>(QApplication::activeModalWidget()); },
                             [&](QWidget& shown) { static_cast<QDialog&>(shown).reject(); });
         }
-        test::Press(window, command);
+        test::Press(*run.window, run.command);
         QApplication::processEvents();
         ASSERT_EQ(program.Messages().shown.size(), 1U);
         EXPECT_EQ(program.Messages().shown[0].text,
                   "No sites to report: choose the seasons and sites on the Sites tab");
         program.Messages().shown.clear();
-        EXPECT_TRUE(window.Pic_Status->Image() == before) << "the status line changed";
+        EXPECT_TRUE(run.status->Image() == before) << "the status line changed";
     }
-    test::Press(window, "Close");
+    test::Press(report, "Close");
+    test::Press(database, "Close");
 }
 
 // A season's first site, made without a grower and never read: the summary
