@@ -219,6 +219,15 @@ void ScheduleWindowLogic::EditRecommendations() {
             return;
         }
         HideDataEntry();
+        // The comments are the highlighted row's, whichever site another
+        // window made current meanwhile: the row's site becomes current as a
+        // press makes it, and a Cancel there opens nothing.
+        if (fi_CurrentRecord >= 1 && fi_CurrentRecord <= fi_RecordCount && Seasons().RID() > 0) {
+            const long site = Record(fi_CurrentRecord).SiteID;
+            if (site > 0 && site != Seasons().Sites().CurrentRID() &&
+                !Seasons().Sites().FindRidAndSynchronise(site, "SCHEDULE"))
+                return;
+        }
         fi_BackFromOtherForm = kBackComments;
         if (commands_) commands_->ShowComments();
         ScreenShowCurrentRecordAndSubTotals();
@@ -329,7 +338,12 @@ void ScheduleWindowLogic::MenuClick(int menu, int index) {
                             farm = static_cast<std::int32_t>(NumberOrZero(sites.Farm()));
                         }
                         fi_BackFromOtherForm = kBackSiteDelivery;
-                        if (commands_) commands_->ShowSiteDelivery(farm, site);
+                        if (commands_) {
+                            // The window moves from site to site as it saves;
+                            // the other windows were told of none of them.
+                            KeepCurrentSite keep;
+                            commands_->ShowSiteDelivery(farm, site);
+                        }
                         // The window saves every site it moves on from, and
                         // settings each row reads: all rows are read again,
                         // the site it opened on kept current.

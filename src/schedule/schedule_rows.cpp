@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "base/kernel/errors.h"
 #include "base/kernel/program_context.h"
@@ -458,6 +459,10 @@ draw::Rgb ScheduleWindowLogic::RecordBackColour(std::int32_t r) const {
 void ScheduleWindowLogic::ScreenRecord(std::int32_t r) {
     if (r < 1 || r > fi_RecordCount) return;
     FormTrace("ScreenRecord():record=" + std::to_string(r), TraceStart);
+    // The row's site is made current only to draw it: a row drawn on its own
+    // must not leave the program on a site the other windows were not told of.
+    std::optional<KeepCurrentSite> keep;
+    if (!drawingPass_) keep.emplace();
     try {
         // A row drawn again replaces its objects rather than piling copies.
         if (canvas_.fi_Destination == kOutputScreen) canvas_.ForgetRecordObjects(r);

@@ -77,6 +77,7 @@ void ScheduleWindowLogic::FormTrace(std::string_view text, int lineType) {
 
 void ScheduleWindowLogic::Status(const std::string& text) {
     view_.SetStatus(text);
+    statusText_ = text;
     fb_StatusShown = true;
 }
 
@@ -652,13 +653,17 @@ void ScheduleWindowLogic::DrawRecordsInView() {
         PlaceRowsBand(first, last);
         bool drawn = false;
         std::optional<KeepCurrentSite> keep;
+        const std::string status = statusText_;
         for (std::int32_t r = first; r <= last; ++r) {
             if (RecordDrawn(r)) continue;
             if (!keep) keep.emplace();
             ScreenRecord(r);
             drawn = true;
         }
-        if (drawn) canvas_.RefreshPanes();
+        if (!drawn) return;
+        // Rows scrolled into view say nothing: the line keeps what it said.
+        if (statusText_ != status) Status(status);
+        canvas_.RefreshPanes();
     } catch (...) {
         FormErrorReport("DrawRecordsInView");
     }
@@ -960,7 +965,6 @@ bool ScheduleWindowLogic::SetCurrentRecord(std::int32_t record) {
         if (record >= 1 && record <= fi_RecordCount) {
             RepositionScroll(record);
             ScreenRecord(record);
-            Seasons().Sites().FindRID(Record(record).SiteID, false);
             ConfigureSiteOptions();
             result = true;
         }
@@ -976,12 +980,18 @@ void ScheduleWindowLogic::SynchroniseCurrentRecord() {
     try {
         if (fi_RecordCount <= 0) return;
         const long site = Seasons().Sites().CurrentRID();
-        std::int32_t found = 1;
+        std::int32_t found = 0;
         for (std::int32_t r = 1; r <= fi_RecordCount; ++r) {
             if (Record(r).SiteID == site) {
                 found = r;
                 break;
             }
+        }
+        // The program's site is not listed: the first row's site becomes
+        // current as a press on it makes it, every window told.
+        if (found == 0) {
+            found = 1;
+            if (Record(1).SiteID > 0) Seasons().Sites().FindRidAndSynchronise(Record(1).SiteID, "SCHEDULE");
         }
         SetCurrentRecord(found);
     } catch (...) {
@@ -992,6 +1002,12 @@ void ScheduleWindowLogic::SynchroniseCurrentRecord() {
 void ScheduleWindowLogic::ConfigureSiteOptions() {
     try {
         CSites& sites = Seasons().Sites();
+        // The units shown are the highlighted row's, whichever site another
+        // window has made current meanwhile.
+        KeepCurrentSite keep;
+        if (Seasons().RID() > 0 && fi_CurrentRecord >= 1 && fi_CurrentRecord <= fi_RecordCount &&
+            !sites.FindRID(Record(fi_CurrentRecord).SiteID, false))
+            return;
         sites.DoAreaStuff();
         std::array<bool, 4> enabled{};
         for (int unit = 0; unit < 4; ++unit) {

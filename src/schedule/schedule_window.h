@@ -447,6 +447,7 @@ public:
     bool fb_DateWindowReady = false;
     bool fb_Previewing = false;
     bool fb_StatusShown = false;
+    std::string statusText_;
     std::int32_t fi_RecordCount = 0;
     std::int32_t fi_CurrentRecord = 0;
     std::int32_t fi_ColumnCount = 0;

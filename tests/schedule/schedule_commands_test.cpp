@@ -42,8 +42,14 @@ public:
         layouts.push_back(layout);
         if (editor) editor();
     }
-    void ShowComments() override { ++comments; }
-    void ShowSiteDelivery(std::int32_t where, std::int32_t site) override { delivery.push_back({where, site}); }
+    void ShowComments() override {
+        ++comments;
+        if (whileOpen) whileOpen();
+    }
+    void ShowSiteDelivery(std::int32_t where, std::int32_t site) override {
+        delivery.push_back({where, site});
+        if (whileOpen) whileOpen();
+    }
 
     struct Printed {
         int style, destination, orientation;
@@ -59,6 +65,8 @@ public:
     std::vector<std::string> layouts;
     // What the user does in the layout editor.
     std::function<void()> editor;
+    // What the comments or the delivery window does before it closes.
+    std::function<void()> whileOpen;
     std::vector<std::pair<std::int32_t, std::int32_t>> delivery;
 };
 
@@ -387,6 +395,63 @@ TEST_F(ScheduleCommandsTest, SetByHandItemsActOnTheHighlightedRowWhateverSiteIsC
         EXPECT_EQ(option(elsewhere, number), 0) << item;
         ASSERT_TRUE(Seasons().Sites().FindRID(elsewhere, false));
     }
+}
+
+// A row drawn again on its own made its site the program's, telling no
+// window: the readings window went on naming the site another window chose
+// while the program's next save or post went to the schedule's row.
+TEST_F(ScheduleCommandsTest, ARowDrawnAgainLeavesTheProgramOnTheSiteTheWindowsWereTold) {
+    // A grower of three sites.
+    ASSERT_TRUE(Seasons().Sites().FindRID(2, false));
+    ScheduleWindowLogic& w = Ready();
+    ASSERT_GE(w.RecordCount(), 3);
+    long told = 0;
+    ASSERT_TRUE(Seasons().Windows().Register("READINGS", [&told](const std::string&) {
+        told = Seasons().Sites().CurrentRID();
+        return true;
+    }));
+    const long third = w.Record(3).SiteID;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"the comments moved to another site", [&] { w.MenuClick(kMenuSite, 1); }},
+        {"an extra line ticked for editing", [&] { w.mnu_EditExtra_Click(0); }},
+        {"set by hand flipped", [&] { w.MenuClick(kMenuSite, 6); }},
+        {"the delivery window moved on", [&] { w.MenuClick(kMenuSite, 0); }},
+        {"an amount typed",
+         [&] {
+             w.ConfigureDataEntry(1, w.fi_ScheduleAmtColumn);
+             w.Txt_DataEntry_Change(w.fi_EntryBox, "12");
+             w.Txt_DataEntry_LostFocus(w.fi_EntryBox);
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(w.SetCurrentRecord(1));
+        ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(w.Record(2).SiteID, "SITES"));
+        w.Activate();
+        const bool moves = std::string(c.what) == "the comments moved to another site";
+        long openedOn = 0;
+        commands.whileOpen = [&] {
+            openedOn = Seasons().Sites().CurrentRID();
+            if (moves) {
+                ASSERT_TRUE(Seasons().Sites().FindRidAndSynchronise(third, "COMMENTS"));
+            } else {
+                // The delivery window steps through sites as it saves them.
+                ASSERT_TRUE(Seasons().Sites().FindRID(third, false));
+            }
+        };
+        c.act();
+        EXPECT_EQ(w.CurrentRecord(), 1) << c.what;
+        EXPECT_EQ(Seasons().Sites().CurrentRID(), told) << c.what;
+        EXPECT_EQ(told, moves ? third : w.Record(2).SiteID) << c.what;
+        // The comments open on the row highlighted, every window told.
+        if (moves) {
+            EXPECT_EQ(openedOn, w.Record(1).SiteID);
+        }
+    }
+    commands.whileOpen = nullptr;
+    Seasons().Windows().Unregister("READINGS");
 }
 
 TEST_F(ScheduleCommandsTest, ItemsWithoutAnActionChangeNothing) {

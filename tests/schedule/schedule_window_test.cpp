@@ -186,11 +186,39 @@ TEST_F(ScheduleWindowTest, CommandsDisableTheControlsWhileTheyRun) {
 TEST_F(ScheduleWindowTest, CurrentRecordIsHighlightedAndKeptInView) {
     ScheduleWindowLogic& w = Load();
     EXPECT_FALSE(w.SetCurrentRecord(0));
+    const long program = Seasons().Sites().CurrentRID();
+    ASSERT_NE(w.Record(2).SiteID, program);
     ASSERT_TRUE(w.SetCurrentRecord(2));
-    EXPECT_EQ(Seasons().Sites().CurrentRID(), w.Record(2).SiteID);
+    // The highlight tells no window, so it leaves the program's site: a
+    // press moves that, through every window.
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), program);
+    // The one row drawn names its site.
+    EXPECT_EQ(view.status, "Site: " + std::to_string(w.Record(2).SiteID));
     view.panes[2]->ClearLog();
     EXPECT_TRUE(w.SetCurrentRecord(2));  // already current: nothing drawn
     EXPECT_TRUE(view.panes[2]->Calls().empty());
+}
+
+// Another grower chosen lists none of the program's site: its first row
+// becomes the program's site as a press on it does, every window told (it
+// became the program's alone, the other windows naming the old site).
+TEST_F(ScheduleWindowTest, AnotherGrowerChosenMakesItsFirstSiteCurrentInEveryWindow) {
+    ScheduleWindowLogic& w = Load();
+    long told = 0;
+    ASSERT_TRUE(Seasons().Windows().Register("READINGS", [&told](const std::string&) {
+        told = Seasons().Sites().CurrentRID();
+        return true;
+    }));
+    const long before = Seasons().Sites().CurrentRID();
+    // Sites 1 and 5 are Creek's, the others Hillside's.
+    view.farm.SetListIndex(ComboIndex(before == 1 || before == 5 ? "Hillside [3]" : "Creek [2]"));
+    w.cmb_Farm_Click();
+    ASSERT_GT(w.RecordCount(), 0);
+    EXPECT_NE(w.Record(1).SiteID, before);
+    EXPECT_EQ(w.CurrentRecord(), 1);
+    EXPECT_EQ(Seasons().Sites().CurrentRID(), w.Record(1).SiteID);
+    EXPECT_EQ(told, w.Record(1).SiteID);
+    Seasons().Windows().Unregister("READINGS");
 }
 
 TEST_F(ScheduleWindowTest, AMissingLayoutIsToldOnceAndNothingIsLost) {

@@ -401,9 +401,12 @@ TEST_F(ScheduleNewUser, RowsBelowTheViewAreDrawnWhenScrolledTo) {
     ASSERT_LT(window.Pic_ViewPort->height() / logic.fl_RowHeight, 12) << "every row in view";
     EXPECT_FALSE(logic.RecordDrawn(12));
     const auto runs = logic.PredictionRuns();
+    const QString said = window.lbl_status[0]->text();
     window.VScroll_Sites->setValue(window.VScroll_Sites->maximum());
     QApplication::processEvents();
     EXPECT_TRUE(logic.RecordDrawn(12));
+    // The rows drawn as they come into view name no site on the status line.
+    EXPECT_EQ(window.lbl_status[0]->text().toStdString(), said.toStdString());
     EXPECT_EQ(logic.PredictionRuns(), runs);
     const QImage image = Grab(window, "frm_Schedule_scrolled");
     const QWidget* pane = window.Pic_ListBox[static_cast<std::size_t>(logic.fi_ScheduleCanvas)];
