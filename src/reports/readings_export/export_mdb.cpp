@@ -22,7 +22,8 @@ namespace {
 
 namespace k = keys::export_mdb;
 
-constexpr std::int32_t kNoSitesText = 46193;
+// Its own words: this window has no tabs, its choices are in its frames.
+constexpr std::int32_t kNoSitesText = 46427;
 
 }  // namespace
 

@@ -350,13 +350,16 @@ TEST_F(OwnSeason, TheReadingsReportAndExportOfASeasonWithoutSitesSayThereIsNone)
         QWidget* window;
         QtPictureBox* status;
         const char* command;
+        const char* said;
     };
-    const Run runs[] = {{&report, report.Pic_Status, "Print"},
-                        {&report, report.Pic_Status, "Preview"},
-                        {&report, report.Pic_Status, "File"},
-                        {&report, report.Pic_Status, "Clipboard"},
-                        {&database, database.Pic_Status, "Export Sites"},
-                        {&database, database.Pic_Status, "Export Readings"}};
+    const char* report_none = "No sites to report: choose the seasons and sites on the Sites tab";
+    const char* export_none = "No sites to export: choose the seasons and sites under Which Season and Which Site";
+    const Run runs[] = {{&report, report.Pic_Status, "Print", report_none},
+                        {&report, report.Pic_Status, "Preview", report_none},
+                        {&report, report.Pic_Status, "File", report_none},
+                        {&report, report.Pic_Status, "Clipboard", report_none},
+                        {&database, database.Pic_Status, "Export Sites", export_none},
+                        {&database, database.Pic_Status, "Export Readings", export_none}};
     for (const Run& run : runs) {
         SCOPED_TRACE(run.command);
         const QImage before = run.status->Image();
@@ -372,8 +375,7 @@ TEST_F(OwnSeason, TheReadingsReportAndExportOfASeasonWithoutSitesSayThereIsNone)
         test::Press(*run.window, run.command);
         QApplication::processEvents();
         ASSERT_EQ(program.Messages().shown.size(), 1U);
-        EXPECT_EQ(program.Messages().shown[0].text,
-                  "No sites to report: choose the seasons and sites on the Sites tab");
+        EXPECT_EQ(program.Messages().shown[0].text, run.said);
         program.Messages().shown.clear();
         EXPECT_TRUE(run.status->Image() == before) << "the status line changed";
     }
