@@ -300,7 +300,8 @@ GatewayReply CSMS::Call(const GatewayRequest& request) {
 bool CSMS::SendClickatell(const std::string& number, const std::string& text) {
     GatewayRequest request;
     request.method = "POST";
-    request.url = "http://" + Host(keys::WebHostClickatell) + "/messages/http/send";
+    // Over TLS: the API key in the body is enough to send on the account.
+    request.url = "https://" + Host(keys::WebHostClickatell) + "/messages/http/send";
     request.form = {{"Accept", "application/json"}, {"apiKey", API_ID}, {"to", number}, {"content", text}};
     const GatewayReply reply = Call(request);
     if (!reply.responded) {

@@ -95,7 +95,7 @@ TEST_F(PeerMessagesTest, MailIsRefusedBeforeItReachesAnUntrustedOrPlainServer) {
 }
 
 TEST_F(PeerMessagesTest, SmsGoesThroughTheGatewayAsOneFormValue) {
-    SaveLocalSetting("Web", "SMSHostClickatell", Variant("127.0.0.1:" + PeerWord("http/port", 0)));
+    SaveLocalSetting("Web", "SMSHostClickatell", Variant("127.0.0.1:" + PeerWord("http/port", 1)));
     SaveLocalSetting("Web", "SMSHostTwilio", Variant("127.0.0.1:" + PeerWord("http/port", 1)));
     CSMS sms;
     sms.SMSProvider = CSMS::Clickatell;
@@ -116,7 +116,7 @@ TEST_F(PeerMessagesTest, SmsGoesThroughTheGatewayAsOneFormValue) {
     EXPECT_EQ(sms.UserMessage(), "sms not sent");
 
     sms.SMSProvider = CSMS::Twilio;
-    EXPECT_TRUE(sms.SendSMS("61498765432", "x"));  // over https, with the account
+    EXPECT_TRUE(sms.SendSMS("61498765432", "x"));  // with the account
 
     const std::string traffic = test::ReadFile(program.Home() + "httpSessionLog.txt");
     EXPECT_NE(traffic.find("/messages/http/send"), std::string::npos);

@@ -97,7 +97,7 @@ TEST_F(SmsTest, AnAcceptedMessageIsSentAndLogged) {
     EXPECT_EQ(sms.UserMessageLevel(), 2);
     ASSERT_EQ(requests.size(), 1U);
     EXPECT_EQ(requests[0].method, "POST");
-    EXPECT_EQ(requests[0].url, "http://platform.clickatell.com/messages/http/send");
+    EXPECT_EQ(requests[0].url, "https://platform.clickatell.com/messages/http/send");
     const std::vector<std::pair<std::string, std::string>> form = {
         {"Accept", "application/json"}, {"apiKey", "key-secret"}, {"to", "61498765432"}, {"content", "Pump on"}};
     EXPECT_EQ(requests[0].form, form);

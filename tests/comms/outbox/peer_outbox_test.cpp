@@ -58,7 +58,7 @@ protected:
         std::ofstream(SharedFullPath(kServicesFileName), std::ios::binary) << ServiceLine(s) << "\r\n";
         SaveLocalSetting("Web", "HTTPCAFile", Variant(PeersDir() + "http/ca.pem"));
         SaveLocalSetting("Web", "TransferTimeout", Variant("5"));
-        SaveLocalSetting("Web", "SMSHostClickatell", Variant("127.0.0.1:" + PeerWord("http/port", 0)));
+        SaveLocalSetting("Web", "SMSHostClickatell", Variant("127.0.0.1:" + PeerWord("http/port", 1)));
 
         outbox.findGrower = [](long id, OutboxGrower& g) {
             g = {"Grower " + std::to_string(id), "g" + std::to_string(id) + "@farm.test", "0498765432"};
