@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/controls/common_dialog.h"
@@ -32,6 +33,14 @@ struct DialogAnswer {
     static DialogAnswer Cancel() {
         DialogAnswer a;
         a.ok = false;
+        return a;
+    }
+    // A print setup box answered with this printer turned to this orientation.
+    static DialogAnswer Printer(std::string deviceName, std::int16_t orientation) {
+        DialogAnswer a;
+        a.printer = PrinterDialogSettings{};
+        a.printer->deviceName = std::move(deviceName);
+        a.printer->orientation = orientation;
         return a;
     }
 };

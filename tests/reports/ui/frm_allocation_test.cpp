@@ -161,12 +161,7 @@ TEST_F(AllocationNewUser, ThePageSampleTurnsWithThePrintersOrientation) {
     QApplication::processEvents();
     test::ScriptedDialogs dialogs;
     const auto setUp = [&](std::int16_t orientation) {
-        test::DialogAnswer answer;
-        PrinterDialogSettings chosen;
-        chosen.deviceName = "Laser1";
-        chosen.orientation = orientation;
-        answer.printer = chosen;
-        dialogs.answers.push_back(answer);
+        dialogs.answers.push_back(test::DialogAnswer::Printer("Laser1", orientation));
         test::Press(w, "Print Setup");
         QApplication::processEvents();
     };

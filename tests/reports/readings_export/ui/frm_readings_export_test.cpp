@@ -143,12 +143,7 @@ TEST_F(FrmReadingsExportTest, TheSampleTurnsWithThePrintersOrientation) {
     window->SSTab1->setCurrentIndex(2);
     test::ScriptedDialogs dialogs;
     const auto setUp = [&](std::int16_t orientation) {
-        test::DialogAnswer answer;
-        PrinterDialogSettings chosen;
-        chosen.deviceName = "Laser1";
-        chosen.orientation = orientation;
-        answer.printer = chosen;
-        dialogs.answers.push_back(answer);
+        dialogs.answers.push_back(test::DialogAnswer::Printer("Laser1", orientation));
         test::Press(*window, "Print Setup");
         QApplication::processEvents();
     };
