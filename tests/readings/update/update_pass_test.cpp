@@ -96,6 +96,24 @@ protected:
         all.push_back(std::to_string(store.FirstDirty()) + "/" + std::to_string(store.LatestStamp() - since));
         return all;
     }
+    // A traced pass writes every cell through the store, one by one; a
+    // quiet one takes its in-place paths.
+    static void TraceEveryWrite(bool traced) {
+        if (traced)
+            Program().SetTraceSink(std::make_unique<test::RecordingTrace>());
+        else
+            Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+    }
+    // What a quiet and a traced script left after each pass, entry by entry.
+    static void ExpectSamePasses(const std::vector<std::vector<std::string>>& quiet,
+                                 const std::vector<std::vector<std::string>>& traced, const std::string& name) {
+        ASSERT_EQ(quiet.size(), traced.size()) << name;
+        for (std::size_t pass = 0; pass < quiet.size(); ++pass) {
+            ASSERT_EQ(quiet[pass].size(), traced[pass].size()) << name << ", pass " << pass + 1;
+            for (std::size_t i = 0; i < quiet[pass].size(); ++i)
+                EXPECT_EQ(quiet[pass][i], traced[pass][i]) << name << ", pass " << pass + 1 << ", entry " << i;
+        }
+    }
     // The next case on a site of its own, so nothing of the last case's
     // store is saved into it.
     void Fresh() {
@@ -361,10 +379,7 @@ TEST_F(UpdatePassTest, AnUntracedPassWorksOutAFloodPeriodAsATracedOne) {
         {"gains alone", {{1, 0, 15}, {3, 1}, {2, 5}, {1, 10, 18}}, 4},
     };
     const auto pass = [&](const Case& c, bool traced) {
-        if (traced)
-            Program().SetTraceSink(std::make_unique<test::RecordingTrace>());
-        else
-            Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+        TraceEveryWrite(traced);
         Fresh();
         Columns(c.columns);
         if (c.gain > 0) store.SetCell(store.EffectiveRow(), 2, Variant(c.gain));
@@ -744,10 +759,7 @@ TEST_F(UpdatePassTest, AnUntracedPassAgainEndsAsATracedOneAfterAnyChange) {
         return Run();
     };
     const auto script = [&](bool traced) {
-        if (traced)
-            Program().SetTraceSink(std::make_unique<test::RecordingTrace>());
-        else
-            Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+        TraceEveryWrite(traced);
         sites.Set(10, "OPTIONS", keydata ? options : std::string());
         Fresh();
         UpdateSettings().SetChopToFull(1);
@@ -802,10 +814,7 @@ TEST_F(UpdatePassTest, AQuietPassLeavesTheStampsAndJournalOfWritesMadeOneByOne) 
     UpdateSettings().SetIrrigDWU(1);
     const auto marks = [&](std::uint64_t since) { return StampsAndJournal(since); };
     const auto script = [&](bool traced) {
-        if (traced)
-            Program().SetTraceSink(std::make_unique<test::RecordingTrace>());
-        else
-            Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+        TraceEveryWrite(traced);
         Fresh();
         UpdateSettings().SetChopToFull(1);
         // Full 200: the rain of 30 two days after the reading of 186 is
@@ -871,10 +880,7 @@ TEST_F(UpdatePassTest, AQuietKeydataPeriodLeavesWhatTheWalksStepsLeave) {
     };
     const auto marks = [&](std::uint64_t since) { return StampsAndJournal(since, true); };
     const auto script = [&](const Case& c, bool traced) {
-        if (traced)
-            Program().SetTraceSink(std::make_unique<test::RecordingTrace>());
-        else
-            Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+        TraceEveryWrite(traced);
         sites.Set(10, "OPTIONS", KeydataOptions());
         Fresh();
         UpdateSettings().SetChopToFull(1);
@@ -892,15 +898,7 @@ TEST_F(UpdatePassTest, AQuietKeydataPeriodLeavesWhatTheWalksStepsLeave) {
         }
         return after;
     };
-    for (const Case& c : cases) {
-        const auto quiet = script(c, false), traced = script(c, true);
-        ASSERT_EQ(quiet.size(), traced.size()) << c.name;
-        for (std::size_t pass = 0; pass < quiet.size(); ++pass) {
-            ASSERT_EQ(quiet[pass].size(), traced[pass].size()) << c.name << ", pass " << pass + 1;
-            for (std::size_t i = 0; i < quiet[pass].size(); ++i)
-                EXPECT_EQ(quiet[pass][i], traced[pass][i]) << c.name << ", pass " << pass + 1 << ", entry " << i;
-        }
-    }
+    for (const Case& c : cases) ExpectSamePasses(script(c, false), script(c, true), c.name);
 }
 
 // A quiet pass writes the deficits along their row in place while each
@@ -922,10 +920,7 @@ TEST_F(UpdatePassTest, QuietDeficitsLeaveWhatDeficitsWrittenOneByOneLeave) {
     };
     const auto marks = [&](std::uint64_t since) { return StampsAndJournal(since, true); };
     const auto script = [&](const Case& c, bool traced) {
-        if (traced)
-            Program().SetTraceSink(std::make_unique<test::RecordingTrace>());
-        else
-            Program().SetTraceSink(std::make_unique<test::ErrorsOnlyTrace>());
+        TraceEveryWrite(traced);
         Fresh();
         // Column 4 has a type no walk writes; the columns after the last
         // reading are filled after the deficits and written again.
@@ -941,15 +936,7 @@ TEST_F(UpdatePassTest, QuietDeficitsLeaveWhatDeficitsWrittenOneByOneLeave) {
         }
         return after;
     };
-    for (const Case& c : cases) {
-        const auto quiet = script(c, false), traced = script(c, true);
-        ASSERT_EQ(quiet.size(), traced.size()) << c.name;
-        for (std::size_t pass = 0; pass < quiet.size(); ++pass) {
-            ASSERT_EQ(quiet[pass].size(), traced[pass].size()) << c.name << ", pass " << pass + 1;
-            for (std::size_t i = 0; i < quiet[pass].size(); ++i)
-                EXPECT_EQ(quiet[pass][i], traced[pass][i]) << c.name << ", pass " << pass + 1 << ", entry " << i;
-        }
-    }
+    for (const Case& c : cases) ExpectSamePasses(script(c, false), script(c, true), c.name);
 }
 
 // Counts under serial 4999 or 4997 (slope 0.002, intercept 1: 12000 is 25 %
