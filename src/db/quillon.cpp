@@ -35,6 +35,15 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kCrLf = "\r\n";
+constexpr std::int32_t kDatabaseExistsText = 3020;
+constexpr std::int32_t kCannotBeFoundText = 3021;
+constexpr std::int32_t kALinkText = 3022;
+constexpr std::int32_t kNotAFileText = 3023;
+constexpr std::int32_t kInUseText = 3024;
+constexpr std::int32_t kCompactText = 3025;
+constexpr std::int32_t kNotCompactedText = 3026;
+constexpr std::int32_t kSaveChangesTitle = 3027;
+
 // The engine's "currently locked": another connection holds the file.
 constexpr long kLockedError = 3260;
 
@@ -130,7 +139,7 @@ bool CreateDatabaseFile(std::string_view file, Database& db, bool show) {
         const std::string native = NativePath(key);
         std::error_code ec;
         if (file.empty()) dberr::Raise(dberr::FileNotFound, file);
-        if (fs::exists(native, ec)) throw VbError(3204, "Database already exists: " + key);
+        if (fs::exists(native, ec)) throw VbError(3204, GetLanguageText(kDatabaseExistsText) + " " + key);
         made = native;
         Database created = db::Connection::Open(key, native, true);
         Reg().open.push_back(created);
@@ -228,16 +237,16 @@ CompactOutcome CompactInPlace(std::string_view file, std::string& why) {
     const std::string native = NativePath(key);
     struct stat st {};
     if (::lstat(native.c_str(), &st) != 0) {
-        why = std::string("it cannot be found: ") + std::strerror(errno);
+        why = GetLanguageText(kCannotBeFoundText) + " " + std::strerror(errno);
         return CompactOutcome::Failed;
     }
     // Compacting writes every page: never through a link to a file elsewhere.
     if (S_ISLNK(st.st_mode)) {
-        why = "it is a link to another file";
+        why = GetLanguageText(kALinkText);
         return CompactOutcome::Refused;
     }
     if (!S_ISREG(st.st_mode)) {
-        why = "it is not a file";
+        why = GetLanguageText(kNotAFileText);
         return CompactOutcome::Refused;
     }
     try {
@@ -255,7 +264,7 @@ CompactOutcome CompactInPlace(std::string_view file, std::string& why) {
         const ErrorInfo error = CurrentError();
         QuillonTrace("Not compacted: " + key + ": " + error.description, TraceLog, TraceSql);
         if (error.number == kLockedError) {
-            why = "it is in use by another program";
+            why = GetLanguageText(kInUseText);
             return CompactOutcome::Busy;
         }
         why = error.description;
@@ -266,10 +275,11 @@ CompactOutcome CompactInPlace(std::string_view file, std::string& why) {
 bool CompactDatabase(std::string_view file, int ask) {
     try {
         if (!IsMDBFile(file)) return true;
-        if (ask != 0 && !AskYesNo("Compact database: " + std::string(file) + " ?")) return false;
+        if (ask != 0 && !AskYesNo(GetLanguageText(kCompactText) + " " + std::string(file))) return false;
         std::string why;
         if (CompactInPlace(file, why) == CompactOutcome::Compacted) return true;
-        MyMsgBox("CompactDatabase: " + std::string(file) + " was not compacted: " + why, vbExclamation);
+        MyMsgBox("CompactDatabase: " + std::string(file) + " " + GetLanguageText(kNotCompactedText) + " " + why,
+                 vbExclamation);
         return false;
     } catch (...) {
         QuillonErrorReport("CompactDatabase: " + std::string(file));
@@ -343,7 +353,7 @@ bool OpenRecordsetReadOnly(std::string_view file, std::string_view sql, long& co
 bool DoActionQueryDB(std::string_view sql, const Database& db, std::string_view question) {
     if (!question.empty()) {
         const std::string text = std::string(question) + " ?" + kCrLf + kCrLf + std::string(sql);
-        if (MyMsgBox(text, vbOKCancel + vbQuestion, "Save Changes...") != vbOK) return false;
+        if (MyMsgBox(text, vbOKCancel + vbQuestion, GetLanguageText(kSaveChangesTitle)) != vbOK) return false;
     }
     try {
         CMousePointer hourglass;

@@ -14,6 +14,7 @@
 #include "platform/db/jet_sql.h"
 #include "platform/db/table_def.h"
 #include "runtime/controls/controls.h"
+#include "runtime/language/language.h"
 #include "runtime/system/questions.h"
 
 namespace terva {
@@ -24,6 +25,35 @@ namespace {
 
 const char* const kCrLf = "\r\n";
 std::string g_tableProblem;
+
+constexpr std::int32_t kDoesNotExistText = 139;
+constexpr std::int32_t kFileText = 175;
+constexpr std::int32_t kCannotOpenText = 3001;
+constexpr std::int32_t kCannotFindText = 3002;
+constexpr std::int32_t kNoTableText = 3003;
+constexpr std::int32_t kTableInText = 3004;
+constexpr std::int32_t kExistsText = 3005;
+constexpr std::int32_t kCannotCreateText = 3006;
+constexpr std::int32_t kTableText = 3007;
+constexpr std::int32_t kExistsInText = 3008;
+constexpr std::int32_t kNotInText = 3009;
+constexpr std::int32_t kDeleteExistingText = 3010;
+constexpr std::int32_t kInFileText = 3011;
+constexpr std::int32_t kRenameText = 3012;
+constexpr std::int32_t kRenameToText = 3013;
+constexpr std::int32_t kInFileColonText = 3014;
+constexpr std::int32_t kAlreadyLocalText = 3015;
+constexpr std::int32_t kNotLocalInText = 3016;
+constexpr std::int32_t kAttachedFromText = 3017;
+constexpr std::int32_t kLocalInText = 3018;
+constexpr std::int32_t kCannotAttachText = 3019;
+
+std::string T(std::int32_t id) { return GetLanguageText(id); }
+
+// "File: <name> does not exist".
+std::string NoSuchFile(std::string_view file) {
+    return T(kFileText) + " " + std::string(file) + " " + T(kDoesNotExistText);
+}
 
 bool FileThere(const std::string& fullPath) {
     std::error_code ec;
@@ -52,8 +82,7 @@ void AttachProblem(std::string text) {
 // Links a table of another file; the file must exist.
 bool Link(const Database& db, std::string_view source, std::string_view link, std::string_view sourceFile) {
     if (!FileThere(AppFullPath(sourceFile))) {
-        AttachProblem("AttachTable:" + std::string(source) + kCrLf + "File: " + std::string(sourceFile) +
-                      " does not exist");
+        AttachProblem("AttachTable:" + std::string(source) + kCrLf + NoSuchFile(sourceFile));
         return false;
     }
     db->AddLink(link, source, sourceFile);
@@ -100,24 +129,27 @@ bool CheckMDBandLocalTableOk(int level, std::string_view table, std::string_view
                 // The database layer has said why the file does not open (or,
                 // made quiet, leaves it to its caller's box); a second box saying its table is missing would only
                 // repeat it, and making the table in it would fail and say so again.
-                g_tableProblem = "Cannot open " + path + ": " + LastDatabaseError();
+                g_tableProblem = T(kCannotOpenText) + " " + path + ": " + LastDatabaseError();
                 return false;
             }
             tableThere = db->IsLocalTable(table);
         }
-        const std::string missing =
-            !fileThere ? "Cannot find " + path : "No " + std::string(table) + " table in " + path;
+        // Worked out only when told: a check that passes reads no language file.
+        const auto missing = [&] {
+            return !fileThere ? T(kCannotFindText) + " " + path
+                              : T(kNoTableText) + " " + std::string(table) + " " + T(kTableInText) + " " + path;
+        };
         switch (level) {
             case 1:
                 if (fileThere && tableThere) return true;
-                Problem(missing, msg);
+                Problem(missing(), msg);
                 return false;
             case 3:
-                if (!(fileThere && tableThere)) Problem(missing, msg);
+                if (!(fileThere && tableThere)) Problem(missing(), msg);
                 return true;
             default:  // 4: nothing may be there yet
                 if (fileThere && tableThere) {
-                    Problem(std::string(table) + " exists", msg);
+                    Problem(std::string(table) + " " + T(kExistsText), msg);
                     return false;
                 }
                 return true;
@@ -135,12 +167,12 @@ bool CheckTableAndDatabase(std::string_view table, std::string_view def, std::st
         Database db;
         if (!FileThere(path)) {
             if (!CreateDatabaseFile(path, db, g_quietAttach == 0)) {
-                g_tableProblem = "Cannot create " + path + ": " + LastDatabaseError();
+                g_tableProblem = T(kCannotCreateText) + " " + path + ": " + LastDatabaseError();
                 return false;
             }
             QuillonTrace("Database: " + path + " created", TraceLog, TraceSql);
         } else if (!OpenDatabase(path, db, g_quietAttach == 0)) {
-            g_tableProblem = "Cannot open " + path + ": " + LastDatabaseError();
+            g_tableProblem = T(kCannotOpenText) + " " + path + ": " + LastDatabaseError();
             return false;
         }
         // A linked table belongs to its own file.
@@ -178,7 +210,8 @@ bool TableExistInFile(std::string_view table, std::string_view file) {
 bool TableExists(std::string_view file, std::string_view table, int mode) {
     const bool exists = TableExistInFile(table, file);
     if (mode >= 2) {
-        MyMsgBox("Table " + std::string(table) + (exists ? " exists in " : " does not exist in ") + std::string(file),
+        MyMsgBox(T(kTableText) + " " + std::string(table) + " " + T(exists ? kExistsInText : kNotInText) + " " +
+                     std::string(file),
                  vbInformation);
     }
     return exists;
@@ -189,7 +222,7 @@ bool DeleteTableIfExistsDB(std::string_view table, const Database& db, bool ask)
         if (!db || !db->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
         const bool link = db->FindLink(table) != nullptr;
         if (!link && !db->IsLocalTable(table)) return true;
-        if (ask && !AskYesNo("Table " + std::string(table) + " already exists - delete existing")) return false;
+        if (ask && !AskYesNo(T(kTableText) + " " + std::string(table) + " " + T(kDeleteExistingText))) return false;
         if (link) {
             db->RemoveLink(table);  // the source table stays
         } else {
@@ -215,11 +248,13 @@ bool RenameTable(std::string_view oldName, std::string_view newName, std::string
         if (!OpenDatabase(file, db)) return false;
         const bool link = db->FindLink(oldName) != nullptr;
         if (!link && !db->IsLocalTable(oldName)) {
-            MyMsgBox("Table " + std::string(oldName) + " in file" + db->Name() + " does not exist", vbExclamation);
+            MyMsgBox(T(kTableText) + " " + std::string(oldName) + " " + T(kInFileText) + " " + db->Name() + " " +
+                         T(kDoesNotExistText),
+                     vbExclamation);
             return true;
         }
-        if (ask && !AskYesNo("Rename: " + std::string(oldName) + " to: " + std::string(newName) +
-                             " in file:" + db->Name() + " ?")) {
+        if (ask && !AskYesNo(T(kRenameText) + " " + std::string(oldName) + " " + T(kRenameToText) + " " +
+                             std::string(newName) + " " + T(kInFileColonText) + db->Name())) {
             return false;
         }
         if (link) {
@@ -303,7 +338,7 @@ bool AttachTable(std::string_view source, std::string_view link, std::string_vie
     Database db;
     if (!OpenDatabase(file, db)) return false;
     if (!FileThere(AppFullPath(sourceFile))) {
-        Problem("File: " + std::string(sourceFile) + " does not exist", 1);
+        Problem(NoSuchFile(sourceFile), 1);
         return false;
     }
     return AttachTableDB(source, link, db, sourceFile);
@@ -314,18 +349,18 @@ bool AttachTable2(std::string_view source, std::string_view link, std::string_vi
         Database db;
         if (!OpenDatabase(file, db)) return false;
         if (db->IsLocalTable(link)) {
-            Problem("Attach: " + std::string(link) + " is already a local table", 1);
+            Problem("Attach: " + std::string(link) + " " + T(kAlreadyLocalText), 1);
             return false;
         }
         if (db->FindLink(link)) db->RemoveLink(link);
         Database src;
         if (!OpenDatabase(sourceFile, src)) {
-            Problem("File: " + std::string(sourceFile) + " does not exist", 1);
+            Problem(NoSuchFile(sourceFile), 1);
             return false;
         }
         if (auto inner = src->FindLink(source)) {
-            Problem("Attach: " + std::string(source) + " is not a local table in: " + std::string(sourceFile) + kCrLf +
-                        "It is attached from: " + inner->connect,
+            Problem("Attach: " + std::string(source) + " " + T(kNotLocalInText) + " " + std::string(sourceFile) +
+                        kCrLf + T(kAttachedFromText) + " " + inner->connect,
                     1);
             return false;
         }
@@ -371,8 +406,8 @@ bool DeleteTableIfAttachededDB(std::string_view table, const Database& db) {
     try {
         if (!db || !db->IsOpen()) dberr::Raise(dberr::ObjectInvalid);
         if (db->IsLocalTable(table)) {
-            AttachProblem("Table: " + std::string(table) + " is a local table in: " + db->Name() + kCrLf +
-                          ", so cannot attach");
+            AttachProblem("Table: " + std::string(table) + " " + T(kLocalInText) + " " + db->Name() + kCrLf +
+                          T(kCannotAttachText));
             return false;
         }
         db->RemoveLink(table);
@@ -409,7 +444,7 @@ bool LinkedSource::Use(const Database& db, std::string_view sourceFile) {
         if (db == db_ && file == file_ && db_->IsOpen()) return true;
         Release();
         if (!FileThere(file)) {
-            AttachProblem("AttachTable:" + file + kCrLf + "File: " + std::string(sourceFile) + " does not exist");
+            AttachProblem("AttachTable:" + file + kCrLf + NoSuchFile(sourceFile));
             return false;
         }
         schema_ = db->AttachSource(NativePath(file));

@@ -8,9 +8,11 @@
 
 #include "db/data_hooks.h"
 #include "db/db_fixture.h"
+#include "db/quillon.h"
 #include "db/table_procedures.h"
 #include "runtime/controls/controls.h"
 #include "support/decimal_comma.h"
+#include "support/test_program.h"
 
 namespace terva {
 namespace {
@@ -293,7 +295,43 @@ TEST_F(TableDefTest, TablesAreDeletedAndRenamedByQuotedName) {
     EXPECT_TRUE(TableExistInFile("KEEP", file));
     program.Messages().shown.clear();
     EXPECT_TRUE(RenameTable("Gone", "X", file, false));
-    EXPECT_TRUE(Shown("Table Gone in file" + file + " does not exist"));
+    EXPECT_TRUE(Shown("Table Gone in file " + file + " does not exist"));
+}
+
+// The questions and boxes of the table routines are the language file's.
+TEST_F(TableDefTest, TheTableRoutinesSayTheLanguageFilesWords) {
+    const auto file = Make("T.MDB", {"CREATE TABLE KEEP (A INTEGER)"});
+    const auto other = Make("O.MDB", {"CREATE TABLE SRC (A INTEGER)"});
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n139~0~n'existe pas\r\n175~0~Fichier:\r\n3002~0~Introuvable:\r\n"
+                      "3003~0~Pas de table\r\n3004~0~dans\r\n3007~0~La table\r\n3008~0~existe dans\r\n"
+                      "3010~0~existe deja - la supprimer\r\n3011~0~du fichier\r\n3012~0~Renommer:\r\n"
+                      "3013~0~en:\r\n3014~0~du fichier:\r\n3015~0~est deja une table locale\r\n"
+                      "3025~0~Compacter la base:\r\n3027~0~Enregistrer...\r\n");
+    program.Messages().answers = {vbNo, vbNo, vbNo, vbCancel};
+    const test::SaysCase cases[] = {
+        {"a table there", [&] { TableExists(file, "KEEP", 2); }, "La table KEEP existe dans " + file},
+        {"the delete question", [&] { DeleteTableIfExists("KEEP", file, true); },
+         "La table KEEP existe deja - la supprimer ?"},
+        {"no such table to rename", [&] { RenameTable("Gone", "X", file, false); },
+         "La table Gone du fichier " + file + " n'existe pas"},
+        {"the rename question", [&] { RenameTable("KEEP", "X", file, true); },
+         "Renommer: KEEP en: X du fichier:" + file + " ?"},
+        {"a local table in the way", [&] { AttachTable2("SRC", "KEEP", file, other); },
+         "Attach: KEEP est deja une table locale"},
+        {"no source file", [&] { AttachTable("SRC", "L", file, program.Home() + "NONE.MDB"); },
+         "Fichier: " + program.Home() + "NONE.MDB n'existe pas"},
+        {"no table in the file", [&] { CheckMDBandLocalTableOk(1, "SITES", file, 1); },
+         "Pas de table SITES dans " + file},
+        {"no file", [&] { CheckMDBandLocalTableOk(1, "SITES", program.Home() + "NONE.MDB", 1); },
+         "Introuvable: " + program.Home() + "NONE.MDB"},
+        {"the compact question", [&] { CompactDatabase(file, 1); }, "Compacter la base: " + file + " ?"},
+        {"the action query's question", [&] { DoActionQuery("DELETE FROM KEEP", file, "Vider"); },
+         "Vider ?\r\n\r\nDELETE FROM KEEP"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+    EXPECT_EQ(program.Messages().shown.back().title, "Enregistrer...");
+    EXPECT_TRUE(TableExistInFile("KEEP", file));
 }
 
 TEST_F(TableDefTest, CreateReadingsTableAsksAndWritesTheStyles) {
