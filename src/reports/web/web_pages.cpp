@@ -14,12 +14,30 @@
 #include "formulas/evaluate.h"
 #include "platform/ini/safe_file.h"
 #include "reports/web/web_build.h"
+#include "runtime/language/language.h"
 #include "runtime/units/text_conversions.h"
 #include "schedule/outbox.h"
 #include "seasons/seasons.h"
 #include "seasons/sites/sites.h"
 
 namespace terva {
+
+namespace {
+
+constexpr std::int32_t kPageText = 23700;
+constexpr std::int32_t kNotWrittenText = 23701;
+constexpr std::int32_t kGrowerText = 23702;
+constexpr std::int32_t kLeftOutText = 23703;
+constexpr std::int32_t kNotOneFolderText = 23704;
+constexpr std::int32_t kLocalFolderText = 23705;
+constexpr std::int32_t kNothingBuiltText = 23706;
+constexpr std::int32_t kPassedOverText = 23707;
+constexpr std::int32_t kNoPageWriterText = 23708;
+// Words the page's reader sees in its footer.
+constexpr std::int32_t kMapText = 23709;
+constexpr std::int32_t kLogoutText = 23710;
+
+}  // namespace
 
 WebBuildHooks& WebBuildHooksOf() {
     static WebBuildHooks hooks;
@@ -65,7 +83,10 @@ bool WebBuild::HeldPageStep(IPageWriter& page, const std::function<bool()>& step
     // What the page writer traced goes in the build's box with the rest.
     problemMessages_ += MessageCount() - before;
     if (ok) return true;
-    if (said.empty()) said.push_back("The web page " + page.RemoteRelativeFileName() + " is not written.");
+    if (said.empty()) {
+        said.push_back(GetLanguageText(kPageText) + " " + page.RemoteRelativeFileName() + " " +
+                       GetLanguageText(kNotWrittenText));
+    }
     for (const std::string& text : said) NoteWriteFailure(text);
     return false;
 }
@@ -116,8 +137,8 @@ bool WebBuild::GrowerRefused() {
     const std::string folder = Seasons().Sites().Folder();
     if (web_text::IsSingleFolderName(folder)) return false;
     if (refusedFolders_.insert(folder).second) {
-        NoteProblem("The grower " + Seasons().Sites().GetFieldS("FarmName") + " is left out: its web folder \"" +
-                    folder + "\" is not one folder name below the local web root.");
+        NoteProblem(GetLanguageText(kGrowerText) + " " + Seasons().Sites().GetFieldS("FarmName") + " " +
+                    GetLanguageText(kLeftOutText) + " \"" + folder + "\" " + GetLanguageText(kNotOneFolderText));
     }
     return true;
 }
@@ -157,7 +178,8 @@ bool WebBuild::BuildWeb() {
         if (d.LocalDataRoot.empty() || !CreateLocalDirectoriesIfNotExist(d.LocalDataRoot)) {
             const int before = MessageCount();
             Trace("BuildWeb():cannot make the local root:" + d.LocalDataRoot, TraceError);
-            MyMsgBox("The local web folder \"" + d.LocalDataRoot + "\" cannot be made, so nothing is built.",
+            MyMsgBox(GetLanguageText(kLocalFolderText) + " \"" + d.LocalDataRoot + "\" " +
+                         GetLanguageText(kNothingBuiltText),
                      vbExclamation);
             MessagesTold(MessageCount() - before);
             webBuilt_ = true;
@@ -183,7 +205,7 @@ bool WebBuild::BuildWeb() {
     writer_.EndBatch();
     Run().ActiveRun = 0;
     webBuilt_ = true;
-    ShowProblems("The web build passed over:");
+    ShowProblems(GetLanguageText(kPassedOverText));
     IOutbox* outbox = Outbox();
     if (done && outbox != nullptr && outbox->FileCount() > 0 &&
         writer_.ConfirmSendFiles(SendEverythingQuestion(*outbox))) {
@@ -384,7 +406,7 @@ bool WebBuild::DoOpenHTMLFile() {
         }
         IPageWriter* page = Run().PageWriter.get();
         if (page == nullptr) {
-            NoteProblem("No page writer is available, so no web page is written.");
+            NoteProblem(GetLanguageText(kNoPageWriterText));
             return false;
         }
         if (!HeldPageStep(*page, [page] { return page->OpenHTMLFile(); })) return false;
@@ -416,8 +438,8 @@ std::string WebBuild::LogoutLink() const {
     const std::string base = Def().WebBase + writer_.OutputFileSuffix(web_output::WebPages);
     const std::string prefix = PerGrower() ? "../" : "";
     const std::string caller = PerGrower() ? "../" + PageFolder() + "/" + base : "../" + base;
-    return "<a href=" + Quote(prefix + "/login/login.php?logout&caller=" + XMLEscape(URLEncode(caller))) +
-           ">Logout</a>";
+    return "<a href=" + Quote(prefix + "/login/login.php?logout&caller=" + XMLEscape(URLEncode(caller))) + ">" +
+           XMLEscape(GetLanguageText(kLogoutText)) + "</a>";
 }
 
 void WebBuild::DoCloseHTMLFile() {
@@ -442,7 +464,8 @@ void WebBuild::DoCloseHTMLFile() {
                 separator = " | ";
             }
             if (Ticked(web_output::Map)) {
-                page->DoPrint(separator + (MapCentreValid() ? writer_.XMLLink(web_output::Map, false) : "Map"));
+                page->DoPrint(separator + (MapCentreValid() ? writer_.XMLLink(web_output::Map, false)
+                                                            : XMLEscape(GetLanguageText(kMapText))));
                 separator = " | ";
             }
             if (login) page->DoPrint(separator + LogoutLink());

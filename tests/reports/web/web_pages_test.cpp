@@ -5,6 +5,7 @@
 
 #include "formulas/evaluate.h"
 #include "reports/web/web_fixture.h"
+#include "runtime/language/language.h"
 #include "seasons/seasons.h"
 
 namespace terva::test {
@@ -192,6 +193,37 @@ TEST_F(WebPagesTest, AGrowerWhoseFolderLeavesTheWebRootIsLeftOutAndTold) {
     ASSERT_EQ(build.Problems().size(), 1u);
     EXPECT_NE(build.Problems()[0].find("Hill"), std::string::npos);
     EXPECT_NE(Shown().find("..\\..\\x"), std::string::npos);
+}
+
+// The footer's words are the language file's, as the page's HTML, and so is
+// the build's box of the growers left out.
+TEST_F(WebPagesTest, TheFootersWordsAndTheBuildsBoxReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n23702~0~Le producteur\r\n23703~0~est omis : son dossier\r\n"
+                      "23704~0~n'est pas un seul dossier.\r\n23707~0~La construction a omis :\r\n"
+                      "23709~0~Carte & plan\r\n23710~0~Deconnexion\r\n");
+    ASSERT_TRUE(LoadLanguageFile());
+    Change(season, "UPDATE SITES SET LONGITUDE = 0, LATITUDE = 0");
+    Change(all, "UPDATE FARMS SET FLongitude = 0, FLatitude = 0");
+    ReportDefinition& d = writer.Definition();
+    d.WebOutput[web_output::Map] = 1;
+    d.RequireLogin = 1;
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    const std::string& page = Page("weekly.php");
+    EXPECT_NE(
+        page.find("\nCarte &amp; plan\n | <a href=\"/login/login.php?logout&caller=../weekly.php\">Deconnexion</a>\n"),
+        std::string::npos)
+        << page;
+
+    Change(all, "UPDATE FARMS SET Folder = '..\\..\\x' WHERE ID = 8");
+    d.HTMLFileMode = 1;
+    ASSERT_TRUE(build.BuildWeb()) << Told();
+    ASSERT_EQ(build.Problems().size(), 1u);
+    EXPECT_EQ(build.Problems()[0].rfind("Le producteur ", 0), 0u) << build.Problems()[0];
+    EXPECT_NE(build.Problems()[0].find(" est omis : son dossier \"..\\..\\x\" n'est pas un seul dossier."),
+              std::string::npos)
+        << build.Problems()[0];
+    EXPECT_NE(Shown().find("La construction a omis :\r\nLe producteur "), std::string::npos) << Shown();
 }
 
 // A page that cannot be written makes the build fail: it is told, not
