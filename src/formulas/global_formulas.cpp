@@ -20,6 +20,7 @@
 #include "runtime/files/file_numbers.h"
 #include "runtime/files/file_ops.h"
 #include "runtime/files/record_fields.h"
+#include "runtime/language/language.h"
 #include "runtime/system/questions.h"
 
 namespace terva {
@@ -156,7 +157,8 @@ bool CGlobalFormulas::SaveFormulas() {
     if (!changed_) return true;
     try {
         if (filename_.empty()) {
-            MyMsgBox("Open file, but no file name");
+            constexpr std::int32_t kNoFileNameText = 197;
+            MyMsgBox(GetLanguageText(kNoFileNameText));
             return false;
         }
         const std::string target = NativePath(filename_);

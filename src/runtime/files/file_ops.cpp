@@ -114,7 +114,8 @@ void ArchiveTrace(std::string_view text, int lineType) { FileStuffTrace(text, li
 bool OpenFile(std::string_view as_FileName, int& al_FileNumber, int ai_Mode) {
     try {
         if (as_FileName.empty()) {
-            MyMsgBox("Open file, but no file name");
+            constexpr std::int32_t kNoFileNameText = 197;
+            MyMsgBox(GetLanguageText(kNoFileNameText));
             return false;
         }
         const std::string full = AppFullPath(as_FileName);

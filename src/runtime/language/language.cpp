@@ -136,6 +136,11 @@ const char* BuiltInText(std::int32_t id) {
         case 180: return "SaveFileName:";
         case 181: return "ChooseColour()";
         case 182: return "No internet connection for:";
+        case 194: return "There are messages in the file:";
+        case 195: return "Messages in:";
+        case 196: return "Image on Clipboard";
+        case 197: return "Open file, but no file name";
+        case 198: return "Unable to retrieve volume information";
         case 210: return "Continue";
         case 212: return "Screen layouts";
         case 12640: return "The web folder";

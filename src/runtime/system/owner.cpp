@@ -183,7 +183,8 @@ std::string AppDiskSerialNumber() {
         folder = App().Path();
         const std::uint32_t serial = VolumeSerial(folder);
         if (serial == 0) {
-            MyMsgBox("Unable to retrieve volume information");
+            constexpr std::int32_t kNoVolumeText = 198;
+            MyMsgBox(GetLanguageText(kNoVolumeText));
             return {};
         }
         return std::to_string(serial);

@@ -19,12 +19,16 @@
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
 #include "platform/ini/safe_file.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 
 namespace terva {
+
+constexpr std::int32_t kMessagesInFileText = 194;
+constexpr std::int32_t kMessagesInText = 195;
 
 namespace {
 
@@ -161,7 +165,7 @@ void ShowMessageLogWindow(const std::string& fileName) {
     if (LogWindow()) {
         LogWindow()(fileName);
     } else {
-        MyMsgBox("There are messages in the file: " + fileName);
+        MyMsgBox(GetLanguageText(kMessagesInFileText) + " " + fileName);
     }
 }
 
@@ -190,7 +194,7 @@ void ShowTraceFileName() {
     ITraceSink& sink = Program().TraceSink();
     if (!sink.IsOpen()) return;
     sink.Close();
-    MyMsgBox("Messages in: " + sink.FileName(), vbExclamation);
+    MyMsgBox(GetLanguageText(kMessagesInText) + " " + sink.FileName(), vbExclamation);
 }
 
 std::string ArchiveTraceFileName(std::string_view fileName, double now) {

@@ -13,6 +13,7 @@
 #include "base/kernel/message_box.h"
 #include "base/kernel/program_context.h"
 #include "base/vb/application.h"
+#include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/ui/qt_paper.h"
 #include "runtime/ui/qt_text.h"
@@ -152,7 +153,8 @@ void CopyEntirePicture(QWidget* a_Picture) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
         clipboard->setImage(image);
-        MyMsgBox("Image on Clipboard");
+        constexpr std::int32_t kCopiedText = 196;
+        MyMsgBox(GetLanguageText(kCopiedText));
     } catch (...) {
         ErrorReport("CopyEntirePicture", true, true);
     }

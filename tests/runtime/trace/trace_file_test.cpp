@@ -16,6 +16,7 @@
 #include "base/vb/locale_profile.h"
 #include "base/vb/vb_date.h"
 #include "platform/db/connection.h"
+#include "runtime/files/file_ops.h"
 #include "runtime/settings/option_hooks.h"
 #include "runtime/settings/settings.h"
 #include "runtime/trace/trace_file.h"
@@ -331,6 +332,27 @@ TEST_F(TraceFileTest, AWindowThatCannotShowIsReportedInABox) {
     EXPECT_FALSE(ShowTraceIfMessages());
     ASSERT_EQ(program.Messages().shown.size(), 1u);
     EXPECT_EQ(program.Messages().shown[0].text, "Out of memory");
+}
+
+// The boxes of the trace and of a file opened without a name are the
+// language file's.
+TEST_F(TraceFileTest, TheTraceAndFileBoxesReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n194~0~Des messages sont dans le fichier\r\n195~0~Messages dans\r\n"
+                      "197~0~Ouvrir un fichier sans nom\r\n");
+    int number = 0;
+    const test::SaysCase cases[] = {
+        {"no message log window", [] { ShowMessageLogWindow("/h/TRACE.TXT"); },
+         "Des messages sont dans le fichier /h/TRACE.TXT"},
+        {"the trace closed",
+         [] {
+             TraceLine("x");
+             ShowTraceFileName();
+         },
+         "Messages dans " + DefaultName()},
+        {"a file without a name", [&] { OpenFile("", number, OpenInput); }, "Ouvrir un fichier sans nom"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
 }
 
 TEST_F(TraceFileTest, ShowTraceFileNameClosesAndNamesIt) {
