@@ -7,6 +7,7 @@
 #include "base/vb/application.h"
 #include "comms/messages/send_email.h"
 #include "options/system_options.h"
+#include "runtime/language/language.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
 
@@ -26,6 +27,9 @@ private:
     int previous_;
 };
 
+constexpr std::int32_t kNoOwnerText = 2066;
+constexpr std::int32_t kSendTraceText = 2067;
+
 }  // namespace
 
 void SendEmailToSupport(IForm* a_Window, ITextControl*) {
@@ -33,14 +37,11 @@ void SendEmailToSupport(IForm* a_Window, ITextControl*) {
         const std::string name = Owner(1);
         const std::string address = Owner(16);
         if (name.empty() || address.empty()) {
-            MyMsgBox(
-                "Please enter your name and e-mail address in the owner details (System Options, Trace, "
-                "\"Owner details...\") before sending the trace file.",
-                vbExclamation);
+            MyMsgBox(GetLanguageText(kNoOwnerText), vbExclamation);
             return;
         }
         const std::string subject = "[TERVA3] trace file from: " + name;
-        if (!AskYesNo("Send trace file to support")) return;
+        if (!AskYesNo(GetLanguageText(kSendTraceText))) return;
         CloseTraceFile();
         Hourglass hourglass;
         CSendEmail mail;

@@ -68,6 +68,24 @@ TEST_F(SupportMailTest, NothingIsSentWithoutOwnerDetailsOrWhenTheUserSaysNo) {
     EXPECT_TRUE(opened.empty());
 }
 
+// The box of missing owner details and the question are the language file's.
+TEST_F(SupportMailTest, TheBoxAndTheQuestionReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n2066~0~Votre nom et adresse d'abord.\r\n2067~0~Envoyer la trace\r\n");
+    const test::SaysCase cases[] = {
+        {"no owner details", [] { SendEmailToSupport(nullptr); }, "Votre nom et adresse d'abord."},
+        {"the question",
+         [this] {
+             program.Messages().answers = {vbNo};
+             Owner(1, "Ann Grower");
+             Owner(16, "ann@farm.example");
+             SendEmailToSupport(nullptr);
+         },
+         "Envoyer la trace ?"},
+    };
+    test::ExpectEachSays(program.Messages(), cases, test::BoxShown::Only);
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(SupportMailTest, TheSystemSettingsWindowSendsThroughTheSameRoutine) {
     Owner(1, "Ann Grower");
     Owner(16, "ann@farm.example");
