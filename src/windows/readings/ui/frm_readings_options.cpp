@@ -11,6 +11,7 @@
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_format.h"
 #include "runtime/controls/choosers.h"
+#include "runtime/language/language.h"
 #include "runtime/system/monitors.h"
 #include "runtime/system/owner.h"
 #include "runtime/system/questions.h"
@@ -35,6 +36,8 @@ constexpr int kRowTops[11] = {0, 0, 0, 0, 0, 0, 0, 3015, 3615, 0, 1800};
 // Captions of the colour strips, by index.
 constexpr const char* kTitles[10] = {"Title",      "Full",  "Refill",    "Estimate",  "Rain",
                                      "Irrigation", "Probe", "RootZone1", "Sections:", "PWP"};
+
+constexpr std::int32_t kRevertQuestion = 26546;
 
 }  // namespace
 
@@ -291,7 +294,7 @@ void frm_ReadingsOptions::Cmd_Doit_Click(int index) {
             break;
         case 2: ShowHelp("READINGS"); break;
         case 3:
-            if (AskYesNo("Revert to defaults")) Show(ReadingsOptionsDefaults(Values()));
+            if (AskYesNo(GetLanguageText(kRevertQuestion))) Show(ReadingsOptionsDefaults(Values()));
             break;
         default: break;
     }

@@ -702,6 +702,19 @@ TEST_F(ReadingsOptionsDialog, ShowsTheSampleGridAndStoresOnlyOnSave) {
     EXPECT_EQ(ReadingsOptionsOf().ColumnWidth(2), "60");
 }
 
+// The Set Defaults question is the language file's; No keeps what was typed.
+TEST_F(ReadingsOptionsDialog, TheSetDefaultsQuestionReadsTheLanguageFile) {
+    program.WriteFile("ENG.LNG", "header~\r\n26500~2~Readings Options\r\n26546~0~Revenir aux valeurs d'origine\r\n");
+    frm_ReadingsOptions dialog;
+    dialog.show();
+    dialog.Txt_RowHeight[2]->setText(QStringLiteral("30"));
+    program.Messages().answers = {vbNo};
+    dialog.Cmd_Doit_Click(3);
+    ASSERT_EQ(program.Messages().shown.size(), 1u) << program.Messages().shown[0].text;
+    EXPECT_EQ(program.Messages().shown[0].text, "Revenir aux valeurs d'origine ?");
+    EXPECT_EQ(dialog.Txt_RowHeight[2]->text(), QStringLiteral("30"));
+}
+
 // Every caption, box and button shows whole: none lies over another or over
 // a sample strip, and all lie inside the dialog, with and without the PWP
 // strip.
