@@ -60,6 +60,15 @@ constexpr int kGraphModeTag = kFormTag + 39;
 constexpr int kWhichGlobalsTag = kFormTag + 42;
 constexpr int kFrameTag = kFormTag + 50;  // + the frame's place
 constexpr int kReportLabelTag = kFormTag + 60;
+// The tabs are the IDs after the tab control's.
+constexpr int kTabsTag = kFormTag + 70;
+constexpr int kDepthScaleLabelTag = kFormTag + 75;  // + the box's index - 1
+constexpr int kTimeScaleLabelTag = kFormTag + 80;   // + the box's index - 1
+constexpr int kClearTag = kFormTag + 86;
+constexpr int kPanesLabelTag = kFormTag + 87;  // across, then down
+constexpr int kShadingTag = kFormTag + 89;     // + the check box's index
+constexpr int kPrintMarginsTag = kFormTag + 91;
+constexpr int kMarginLabelTag = kFormTag + 92;  // + the margin's index
 
 QButtonGroup* Options(QWidget* owner, const char* name, int tag, const std::vector<const char*>& captions,
                       QLayout* into) {
@@ -75,14 +84,16 @@ QButtonGroup* Options(QWidget* owner, const char* name, int tag, const std::vect
 
 // A tab of global scales: a box a scale field, from 1, each with its label.
 template <std::size_t N>
-void AddScalesTab(QWidget* owner, QTabWidget* tabs, const char* title, const char* name,
+void AddScalesTab(QWidget* owner, QTabWidget* tabs, const char* title, const char* name, int labelTag,
                   std::array<QLineEdit*, N>& boxes, const std::vector<const char*>& labels) {
     auto* page = new QWidget(tabs);
     auto* form = new QGridLayout(page);
     for (std::size_t i = 1; i < boxes.size(); ++i) {
         boxes[i] = new QLineEdit(owner);
         Element(boxes[i], name, static_cast<int>(i));
-        form->addWidget(new QLabel(QString::fromLatin1(labels[i - 1]), owner), static_cast<int>(i), 0);
+        auto* label = new QLabel(QString::fromLatin1(labels[i - 1]), owner);
+        SetTag(label, labelTag + static_cast<int>(i) - 1);
+        form->addWidget(label, static_cast<int>(i), 0);
         form->addWidget(boxes[i], static_cast<int>(i), 1);
     }
     form->setRowStretch(static_cast<int>(boxes.size()), 1);
@@ -97,11 +108,11 @@ Frm_GraphReports::Frm_GraphReports(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Graph reports"));
 
     SSTab1 = new QTabWidget(this);
-    Named(SSTab1, "SSTab1");
+    Named(SSTab1, "SSTab1", kTabsTag);
     BuildPrintTab();
-    AddScalesTab(this, SSTab1, "Global Depth Scales", "Txt_DepthScale", Txt_DepthScale,
+    AddScalesTab(this, SSTab1, "Global Depth Scales", "Txt_DepthScale", kDepthScaleLabelTag, Txt_DepthScale,
                  {"Title", "Minimum", "Maximum", "Top", "Bottom"});
-    AddScalesTab(this, SSTab1, "Global Time Scales", "Txt_TimeScale", Txt_TimeScale,
+    AddScalesTab(this, SSTab1, "Global Time Scales", "Txt_TimeScale", kTimeScaleLabelTag, Txt_TimeScale,
                  {"Title", "Maximum", "Minimum", "Start", "End", "Axis"});
     BuildOptionsTab();
     QHBoxLayout* buttons = BuildCommands();
@@ -197,7 +208,7 @@ QGroupBox* Frm_GraphReports::BuildSiteFrame() {
     TV_Sites->setHeaderHidden(true);
     siteBox->addWidget(TV_Sites, 6, 0, 1, 3);
     auto* clear = new QPushButton(QStringLiteral("clear"), this);
-    Named(clear, "cmd_DeselectAll");
+    Named(clear, "cmd_DeselectAll", kClearTag);
     siteBox->addWidget(clear, 7, 1);
     connect(clear, &QPushButton::clicked, this, [this] { DeSelectAllSitesConfirm(Seasons().Sites(), *sites_); });
     return siteFrame;
@@ -220,9 +231,13 @@ QGroupBox* Frm_GraphReports::BuildPanesFrame() {
     Named(txt_TilesX, "txt_TilesX");
     txt_TilesY = new QLineEdit(this);
     Named(txt_TilesY, "txt_TilesY");
-    paneBox->addWidget(new QLabel(QStringLiteral("Horizontal panes:"), this), 0, 0);
+    auto* across = new QLabel(QStringLiteral("Horizontal panes:"), this);
+    SetTag(across, kPanesLabelTag);
+    paneBox->addWidget(across, 0, 0);
     paneBox->addWidget(txt_TilesX, 0, 1);
-    paneBox->addWidget(new QLabel(QStringLiteral("Vertical panes:"), this), 1, 0);
+    auto* down = new QLabel(QStringLiteral("Vertical panes:"), this);
+    SetTag(down, kPanesLabelTag + 1);
+    paneBox->addWidget(down, 1, 0);
     paneBox->addWidget(txt_TilesY, 1, 1);
     Pic_MultiPage = new draw::QtPictureSurface(this);
     Named(Pic_MultiPage, "Pic_MultiPage");
@@ -275,13 +290,13 @@ void Frm_GraphReports::BuildOptionsTab() {
                                         "Do not print coloured shading between depth graph profiles"};
     for (int i = 0; i < 2; ++i) {
         Chk_PrinterShading[static_cast<std::size_t>(i)] = new QCheckBox(QString::fromLatin1(shadingCaptions[i]), this);
-        Element(Chk_PrinterShading[static_cast<std::size_t>(i)], "Chk_PrinterShading", i);
+        Element(Chk_PrinterShading[static_cast<std::size_t>(i)], "Chk_PrinterShading", i, kShadingTag + i);
         Chk_PrinterShading[static_cast<std::size_t>(i)]->setToolTip(QString::fromLatin1(shadingTips[i]));
         shadingBox->addWidget(Chk_PrinterShading[static_cast<std::size_t>(i)]);
     }
     optionGrid->addWidget(shading, 0, 0, 1, 2);
     Chk_PrintMargins = new QCheckBox(QStringLiteral("Print margins"), this);
-    Named(Chk_PrintMargins, "Chk_PrintMargins");
+    Named(Chk_PrintMargins, "Chk_PrintMargins", kPrintMarginsTag);
     optionGrid->addWidget(Chk_PrintMargins, 1, 0, 1, 2);
     // The margins stand around the page outline as on the page itself.
     const char* const margins[4] = {"Left:", "Right:", "Top:", "Bottom:"};
@@ -291,7 +306,7 @@ void Frm_GraphReports::BuildOptionsTab() {
         Element(Txt_Margin[static_cast<std::size_t>(i)], "Txt_Margin", i);
         Txt_Margin[static_cast<std::size_t>(i)]->setMaximumWidth(60);
         marginLabels[static_cast<std::size_t>(i)] = new QLabel(QString::fromLatin1(margins[i]), this);
-        Element(marginLabels[static_cast<std::size_t>(i)], "lbl_Margin", i);
+        Element(marginLabels[static_cast<std::size_t>(i)], "lbl_Margin", i, kMarginLabelTag + i);
         marginLabels[static_cast<std::size_t>(i)]->setBuddy(Txt_Margin[static_cast<std::size_t>(i)]);
     }
     Pic_Page = new draw::QtPictureSurface(this);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -43,6 +45,7 @@
 #include "graphs/ui/frm_summary.h"
 #include "graphs/ui/graph_window_port.h"
 #include "options/graph_options.h"
+#include "runtime/language/language.h"
 #include "runtime/settings/settings.h"
 #include "runtime/system/owner.h"
 #include "runtime/units/code_tables.h"
@@ -801,6 +804,40 @@ TEST_F(GraphToolsTest, APrinterThatCannotBeSetUpIsSaid) {
 
 // Placed over a window at the screen's right edge, the window is placed at
 // the size it keeps: it grew after it was placed and stuck out past the edge.
+// The tabs, the scales' and panes' labels, the clear button and the
+// printing options were written in English whatever the language file said.
+TEST_F(GraphToolsTest, TheGraphReportsTabsLabelsAndOptionsReadTheLanguageFile) {
+    const std::pair<const char*, const char*> words[] = {
+        {"25673~9~Global Time Scales", "25673~9~Echelles de temps"},
+        {"25679~7~Bottom", "25679~7~Bas"},
+        {"25685~7~Axis", "25685~7~Axe"},
+        {"25686~3~clear", "25686~3~aucun"},
+        {"25688~7~Vertical panes:", "25688~7~Volets en hauteur:"},
+        {"25690~4~Profiles~Do not print coloured shading between depth graph profiles",
+         "25690~4~Profils~Sans ombres entre les profils"},
+        {"25691~4~Print margins", "25691~4~Imprimer les marges"},
+        {"25695~7~Bottom:", "25695~7~Bas :"},
+    };
+    ASSERT_TRUE(test::ReplaceLanguageEntries(program.Home() + "ENG.LNG", words));
+    ASSERT_TRUE(LoadLanguageFile());
+    Frm_GraphReports window;
+    window.show();
+    EXPECT_EQ(window.SSTab1->tabText(2), "Echelles de temps");
+    EXPECT_EQ(window.SSTab1->tabText(1), "Global Depth Scales");
+    const auto labelled = [&window](const char* text) {
+        int n = 0;
+        for (const auto* l : window.findChildren<QLabel*>()) n += l->text() == QString::fromLatin1(text) ? 1 : 0;
+        for (const auto* b : window.findChildren<QAbstractButton*>())
+            n += b->text() == QString::fromLatin1(text) ? 1 : 0;
+        return n;
+    };
+    for (const char* text : {"Bas", "Axe", "aucun", "Volets en hauteur:", "Imprimer les marges", "Bas :"})
+        EXPECT_EQ(labelled(text), 1) << text;
+    EXPECT_EQ(window.Chk_PrinterShading[1]->text(), "Profils");
+    EXPECT_EQ(window.Chk_PrinterShading[1]->toolTip(), "Sans ombres entre les profils");
+    EXPECT_EQ(window.Chk_PrinterShading[0]->text(), "Upper and lower");
+}
+
 TEST_F(GraphToolsTest, TheGraphReportsWindowOpensAtItsFinalSizeWhollyOnTheScreen) {
     QWidget owner;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
