@@ -150,8 +150,10 @@ void frm_EditGPTFile::BuildControls() {
     }
     chk_RefreshGraph = new QCheckBox(QStringLiteral("Graph"), this);
     Named(chk_RefreshGraph, "chk_RefreshGraph");
+    Tag(chk_RefreshGraph, 50);
     chk_RefreshGraphReport = new QCheckBox(QStringLiteral("Graph Report"), this);
     Named(chk_RefreshGraphReport, "chk_RefreshGraphReport");
+    Tag(chk_RefreshGraphReport, 51);
     chk_RefreshGraphReport->setChecked(true);
     Pic_Colour = new QLabel(this);
     Named(Pic_Colour, "Pic_Colour");
@@ -256,13 +258,17 @@ QMenuBar* frm_EditGPTFile::BuildMenus() {
 QVBoxLayout* frm_EditGPTFile::BuildListsColumn() {
     auto* left = new QVBoxLayout;
     auto* reportsTitle = new QHBoxLayout;
-    reportsTitle->addWidget(new QLabel(QStringLiteral("Reports"), this));
+    auto* reportsLabel = new QLabel(QStringLiteral("Reports"), this);
+    Tag(reportsLabel, 52);
+    reportsTitle->addWidget(reportsLabel);
     reportsTitle->addWidget(lbl_ReportID);
     reportsTitle->addStretch();
     left->addLayout(reportsTitle);
     left->addWidget(Lst_Reports, 1);
     auto* itemsTitle = new QHBoxLayout;
-    itemsTitle->addWidget(new QLabel(QStringLiteral("Items"), this));
+    auto* itemsLabel = new QLabel(QStringLiteral("Items"), this);
+    Tag(itemsLabel, 53);
+    itemsTitle->addWidget(itemsLabel);
     itemsTitle->addWidget(Lbl_ItemIndex);
     itemsTitle->addStretch();
     left->addLayout(itemsTitle);
@@ -296,45 +302,52 @@ QGridLayout* frm_EditGPTFile::BuildFieldsGrid() {
     int row = 0;
     fields->addWidget(Txt_ReportName, row++, 0, 1, 4);
     fields->addWidget(Chk_Active, row++, 0, 1, 4);
-    auto addCombo = [&](const char* label, QWidget* widget) {
+    auto addCombo = [&](const char* label, int tag, QWidget* widget) {
         auto* caption = new QLabel(QString::fromLatin1(label), this);
+        Tag(caption, tag);
         caption->setBuddy(widget);
         fields->addWidget(caption, row, 0);
         fields->addWidget(widget, row++, 1, 1, 3);
     };
-    addCombo("&Type:", Cmb_Opcodes);
-    addCombo("For&mula:", Cmb_Source);
-    addCombo("Si&ze:", Txt_Item[5]);
-    addCombo("F&ormat:", Cmb_Format);
+    addCombo("&Type:", 54, Cmb_Opcodes);
+    addCombo("For&mula:", 55, Cmb_Source);
+    addCombo("Si&ze:", 56, Txt_Item[5]);
+    addCombo("F&ormat:", 57, Cmb_Format);
     auto* alignBox = new QHBoxLayout;
     alignBox->addWidget(cmb_Alignment);
     alignBox->addWidget(Cmb_Orientation);
     auto* alignLabel = new QLabel(QStringLiteral("Align:"), this);
+    Tag(alignLabel, 58);
     fields->addWidget(alignLabel, row, 0);
     fields->addLayout(alignBox, row++, 1, 1, 3);
     // X1, X2, Y1, Y2 as a cross.
     auto* cross = new QGridLayout;
-    auto put = [&](int index, const char* label, int r, int c) {
+    auto put = [&](int index, const char* label, int tag, int r, int c) {
         auto* caption = new QLabel(QString::fromLatin1(label), this);
+        Tag(caption, tag);
         caption->setBuddy(Txt_Item[static_cast<std::size_t>(index)]);
         cross->addWidget(caption, r, c);
         cross->addWidget(Txt_Item[static_cast<std::size_t>(index)], r, c + 1);
     };
-    put(2, "Y&1:", 0, 2);
-    put(0, "&X1:", 1, 0);
-    put(1, "X&2:", 1, 4);
-    put(3, "Y2:", 2, 2);
+    put(2, "Y&1:", 59, 0, 2);
+    put(0, "&X1:", 60, 1, 0);
+    put(1, "X&2:", 61, 1, 4);
+    put(3, "Y2:", 62, 2, 2);
     fields->addLayout(cross, row++, 0, 1, 4);
     auto* optionsRow = new QHBoxLayout;
     for (int i = 1; i <= 5; ++i) optionsRow->addWidget(Chk_Option[static_cast<std::size_t>(i)]);
     fields->addLayout(optionsRow, row++, 0, 1, 4);
     auto* colourRow = new QHBoxLayout;
-    colourRow->addWidget(new QLabel(QStringLiteral("Colour:"), this));
+    auto* colourLabel = new QLabel(QStringLiteral("Colour:"), this);
+    Tag(colourLabel, 63);
+    colourRow->addWidget(colourLabel);
     colourRow->addWidget(Pic_Colour);
     colourRow->addWidget(getColour_);
     colourRow->addStretch();
     fields->addLayout(colourRow, row++, 0, 1, 4);
-    fields->addWidget(new QLabel(QStringLiteral("Alias:"), this), row, 0);
+    auto* aliasLabel = new QLabel(QStringLiteral("Alias:"), this);
+    Tag(aliasLabel, 64);
+    fields->addWidget(aliasLabel, row, 0);
     fields->addWidget(Txt_Item[4], row++, 1);
     fields->setRowStretch(row, 1);
     return fields;

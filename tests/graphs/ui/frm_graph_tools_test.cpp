@@ -213,6 +213,29 @@ TEST_F(GraphToolsTest, TheReportEditorWritesEachEditAndDrawsTheReport) {
 // Escape in the report editor, from its lists or a box, does what its Close
 // does: the edit written to the report file and the window put away. It did
 // nothing at all.
+// The item's labels and the refresh boxes were written in English whatever
+// the language file said.
+TEST_F(GraphToolsTest, TheReportEditorsLabelsReadTheLanguageFile) {
+    const std::pair<const char*, const char*> words[] = {
+        {"57051~4~Graph Report", "57051~4~Rapport graphique"},
+        {"57053~7~Items", "57053~7~Elements"},
+        {"57055~7~For&mula:", "57055~7~For&mule :"},
+        {"57062~7~Y2:", "57062~7~Y 2 :"},
+        {"57064~7~Alias:", "57064~7~Nom :"},
+    };
+    ASSERT_TRUE(test::ReplaceLanguageEntries(program.Home() + "ENG.LNG", words));
+    ASSERT_TRUE(LoadLanguageFile());
+    auto* editor = new frm_EditGPTFile(nullptr);
+    editor->show();
+    EXPECT_EQ(editor->chk_RefreshGraphReport->text(), "Rapport graphique");
+    EXPECT_EQ(editor->chk_RefreshGraph->text(), "Graph");
+    std::set<std::string> labels;
+    for (const auto* l : editor->findChildren<QLabel*>()) labels.insert(l->text().toStdString());
+    for (const char* text : {"Elements", "For&mule :", "Y 2 :", "Nom :", "Reports"})
+        EXPECT_EQ(labels.count(text), 1u) << text;
+    editor->close();
+}
+
 TEST_F(GraphToolsTest, EscapeInTheReportEditorClosesItAsItsCloseDoes) {
     frm_EditGPTFile* editor = frm_EditGPTFile::ShowAndBringToFront(nullptr);
     ASSERT_NE(editor, nullptr);
