@@ -37,6 +37,15 @@ namespace terva {
 namespace {
 // Where the window keeps its place in the local settings file.
 constexpr std::string_view kSelectRowPlace = "SelectRow";
+
+constexpr int kOverrideFrameTag = 27203;
+constexpr int kOverrideBoxTag = 27204;  // + the box's index
+constexpr int kDeselectTag = 27214;
+constexpr int kSaveTag = 27215;
+constexpr int kDefaultStylesTag = 27216;
+constexpr int kStylesTag = 27217;
+constexpr int kOkTag = 27218;
+constexpr int kHelpTag = 27219;
 }  // namespace
 
 frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
@@ -76,11 +85,13 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     TDBGrid1->setMinimumSize(360, 200);
 
     auto* frame = new QGroupBox(QStringLiteral("Local overide"), this);
+    SetTag(frame, kOverrideFrameTag);
     auto* boxes = new QGridLayout(frame);
     for (std::size_t i = 0; i < chk_gType.size(); ++i) {
         chk_gType[i] = new QCheckBox(QString::fromLatin1(RowOptionBoxes()[i].caption), this);
         chk_gType[i]->setObjectName(i == 0 ? QStringLiteral("chk_UseStyle") : QStringLiteral("chk_gType"));
         if (i > 0) SetIndex(chk_gType[i], static_cast<int>(i));
+        SetTag(chk_gType[i], kOverrideBoxTag + static_cast<int>(i));
         boxes->addWidget(chk_gType[i], static_cast<int>(i) / 2, static_cast<int>(i) % 2);
         connect(chk_gType[i], &QCheckBox::clicked, this, [this, i](bool on) {
             if (syncing_) return;
@@ -96,19 +107,25 @@ frm_SelectRow::frm_SelectRow(QWidget* parent) : QDialog(parent) {
     lbl_Status->setObjectName(QStringLiteral("lbl_Status"));
     cmd_Deselect = new QPushButton(QStringLiteral("De-Select-All"), this);
     cmd_Deselect->setObjectName(QStringLiteral("cmd_Deselect"));
+    SetTag(cmd_Deselect, kDeselectTag);
     cmd_Save = new QPushButton(QStringLiteral("Save"), this);
     cmd_Save->setObjectName(QStringLiteral("cmd_Save"));
+    SetTag(cmd_Save, kSaveTag);
     Cmd_SetDefaultStyles = new QPushButton(QStringLiteral("Set Default Styles"), this);
     Cmd_SetDefaultStyles->setObjectName(QStringLiteral("Cmd_SetDefaultStyles"));
+    SetTag(Cmd_SetDefaultStyles, kDefaultStylesTag);
     cmd_Styles = new QPushButton(QStringLiteral("Styles"), this);
     cmd_Styles->setObjectName(QStringLiteral("cmd_Styles"));
+    SetTag(cmd_Styles, kStylesTag);
     auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("Cmd_DoCmd"));
     SetIndex(ok, 0);
+    SetTag(ok, kOkTag);
     ok->setDefault(true);
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
     help->setObjectName(QStringLiteral("Cmd_DoCmd"));
     SetIndex(help, 2);
+    SetTag(help, kHelpTag);
 
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);

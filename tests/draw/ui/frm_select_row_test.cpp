@@ -1,7 +1,9 @@
 // The row-style chooser on "Riverbend North Block" of the demonstration
 // season: an override shown, boxes ticked, and a farm node.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "base/vb/locale_profile.h"
 #include "draw/styles/plot_styles.h"
@@ -158,6 +161,26 @@ TEST_F(FrmSelectRowTest, OverridesShowAsBoxesAndTicksStoreTheirBits) {
 
 // "Styles" opens the style editor on the current row's style: a name typed
 // there shows in the row's Style cell once the editor closes.
+// The frame, the override boxes and the buttons were written in English
+// whatever the language file said; the boxes take their IDs in order.
+TEST_F(FrmSelectRowTest, TheBoxesAndButtonsReadTheLanguageFile) {
+    program.WriteFile("ENG.LNG",
+                      "header~\r\n27200~2~Styles des lignes\r\n27203~6~Choix de la ligne\r\n27204~4~Selon le style\r\n"
+                      "27213~4~Plein\r\n27216~3~Styles d'origine\r\n27219~3~&Aide\r\n");
+    frm_SelectRow window;
+    ShowAtWorkingSize(window);
+    EXPECT_EQ(window.chk_gType[0]->text(), "Selon le style");
+    EXPECT_EQ(window.chk_gType[9]->text(), "Plein");
+    EXPECT_EQ(window.chk_gType[2]->text(), "Legend");
+    EXPECT_EQ(window.Cmd_SetDefaultStyles->text(), "Styles d'origine");
+    std::set<std::string> captions;
+    for (const auto* b : window.findChildren<QAbstractButton*>()) captions.insert(b->text().toStdString());
+    for (const auto* g : window.findChildren<QGroupBox*>()) captions.insert(g->title().toStdString());
+    EXPECT_EQ(captions.count("&Aide"), 1u);
+    EXPECT_EQ(captions.count("Choix de la ligne"), 1u);
+    EXPECT_EQ(captions.count("&Ok"), 1u);
+}
+
 TEST_F(FrmSelectRowTest, AStyleRenamedInTheEditorShowsInTheGridOnReturn) {
     frm_SelectRow window;
     ShowAtWorkingSize(window);
