@@ -133,6 +133,7 @@ void frm_Comments::Build() {
     Cmb_Source = Combo(this, "Cmb_Source");
     Cmb_Comments = Combo(this, "Cmb_Comments");
     Cmb_Comments->setToolTip(QStringLiteral("Standard comments"));
+    SetTag(Cmb_Comments, 51110, TagAs::Number);
     Cmd_EditStandard = Button(this, "Cmd_EditStandard", -1, QStringLiteral("edit"), 50107);
     Chk_OnTop = new QCheckBox(QStringLiteral("on top"), this);
     Chk_OnTop->setObjectName(QStringLiteral("Chk_OnTop"));

@@ -425,15 +425,17 @@ TEST_F(CommentsNewUser, SmallestSizeKeepsEveryControlInside) {
 
 // The newest reading without a comment of its own shows the site comment,
 // and the status says so in the language file's words: the edit status
-// display wrote its own English over them.
+// display wrote its own English over them. The standard comments' tip was English too.
 TEST_F(CommentsNewUser, ACopiedCommentIsToldInTheLanguageFilesWords) {
     const std::pair<const char*, const char*> words[] = {
-        {"50117~0~Copied from last week", "50117~0~Taken from the week before"}};
+        {"50117~0~Copied from last week", "50117~0~Taken from the week before"},
+        {"51110~0~~Standard comments", "51110~0~~Comments kept for every site"}};
     ASSERT_TRUE(test::ReplaceLanguageEntries(program.Home() + "ENG.LNG", words));
     ASSERT_TRUE(LoadLanguageFile());
 
     frm_Comments* window = Open();
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Cmb_Comments->toolTip(), "Comments kept for every site");
     CVCRData* store = StoreOfSiteReadings(Seasons().Sites().Readings());
     ASSERT_NE(store, nullptr);
     long newest = store->LastProbeID();
