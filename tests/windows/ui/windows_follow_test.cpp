@@ -69,6 +69,7 @@
 #include "support/ui/drawn_calls.h"
 #include "support/ui/first_start.h"
 #include "support/ui/press.h"
+#include "support/ui/typed_entries.h"
 #include "support/ui/when_shown.h"
 #include "windows/child_windows.h"
 #include "windows/get_big_loop.h"
@@ -2086,6 +2087,56 @@ TEST_F(FollowTest, DepthUnitsChangedRelabelTheOpenReadingsAndGraph) {
         EXPECT_TRUE(Holds(printed, zoneInInches));
         EXPECT_FALSE(Holds(printed, zoneInCm));
     }
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// A keydata row named and a depth typed in the site editor while the readings
+// and graph windows show the site: both label the row and the depth as saved
+// at once, and a second save leaves the site's lists as the first did.
+TEST_F(FollowTest, KeydataNamesAndDepthsSavedInTheSiteEditorLabelTheOpenReadingsAndGraph) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
+    auto* readings = OpenChild<Frm_Readings>(main);
+    auto* graphs = OpenChild<frm_Graphs>(main);
+    ASSERT_NE(readings, nullptr);
+    ASSERT_NE(graphs, nullptr);
+    CVCRData& store = *StoreOfSiteReadings(Seasons().Sites().Readings());
+    ASSERT_GT(store.NumDepths(), 1);
+    const double depth = store.Depth(1) + 5;
+    const std::string depthLabel = QString::number(depth).toStdString() + " cm";
+    std::string keys, depths;
+    std::vector<std::string> printed;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Frm_EditSite editor(&main);
+        editor.show();
+        QApplication::processEvents();
+        ASSERT_EQ(editor.Logic().EditMode(), kSiteViewing);
+        test::TypeInto(editor.txt_KeydataName[1], QStringLiteral("Drip meter"));
+        test::TypeInto(editor.txt_Depth[1], QString::number(depth));
+        // What the open windows draw as the save reaches them.
+        const std::vector<std::string> drawn = PrintedWhile([&] {
+            test::Press(editor, "Save");
+            QApplication::processEvents();
+        });
+        ASSERT_EQ(editor.Logic().EditMode(), kSiteViewing);
+        if (round == 0) {
+            printed = drawn;
+            keys = Seasons().Sites().GetFieldS("KEYS");
+            depths = Seasons().Sites().GetFieldS("DEPTHS");
+        } else {
+            EXPECT_EQ(Seasons().Sites().GetFieldS("KEYS"), keys);
+            EXPECT_EQ(Seasons().Sites().GetFieldS("DEPTHS"), depths);
+        }
+    }
+    CVCRData& shown = *StoreOfSiteReadings(Seasons().Sites().Readings());
+    const int key = shown.RowNumber("K1");
+    ASSERT_GT(key, 0);
+    EXPECT_EQ(shown.Text(key, -3), "Drip meter");
+    EXPECT_EQ(shown.Text(shown.FirstProbeRow(), -3), depthLabel);
+    EXPECT_TRUE(Holds(printed, depthLabel));
+    EXPECT_TRUE(Holds(printed, "Drip meter"));
     ExpectNoErrorReports();
     main.close();
 }
