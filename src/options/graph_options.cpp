@@ -155,6 +155,18 @@ std::string Padded(std::string options) {
     return options;
 }
 
+// The positions where changed differs from taken, set over stored; a
+// position beyond a text's end reads as "G".
+std::string MergedOptions(std::string stored, const std::string& taken, const std::string& changed) {
+    const auto at = [](const std::string& text, std::size_t i) { return i < text.size() ? text[i] : 'G'; };
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        if (changed[i] == at(taken, i)) continue;
+        if (stored.size() <= i) stored.resize(i + 1, 'G');
+        stored[i] = changed[i];
+    }
+    return stored;
+}
+
 int CodeAt(const std::string& options, int n) {
     if (n <= 0 || static_cast<std::size_t>(n) > options.size()) return 0;
     return static_cast<unsigned char>(options[static_cast<std::size_t>(n) - 1]) - 71;
@@ -236,7 +248,7 @@ void CGraphOptions::SetDefaults() {
     autoXOffset_ = 1;
     shadePrevious_ = erasePrevious_ = 0;
     globalOptions_ = DefaultOptions();
-    siteCopy_ = DefaultOptions();
+    siteCopy_ = siteTaken_ = DefaultOptions();
     associatedCopy_ = DefaultOptions();
     ClearReportOptions();
 }
@@ -837,7 +849,7 @@ void CGraphOptions::SetGraphOptions() {
     try {
         if (!plottingAssociated_) {
             std::string site = hooks.siteOptions ? hooks.siteOptions() : std::string();
-            siteCopy_ = Padded(site.empty() ? DefaultOptions() : site);
+            siteCopy_ = siteTaken_ = Padded(site.empty() ? DefaultOptions() : site);
             siteChanged_ = false;
             // "Selected rows" plots the rows this site has chosen, not the
             // last site's or an associated site's.
@@ -862,7 +874,13 @@ void CGraphOptions::SetGraphOptions() {
 void CGraphOptions::SaveGraphOptions() {
     if (!siteChanged_) return;
     Guarded("CGraphOptions: SaveGraphOptions", [&] {
-        if (hooks.saveSiteOptions) hooks.saveSiteOptions(siteCopy_);
+        // Other windows write the site's own options (schedule source,
+        // hand-set dates, keydata rows) while the copy is held: the whole
+        // copy written back would undo them.
+        const std::string stored = hooks.siteOptions ? hooks.siteOptions() : siteTaken_;
+        const std::string merged = MergedOptions(stored.empty() ? DefaultOptions() : stored, siteTaken_, siteCopy_);
+        if (hooks.saveSiteOptions) hooks.saveSiteOptions(merged);
+        siteCopy_ = siteTaken_ = Padded(merged);
         siteChanged_ = false;
     });
 }

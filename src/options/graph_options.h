@@ -372,6 +372,9 @@ private:
 
     std::string globalOptions_;
     std::string siteCopy_;
+    // The site's string as the copy was taken: a save writes only what
+    // changed since, over what the site holds by then.
+    std::string siteTaken_;
     std::string associatedCopy_;
     bool siteChanged_ = false;
     long listID_ = 0;

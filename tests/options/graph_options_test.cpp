@@ -402,6 +402,51 @@ TEST_F(GraphOptionStrings, SettingAnOptionChangesItsSourceAndSaveWritesTheSiteOn
     EXPECT_TRUE(Shown("Let_GraphOption:8"));
 }
 
+// Another window writes the site's own options while the copy is held: a
+// save writes the graph options changed here over what the site holds by
+// then, where the whole copy undid the other window's write.
+TEST_F(GraphOptionStrings, ASaveKeepsWhatOtherWindowsWroteMeanwhile) {
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string meanwhile;
+        std::map<int, char> expected;
+    };
+    const std::string defaults = CGraphOptions::DefaultOptions();
+    const Case cases[] = {
+        // A site never written: another window sets its keydata source.
+        {"keydata source on a new site", "", With({{53, 'K'}, {57, 'I'}}, 70), {{53, 'K'}, {57, 'I'}, {34, 'H'}}},
+        {"hand-set amount", With({{12, 'H'}}, 70), With({{12, 'H'}, {52, 'H'}}, 70), {{52, 'H'}, {34, 'H'}}},
+        // A graph position another window wrote is not one changed here.
+        {"graph position copied from a crop", With({}, 70), With({{35, 'J'}}, 70), {{35, 'J'}, {34, 'H'}}},
+        // The site's string emptied meanwhile reads as the defaults.
+        {"emptied", With({{53, 'K'}}, 70), "", {{34, 'H'}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        saved.clear();
+        UseSite(c.before);
+        site = c.meanwhile;
+        GOptions().SetGraphOption(34, 1);
+        GOptions().SaveGraphOptions();
+        ASSERT_EQ(saved.size(), 1U);
+        for (auto [n, code] : c.expected) {
+            const auto i = static_cast<std::size_t>(n) - 1;
+            EXPECT_EQ(i < saved[0].size() ? saved[0][i] : '-', code) << n << " of " << saved[0];
+        }
+        if (c.meanwhile.empty()) {
+            EXPECT_EQ(saved[0].substr(0, 33), defaults.substr(0, 33));
+            EXPECT_EQ(saved[0].size(), defaults.size());
+        } else {
+            EXPECT_EQ(saved[0].size(), c.meanwhile.size());
+        }
+        // What was saved is what the options read from now on.
+        EXPECT_EQ(GOptions().SiteOption(34), 1);
+        const auto source = c.expected.find(53);
+        EXPECT_EQ(GOptions().SiteOption(53), source == c.expected.end() ? 0 : source->second - 'G');
+    }
+}
+
 TEST_F(GraphOptionStrings, ReportOptionsReplaceGraphOptionsUntilCleared) {
     UseSite(With({{10, 'H'}, {12, 'H'}}));
     GOptions().SetListID(4);

@@ -48,6 +48,7 @@
 #include "intake/keydata/ui/frm_import_keydata.h"
 #include "intake/posting/ui/frm_post_readings_file.h"
 #include "options/option_keys.h"
+#include "options/ui/frm_graph_options.h"
 #include "options/ui/frm_international.h"
 #include "readings/gains/post_gains_window.h"
 #include "readings/site_readings_store.h"
@@ -2137,6 +2138,47 @@ TEST_F(FollowTest, KeydataNamesAndDepthsSavedInTheSiteEditorLabelTheOpenReadings
     EXPECT_EQ(shown.Text(shown.FirstProbeRow(), -3), depthLabel);
     EXPECT_TRUE(Holds(printed, depthLabel));
     EXPECT_TRUE(Holds(printed, "Drip meter"));
+    ExpectNoErrorReports();
+    main.close();
+}
+
+// "Import automatically" ticked in the import window while the graph window
+// shows the site, then a graph option stored with the site: the site keeps
+// the tick, where the graph's copy of the site's options, taken at its
+// drawing, was written back whole and cleared it.
+TEST_F(FollowTest, AGraphOptionStoredAfterAnImportTickKeepsTheTick) {
+    MDIForm_Terva main;
+    StartOnTheScreen(main, {window_names::kReadings});
+    auto* readings = OpenChild<Frm_Readings>(main);
+    ASSERT_NE(readings, nullptr);
+    auto* graphs = ShowChild<frm_Graphs>(main, window_names::kGraphs);
+    ASSERT_NE(graphs, nullptr);
+    const long site = Seasons().Sites().CurrentRID();
+    graphs->Logic().MyRefresh("test");
+    auto* import = ShowChild<Frm_Import>(main, "Frm_Import");
+    ASSERT_NE(import, nullptr);
+    ASSERT_EQ(Seasons().Sites().SiteOption(49), 0);
+    import->chk_AutoImportTextFile->click();
+    QApplication::processEvents();
+    ASSERT_EQ(Seasons().Sites().SiteOption(49), 1);
+
+    test::WhenShown([] { return qobject_cast<Frm_GraphOptions*>(QApplication::activeModalWidget()); },
+                    [](QWidget& dialog) {
+                        auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("chk_Option_63"));
+                        ASSERT_NE(box, nullptr);
+                        box->click();
+                        dialog.findChild<QPushButton*>(QStringLiteral("cmd_OK"))->click();
+                    });
+    // The readings window's Graphs menu, the graph drawn before the tick.
+    main.MdiArea()->setActiveSubWindow(FrameOf(readings));
+    QApplication::processEvents();
+    ASSERT_TRUE(ChooseMenuItem(main, "mnu_GraphOptions", 1));
+    ASSERT_TRUE(Seasons().Sites().FindRID(site, false));
+    EXPECT_EQ(Seasons().Sites().SiteOption(63), 1) << "the graph option was stored";
+    EXPECT_EQ(Seasons().Sites().SiteOption(49), 1);
+    import->Activate();
+    QApplication::processEvents();
+    EXPECT_TRUE(import->chk_AutoImportTextFile->isChecked());
     ExpectNoErrorReports();
     main.close();
 }
