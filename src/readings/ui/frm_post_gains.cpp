@@ -658,6 +658,9 @@ void Frm_PostGains::PostingControls(bool post, bool close, bool skip, bool pause
     // A run posts to the set and season it began with: their boxes wait too.
     for (QComboBox* box : {Cmb_Sites, Cmb_Groups, Cmb_Farms, Cmb_Crops, cmb_PostYear[0], cmb_PostYear[1]})
         box->setEnabled(which);
+    // A file run reads its lookup and names its rejects after the file box:
+    // loading or filling the rows under it would change both.
+    for (QPushButton* button : {Cmd_File[0], Cmd_File[3], Cmd_SetValues[3]}) button->setEnabled(which);
     Txt_Edit[4]->setEnabled(dateAmount);
     Txt_Edit[5]->setEnabled(dateAmount);
     for (int i : {7, 8}) {

@@ -599,6 +599,64 @@ TEST_F(FrmPostGainsTest, AFileRunKeepsTheChoicesItBeganWithThroughAPause) {
     EXPECT_FALSE(std::filesystem::exists(program.Home() + "REJECT_MONDAY.IRR"));
 }
 
+// Paused in a file run, the user presses the group "Copy" and the fill of
+// the rows: they are greyed, so the rows and the file box stay the file's
+// and its rejects are named after it, not after the group. The buttons
+// come back once the run ends or is stopped.
+TEST_F(FrmPostGainsTest, APausedFileRunHoldsTheButtonsThatReplaceTheRows) {
+    FirstStart();
+    program.WriteFile("MONDAY.IRR", "Site, DateTime, Amount\r\n5,22/2/2026 06:30,12\r\n99,22/2/2026 07:00,3\r\n");
+    Frm_PostGains w;
+    w.resize(1000, 560);
+    w.show();
+    w.opt_GainType->button(1)->click();
+    w.opt_Type->button(1)->click();
+    w.Opt_FileFormat->button(1)->click();
+    ASSERT_TRUE(w.Logic().LoadIrrigationFile());
+    const std::vector<std::string> rows = GridTexts(w);
+    w.Cmb_LoadGroup->setCurrentIndex(0);
+    QPushButton* const replacing[] = {w.Cmd_File[0], w.Cmd_File[3], w.Cmd_SetValues[3]};
+    const auto enabled = [&] {
+        std::vector<bool> on;
+        for (QPushButton* b : replacing) on.push_back(b->isEnabled());
+        return on;
+    };
+    const std::vector<bool> all(3, true);
+    const std::vector<bool> none(3, false);
+    EXPECT_EQ(enabled(), all);
+
+    w.Chk_Pause->setChecked(true);
+    std::vector<bool> paused;
+    int pauses = 0;
+    WhenPaused(w, [&] {
+        if (pauses++ == 0) {
+            paused = enabled();
+            for (QPushButton* b : replacing) b->click();
+        }
+        test::Press(w, "Post");
+        return true;
+    });
+    // Site 99 is in no season: its record is rejected and the run ends.
+    program.Messages().answers = {vbNo};
+    test::Press(w, "Post");
+    EXPECT_EQ(paused, none);
+    EXPECT_EQ(w.Cmb_File[1]->currentText(), "MONDAY.IRR");
+    EXPECT_EQ(GridTexts(w), rows);
+    EXPECT_TRUE(std::filesystem::exists(program.Home() + "REJECT_MONDAY.IRR"));
+    EXPECT_EQ(enabled(), all);
+
+    // Stopped at its pause, the run gives them back too.
+    WhenPaused(w, [&] {
+        paused = enabled();
+        test::Press(w, "Close");
+        return false;
+    });
+    program.Messages().answers = {vbNo};
+    test::Press(w, "Post");
+    EXPECT_EQ(paused, none);
+    EXPECT_EQ(enabled(), all);
+}
+
 // A row typed into the grid as a user types it: a site into the row marked
 // "*", then its date and amount on the row that made.
 TEST_F(FrmPostGainsTest, ARowTypedBelowTheLastJoinsTheRows) {
