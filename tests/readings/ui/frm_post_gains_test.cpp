@@ -74,6 +74,13 @@ protected:
         InitialiseUnits();
         program.Messages().shown.clear();
     }
+    // Shown at a size that holds its tabs, posting irrigations from a file.
+    static void ShowPostingIrrigationsFromAFile(Frm_PostGains& w) {
+        w.resize(1000, 560);
+        w.show();
+        w.opt_GainType->button(1)->click();
+        w.opt_Type->button(1)->click();
+    }
     // The delivered amount of a site's irrigation at a date; -1 when none.
     static double Delivered(long site, double date) {
         CVCRData store;
@@ -510,10 +517,7 @@ TEST_F(FrmPostGainsTest, AnIrrigationFileIsLoadedPostedAndPausedAtEachSite) {
     FirstStart();
     program.WriteFile("MONDAY.IRR", "Site, DateTime, Amount\r\n5,22/2/2026 06:30,12\r\n6,22/2/2026 07:00,14.5\r\n");
     Frm_PostGains w;
-    w.resize(1000, 560);
-    w.show();
-    w.opt_GainType->button(1)->click();
-    w.opt_Type->button(1)->click();
+    ShowPostingIrrigationsFromAFile(w);
     EXPECT_EQ(w.SSTab1->currentIndex(), 2);
     EXPECT_FALSE(w.Txt_Edit[7]->isVisible());
     EXPECT_EQ(w.lbl_PostMode->text(), "Post from file");
@@ -573,10 +577,7 @@ TEST_F(FrmPostGainsTest, AFileRunKeepsTheChoicesItBeganWithThroughAPause) {
     FirstStart();
     program.WriteFile("MONDAY.IRR", "5,22/2/2026 06:30,12\r\n6,22/2/2026 07:00,14.5\r\n6,22/2/2026 09:00,1\r\n");
     Frm_PostGains w;
-    w.resize(1000, 560);
-    w.show();
-    w.opt_GainType->button(1)->click();
-    w.opt_Type->button(1)->click();
+    ShowPostingIrrigationsFromAFile(w);
     w.Opt_FileFormat->button(1)->click();
     w.txt_Skip->setText("0");
     w.Chk_Pause->setChecked(true);
@@ -607,10 +608,7 @@ TEST_F(FrmPostGainsTest, APausedFileRunHoldsTheButtonsThatReplaceTheRows) {
     FirstStart();
     program.WriteFile("MONDAY.IRR", "Site, DateTime, Amount\r\n5,22/2/2026 06:30,12\r\n99,22/2/2026 07:00,3\r\n");
     Frm_PostGains w;
-    w.resize(1000, 560);
-    w.show();
-    w.opt_GainType->button(1)->click();
-    w.opt_Type->button(1)->click();
+    ShowPostingIrrigationsFromAFile(w);
     w.Opt_FileFormat->button(1)->click();
     ASSERT_TRUE(w.Logic().LoadIrrigationFile());
     const std::vector<std::string> rows = GridTexts(w);
@@ -843,10 +841,7 @@ TEST_F(FrmPostGainsTest, AGeneratedIrrigationFileIsTakenForPostingOnlyOnYes) {
     program.WriteFile("billing/BL260222.071", BillingLine(5, "40"));
     program.WriteFile("billing/BL260222.153", BillingLine(5, "46.5"));
     Frm_PostGains w;
-    w.resize(1000, 560);
-    w.show();
-    w.opt_GainType->button(1)->click();
-    w.opt_Type->button(1)->click();
+    ShowPostingIrrigationsFromAFile(w);
     w.Chk_Pause->setChecked(false);
     w.Cmb_Folder[0]->setEditText("billing");
     const QString before = w.Cmb_File[1]->currentText();
