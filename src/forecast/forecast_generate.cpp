@@ -1,6 +1,5 @@
 // Test weather files in the layout of a download method, and copies of a
 // data file with every date moved to start on another day.
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -11,7 +10,6 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/vb/date_words.h"
-#include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_date.h"
 #include "base/vb/vb_date_read.h"
@@ -47,13 +45,6 @@ constexpr std::int32_t kPerDayText = 36232;
 constexpr std::int32_t kStartDatesText = 36233;
 constexpr std::int32_t kFromText = 36234;
 constexpr std::int32_t kOutputInText = 36235;
-
-// A figure of the csv file with a point under every language: its commas
-// part the fields.
-std::string FilePoint(std::string text) {
-    std::replace(text.begin(), text.end(), Locale().decimal, '.');
-    return text;
-}
 
 }  // namespace
 
@@ -130,7 +121,8 @@ void CForecast::GenerateRainfallFile(int ai_Location, int ai_Scenario, std::stri
                 if (c == method.RainColumn) {
                     if (r == rainRow1 || r == rainRow2) {
                         const std::string& text = r == rainRow1 ? rain1 : rain2;
-                        out += FilePoint(text);
+                        // A point under every language: the file's commas part its fields.
+                        out += FormatWithPoint(r == rainRow1 ? ad_Rain * 0.3 : ad_Rain * 0.7, "0.00");
                         (r == rainRow1 ? note1 : note2) = text + rainOn + FormatDateTime(t, "dd mmm yyyy  HH:MM");
                     } else {
                         out += "0";
@@ -138,7 +130,7 @@ void CForecast::GenerateRainfallFile(int ai_Location, int ai_Scenario, std::stri
                 } else if (c == method.ETColumn) {
                     const double timeOfDay = t - std::floor(t);
                     const double value = ad_ET * interval * 2 * std::sin(timeOfDay * 3.14159);
-                    out += FilePoint(Format(value, "0.00"));
+                    out += FormatWithPoint(value, "0.00");
                     etSum += value;
                 } else {
                     out += std::to_string(c * 100 + r);

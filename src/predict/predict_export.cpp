@@ -13,7 +13,6 @@
 #include "base/paths/file_paths.h"
 #include "base/paths/path_resolver.h"
 #include "base/text/text_codec.h"
-#include "base/vb/locale_profile.h"
 #include "base/vb/variant.h"
 #include "base/vb/vb_format.h"
 #include "base/vb/vb_number.h"
@@ -57,11 +56,7 @@ struct TextLine {
         if (separator) out += ", ";
     }
     // A point under every language: the line's commas part its items.
-    void Formatted(double value, std::string_view pattern) {
-        std::string text = Format(Variant(value), pattern);
-        std::replace(text.begin(), text.end(), Locale().decimal, '.');
-        Item(text);
-    }
+    void Formatted(double value, std::string_view pattern) { Item(FormatWithPoint(value, pattern)); }
     void Date(double value, std::string_view pattern) { Item(Format(Variant::Date(value), pattern)); }
     void End() { out += "\r\n"; }
 };

@@ -1067,6 +1067,12 @@ std::string Format(double value, std::string_view pattern) {
     return RenderValue(Lookup(pattern), value, Locale());
 }
 
+std::string FormatWithPoint(double value, std::string_view pattern) {
+    std::string text = Format(value, pattern);
+    std::replace(text.begin(), text.end(), Locale().decimal, '.');
+    return text;
+}
+
 std::string FormatDateTime(double serial, std::string_view pattern) { return Format(Variant::Date(serial), pattern); }
 
 std::string FormatDateTimeInEnglish(double serial, std::string_view pattern) {

@@ -21,6 +21,9 @@ class Variant;
 // VbError 6.
 std::string Format(const Variant& value, std::string_view pattern = {});
 std::string Format(double value, std::string_view pattern);
+// Format with a point for the decimal mark whatever the user's language:
+// for files whose commas part their fields, or whose readers take a point.
+std::string FormatWithPoint(double value, std::string_view pattern);
 
 // Formats a date-time serial: as Format of a date value (an empty pattern
 // gives the general date text, a number pattern the serial as a number).

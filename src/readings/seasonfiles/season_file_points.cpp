@@ -1,7 +1,6 @@
 // Single rows of a season file: their texts for display, what a dragged
 // point would write, writing it after a question, adding, deleting and the
 // listing of the whole file.
-#include <algorithm>
 #include <cmath>
 
 #include "base/kernel/errors.h"
@@ -37,8 +36,7 @@ constexpr std::int32_t kSavePointText = 31546;
 // Written with a point whatever the language: a decimal comma would be cut
 // at the file's commas into two items.
 std::string SignedValueText(double number) {
-    std::string text = Format(number, "0.00");
-    std::replace(text.begin(), text.end(), Locale().decimal, '.');
+    const std::string text = FormatWithPoint(number, "0.00");
     return number >= 0 ? "+" + text : text;
 }
 

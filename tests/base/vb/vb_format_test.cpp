@@ -330,6 +330,11 @@ TEST_F(VbFormat, FollowsTheLocaleProfile) {
     EXPECT_EQ(Format(when, "d/m/yyyy HH:NN"), "5-3-2024 14.30");
     EXPECT_EQ(Format(when, "d\"/\"m"), "5/3");
     EXPECT_EQ(Format(when, "c"), "2024-03-05 14.30.00");
+    // For files: the decimal mark is a point, the rest of the pattern as shown.
+    EXPECT_EQ(FormatWithPoint(-2.5, "0.00"), "-2.50");
+    EXPECT_EQ(FormatWithPoint(0.256, "0.0"), "0.3");
+    SetLocale(LocaleProfile{});
+    EXPECT_EQ(FormatWithPoint(2.5, "0.00"), "2.50");
 }
 
 TEST_F(VbFormat, BadInputIsReportedNotCrashed) {

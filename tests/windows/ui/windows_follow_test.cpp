@@ -173,6 +173,12 @@ protected:
         StartOnTheScreen(main, {window_names::kSites, window_names::kReadings});
         OpenSitesAndReadings(main, sites, readings);
     }
+    // The readings and graph windows opened on the current site, the graph in front.
+    static void StartOnReadingsAndGraph(MDIForm_Terva& main, Frm_Readings*& readings, frm_Graphs*& graphs) {
+        StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
+        readings = OpenChild<Frm_Readings>(main);
+        graphs = OpenChild<frm_Graphs>(main);
+    }
 };
 
 // Seasons > "New" with an empty datafile, as a user fills the editor in.
@@ -2040,11 +2046,10 @@ std::string Inches(double cm) { return QString::number(cm / 2.54, 'f', 1).toStdS
 // readings date format chosen there.
 TEST_F(FollowTest, DepthUnitsChangedRelabelTheOpenReadingsAndGraph) {
     MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
-    auto* readings = OpenChild<Frm_Readings>(main);
-    auto* graphs = OpenChild<frm_Graphs>(main);
-    ASSERT_NE(readings, nullptr);
-    ASSERT_NE(graphs, nullptr);
+    Frm_Readings* readings = nullptr;
+    frm_Graphs* graphs = nullptr;
+    StartOnReadingsAndGraph(main, readings, graphs);
+    ASSERT_TRUE(readings && graphs);
     CVCRData& store = *StoreOfSiteReadings(Seasons().Sites().Readings());
     ASSERT_GT(store.NumDepths(), 1);
     const double depth = store.Depth(1);
@@ -2097,11 +2102,10 @@ TEST_F(FollowTest, DepthUnitsChangedRelabelTheOpenReadingsAndGraph) {
 // at once, and a second save leaves the site's lists as the first did.
 TEST_F(FollowTest, KeydataNamesAndDepthsSavedInTheSiteEditorLabelTheOpenReadingsAndGraph) {
     MDIForm_Terva main;
-    StartOnTheScreen(main, {window_names::kReadings, window_names::kGraphs});
-    auto* readings = OpenChild<Frm_Readings>(main);
-    auto* graphs = OpenChild<frm_Graphs>(main);
-    ASSERT_NE(readings, nullptr);
-    ASSERT_NE(graphs, nullptr);
+    Frm_Readings* readings = nullptr;
+    frm_Graphs* graphs = nullptr;
+    StartOnReadingsAndGraph(main, readings, graphs);
+    ASSERT_TRUE(readings && graphs);
     CVCRData& store = *StoreOfSiteReadings(Seasons().Sites().Readings());
     ASSERT_GT(store.NumDepths(), 1);
     const double depth = store.Depth(1) + 5;

@@ -87,6 +87,20 @@ protected:
         ASSERT_TRUE(Seasons().Sites().FindRID(1, false));
         ASSERT_EQ(Seasons().Sites().RName(), "Riverbend North Block");
     }
+    struct SiteTable {
+        std::string table, file, name;
+    };
+    // Site 2 without its readings table, as when the user said No to
+    // making it; nothing loaded and no message shown yet.
+    SiteTable DropTheTableOfSite2() {
+        CSites& sites = Seasons().Sites();
+        EXPECT_TRUE(sites.FindRID(2, false));
+        SiteTable lost{sites.RFrom(), sites.RDatabaseName().ToText(), sites.RName()};
+        EXPECT_TRUE(DoActionQuery("DROP TABLE [" + lost.table + "]", lost.file));
+        Store().SetLoaded(false);
+        program.Messages().shown.clear();
+        return lost;
+    }
     // Shown at the size a new user meets and made the active window.
     static void Open(Frm_Readings& w) {
         w.popUp = [] {};
@@ -331,14 +345,9 @@ TEST_F(ReadingsWindowUser, ASiteWithoutItsTableIsToldInTheLanguageFilesWords) {
                       "header~\r\n21013~3~Nouvelle table\r\n26100~2~Mesures\r\n26125~0~Le site\r\n26126~0~n'a\r\n"
                       "26128~0~pas de table de mesures :\r\n26129~0~dans\r\n26130~0~Creez-la dans l'editeur :\r\n");
     ReLoadLanguage({});
-    CSites& sites = Seasons().Sites();
-    ASSERT_TRUE(sites.FindRID(2, false));
-    const std::string table = sites.RFrom();
-    const std::string file = sites.RDatabaseName().ToText();
-    const std::string name = sites.RName();
-    ASSERT_TRUE(DoActionQuery("DROP TABLE [" + table + "]", file));
-    Store().SetLoaded(false);
-    program.Messages().shown.clear();
+    const SiteTable lost = DropTheTableOfSite2();
+    const std::string& table = lost.table;
+    const std::string& name = lost.name;
     Frm_Readings w;
     Open(w);
     w.Logic().Command(2);
@@ -349,14 +358,9 @@ TEST_F(ReadingsWindowUser, ASiteWithoutItsTableIsToldInTheLanguageFilesWords) {
 }
 
 TEST_F(ReadingsWindowUser, ASiteWithoutItsTableSaysHowToMakeItAndWorksOnceMade) {
-    CSites& sites = Seasons().Sites();
-    ASSERT_TRUE(sites.FindRID(2, false));
-    const std::string table = sites.RFrom();
-    const std::string file = sites.RDatabaseName().ToText();
-    const std::string name = sites.RName();
-    ASSERT_TRUE(DoActionQuery("DROP TABLE [" + table + "]", file));
-    Store().SetLoaded(false);
-    program.Messages().shown.clear();
+    const SiteTable lost = DropTheTableOfSite2();
+    const std::string& table = lost.table;
+    const std::string& name = lost.name;
 
     Frm_Readings w;
     Open(w);
@@ -381,7 +385,7 @@ TEST_F(ReadingsWindowUser, ASiteWithoutItsTableSaysHowToMakeItAndWorksOnceMade) 
         }
     }
 
-    ASSERT_TRUE(CreateReadingsTable(table, file, false));
+    ASSERT_TRUE(CreateReadingsTable(table, lost.file, false));
     w.Activate();
     EXPECT_EQ(Store().SiteID(), 2);
     EXPECT_TRUE(Store().Loaded());
